@@ -189,6 +189,30 @@ TEST_P(FinestraMoviments, ASecondWindowIsToldWhoIsChangingTheMovement)
     ASSERT_TRUE(g->Abandona(false));
 }
 
+TEST(EditorCellaMoviment, AnUnderscoreBecomesTheCaret)
+{
+    struct Cas {
+        const char* cella;
+        const char* text;
+        int caret;
+    } casos[] = {{"TORNILLO_ACERO", "TORNILLOACERO", 8}, {"_INICIO", "INICIO", 0}, {"SIN GUION", "SIN GUION", -1}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.cella);
+        QTableWidget g(1, 1);
+        g.setItem(0, 0, new QTableWidgetItem(U(c.cella)));
+        tKDEditorCellaMoviment d;
+        QLineEdit e;
+        e.setText(U("x"));
+        e.selectAll();
+        d.setEditorData(&e, g.model()->index(0, 0));
+        EXPECT_EQ(e.text(), U(c.text));
+        if (c.caret >= 0) {
+            EXPECT_EQ(e.cursorPosition(), c.caret);
+            EXPECT_FALSE(e.hasSelectedText());
+        }
+    }
+}
+
 EMPRESA_PROVA_MOTORS(FinestraMoviments);
 
 }  // namespace

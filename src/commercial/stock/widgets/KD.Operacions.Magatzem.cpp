@@ -144,6 +144,7 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Reixa->installEventFilter(this);
     Reixa->viewport()->installEventFilter(this);
+    Reixa->setItemDelegate(new tKDEditorCellaMoviment(Reixa));
     principal->addWidget(Reixa, 1);
 
     LNomUsuari = new QLabel(this);
@@ -1029,6 +1030,18 @@ void TKDALIR::KDMostraMovimentMagatzem(const QString& parNumero)
     KDALIR->Abandona(false);
     KDALIR->Codi->setText(QString::number(n));
     KDALIR->Carrega(n);
+}
+
+void tKDEditorCellaMoviment::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (e == nullptr || !e->text().contains(u'_'))
+        return;
+    const int posicio = int(e->text().indexOf(u'_'));
+    e->setText(QString(e->text()).remove(u'_'));
+    e->deselect();
+    e->setCursorPosition(posicio);
 }
 
 void MostraMovimentsMagatzem() { ObreFinestraMDI(KDALIR, OperacioMovimentsMagatzem); }

@@ -3,6 +3,7 @@
 #include "KD.Operacions.Magatzem_B.h"
 #include "Z72.Finestres.h"
 
+#include <QStyledItemDelegate>
 #include <memory>
 
 class QComboBox;
@@ -112,6 +113,13 @@ private:
     bool fOmplint = false;          // cells written by the window, not typed
     QList<QString> fCodisFila;      // the code each line holds since its last validation
     qint64 fNumeroPendents = 0;     // the number the pending rows carry
+};
+
+// Opens a cell's editor: a text holding "_" opens without it, the caret where the first one stood.
+class tKDEditorCellaMoviment : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
 };
 
 extern TKDALIR* KDALIR;
