@@ -13,6 +13,7 @@
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.Consums.h"
+#include "KD.Operacions.Magatzem.h"
 #include "KD.Operacions.Enviaments.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
@@ -501,6 +502,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     OnMostraPreclient = [](const QString& parCodi) { TKDPCMF::KDMostraPreclient(parCodi); };
     TVQMainF::OnMostraConsums = [] { MostraConsums(); };
     OnMostraConsum = [](const QString& parClient, const QString& parNumero) { TKDFAIC::KDMostraConsum(parClient, parNumero); };
+    TVQMainF::OnMostraMovimentsMagatzem = [] { MostraMovimentsMagatzem(); };
+    OnMostraMovimentMagatzem = [](const QString& parNumero) { TKDALIR::KDMostraMovimentMagatzem(parNumero); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };

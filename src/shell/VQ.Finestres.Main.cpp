@@ -138,6 +138,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(processos, 21054, PerHook(OnMostraConsums), 0, QStringLiteral("ProcessosConsumos"));
         AfegeixOperacio(processos, 21059, PerHook(OnMostraPagaments), 0, QStringLiteral("ProcessosPagos"));
         // Cobros closes the group before the separator.
+        AfegeixOperacio(processos, 21053, PerHook(OnMostraMovimentsMagatzem), 0, QStringLiteral("ProcessosMovimientosAlmacen"));
         AfegeixOperacio(processos, 21060, PerHook(OnMostraCobraments), 4600, QStringLiteral("ProcessosCobros"));
         processos->addSeparator()->setObjectName(QStringLiteral("N1"));
         AfegeixOperacio(processos, 21065, PerHook(OnMostraTraspasComptabilitat), 4700, QStringLiteral("ProcessosContabilizacio"));

@@ -51,6 +51,7 @@ public:
     static inline std::function<void()> OnMostraProcesVendes;      // 21056
     static inline std::function<void()> OnMostraEnviaments;        // 21057
     static inline std::function<void()> OnMostraConsums;           // 21054
+    static inline std::function<void()> OnMostraMovimentsMagatzem;  // 21053
     static inline std::function<void()> OnMostraOrdresTreball;     // 21055
     static inline std::function<void()> OnMostraFabricacio;        // 21052
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089

@@ -37,7 +37,14 @@ void MostraPagaments(const QString& parSerie, int parRecepcio, const QDate& parD
     else
         NoDisponible();
 }
-void TKDALIR::KDMostraMovimentMagatzem(const QString&) { NoDisponible(); }
+std::function<void(const QString&)> OnMostraMovimentMagatzem;
+void MostraMovimentMagatzem(const QString& parNumero)
+{
+    if (OnMostraMovimentMagatzem)
+        OnMostraMovimentMagatzem(parNumero);
+    else
+        NoDisponible();
+}
 std::function<void(const QDate&)> OnMostraTramesa;
 void MostraTramesa(const QDate& parData)
 {

@@ -17,10 +17,9 @@ void MostraPreclient(const QString& parCodi);
 extern std::function<void(const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor)>
     OnMostraPagaments;
 void MostraPagaments(const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor);
-class TKDALIR {  // warehouse movements
-public:
-    static void KDMostraMovimentMagatzem(const QString& parNumero);
-};
+// The warehouse movements window on a movement number, set the same way.
+extern std::function<void(const QString& parNumero)> OnMostraMovimentMagatzem;
+void MostraMovimentMagatzem(const QString& parNumero);
 // The shipments window on a date: the program sets it once that window is linked in (the
 // window's library sits above this one); unset, the user is told it is not available yet.
 extern std::function<void(const QDate& parData)> OnMostraTramesa;

@@ -108,7 +108,7 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
         else if (k.Canal == QLatin1String("C5"))
             TKDOTMF::KDMostraProcesOrdresTreball(TextAEnter64(k.Numero));
         else if (k.Canal == QLatin1String("MA"))
-            TKDALIR::KDMostraMovimentMagatzem(k.Numero);
+            MostraMovimentMagatzem(k.Numero);
         else if (!k.Canal.startsWith(u'P'))
             TKDVECL::KDMostraProcesVendes(k.Canal, k.Serie, k.Numero, PartAmbGuio(k));
         else
@@ -131,6 +131,6 @@ void KDHintAPreviewObreDocument(int parTaula, const QString& parClau)
     } else if (parTaula == HintTaulaOrdreFabricacio) {
         TKDFAGO::KDMostraOrdreFabricacio(TextAEnter64(parClau.trimmed()));
     } else if (parTaula == HintTaulaMovimentMagatzem) {
-        TKDALIR::KDMostraMovimentMagatzem(parClau);
+        MostraMovimentMagatzem(parClau);
     }
 }

@@ -1,0 +1,1047 @@
+#include "KD.Operacions.Magatzem.h"
+
+#include "KD.Defs.Articles.h"
+#include "KD.Informes.Magatzem.h"
+#include "Z72.Core.BDLock.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.Llistat.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Text.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TKDALIR* KDALIR = nullptr;
+
+namespace {
+
+tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+dal::Connection& Connexio() { return Principal()->ConnexioEmpresa(); }
+
+bool EsArticle(const QString& c) { return !c.trimmed().isEmpty() && c.trimmed() != QLatin1String("0"); }
+
+bool TeAcces(int parDret) { return NivellAccesOperacio(parDret) != AcNingun; }
+
+// The grid as the pending stock reads it.
+class ReixaStock : public tKDReixaStock {
+public:
+    explicit ReixaStock(const QTableWidget* g) : fReixa(g) {}
+    int Files() const override { return fReixa->rowCount(); }
+    QString Cella(int c, int f) const override
+    {
+        const QTableWidgetItem* i = c >= 0 ? fReixa->item(f, c) : nullptr;
+        return i ? i->text().trimmed() : QString();
+    }
+
+private:
+    const QTableWidget* fReixa;
+};
+
+QString TitolItem(int parItem, bool parRecompte, bool parTraspas)
+{
+    switch (parItem) {
+    case itCodi: return QStringLiteral("Código");
+    case itDescripcio: return QStringLiteral("Descripción");
+    case itRefProv: return QStringLiteral("Ref. proveedor");
+    case itNumFab: return QStringLiteral("Nº fabricación");
+    case itConfig12: return QStringLiteral("Variables");
+    case itFechDoc: return QStringLiteral("Fecha");
+    case itMagatzem: return QStringLiteral("Alm.");
+    case itCaixes: return QStringLiteral("Cajas");
+    case itConfig1: return QStringLiteral("Variable 1");
+    case itConfig2: return QStringLiteral("Variable 2");
+    case itPartida: return QStringLiteral("Partida");
+    case itDataPartida: return QStringLiteral("Fecha part.");
+    case itUbicacio: return QStringLiteral("Ubic.");
+    case itExIni: return QStringLiteral("Existencias");
+    case itMagInicial: return QStringLiteral("Alm. origen");
+    case itMagFinal: return QStringLiteral("Alm. destino");
+    case itQuantitat:
+        return parTraspas ? QStringLiteral("Cantidad a traspasar")
+                          : (parRecompte ? QStringLiteral("Existencia contada") : QStringLiteral("Cantidad"));
+    default: return QString();
+    }
+}
+
+bool ItemEditable(int parItem)
+{
+    switch (parItem) {
+    case itRefProv: case itBuida: case itUbicacio: case itExIni: case itPreu: case itUsuari: case itDescOrig:
+        return false;
+    default: return true;
+    }
+}
+
+}  // namespace
+
+TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
+    : TZ72FinestraF(aOwner, parNumFinestra, parOpcions)
+{
+    setObjectName(QStringLiteral("KDALIR"));
+    setWindowTitle(QStringLiteral("Movimientos de Almacén"));
+    setMinimumSize(760, 440);
+    setStyleSheet(QStringLiteral("QFrame#Capcalera { border: 2px solid rgb(128,0,128); } "
+                                 "QLabel#TitolFitxer2 { color: rgb(128,0,128); font-weight: bold; }"));
+    auto* principal = new QVBoxLayout(this);
+    auto* capcalera = new QFrame(this);
+    capcalera->setObjectName(QStringLiteral("Capcalera"));
+    auto* gc = new QGridLayout(capcalera);
+    const auto etiqueta = [&](const QString& t, int f, int c) {
+        auto* l = new QLabel(t, capcalera);
+        gc->addWidget(l, f, c);
+        return l;
+    };
+    const auto edit = [&](const char* nom, int longitud, int f, int c) {
+        auto* e = new QLineEdit(capcalera);
+        e->setObjectName(QLatin1String(nom));
+        e->setMaxLength(longitud);
+        e->setMaximumWidth(120);
+        gc->addWidget(e, f, c);
+        e->installEventFilter(this);
+        return e;
+    };
+    etiqueta(QStringLiteral("Número del movimiento"), 0, 0);
+    Codi = edit("Codi", 6, 0, 1);
+    etiqueta(QStringLiteral("Fecha del Movimiento"), 1, 0);
+    Data = edit("Data", 10, 1, 1);
+    etiqueta(QStringLiteral("Tipo de movimiento"), 0, 2);
+    ComboTipusMoviment = new QComboBox(capcalera);
+    ComboTipusMoviment->setObjectName(QStringLiteral("ComboTipusMoviment"));
+    ComboTipusMoviment->installEventFilter(this);
+    gc->addWidget(ComboTipusMoviment, 0, 3);
+    LMagatzem = etiqueta(QStringLiteral("Número de almacén"), 1, 2);
+    Magatzem = edit("Magatzem", 2, 1, 3);
+    auto* titol = new QLabel(QStringLiteral("Movimiento"), capcalera);
+    titol->setObjectName(QStringLiteral("TitolFitxer"));
+    gc->addWidget(titol, 0, 4, Qt::AlignRight);
+    auto* titol2 = new QLabel(QStringLiteral("de Almacén"), capcalera);
+    titol2->setObjectName(QStringLiteral("TitolFitxer2"));
+    gc->addWidget(titol2, 1, 4, Qt::AlignRight);
+    gc->setColumnStretch(4, 1);
+    principal->addWidget(capcalera);
+
+    Reixa = new QTableWidget(0, 0, this);
+    Reixa->setObjectName(QStringLiteral("Reixa"));
+    Reixa->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(128,0,128); }"));
+    Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Reixa->installEventFilter(this);
+    Reixa->viewport()->installEventFilter(this);
+    Reixa->setItemDelegate(new tKDEditorCellaMoviment(Reixa));
+    principal->addWidget(Reixa, 1);
+
+    LNomUsuari = new QLabel(this);
+    LNomUsuari->setObjectName(QStringLiteral("LNomUsuari"));
+    principal->addWidget(LNomUsuari);
+
+    auto* botons = new QHBoxLayout;
+    const auto boto = [&](const char* nom, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(nom));
+        b->setAutoDefault(false);
+        botons->addWidget(b);
+        return b;
+    };
+    BotoAnterior = boto("BotoANTERIOR", QStringLiteral("Anterior"));
+    BotoSeguent = boto("BotoSEGUENT", QStringLiteral("Siguiente"));
+    BotoLinia = boto("Boto2LinA", QStringLiteral("Añadir línea"));
+    BotoInsereix = boto("BotoInsereix", QStringLiteral("Insertar artículos"));
+    BotoDesglossa = boto("Boto2LinB", QStringLiteral("Desglosar escandallo"));
+    BotoSituacio = boto("Boto2LinC", QStringLiteral("Situación almacenes"));
+    BotoImprimeix = boto("BotoF4", QStringLiteral("Imprimir"));
+    BotoGrava = boto("BotoFIN", QStringLiteral("Grabar"));
+    BotoCancela = boto("BotoINT", QStringLiteral("Cancelar"));
+    BotoEsborra = boto("BotoSUP", QStringLiteral("Eliminar"));
+    principal->addLayout(botons);
+
+    connect(BotoAnterior, &QPushButton::clicked, this, [this] { Mou(tKDMouMoviment::Anterior); });
+    connect(BotoSeguent, &QPushButton::clicked, this, [this] { Mou(tKDMouMoviment::Seguent); });
+    connect(BotoLinia, &QPushButton::clicked, this, [this] {
+        if (fEstat == tEstat::Mostra && !IniciaModificacio())
+            return;
+        AfegeixLinia();
+    });
+    connect(BotoInsereix, &QPushButton::clicked, this, [this] {
+        if (const auto c = DemanaCriteriInsercio())
+            InsereixArticles(*c);
+    });
+    connect(BotoDesglossa, &QPushButton::clicked, this, [this] { Desglossa(); });
+    connect(BotoSituacio, &QPushButton::clicked, this, [this] { MostraSituacio(); });
+    connect(BotoImprimeix, &QPushButton::clicked, this, [this] { Imprimeix(false); });
+    connect(BotoGrava, &QPushButton::clicked, this, [this] { Grava(); });
+    connect(BotoCancela, &QPushButton::clicked, this, [this] { Abandona(); });
+    connect(BotoEsborra, &QPushButton::clicked, this, [this] {
+        if (fEstat == tEstat::Buit) {
+            if (const auto n = DemanaNumeroInicial())
+                EsborraDesDe(*n);
+        } else {
+            EsborraMostrat();
+        }
+    });
+    connect(Codi, &QLineEdit::returnPressed, this, [this] { EntraNumero(); });
+    connect(Magatzem, &QLineEdit::editingFinished, this, [this] {
+        if (Magatzem->text().trimmed().isEmpty())
+            Magatzem->setText(QStringLiteral("0"));
+        ActualitzaStock();
+    });
+    connect(ComboTipusMoviment, &QComboBox::currentIndexChanged, this, [this] {
+        if (fEstat == tEstat::Buit || fEstat == tEstat::Alta)
+            ConfiguraColumnesReixa();
+    });
+    connect(Reixa, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (fOmplint)
+            return;
+        ValidaCela(r, c);
+    });
+    connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+        if (fOmplint || anterior < 0 || anterior == fila || anterior >= Reixa->rowCount())
+            return;
+        if ((fEstat == tEstat::Alta || fEstat == tEstat::Modificant) && !ValidaLinia(anterior)) {
+            const QSignalBlocker b(Reixa);
+            Reixa->setCurrentCell(anterior, Columna(itCodi));
+        }
+    });
+}
+
+TKDALIR::~TKDALIR()
+{
+    if (KDALIR == this)
+        KDALIR = nullptr;
+}
+
+void TKDALIR::FormCreate()
+{
+    TZ72FinestraF::FormCreate();
+    fOpcions = tKDOpcionsMoviment::DeLEmpresa(Principal(), false);
+    const bool multi = fOpcions.MultiMagatzem;
+    Magatzem->setVisible(multi);
+    LMagatzem->setVisible(multi);
+    OmpleTipusMoviment();
+    ConfiguraColumnesReixa();
+    Buida();
+}
+
+bool TKDALIR::TeBloqueig() const { return LockALM && !LockALM->LockedID().isEmpty(); }
+
+void TKDALIR::OmpleTipusMoviment()
+{
+    const QSignalBlocker b(ComboTipusMoviment);
+    ComboTipusMoviment->clear();
+    if (TeAcces(DretRegularitzacions)) {
+        ComboTipusMoviment->addItem(QStringLiteral("Regularización"), int(tKDTipusMoviment::Regularitzacio));
+        ComboTipusMoviment->addItem(QStringLiteral("Existencias (recuento)"), int(tKDTipusMoviment::Existencia));
+    }
+    if (fOpcions.MultiMagatzem && TeAcces(DretTraspassos))
+        ComboTipusMoviment->addItem(QStringLiteral("Traspaso entre almacenes"), int(tKDTipusMoviment::Traspas));
+    ComboTipusMoviment->setCurrentIndex(ComboTipusMoviment->count() > 0 ? 0 : -1);
+}
+
+tKDTipusMoviment TKDALIR::Tipus() const
+{
+    const QVariant v = ComboTipusMoviment->currentData();
+    return v.isValid() ? tKDTipusMoviment(v.toInt()) : tKDTipusMoviment::Regularitzacio;
+}
+
+void TKDALIR::ConfiguraColumnesReixa()
+{
+    const QString usuari = fOpcions.Usuari;
+    fOpcions = tKDOpcionsMoviment::DeLEmpresa(Principal(), EsTraspas());
+    if (!usuari.isEmpty())
+        fOpcions.Usuari = usuari;
+    const bool recompte = Tipus() == tKDTipusMoviment::Existencia;
+    fOmplint = true;
+    Reixa->setColumnCount(NumColumnesMoviment(fOpcions.Columnes));
+    QStringList titols;
+    for (int c = 0; c < Reixa->columnCount(); ++c) {
+        const int item = DonaItemColumna(c, fOpcions.Columnes);
+        titols << TitolItem(item, recompte, EsTraspas());
+        const bool amagada = item == itPreu || item == itUsuari || item == itDescOrig;
+        Reixa->setColumnHidden(c, amagada);
+    }
+    Reixa->setHorizontalHeaderLabels(titols);
+    Reixa->horizontalHeader()->setSectionResizeMode(Columna(itDescripcio), QHeaderView::Stretch);
+    fOmplint = false;
+    // The pending stock's columns.
+    const bool traspasMulti = fOpcions.MultiMagatzem && EsTraspas();
+    Stocks.ConfiguraColumnes(nullptr, Columna(itCodi), Columna(itCaixes), Columna(itQuantitat),
+                             traspasMulti ? Columna(itMagInicial) : Columna(itMagatzem),
+                             traspasMulti ? Columna(itMagFinal) : -1, Columna(itPartida), Columna(itFechDoc), -1);
+    RefrescaBotons();
+}
+
+int TKDALIR::MagatzemCapcalera() const { return fOpcions.MultiMagatzem ? TextAEnter(Magatzem->text()) : 0; }
+
+QDate TKDALIR::DataCapcalera() const
+{
+    QDate d = QDate::fromString(Data->text().trimmed(), QStringLiteral("dd/MM/yy"));
+    if (d.isValid() && d.year() < 1950)
+        d = d.addYears(100);
+    if (!d.isValid())
+        d = QDate::fromString(Data->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+qint64 TKDALIR::Numero() const { return TextAEnter64(Codi->text()); }
+
+QString TKDALIR::Cella(int parFila, int parItem) const
+{
+    const int c = Columna(parItem);
+    const QTableWidgetItem* i = c >= 0 ? Reixa->item(parFila, c) : nullptr;
+    return i ? i->text().trimmed() : QString();
+}
+
+void TKDALIR::EmplenaCella(int parFila, int parColumna, const QString& parText)
+{
+    const int item = DonaItemColumna(parColumna, fOpcions.Columnes);
+    auto* i = new QTableWidgetItem(parText);
+    if (!ItemEditable(item))
+        i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+    if (item == itQuantitat || item == itExIni || item == itCaixes || item == itMagatzem || item == itMagInicial ||
+        item == itMagFinal)
+        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Reixa->setItem(parFila, parColumna, i);
+}
+
+void TKDALIR::PosaCella(int parFila, int parItem, const QString& parText)
+{
+    const int c = Columna(parItem);
+    if (c < 0 || parFila < 0 || parFila >= Reixa->rowCount())
+        return;
+    const bool abans = fOmplint;
+    fOmplint = true;
+    EmplenaCella(parFila, c, parText);
+    fOmplint = abans;
+}
+
+QList<tKDCellesMoviment> TKDALIR::LiniesReixa() const
+{
+    QList<tKDCellesMoviment> r;
+    for (int f = 0; f < Reixa->rowCount(); ++f) {
+        tKDCellesMoviment l;
+        for (int item = 0; item < NumItemsMoviment; ++item)
+            l[item] = Cella(f, item);
+        r << l;
+    }
+    return r;
+}
+
+void TKDALIR::Avisa(const QString& parTexte)
+{
+    MostraMissatge(parTexte, mtWarning, mbOK, 0, windowTitle(), bdAceptar);
+}
+
+bool TKDALIR::Confirma(const QString& parTexte)
+{
+    return MostraMissatge(parTexte, mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo) == mrYes;
+}
+
+std::optional<qint64> TKDALIR::DemanaNumeroInicial()
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(this, QStringLiteral("Borrar movimientos"),
+                                       QStringLiteral("Borrar los movimientos desde el número"), 1, 1,
+                                       int(LimitNumeroMoviment), 1, &ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<tKDCriteriInsercio> TKDALIR::DemanaCriteriInsercio()
+{
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("KDALIR3"));
+    d.setWindowTitle(QStringLiteral("Insertar artículos"));
+    auto* l = new QVBoxLayout(&d);
+    auto* grup = new QButtonGroup(&d);
+    const QStringList ordres{QStringLiteral("Por código"), QStringLiteral("Por ubicación"), QStringLiteral("Por sección")};
+    for (int i = 0; i < ordres.size(); ++i) {
+        auto* r = new QRadioButton(ordres[i], &d);
+        r->setChecked(i == 0);
+        grup->addButton(r, i);
+        l->addWidget(r);
+    }
+    auto* form = new QFormLayout;
+    auto* inicial = new QLineEdit(&d);
+    auto* final_ = new QLineEdit(&d);
+    QString minim, maxim;
+    LimitsArticles(Connexio(), minim, maxim);
+    inicial->setText(minim);
+    final_->setText(maxim);
+    form->addRow(QStringLiteral("Desde"), inicial);
+    form->addRow(QStringLiteral("Hasta"), final_);
+    l->addLayout(form);
+    connect(grup, &QButtonGroup::idClicked, &d, [&](int id) {
+        inicial->setText(id == 0 ? minim : QString());
+        final_->setText(id == 0 ? maxim : QString());
+    });
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    l->addWidget(bb);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    tKDCriteriInsercio c;
+    c.Ordre = QStringLiteral("CUS").at(qMax(0, grup->checkedId()));
+    c.Inicial = inicial->text();
+    c.Final = final_->text();
+    c.Magatzem = MagatzemCapcalera();
+    return c;
+}
+
+void TKDALIR::Buida()
+{
+    if (LockALM)
+        LockALM->Release_Lock();
+    LockALM.reset();
+    fEstat = tEstat::Buit;
+    fNumeroPendents = 0;
+    Stocks.PosaStockTotEnBlanc();
+    fOmplint = true;
+    Reixa->clearContents();
+    Reixa->setRowCount(0);
+    fOmplint = false;
+    fCodisFila.clear();
+    Data->clear();
+    Magatzem->clear();
+    LNomUsuari->clear();
+    RefrescaBotons();
+}
+
+void TKDALIR::RefrescaBotons()
+{
+    const bool edita = fEstat == tEstat::Alta || fEstat == tEstat::Modificant;
+    const bool hiHa = fEstat != tEstat::Buit;
+    const bool modifica = TeDretModificar();
+    Codi->setEnabled(fEstat == tEstat::Buit);
+    ComboTipusMoviment->setEnabled(fEstat == tEstat::Buit ||
+                                   (fEstat == tEstat::Alta && Reixa->rowCount() <= 1 && Cella(0, itCodi).isEmpty()));
+    Data->setEnabled(hiHa && modifica && Columna(itFechDoc) < 0);
+    Magatzem->setEnabled(fEstat == tEstat::Alta && Columna(itMagatzem) < 0 && !EsTraspas() &&
+                         (Tipus() == tKDTipusMoviment::Existencia || Reixa->rowCount() == 0 ||
+                          (Reixa->rowCount() == 1 && Cella(0, itCodi).isEmpty())));
+    BotoAnterior->setEnabled(fEstat == tEstat::Buit || fEstat == tEstat::Mostra);
+    BotoSeguent->setEnabled(fEstat == tEstat::Buit || fEstat == tEstat::Mostra);
+    BotoLinia->setEnabled(hiHa && modifica);
+    BotoInsereix->setEnabled(edita && modifica);
+    BotoDesglossa->setEnabled(edita && modifica);
+    BotoSituacio->setEnabled(hiHa && fOpcions.MultiMagatzem);
+    BotoImprimeix->setEnabled(fEstat == tEstat::Mostra);
+    BotoGrava->setEnabled(edita);
+    BotoCancela->setEnabled(hiHa);
+    BotoEsborra->setEnabled(modifica && fEstat != tEstat::Alta);
+    Reixa->setEditTriggers(hiHa && modifica ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+}
+
+bool TKDALIR::EntraNumero()
+{
+    if (Codi->text().trimmed().isEmpty())
+        return Nou();
+    const qint64 n = Numero();
+    return n > 0 && Carrega(n);
+}
+
+bool TKDALIR::Nou()
+{
+    if (!TeDretAlta())
+        return false;
+    QString error;
+    const auto n = NumeroNouMoviment(Connexio(), &error);
+    if (!n) {
+        Avisa(error);
+        return false;
+    }
+    const int tipus = ComboTipusMoviment->currentIndex();
+    Buida();
+    Codi->setText(QString::number(*n));
+    fNumeroPendents = *n;
+    const QDateTime du = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    Data->setText((du.isValid() ? du.date() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yy")));
+    if (fOpcions.MultiMagatzem)
+        Magatzem->setText(QStringLiteral("0"));
+    ComboTipusMoviment->setCurrentIndex(tipus >= 0 ? tipus : 0);
+    fEstat = tEstat::Alta;
+    ConfiguraColumnesReixa();
+    AfegeixLinia();
+    Stocks.CarregaKDLIN(ReixaStock(Reixa), CanalMoviment, SerieMoviment, int(*n), MagatzemCapcalera(), DataCapcalera());
+    if (Magatzem->isVisible() && Magatzem->isEnabled())
+        Magatzem->setFocus();
+    else
+        Reixa->setFocus();
+    RefrescaBotons();
+    return true;
+}
+
+void TKDALIR::MostraMoviment(const tKDMoviment& m)
+{
+    Buida();
+    {
+        const QSignalBlocker b(ComboTipusMoviment);
+        const int index = ComboTipusMoviment->findData(int(m.Tipus));
+        ComboTipusMoviment->setCurrentIndex(index >= 0 ? index : 0);
+    }
+    Codi->setText(QString::number(m.Numero));
+    Data->setText(m.Data.toString(QStringLiteral("dd/MM/yy")));
+    if (fOpcions.MultiMagatzem)
+        Magatzem->setText(QString::number(m.Magatzem));
+    ConfiguraColumnesReixa();
+    fOmplint = true;
+    Reixa->setRowCount(int(m.Linies.size()));
+    for (int f = 0; f < m.Linies.size(); ++f)
+        for (int c = 0; c < Reixa->columnCount(); ++c)
+            EmplenaCella(f, c, m.Linies[f][DonaItemColumna(c, fOpcions.Columnes)]);
+    fOmplint = false;
+    fCodisFila.clear();
+    for (int f = 0; f < Reixa->rowCount(); ++f)
+        fCodisFila << Cella(f, itCodi);
+    LNomUsuari->setText(m.Usuari);
+    fEstat = tEstat::Mostra;
+    fNumeroPendents = m.Numero;
+    Stocks.CarregaKDLIN(ReixaStock(Reixa), CanalMoviment, SerieMoviment, int(m.Numero), MagatzemCapcalera(), m.Data);
+    RefrescaBotons();
+}
+
+bool TKDALIR::Carrega(qint64 parNumero)
+{
+    const auto m = LlegeixMoviment(Connexio(), parNumero, fOpcions);
+    if (!m)
+        return false;
+    MostraMoviment(*m);
+    BotoCancela->setFocus();
+    return true;
+}
+
+bool TKDALIR::Mou(tKDMouMoviment parMoviment)
+{
+    if (fEstat == tEstat::Alta || fEstat == tEstat::Modificant)
+        return false;
+    const auto n = MouMoviment(Connexio(), Numero(), fEstat == tEstat::Buit && parMoviment == tKDMouMoviment::Anterior
+                                                         ? tKDMouMoviment::Ultim
+                                                         : (fEstat == tEstat::Buit && parMoviment == tKDMouMoviment::Seguent
+                                                                ? tKDMouMoviment::Primer
+                                                                : parMoviment));
+    return n && Carrega(*n);
+}
+
+bool TKDALIR::IniciaModificacio()
+{
+    if (fEstat != tEstat::Mostra)
+        return fEstat == tEstat::Alta || fEstat == tEstat::Modificant;
+    const qint64 n = Numero();
+    const auto m = LlegeixMoviment(Connexio(), n, fOpcions);
+    if (!m) {
+        Avisa(QStringLiteral("El movimiento %1 ya no existe: otro usuario lo ha eliminado.").arg(n));
+        Buida();
+        Codi->clear();
+        Codi->setFocus();
+        return false;
+    }
+    auto lock = std::make_unique<tZ72BDLock>();
+    const QString usuari = fOpcions.Usuari.left(10);
+    if (!lock->Get_Lock(IdBloqueigMoviment(n), tZ72BD_Empresa, usuari.isEmpty() ? QString(QChar(1)) : usuari)) {
+        const QString qui = lock->Get_QuiBloqueja(IdBloqueigMoviment(n), tZ72BD_Empresa).trimmed();
+        Avisa(qui.isEmpty() ? QStringLiteral("Otro usuario está modificando este movimiento.")
+                            : QStringLiteral("El usuario %1 está modificando este movimiento.").arg(qui));
+        BotoCancela->setFocus();
+        return false;
+    }
+    // What another workstation saved meanwhile is what the user changes.
+    MostraMoviment(*m);
+    LockALM = std::move(lock);
+    fEstat = tEstat::Modificant;
+    RefrescaBotons();
+    return true;
+}
+
+bool TKDALIR::eventFilter(QObject* watched, QEvent* e)
+{
+    // Typing or clicking into a header field or the grid of a shown movement starts changing it;
+    // refused, the key or click goes nowhere.
+    if (fEstat == tEstat::Mostra &&
+        (watched == Data || watched == ComboTipusMoviment || watched == Magatzem || watched == Reixa ||
+         watched == Reixa->viewport())) {
+        bool edita = e->type() == QEvent::MouseButtonDblClick;
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            edita = !k->text().trimmed().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace ||
+                    k->key() == Qt::Key_F2 || ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched == Reixa);
+        }
+        if (e->type() == QEvent::MouseButtonPress && watched != Reixa->viewport())
+            edita = true;
+        if (edita && !IniciaModificacio())
+            return true;
+    }
+    return TZ72FinestraF::eventFilter(watched, e);
+}
+
+bool TKDALIR::OmpleLiniaArticle(int f, const QString& parText, bool parMissatges)
+{
+    const QString text = parText.trimmed().toUpper();
+    if (text == QLatin1String("0")) {
+        if (parMissatges)
+            Avisa(QStringLiteral("El código 0 no es un artículo."));
+        return false;
+    }
+    QString normalitzat;
+    NormalitzaCodiArticleFil(text, Principal(), normalitzat);
+    QString referencia;
+    tZ72Opcions fila;
+    BuscaArticlePerCodi(normalitzat, QVariant(), referencia, fila, Principal());
+    const QString codi = fila.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed();
+    if (!EsArticle(codi)) {
+        if (parMissatges)
+            Avisa(QStringLiteral("No existe ningún artículo con el código %1.").arg(text));
+        return false;
+    }
+    const auto valor = [&](const char* camp) { return fila.fBuscaValorOpcio(QLatin1String(camp)).toString().trimmed(); };
+    const auto quantitat = [&](const char* camp) {
+        const QVariant v = fila.fBuscaValorOpcio(QLatin1String(camp));
+        return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : TextAMonedaAmbPunt(v.toString().trimmed());
+    };
+    PosaCella(f, itCodi, codi);
+    if (f < fCodisFila.size() && fCodisFila[f] == codi)
+        return true;
+    PosaCella(f, itDescripcio, valor("A_DESCRIP"));
+    PosaCella(f, itDescOrig, valor("A_DESCRIP"));
+    PosaCella(f, itRefProv, referencia.isEmpty() ? valor("A_REF_PROV") : referencia);
+    if (Columna(itNumFab) >= 0 && text != codi && text != referencia.trimmed().toUpper() &&
+        fila.fBuscaValorOpcio(QStringLiteral("XX_ORDEN_")).toString().trimmed() == QLatin1String("4"))
+        PosaCella(f, itNumFab, text);
+    const QString ubicacio = valor("A_UBICACIO");
+    PosaCella(f, itUbicacio, ubicacio);
+    const Money cost = quantitat("A_P_C_PROM");
+    PosaCella(f, itPreu, TextQuantitatMoviment(cost, 4));
+    const bool control = ubicacio != QLatin1String("00000") && ubicacio != QLatin1String("00 00");
+    if (control && !EsTraspas() && Columna(itExIni) >= 0) {
+        const Money e = fOpcions.MultiMagatzem ? DonaExistenciesArticle(Principal(), codi, MagatzemCapcalera())
+                                               : quantitat("A_EXISTEN");
+        PosaCella(f, itExIni, TextQuantitatMoviment(e, fOpcions.DecimalsQuantitat));
+    }
+    return true;
+}
+
+bool TKDALIR::ValidaCela(int f, int c)
+{
+    if (f < 0 || f >= Reixa->rowCount())
+        return true;
+    while (fCodisFila.size() < Reixa->rowCount())
+        fCodisFila << QString();
+    if (fEstat == tEstat::Mostra && !IniciaModificacio())
+        return false;
+    const int item = DonaItemColumna(c, fOpcions.Columnes);
+    const QString valor = Reixa->item(f, c) ? Reixa->item(f, c)->text() : QString();
+    bool valid = true;
+    switch (item) {
+    case itCodi:
+        if (valor.trimmed().isEmpty()) {
+            // A cleared code empties the line's values; the description stays.
+            for (int i : {int(itQuantitat), int(itPreu), int(itRefProv), int(itCaixes), int(itNumFab), int(itPartida),
+                          int(itDataPartida), int(itExIni), int(itUbicacio), int(itDescOrig)})
+                PosaCella(f, i, QString());
+            fCodisFila[f].clear();
+        } else if (!OmpleLiniaArticle(f, valor, true)) {
+            PosaCella(f, itCodi, fCodisFila[f]);
+            valid = false;
+        } else {
+            fCodisFila[f] = Cella(f, itCodi);
+        }
+        break;
+    case itFechDoc:
+        if (valor.trimmed().isEmpty())
+            PosaCella(f, itFechDoc, Data->text());
+        break;
+    case itCaixes:
+        if (EsArticle(Cella(f, itCodi)) && TextAMoneda(valor) != Money() && TextAMoneda(Cella(f, itQuantitat)) == Money()) {
+            dal::Query q(Connexio(), QStringLiteral("SELECT COALESCE(A_CAMPVAR2,'0') FROM KDART WHERE (A_CODIGO=:codigo)"));
+            q.SetParam(QStringLiteral("codigo"), Cella(f, itCodi));
+            if (q.Open() && !q.Eof())
+                PosaCella(f, itQuantitat,
+                          TextQuantitatMoviment(MultiplicaMoneda(TextAMoneda(valor), TextAMoneda(q.Value(0).toString().trimmed())),
+                                                fOpcions.DecimalsQuantitat));
+        }
+        break;
+    case itPartida: {
+        const QString partida = valor.trimmed().toUpper();
+        PosaCella(f, itPartida, partida);
+        if (partida.isEmpty()) {
+            PosaCella(f, itDataPartida, QString());
+        } else if (EsArticle(Cella(f, itCodi))) {
+            dal::Query q(Connexio(), QStringLiteral("SELECT Z_FECHA FROM KDPAR WHERE (Z_CODIGO=:codigo) AND (Z_PARTIDA=:partida)"));
+            q.SetParam(QStringLiteral("codigo"), Cella(f, itCodi));
+            q.SetParam(QStringLiteral("partida"), partida);
+            if (q.Open() && !q.Eof()) {
+                PosaCella(f, itDataPartida, q.Value(0).toDate().toString(QStringLiteral("dd/MM/yy")));
+            } else {
+                // A new lot exists at once, even when the movement is never saved.
+                const QDate data = DataCapcalera().isValid() ? DataCapcalera() : QDate::currentDate();
+                dal::Transaction t(Connexio());
+                dal::Query ins(Connexio(), QStringLiteral("INSERT INTO KDPAR (Z_CODIGO, Z_PARTIDA, Z_FECHA, Z_EXISTEN) "
+                                                          "VALUES (:codigo, :partida, :fecha, :cantidad)"), &t);
+                ins.SetParam(QStringLiteral("codigo"), Cella(f, itCodi));
+                ins.SetParam(QStringLiteral("partida"), partida);
+                ins.SetParam(QStringLiteral("fecha"), data);
+                ins.SetParam(QStringLiteral("cantidad"), QVariant::fromValue(Money()));
+                if (t.Start() && ins.Exec() && t.Commit())
+                    PosaCella(f, itDataPartida, data.toString(QStringLiteral("dd/MM/yy")));
+                else
+                    t.Rollback();
+            }
+            PosaCella(f, itExIni, TextQuantitatMoviment(DonaExistenciesPartida(Principal(), Cella(f, itCodi), partida),
+                                                         fOpcions.DecimalsQuantitat));
+        }
+        break;
+    }
+    case itMagInicial:
+    case itMagFinal: {
+        const int altre = item == itMagInicial ? itMagFinal : itMagInicial;
+        if (valor.trimmed().isEmpty() && f > 1)
+            PosaCella(f, item, Cella(f - 1, item));
+        const QString v = Cella(f, item);
+        if (EsTraspas() && !v.isEmpty() && TextAEnter(v) == TextAEnter(Cella(f, altre)) && !Cella(f, altre).isEmpty()) {
+            Avisa(QStringLiteral("El almacén de origen y el de destino no pueden ser el mismo."));
+            PosaCella(f, item, QString());
+            valid = false;
+        }
+        break;
+    }
+    case itQuantitat:
+        if (valor.trimmed().isEmpty() && f > 0)
+            PosaCella(f, itQuantitat, Cella(f - 1, itQuantitat));
+        break;
+    default: break;
+    }
+    if (valid && Tipus() != tKDTipusMoviment::Existencia)
+        ActualitzaStock();
+    RefrescaBotons();
+    return valid;
+}
+
+bool TKDALIR::ValidaLinia(int f, bool parMissatges)
+{
+    if (f < 0 || f >= Reixa->rowCount())
+        return true;
+    const QString codi = Cella(f, itCodi);
+    if (codi.isEmpty() && Cella(f, itDescripcio).isEmpty())
+        return true;
+    if (EsArticle(codi)) {
+        dal::Query q(Connexio(), QStringLiteral("SELECT COALESCE(A_UBICACIO,'') FROM KDART WHERE (A_CODIGO=:codigo)"));
+        q.SetParam(QStringLiteral("codigo"), codi);
+        const bool ok = q.Open() && !q.Eof();
+        const QString ubicacio = ok ? q.Value(0).toString().trimmed() : QString();
+        if (!ok || ubicacio == QLatin1String("00000") || ubicacio == QLatin1String("00 00")) {
+            if (parMissatges)
+                Avisa(QStringLiteral("La línea %1: el artículo %2 no existe o no tiene control de existencias.")
+                          .arg(f + 1)
+                          .arg(codi));
+            return false;
+        }
+    }
+    if (Columna(itFechDoc) >= 0 && Cella(f, itFechDoc).isEmpty())
+        PosaCella(f, itFechDoc, f > 0 ? Cella(f - 1, itFechDoc) : Data->text());
+    return true;
+}
+
+void TKDALIR::ActualitzaStock()
+{
+    if (fEstat != tEstat::Alta && fEstat != tEstat::Modificant)
+        return;
+    if (Tipus() == tKDTipusMoviment::Existencia)
+        return;
+    try {
+        Stocks.Actualitza(ReixaStock(Reixa), CanalMoviment, SerieMoviment, int(fNumeroPendents), MagatzemCapcalera(),
+                          DataCapcalera());
+    } catch (const std::exception& e) {
+        Avisa(QStringLiteral("No se han podido anotar las existencias pendientes.\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TKDALIR::AfegeixLinia()
+{
+    if (fEstat != tEstat::Alta && fEstat != tEstat::Modificant)
+        return;
+    // Empty lines at the end are not kept twice.
+    while (Reixa->rowCount() > 1 && Cella(Reixa->rowCount() - 1, itCodi).isEmpty() &&
+           Cella(Reixa->rowCount() - 1, itDescripcio).isEmpty() && Cella(Reixa->rowCount() - 2, itCodi).isEmpty() &&
+           Cella(Reixa->rowCount() - 2, itDescripcio).isEmpty())
+        Reixa->removeRow(Reixa->rowCount() - 1);
+    fOmplint = true;
+    const int f = Reixa->rowCount();
+    Reixa->setRowCount(f + 1);
+    for (int c = 0; c < Reixa->columnCount(); ++c)
+        EmplenaCella(f, c, QString());
+    fOmplint = false;
+    PosaCella(f, itUsuari, fOpcions.Usuari);
+    while (fCodisFila.size() < Reixa->rowCount())
+        fCodisFila << QString();
+    Reixa->setCurrentCell(f, Columna(itCodi));
+    RefrescaBotons();
+}
+
+int TKDALIR::InsereixArticles(const tKDCriteriInsercio& parCriteri)
+{
+    if (!IniciaModificacio())
+        return 0;
+    const QList<tKDCellesMoviment> linies = ArticlesPerInserir(Connexio(), parCriteri, fOpcions);
+    if (linies.isEmpty())
+        return 0;
+    // The new lines go after those already there (an empty last line is reused).
+    int f = Reixa->rowCount();
+    while (f > 0 && Cella(f - 1, itCodi).isEmpty() && Cella(f - 1, itDescripcio).isEmpty())
+        --f;
+    fOmplint = true;
+    Reixa->setRowCount(f + int(linies.size()) + 1);
+    for (const tKDCellesMoviment& l : linies) {
+        for (int c = 0; c < Reixa->columnCount(); ++c)
+            EmplenaCella(f, c, l[DonaItemColumna(c, fOpcions.Columnes)]);
+        ++f;
+    }
+    for (int c = 0; c < Reixa->columnCount(); ++c)
+        EmplenaCella(f, c, QString());
+    fOmplint = false;
+    fCodisFila.clear();
+    for (int r = 0; r < Reixa->rowCount(); ++r)
+        fCodisFila << Cella(r, itCodi);
+    Reixa->setCurrentCell(f, Columna(itCodi));
+    ActualitzaStock();
+    RefrescaBotons();
+    return int(linies.size());
+}
+
+bool TKDALIR::Desglossa()
+{
+    if (!IniciaModificacio())
+        return false;
+    const int r = Reixa->currentRow();
+    const QString codi = Cella(r, itCodi);
+    if (r < 0 || !EsArticle(codi))
+        return false;
+    const QString q = Cella(r, itQuantitat);
+    const Money quantitat = Columna(itQuantitat) < 0 || q.isEmpty() ? Money::fromInteger(1) : TextAMoneda(q);
+    QList<tKDCellesMoviment> components =
+        DesglossaEscandall(Connexio(), codi, quantitat, fOpcions, EsTraspas(), MagatzemCapcalera());
+    if (components.isEmpty())
+        return false;
+    for (tKDCellesMoviment& c : components) {
+        // The lot, line warehouse, date and warehouses of the composite's line.
+        for (int i : {int(itPartida), int(itDataPartida), int(itMagatzem), int(itFechDoc), int(itMagInicial), int(itMagFinal)})
+            c[i] = Cella(r, i);
+    }
+    fOmplint = true;
+    for (int i = 1; i <= components.size(); ++i)
+        Reixa->insertRow(r + i);
+    for (int i = 0; i < components.size(); ++i)
+        for (int c = 0; c < Reixa->columnCount(); ++c)
+            EmplenaCella(r + i, c, components[i][DonaItemColumna(c, fOpcions.Columnes)]);
+    const int buida = r + int(components.size());
+    for (int c = 0; c < Reixa->columnCount(); ++c)
+        EmplenaCella(buida, c, QString());
+    fOmplint = false;
+    fCodisFila.clear();
+    for (int f = 0; f < Reixa->rowCount(); ++f)
+        fCodisFila << Cella(f, itCodi);
+    Reixa->setCurrentCell(buida, Columna(itCodi));
+    ActualitzaStock();
+    RefrescaBotons();
+    return true;
+}
+
+bool TKDALIR::Grava()
+{
+    if (fEstat != tEstat::Alta && fEstat != tEstat::Modificant)
+        return false;
+    for (int f = 0; f < Reixa->rowCount(); ++f) {
+        if (!ValidaLinia(f)) {
+            Reixa->setCurrentCell(f, Columna(itCodi));
+            return false;
+        }
+    }
+    tKDMoviment m;
+    m.Numero = Numero();
+    m.Data = DataCapcalera();
+    if (!m.Data.isValid()) {
+        Avisa(QStringLiteral("La fecha del movimiento no es válida."));
+        return false;
+    }
+    m.Tipus = Tipus();
+    m.Magatzem = MagatzemCapcalera();
+    m.Linies = LiniesReixa();
+    const bool nou = fEstat == tEstat::Alta;
+    tKDErrorMoviment e = nou ? GravaMovimentNou(Connexio(), m, fOpcions) : GravaMoviment(Connexio(), m, fOpcions, true, fNumeroPendents);
+    if (e.Resultat == tKDResultatMoviment::ArticlesInexistents) {
+        // Created only when the user agrees; then the save is tried once more.
+        if (!Confirma(e.Text + QStringLiteral("\n¿Desea crearlos?")))
+            return false;
+        QString error;
+        if (!CreaArticlesInexistents(Connexio(), e.Articles, &error)) {
+            Avisa(error);
+            return false;
+        }
+        e = nou ? GravaMovimentNou(Connexio(), m, fOpcions) : GravaMoviment(Connexio(), m, fOpcions, true, fNumeroPendents);
+    }
+    if (e.Resultat != tKDResultatMoviment::Gravat) {
+        Avisa(e.Text);
+        return false;
+    }
+    Buida();
+    Codi->setText(QString::number(m.Numero));
+    return Carrega(m.Numero);
+}
+
+bool TKDALIR::Abandona(bool parPregunta)
+{
+    if (fEstat == tEstat::Buit)
+        return true;
+    if (fEstat == tEstat::Alta || fEstat == tEstat::Modificant) {
+        bool algo = fEstat == tEstat::Modificant;
+        for (int f = 0; f < Reixa->rowCount() && !algo; ++f)
+            algo = !Cella(f, itCodi).isEmpty() || !Cella(f, itDescripcio).isEmpty();
+        if (parPregunta && algo &&
+            !Confirma(fEstat == tEstat::Alta ? QStringLiteral("¿Desea abandonar el movimiento nuevo sin grabarlo?")
+                                            : QStringLiteral("¿Desea abandonar los cambios del movimiento?")))
+            return false;
+        try {
+            Stocks.Finalitza(CanalMoviment, SerieMoviment, int(fNumeroPendents));
+        } catch (const std::exception& e) {
+            Avisa(QString::fromUtf8(e.what()));
+        }
+    }
+    Buida();
+    Codi->clear();
+    Codi->setFocus();
+    return true;
+}
+
+bool TKDALIR::EsborraMostrat()
+{
+    if (fEstat != tEstat::Mostra && fEstat != tEstat::Modificant)
+        return false;
+    if (!IniciaModificacio())
+        return false;
+    const qint64 n = Numero();
+    if (!Confirma(QStringLiteral("¿Desea eliminar el movimiento %1?").arg(n)))
+        return false;
+    QString error;
+    if (!EsborraMoviment(Connexio(), n, &error)) {
+        Avisa(error);
+        return false;
+    }
+    try {
+        Stocks.Finalitza(CanalMoviment, SerieMoviment, int(fNumeroPendents));
+    } catch (const std::exception&) {
+    }
+    Buida();
+    Codi->clear();
+    return true;
+}
+
+bool TKDALIR::EsborraDesDe(qint64 parDesDe)
+{
+    const qint64 linies = LiniesMovimentsDesDe(Connexio(), parDesDe);
+    if (linies == 0)
+        return true;
+    if (!Confirma(QStringLiteral("Se borrarán %1 líneas de movimientos de almacén. ¿Desea continuar?").arg(linies)))
+        return false;
+    QString error;
+    if (!EsborraMovimentsDesDe(Connexio(), parDesDe, &error)) {
+        Avisa(error);
+        return false;
+    }
+    return true;
+}
+
+void TKDALIR::Imprimeix(bool parDirecte)
+{
+    if (fEstat == tEstat::Buit)
+        return;
+    RegistraInformesMagatzem();
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("Numero_Movimiento"), QString::number(Numero()));
+    o.fPosaValorOpcio(QStringLiteral("Fecha"), DataCapcalera().toString(QStringLiteral("ddMMyy")));
+    o.fPosaValorOpcio(QStringLiteral("Numero_Almacen"), EsTraspas() && parDirecte ? 0 : MagatzemCapcalera());
+    o.fPosaValorOpcio(QStringLiteral("Tipo"), EsTraspas() ? QStringLiteral("T") : QStringLiteral("R"));
+    if (parDirecte)
+        o.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
+    MostraLlistat(ClasseLlista<TKDALLRF>(), OperacioMovimentsMagatzem, 4350, o);
+}
+
+void TKDALIR::MostraSituacio()
+{
+    const int r = Reixa->currentRow();
+    const QString codi = r >= 0 ? Cella(r, itCodi) : QString();
+    if (!EsArticle(codi))
+        return;
+    QDialog d(this);
+    d.setObjectName(QStringLiteral("KDALIR2"));
+    d.setWindowTitle(QStringLiteral("Situación Almacenes"));
+    auto* l = new QVBoxLayout(&d);
+    auto* g = new QTableWidget(0, 3, &d);
+    g->setObjectName(QStringLiteral("Reixa"));
+    g->setHorizontalHeaderLabels({QStringLiteral("Alm."), QStringLiteral("Salidas del año"), QStringLiteral("Existencias")});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const tKDSituacioMagatzem& s : SituacioMagatzems(Connexio(), codi)) {
+        const int f = g->rowCount();
+        g->insertRow(f);
+        g->setItem(f, 0, new QTableWidgetItem(QString::number(s.Magatzem)));
+        g->setItem(f, 1, new QTableWidgetItem(TextQuantitatMoviment(s.Sortides, fOpcions.DecimalsQuantitat)));
+        g->setItem(f, 2, new QTableWidgetItem(TextQuantitatMoviment(s.Existencies, fOpcions.DecimalsQuantitat)));
+    }
+    l->addWidget(g);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Close, &d);
+    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    l->addWidget(bb);
+    d.resize(342, 396);
+    d.exec();
+}
+
+void TKDALIR::closeEvent(QCloseEvent* e)
+{
+    if (!Abandona()) {
+        e->ignore();
+        return;
+    }
+    TZ72FinestraF::closeEvent(e);
+}
+
+void TKDALIR::KDMostraMovimentMagatzem(const QString& parNumero)
+{
+    if (NivellAccesOperacio(OperacioMovimentsMagatzem) == AcNingun)
+        return;
+    MostraMovimentsMagatzem();
+    if (KDALIR == nullptr)
+        return;
+    const qint64 n = TextAEnter64(parNumero);
+    // While a movement is edited nothing changes.
+    if (KDALIR->Estat() == TKDALIR::tEstat::Alta || KDALIR->Estat() == TKDALIR::tEstat::Modificant || n <= 0)
+        return;
+    KDALIR->Abandona(false);
+    KDALIR->Codi->setText(QString::number(n));
+    KDALIR->Carrega(n);
+}
+
+void tKDEditorCellaMoviment::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    QStyledItemDelegate::setEditorData(editor, index);
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    if (e == nullptr || !e->text().contains(u'_'))
+        return;
+    const int posicio = int(e->text().indexOf(u'_'));
+    e->setText(QString(e->text()).remove(u'_'));
+    e->deselect();
+    e->setCursorPosition(posicio);
+}
+
+void MostraMovimentsMagatzem() { ObreFinestraMDI(KDALIR, OperacioMovimentsMagatzem); }

@@ -1,0 +1,127 @@
+#pragma once
+#include "KD.Defs.Funcions.Stock.h"
+#include "KD.Operacions.Magatzem_B.h"
+#include "Z72.Finestres.h"
+
+#include <QStyledItemDelegate>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class tZ72BDLock;
+
+inline constexpr int OperacioMovimentsMagatzem = 21053;
+inline constexpr int DretRegularitzacions = 38011;  // adjustments and counts
+inline constexpr int DretTraspassos = 38012;
+
+// The warehouse movements window: number, date, type and warehouse in the header, the lines in a
+// grid laid out from the company's line variables. Enter on a blank number starts a new movement,
+// on a number shows it; a shown movement is changed under its logical lock, and every change of
+// its lines is mirrored at once into the user's pending stock, so other workstations see it.
+class TKDALIR : public TZ72FinestraF {
+    Q_OBJECT
+public:
+    TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
+    ~TKDALIR() override;
+
+    enum class tEstat { Buit, Alta, Mostra, Modificant };
+
+    QLineEdit* Codi = nullptr;
+    QLineEdit* Data = nullptr;
+    QComboBox* ComboTipusMoviment = nullptr;
+    QLineEdit* Magatzem = nullptr;
+    QLabel* LMagatzem = nullptr;
+    QLabel* LNomUsuari = nullptr;
+    QTableWidget* Reixa = nullptr;
+    QPushButton *BotoAnterior = nullptr, *BotoSeguent = nullptr, *BotoLinia = nullptr, *BotoInsereix = nullptr,
+                *BotoDesglossa = nullptr, *BotoSituacio = nullptr, *BotoImprimeix = nullptr, *BotoGrava = nullptr,
+                *BotoCancela = nullptr, *BotoEsborra = nullptr;
+
+    tEstat Estat() const { return fEstat; }
+    tKDTipusMoviment Tipus() const;
+    bool EsTraspas() const { return Tipus() == tKDTipusMoviment::Traspas; }
+    const tKDColumnesMoviment& Columnes() const { return fOpcions.Columnes; }
+    int Columna(int parItem) const { return fOpcions.Columnes[parItem]; }
+    bool TeBloqueig() const;
+
+    // Opens (or brings forward) the window on a movement: nothing changes while one is edited.
+    static void KDMostraMovimentMagatzem(const QString& parNumero);
+
+    // Enter on the number: a new movement when blank, else the movement of that number.
+    bool EntraNumero();
+    bool Nou();
+    bool Carrega(qint64 parNumero);
+    bool Mou(tKDMouMoviment parMoviment);
+    // A shown movement starts to be changed: its lock is taken (false, after telling who holds it).
+    bool IniciaModificacio();
+    // Validates a cell the user changed (false: refused, the cell is put back).
+    bool ValidaCela(int parFila, int parColumna);
+    // A line whose article is missing or has no stock control is refused.
+    bool ValidaLinia(int parFila, bool parMissatges = true);
+    bool Grava();
+    // Leaves the movement being edited, after asking (false: the user kept it).
+    bool Abandona(bool parPregunta = true);
+    bool EsborraMostrat();
+    void AfegeixLinia();
+    // The articles of the range as lines with quantity 0, after the existing ones.
+    int InsereixArticles(const tKDCriteriInsercio& parCriteri);
+    // The current line's composite article replaced by its components and one empty line.
+    bool Desglossa();
+    // The delete process: every movement from that number on.
+    bool EsborraDesDe(qint64 parDesDe);
+    void Imprimeix(bool parDirecte);
+    void MostraSituacio();
+    // The type combo changed: the grid is laid out again.
+    void ConfiguraColumnesReixa();
+    // The lines as the back end takes them.
+    QList<tKDCellesMoviment> LiniesReixa() const;
+    QString Cella(int parFila, int parItem) const;
+    void PosaCella(int parFila, int parItem, const QString& parText);
+    // The pending stock of the lines as they stand now.
+    void ActualitzaStock();
+
+protected:
+    void FormCreate() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Messages and questions (overridden by the tests).
+    virtual void Avisa(const QString& parTexte);
+    virtual bool Confirma(const QString& parTexte);
+    // The first number of the delete process (none: cancelled).
+    virtual std::optional<qint64> DemanaNumeroInicial();
+    // The insert process's questions (none: cancelled).
+    virtual std::optional<tKDCriteriInsercio> DemanaCriteriInsercio();
+
+private:
+    void Buida();
+    void OmpleTipusMoviment();
+    void RefrescaBotons();
+    void MostraMoviment(const tKDMoviment& parMoviment);
+    int MagatzemCapcalera() const;
+    QDate DataCapcalera() const;
+    qint64 Numero() const;
+    bool OmpleLiniaArticle(int parFila, const QString& parText, bool parMissatges);
+    void EmplenaCella(int parFila, int parColumna, const QString& parText);
+
+    tEstat fEstat = tEstat::Buit;
+    tKDOpcionsMoviment fOpcions;
+    tKDStock Stocks;
+    std::unique_ptr<tZ72BDLock> LockALM;
+    bool fOmplint = false;          // cells written by the window, not typed
+    QList<QString> fCodisFila;      // the code each line holds since its last validation
+    qint64 fNumeroPendents = 0;     // the number the pending rows carry
+};
+
+// Opens a cell's editor: a text holding "_" opens without it, the caret where the first one stood.
+class tKDEditorCellaMoviment : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+};
+
+extern TKDALIR* KDALIR;
+// Opens (or brings forward) the warehouse movements window.
+void MostraMovimentsMagatzem();
