@@ -286,6 +286,10 @@ TEST(PagamentsSepaConfiguracio, TheSettingsBelongToTheBank)
                          Cas{" 12 ", "IDDLG_KDPAGR12"}, Cas{"", "IDDLG_KDPAGR00"}}) {
         EXPECT_EQ(IdentificadorConfiguracioRemesaPagaments(QString::fromLatin1(c.remesa)).toStdString(), c.ident);
     }
+    for (const char* nom : {"PAGOS", " RECIBO "})
+        EXPECT_TRUE(NomFitxerPagamentsValid(QString::fromLatin1(nom))) << nom;
+    for (const char* nom : {"", "../X", "A/B", "..\\X", ".OCULTO", "C:X"})
+        EXPECT_FALSE(NomFitxerPagamentsValid(QString::fromLatin1(nom))) << nom;
     EXPECT_EQ(DescripcioFacturaProveidor(QStringLiteral("F-7   "), QDate(2026, 1, 5)), QStringLiteral("S/F F-7 05-01-26"));
 }
 

@@ -254,6 +254,12 @@ bool GravaFitxerRemesaPagaments(tKDRemesaPagaments& parRemesa, const QString& pa
     return true;
 }
 
+bool NomFitxerPagamentsValid(const QString& parNom)
+{
+    const QString nom = parNom.trimmed();
+    return !nom.isEmpty() && !nom.contains(u'/') && !nom.contains(u'\\') && !nom.startsWith(u'.') && !nom.contains(u':');
+}
+
 QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa)
 {
     const QString codi = parRemesa.trimmed();

@@ -93,6 +93,10 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
 // (48164 no transfers, 48180 the file cannot be written, or the document's reason).
 bool GravaFitxerRemesaPagaments(tKDRemesaPagaments& parRemesa, const QString& parFitxer);
 
+// Whether a typed file name is a plain name (no folder part, not hidden), so that the file stays
+// in the chosen folder.
+bool NomFitxerPagamentsValid(const QString& parNom);
+
 // The identifier of the stored bank settings of a remittance code: "IDDLG_KDPAGR" and the code
 // brought to two characters (zero-filled on the left, or its first two).
 QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa);
