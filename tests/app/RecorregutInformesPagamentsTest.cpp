@@ -195,7 +195,7 @@ TEST_F(Journey, SupplierPaymentReportsChequesNotesAndTheTransferFile)
         WaitFor([] { return TZ72LLISTF::Finestra() == nullptr; }, 5000);
 
         // Procesos > Pagos a proveedores, the "Remesas" tab, its second button: the transfer file.
-        sub = OpenByOperation(main, OperacioPagaments);
+        sub = OpenByOperation(main, kdpamp::OperacioPagaments);
         auto* pm = sub ? qobject_cast<TKDPAMP*>(sub->widget()) : nullptr;
         if (pm == nullptr) {
             ADD_FAILURE() << "the payments window did not open";

@@ -209,6 +209,12 @@ TEST_P(InformesPagaments, EveryListFormatPrints)
     Rebuts();
     Rebut("A", 14, 1, 5, "10", kV1, "0101", "10");
     Rebut("*", 0, 4, 5, "0", kV1, "0101", "5");  // an application of an advance
+    // The defaults the dialogs propose from the receipts.
+    EXPECT_EQ(PrimeraRemesaPagaments(&context), U("0101"));
+    EXPECT_EQ(DonaVencimentsRemesa(&context, U("0101")), std::make_pair(kV1, kV2));
+    EXPECT_EQ(DonaVencimentsRemesa(&context, U("9999")), std::make_pair(QDate(2026, 1, 1), QDate(2026, 12, 31)));
+    EXPECT_EQ(DonaRecepcionsSerie(&context, U("A")), std::make_pair(qint64(10), qint64(14)));
+    EXPECT_EQ(DonaRecepcionsSerie(&context, U("Z' OR 1=1 --")), std::make_pair(qint64(0), qint64(999999)));
     struct Cas {
         tJocRespostes joc;
         std::function<bool(tLLComponent&)> previ;

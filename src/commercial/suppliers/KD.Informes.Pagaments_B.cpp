@@ -624,7 +624,7 @@ QString PrimeraRemesaPagaments(tZ72DadesDeThread* parThread)
     tZ72DadesDeThread* t = ThreadOPrincipal(parThread);
     if (t == nullptr)
         return L("0000");
-    dal::Query q(t->ConnexioEmpresa(), L("SELECT MIN(R_REM_BCO) FROM KDREC WHERE (R_REM_BCO <> 'AAAA') AND (R_REM_BCO <> '')"));
+    dal::Query q(t->ConnexioEmpresa(), L("SELECT MIN(R_REM_BCO) FROM KDREC WHERE (R_REM_BCO > '0000') AND (R_REM_BCO <> 'AAAA') AND (R_IMP_PAG = 0)"));
     if (!q.Open() || q.Eof() || q.Value(0).isNull())
         return L("0000");
     return q.Value(0).toString().trimmed();

@@ -80,7 +80,7 @@ std::pair<qint64, qint64> DonaRecepcionsSerie(tZ72DadesDeThread* parThread, cons
 std::pair<QDate, QDate> DonaVencimentsPendents(tZ72DadesDeThread* parThread);
 // The remittance's first and last due dates of pending receipts; the fiscal year when none.
 std::pair<QDate, QDate> DonaVencimentsRemesa(tZ72DadesDeThread* parThread, const QString& parRemesa);
-// The first remittance code with receipts; "0000" when none.
+// The first remittance code with unpaid receipts ("0000", not remitted, aside); "0000" when none.
 QString PrimeraRemesaPagaments(tZ72DadesDeThread* parThread);
 
 // Supplier receipts by reception number, due date, supplier, all or remittance.

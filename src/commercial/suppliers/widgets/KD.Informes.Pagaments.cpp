@@ -82,6 +82,7 @@ tZ72DialegDefObjecteFormulari Radio(const char* nom, int id, const char* text, c
     q.TexteLabelSenseTag = Tx(id, text);
     q.ValorsResultatRadiooCombo = L(valors);
     q.NumeroColumnes = columnes;
+    q.ItemIndexPredefinitRadiooCombo = 0;
     return q;
 }
 tZ72DialegDefObjecteFormulari Casella(const char* nom, int id, const char* text, const char* valors, bool marcada)
