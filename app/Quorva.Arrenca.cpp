@@ -9,6 +9,7 @@
 #include "KD.Operacions.MantenimentCLI.h"
 #include "KD.Operacions.MantenimentPRO.h"
 #include "KD.Operacions.Pagaments.h"
+#include "KD.Informes.Pagaments.h"
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
@@ -432,6 +433,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             RegistraInformeFabricacio();
             RegistraInformesCobraments();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesCobraments());
+            RegistraInformesPagaments();
+            TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesPagaments());
             RegistraInformesReserves();
             TZ72LLISTF::CarregaEstructuraDretsAccesLlistatsGrup(drets, ClasseInformesReserves());
             RegistraInformesTPV();
@@ -505,6 +508,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraMovimentsMagatzem = [] { MostraMovimentsMagatzem(); };
     OnMostraMovimentMagatzem = [](const QString& parNumero) { TKDALIR::KDMostraMovimentMagatzem(parNumero); };
     TVQMainF::OnMostraInformesCobraments = [] { MostraGrupInformesCobraments(); };
+    // Informes > Pagos: the payment reports, cheques and notes and the transfer file.
+    TVQMainF::OnMostraInformesPagaments = [] { MostraInformesPagaments(); };
     // Procesos > Ejercicio Siguiente: the first and second closings of the year.
     TVQMainF::OnMostraExerciciSeguent = [] { MostraExerciciSeguent(); };
     // Procesos > Traspaso a contabilidad.

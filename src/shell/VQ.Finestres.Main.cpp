@@ -152,6 +152,7 @@ void TVQMainF::AfegeixMenusProducte()
         AfegeixOperacio(informes, 50003, PerHook(OnMostraEstatTaules), 8200, QStringLiteral("InformesEstadoMesas"));
         AfegeixOperacio(informes, 50018, PerHook(OnMostraInformesTPV), 8300, QStringLiteral("InformesTPV"));
         AfegeixOperacio(informes, 21086, PerHook(OnMostraInformesVendes), 5200, QStringLiteral("InformesVendes"));
+        AfegeixOperacio(informes, 21088, PerHook(OnMostraInformesPagaments), 0, QStringLiteral("InformesPagos"));
         AfegeixOperacio(informes, 21089, PerHook(OnMostraInformesCobraments), 5800, QStringLiteral("InformesCobraments"));
         AfegeixOperacio(informes, 21090, PerHook(OnMostraInformesFiscalitat), 5900, QStringLiteral("InformesFiscalitat"));
     }

@@ -55,6 +55,7 @@ public:
     static inline std::function<void()> OnMostraOrdresTreball;     // 21055
     static inline std::function<void()> OnMostraFabricacio;        // 21052
     static inline std::function<void()> OnMostraInformesCobraments;  // 21089
+    static inline std::function<void()> OnMostraInformesPagaments;   // 21088
     static inline std::function<void()> OnMostraInformesVendes;      // 21086
     static inline std::function<void()> OnMostraInformesFiscalitat;  // 21090
     static inline std::function<void()> OnMostraTPV;               // 50002

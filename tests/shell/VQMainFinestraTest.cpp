@@ -98,6 +98,7 @@ const tCasMenu CasosMenu[] = {
     {1004, 50003, "InformesEstadoMesas"},
     {1004, 50018, "InformesTPV"},
     {1004, 21086, "InformesVendes"},
+    {1004, 21088, "InformesPagos"},
     {1004, 21089, "InformesCobraments"},
     {1004, 21090, "InformesFiscalitat"},
 };

@@ -2,6 +2,8 @@
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OrdreGrid.h"
+#include "KD.Informes.Pagaments.h"
+#include "KD.Informes.Pagaments_B.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.Boto.h"
@@ -1150,8 +1152,7 @@ void TKDPAMP::BotoFINClick()
         return;
     }
     if (fEstatP == tKDPAMPEstat::Mostra) {
-        // Cheques and notes are printed by a part of the program still to come.
-        MostraMissatge(QStringLiteral("No disponible todavía."), mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
         return;
     }
     // From the header: the last record of the supplier, else of the series.
@@ -1260,10 +1261,33 @@ void TKDPAMP::BotoINSClick()
     RefrescaBotonsSegonsPosicio();
 }
 
+tKDImpressioXecs TKDPAMP::XecsMostrats() const
+{
+    tKDImpressioXecs x;
+    x.Proveidor = Codi->text().trimmed();
+    x.NomProveidor = NomProveidor->text().trimmed();
+    if (fVista == tvAnticips) {
+        for (const tKDPAMPFila& f : fReixa)
+            if (!FilaBuida(f, fVista))
+                ++x.Anticips;
+    } else {
+        x.Serie = Serie->text().trimmed();
+        x.NumeroRecepcio = NumeroRecepcio->text().trimmed();
+    }
+    x.IdiomaProveidor = tKDPACC_B::IdiomaProveidor(nullptr, x.Proveidor.toLongLong());
+    return x;
+}
+
 void TKDPAMP::BotoF4Click()
 {
-    // Payment reports and cheque printing belong to a part of the program still to come.
-    MostraMissatge(QStringLiteral("No disponible todavía."), mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+    // With a record shown: its cheques or notes; otherwise the payment reports.
+    const bool remeses = PageControl && PageControl->currentWidget() == PaginaRemeses;
+    if (!remeses && fEstatP == tKDPAMPEstat::Mostra) {
+        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
+        return;
+    }
+    if (NivellAccesOperacio(21012) != AcNingun)
+        MostraInformesPagaments();
 }
 
 void TKDPAMP::Boto2LinAClick()
@@ -1340,8 +1364,8 @@ void TKDPAMP::Boto2LinAClick()
 void TKDPAMP::Boto2LinBClick()
 {
     if (PageControl->currentWidget() == PaginaRemeses) {
-        // The bank remittance file and the payment lists come with a later part of the program.
-        MostraMissatge(QStringLiteral("No disponible todavía."), mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+        // The payment reports with the remittance's transfer file shown.
+        MostraInformesPagaments(QStringLiteral("TKDPAGRF"));
         return;
     }
     const tBoto b = Boto(QStringLiteral("Boto2LinB"));

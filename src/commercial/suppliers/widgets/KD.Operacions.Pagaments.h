@@ -11,6 +11,7 @@ class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class tZ72DBGrid;
+struct tKDImpressioXecs;
 
 // Where the cursor stands in the payments window.
 enum class tKDPAMPPosicio { Codi, Serie, Recepcio, Factura, Dates, Import, Reixa, Botons };
@@ -73,6 +74,8 @@ public:
     void BotoF2Click();
     void BotoF3Click();
     void BotoF4Click();
+    // The receipts shown, as the cheque and note printing takes them.
+    tKDImpressioXecs XecsMostrats() const;
     void Boto2LinAClick();
     void Boto2LinBClick();
     void Boto2LinCClick();

@@ -1,0 +1,98 @@
+// The transfer file of a remittance of supplier receipts on a company of each engine (embedded
+// Firebird, and the MariaDB test server whose address comes from the file named by
+// QUORVA_TEST_ENV): a remittance of 5,000 unpaid receipts (QUORVA_BENCH_PAYMENTS) among 300,000
+// rows of KDREC (QUORVA_BENCH_PAYMENT_ROWS), read with the two sums per row and built into the
+// checked document; its floor, in the same run: a plain select of the remittance's rows.
+// It prints figures; it never fails.
+#include "support/EmpresaBench.h"
+#include "KD.Informes.Pagaments.KDPAGR_B.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Exception.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using empresaprova::Motor;
+using benchempresa::Rellotge;
+using benchempresa::Segons;
+
+const char* NomMotor(benchmark::State& state) { return state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded"; }
+
+const QString kColumnes = QStringLiteral(
+    "INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,R_FOR_PAGO,"
+    "R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) ");
+
+void BM_FitxerTransferencies(benchmark::State& state)
+{
+    benchempresa::EmpresaBench e;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_PAYMENTS", 5000, 10);
+    const int files = std::max(n, benchempresa::Entorn("QUORVA_BENCH_PAYMENT_ROWS", 300000, 10));
+    const int proveidors = std::max(1, n / 10);
+    QString error = e.Obre(Motor(state.range(0)), u'P', false);
+    if (error.isEmpty())
+        error = e.Executa({QStringLiteral("UPDATE KDINI SET I_NIF_IMP='B12345678', I_EMPRESA='BENCH'")});
+    const QString p = QString::number(proveidors);
+    if (error.isEmpty())
+        error = e.OmpleFiles(proveidors,
+                             QStringLiteral("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_NIF,P_IBAN_BCO) SELECT seq, 'P', 'B1', "
+                                            "'ES7921000813610123456789'"),
+                             QStringLiteral("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_NIF,P_IBAN_BCO) VALUES (:I, 'P', 'B1', "
+                                            "'ES7921000813610123456789')"));
+    // The first n rows in remittance 0101, the rest paid or in other remittances.
+    const QString nn = QString::number(n);
+    if (error.isEmpty())
+        error = e.OmpleFiles(
+            files,
+            kColumnes + QStringLiteral("SELECT 'A', seq, '2026-01-15', 1, MOD(seq, ") + p +
+                QStringLiteral(") + 1, 'P', 0, 'F', '2026-01-15', '0000000', 0, 0, 'ES7921000813610123456789', 'CAIXESBBXXX', "
+                               "CASE WHEN seq <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, '2026-04-01', 0, 10, "
+                               "CASE WHEN MOD(seq, 3) = 0 AND seq > ") + nn + QStringLiteral(" THEN 10 ELSE 0 END, 1, 'X'"),
+            kColumnes + QStringLiteral("VALUES ('A', :I, DATE '2026-01-15', 1, MOD(:I, ") + p +
+                QStringLiteral(") + 1, 'P', 0, 'F', DATE '2026-01-15', '0000000', 0, 0, 'ES7921000813610123456789', 'CAIXESBBXXX', "
+                               "CASE WHEN :I <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, DATE '2026-04-01', 0, 10, "
+                               "CASE WHEN MOD(:I, 3) = 0 AND :I > ") + nn + QStringLiteral(" THEN 10 ELSE 0 END, 1, 'X')"));
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    e.Context().RefrescaValorsTaulaINI();
+    double segons = 0, floor = 0;
+    int credits = 0;
+    for (auto _ : state) {
+        auto t0 = Rellotge::now();
+        tKDParametresPagamentsSepa par;
+        par.Remesa = QStringLiteral("0101");
+        par.IBAN = QStringLiteral("ES9121000418450200051332");
+        par.DataEmissio = QDate(2026, 3, 20);
+        tKDRemesaPagaments r = ConstrueixRemesaPagaments(par);
+        if (r.IdError != 0) {
+            state.SkipWithError(r.Error.toStdString().c_str());
+            return;
+        }
+        QByteArray xml;
+        r.Norma34->OmpleStreamXML(xml);
+        credits = r.NumTransferencies();
+        segons = Segons(t0);
+        t0 = Rellotge::now();
+        error = e.Executa({QStringLiteral("SELECT R_NUM_PRO, R_IMP_REC, R_VEN_REC FROM KDREC WHERE R_IMP_PAG = 0 AND "
+                                          "R_REM_BCO = '0101'")});
+        floor = Segons(t0);
+    }
+    state.counters["rows"] = files;
+    state.counters["credits"] = credits;
+    state.counters["file_s"] = segons;
+    state.counters["floor_select_s"] = floor;
+    state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
+    state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts");
+}
+
+void Motors(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("engine");
+    b->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL));
+}
+
+BENCHMARK(BM_FitxerTransferencies)->Apply(Motors)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace

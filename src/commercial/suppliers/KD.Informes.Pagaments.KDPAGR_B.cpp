@@ -1,0 +1,267 @@
+#include "KD.Informes.Pagaments.KDPAGR_B.h"
+
+#include "KD.Defs.Funcions.h"
+#include "KD.Defs.OperacioBD.h"
+#include "KD.Informes.Funcions.IBAN_SWIFT.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Core.TaulesTemporals.h"
+#include "Z72.Util.Bank.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+std::function<void(int)> OnLlegintFilaRemesaPagaments;
+
+namespace {
+
+QString L(const char* t) { return QString::fromLatin1(t); }
+QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QDate Data(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return v.toDate();
+}
+QDate DataTreball()
+{
+    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    return d.isValid() ? d.date() : QDate::currentDate();
+}
+QString ValorEmpresa(const char* parCamp)
+{
+    tZ72DadesDeThread* t = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    const QVariant v = t ? t->ValorINI(L(parCamp)) : QVariant();
+    return EsVariantNull(v) ? QString() : Text(v).trimmed();
+}
+// A blank BIC becomes the one of the bank code at positions 5 to 8 of the IBAN.
+QString BicOBanc(const QString& parBic, const QString& parIban)
+{
+    if (!parBic.trimmed().isEmpty())
+        return parBic.trimmed();
+    return DonaBICDeBanc(parIban.trimmed().mid(4, 4));
+}
+
+// Columns of the remittance statement, in its order.
+enum : int {
+    cNumPro, cNomPro, cIbanRebut, cRemesa, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco,
+    cSumaAcumulada, cFechMin, cIban, cBic, cEmpresa, cNomFis, cNif, cIdioma
+};
+
+// The key of a supplier and a due date.
+using Clau = QPair<int, qint64>;
+Clau ClauDe(const tKDFilaPagament& f) { return {f.Proveidor, f.Venciment.isValid() ? f.Venciment.toJulianDay() : 0}; }
+
+}  // namespace
+
+tKDRemesaPagaments::tKDRemesaPagaments() = default;
+tKDRemesaPagaments::~tKDRemesaPagaments() = default;
+tKDRemesaPagaments::tKDRemesaPagaments(tKDRemesaPagaments&&) noexcept = default;
+tKDRemesaPagaments& tKDRemesaPagaments::operator=(tKDRemesaPagaments&&) noexcept = default;
+
+int tKDRemesaPagaments::NumTransferencies() const { return Norma34 ? Norma34->CalculaNumTransferencies() : 0; }
+Money tKDRemesaPagaments::Total() const { return Norma34 ? Norma34->CalculaImportTotalCredits() : Money(); }
+
+QString SQLRemesaPagaments()
+{
+    // Two correlated sums per row: the supplier's unpaid total of the due date in any remittance,
+    // and the supplier's first unpaid due date.
+    return L("SELECT R_NUM_PRO, R_NOM_PRO, R_IBAN_BCO, R_REM_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, "
+             "R_NUM_FAC, R_NUM_FCO, R_FECH_FCO, (SELECT SUM(KDREC2.R_IMP_REC) FROM KDREC KDREC2 WHERE "
+             "(KDREC2.R_NUM_PRO = KDREC.R_NUM_PRO) AND (KDREC2.R_VEN_REC = KDREC.R_VEN_REC) AND (KDREC2.R_IMP_PAG = 0)) "
+             "AS SUMAACUMULADA, (SELECT MIN(KDREC3.R_VEN_REC) FROM KDREC KDREC3 WHERE (KDREC3.R_NUM_PRO = KDREC.R_NUM_PRO) "
+             "AND (KDREC3.R_IMP_PAG = 0)) AS FECH_MIN, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS "
+             "IBAN_BCO, CASE WHEN R_SERIE = '*' THEN P_BIC_BCO ELSE R_BIC_BCO END AS BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF, "
+             "P_IDIOMA FROM KDREC INNER JOIN KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
+             "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
+}
+
+QString DescripcioFacturaProveidor(const QString& parNumFco, const QDate& parDataFco)
+{
+    QString t = L("S/F ") + QString(parNumFco).remove(QRegularExpression(QStringLiteral("\\s+$"))) + u' ';
+    if (parDataFco.isValid())
+        t += parDataFco.toString(QStringLiteral("dd-MM-yy"));
+    return t;
+}
+
+QList<tKDCreditPagament> AgrupaPagaments(const QList<tKDFilaPagament>& parFiles, QList<tKDGrupPagamentExclos>& parExclosos)
+{
+    // Which suppliers and dates of the remittance hold a negative receipt, and their sums.
+    QHash<Clau, bool> negatius;
+    QHash<Clau, Money> sumes;
+    QHash<Clau, QList<int>> files;
+    for (int i = 0; i < parFiles.size(); ++i) {
+        const Clau k = ClauDe(parFiles[i]);
+        negatius[k] = negatius.value(k) || parFiles[i].Import < Money();
+        sumes[k] += parFiles[i].Import;
+        files[k] << i;
+    }
+    QList<tKDCreditPagament> r;
+    QHash<Clau, bool> fets;
+    auto exclou = [&](const tKDFilaPagament& f, Money parSuma) {
+        parExclosos << tKDGrupPagamentExclos{f.Proveidor, f.NomFiscal.isEmpty() ? f.Empresa : f.NomFiscal, f.Venciment, parSuma};
+    };
+    for (int i = 0; i < parFiles.size(); ++i) {
+        const tKDFilaPagament& f = parFiles[i];
+        const Clau k = ClauDe(f);
+        if (fets.value(k))
+            continue;
+        if (f.SumaAcumulada <= Money()) {
+            // The supplier's unpaid total of the date is 0 or less: nothing of that date is paid.
+            fets[k] = true;
+            exclou(f, f.SumaAcumulada);
+            continue;
+        }
+        if (negatius.value(k)) {
+            fets[k] = true;
+            if (sumes.value(k) <= Money()) {
+                exclou(f, sumes.value(k));
+                continue;
+            }
+            r << tKDCreditPagament{i, files.value(k), sumes.value(k)};
+            continue;
+        }
+        if (f.Import > Money())
+            r << tKDCreditPagament{i, {i}, f.Import};
+    }
+    return r;
+}
+
+tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p)
+{
+    tKDRemesaPagaments r;
+    const QString nifEmpresa = ValorEmpresa("I_NIF_IMP");
+    if (nifEmpresa.isEmpty()) {
+        r.IdError = IdPagamentsSenseNifEmpresa;
+        r.Error = L("Falta el NIF de la empresa en sus datos generales.");
+        return r;
+    }
+    const QString nomEmpresa = ValorEmpresa("I_EMPRESA");
+
+    // Every row is read before the document is built; a failure of the reading leaves no document.
+    QList<tKDFilaPagament> files;
+    try {
+        tKDOperacioBD op(nullptr);
+        dal::Query q(op.Connexio(), SQLRemesaPagaments(), &op.Transaccio());
+        if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !q.Open())
+            throw Exception(q.LastError().message);
+        for (int i = 0; !q.Eof(); ++i) {
+            if (OnLlegintFilaRemesaPagaments)
+                OnLlegintFilaRemesaPagaments(i);
+            const QVariantList v = q.Row();
+            tKDFilaPagament f;
+            f.Proveidor = v.value(cNumPro).toInt();
+            f.Serie = Text(v.value(cSerie)).trimmed();
+            const bool bestreta = f.Serie == QLatin1String("*");
+            f.Factura = v.value(cNumFac).toInt();
+            f.Linia = v.value(cLinia).toInt();
+            f.DataFactura = Data(v.value(cFechFac));
+            f.Venciment = Data(v.value(cVenRec));
+            f.Import = VariantAMoneda(v.value(cImpRec));
+            f.SumaAcumulada = VariantAMoneda(v.value(cSumaAcumulada));
+            f.Descripcio = bestreta ? Text(v.value(cIbanRebut)).trimmed()
+                                    : DescripcioFacturaProveidor(Text(v.value(cNumFco)), Data(v.value(cFechFco)));
+            f.IBAN = Text(v.value(cIban)).trimmed();
+            f.BIC = BicOBanc(Text(v.value(cBic)), f.IBAN);
+            f.Empresa = Text(v.value(cEmpresa)).trimmed();
+            f.NomFiscal = Text(v.value(cNomFis)).trimmed();
+            f.NIF = Text(v.value(cNif)).trimmed();
+            files << f;
+            if (!q.Next() && q.LastError().isError())
+                throw Exception(q.LastError().message);
+        }
+    } catch (const std::exception& e) {
+        r.IdError = IdPagamentsErrorLectura;
+        r.Error = L("Error al leer los recibos de la remesa: ") + QString::fromUtf8(e.what());
+        return r;
+    }
+
+    r.Norma34 = std::make_unique<tZ72Sepa_Norma34>();
+    tZ72Sepa_Norma34& n = *r.Norma34;
+    n.PresentadorNom = nomEmpresa;
+    n.PresentadorNIF = nifEmpresa;
+    n.Sufix = OmpleEsquerra(p.Sufix.trimmed().left(3), 3, L("0"));
+    tZ72Sepa_Deutor* b = n.AfegeixDeutor();
+    b->Nom = nomEmpresa;
+    b->NIF = nifEmpresa;
+    b->IBAN = p.IBAN.trimmed();
+    b->BIC = BicOBanc(p.BIC, p.IBAN);
+    b->DataPagament = p.DataEmissio.isValid() ? p.DataEmissio : DataTreball();
+
+    for (const tKDCreditPagament& c : AgrupaPagaments(files, r.Exclosos)) {
+        const tKDFilaPagament& f = files.at(c.Primera);
+        const bool bestreta = f.Serie == QLatin1String("*");
+        tZ72Sepa_Credit* t = b->AfegeixCredit();
+        t->fNumeroDeutorZelvo = f.Proveidor;
+        t->fDeutorZelvo = f.Empresa;
+        t->fSerieZelvo = f.Serie;
+        t->fDataFacturaZelvo = bestreta ? f.Venciment : f.DataFactura;
+        t->fNumFacturaZelvo =
+            bestreta ? (QString::number(qAbs(f.Proveidor)) + QString::number(f.Linia).rightJustified(2, u'0')).toInt() : f.Factura;
+        t->fDataVencimentRebutZelvo = f.Venciment;
+        t->fNumRebutZelvo = f.Linia;
+        t->Nom = f.NomFiscal.isEmpty() ? f.Empresa : f.NomFiscal;
+        t->NIF = f.NIF;
+        t->IBAN = f.IBAN;
+        t->BIC = f.BIC;
+        t->Import = c.Import;
+        QStringList textos;
+        for (int i : c.Files)
+            if (!files.at(i).Descripcio.trimmed().isEmpty())
+                textos << files.at(i).Descripcio.trimmed();
+        t->ConcepteLinies = {textos.join(QStringLiteral(", "))};
+    }
+
+    TKDIBANSWIFTF check;
+    try {
+        r.ComptesCorrectes = check.KDVerificaIBAN_SWIFT_RemesaAbonamentsoPagaments(n, L("P"), r.Connexio);
+    } catch (const std::exception& e) {
+        r.Norma34.reset();
+        r.IdError = -1;
+        r.Error = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+bool GravaFitxerRemesaPagaments(tKDRemesaPagaments& parRemesa, const QString& parFitxer)
+{
+    if (parRemesa.NumTransferencies() == 0) {
+        parRemesa.IdError = IdPagamentsSenseTransferencies;
+        parRemesa.Error = L("La remesa no tiene transferencias: no se ha generado ningún fichero.");
+        return false;
+    }
+    QByteArray xml;
+    QString error;
+    if (!parRemesa.Norma34->OmpleStreamXML(xml, &error)) {
+        parRemesa.IdError = -1;
+        parRemesa.Error = error;
+        return false;
+    }
+    QSaveFile f(parFitxer);
+    if (QFileInfo(parFitxer).fileName() == QLatin1String(".XML") || !f.open(QIODevice::WriteOnly) ||
+        f.write(xml) != xml.size() || !f.commit()) {
+        f.cancelWriting();
+        parRemesa.IdError = IdPagamentsFitxerNoCreat;
+        parRemesa.Error = QStringLiteral("No se puede crear el fichero %1.").arg(QDir::toNativeSeparators(parFitxer));
+        return false;
+    }
+    return true;
+}
+
+bool NomFitxerPagamentsValid(const QString& parNom)
+{
+    const QString nom = parNom.trimmed();
+    return !nom.isEmpty() && !nom.contains(u'/') && !nom.contains(u'\\') && !nom.startsWith(u'.') && !nom.contains(u':');
+}
+
+QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa)
+{
+    const QString codi = parRemesa.trimmed();
+    return L("IDDLG_KDPAGR") + (codi.size() >= 2 ? codi.left(2) : codi.rightJustified(2, u'0'));
+}
