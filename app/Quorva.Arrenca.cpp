@@ -11,6 +11,7 @@
 #include "KD.Operacions.Pagaments.h"
 #include "KD.Informes.Pagaments.h"
 #include "KD.Mestres.DadesInicials.h"
+#include "Z72.LlistesDef.Mestres.h"
 #include "KD.Operacions.MantenimentINI.h"
 #include "KD.Operacions.MantenimentESC.h"
 #include "KD.Operacions.Consums.h"
@@ -630,6 +631,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaCuaCorreu(finestra);
             // Accesorios > "Correspondencia": composing letters and e-mails.
             InstallaCorrespondencia(finestra);
+            // Texts sent as attachments take the built-in letterhead when the company has none.
+            OnCorrespondencia_DonaMembreteMaster() = [](const QString& parNom) {
+                QByteArray b;
+                DonaStreamLlistatMaster(parNom, b);
+                return b;
+            };
             // A serial mailing to sales invoices sends each invoice as its own PDF.
             OnCorrespondencia_DonaDocumentMerge() = [](int parTipus) -> tZ72DocumentDestinatari {
                 if (parTipus != 2)

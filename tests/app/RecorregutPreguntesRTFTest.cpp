@@ -1,7 +1,8 @@
 // The questions of a letter: a mailing hands the main window a merged letter (message 1906); the
-// questions window opens over it, the user tries to leave with Esc and stays, answers the two
-// questions walking them with Enter, accepts, and the letter comes back answered with the answers
-// recorded.
+// questions window opens over it. The first time the user leaves with Esc (answering No to the
+// question, which still leaves) and the letter comes back as it was; the second time the user
+// answers the two questions walking them with Enter, accepts, and the letter comes back answered
+// with the answers recorded.
 #include "Recorregut.h"
 
 #include "Z72.Controls.EditorRTF.h"
@@ -34,19 +35,27 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    bool abierta = false, siguioTrasNo = false;
+    bool abierta = false, cerradaTrasNo = false;
     QString focoFinal;
     user.Expect(QStringLiteral("tZ72FinestraEditorRTFPreguntes"), [&](QWidget* w) {
+        auto* f = qobject_cast<tZ72FinestraEditorRTFPreguntes*>(w);
+        ASSERT_NE(f, nullptr);
+        QTimer::singleShot(0, f, [&, f] {
+            user.Inspect(f, QStringLiteral("preguntas"));
+            // Esc asks first; No leaves without accepting all the same.
+            QTest::keyClicks(f->EditorRTF, QStringLiteral("7"));
+            QTest::keyClick(f->EditorRTF, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            cerradaTrasNo = !f->isVisible();
+        });
+    });
+    user.ExpectMessage(QStringLiteral("No"));
+    user.ExpectAnother(QStringLiteral("tZ72FinestraEditorRTFPreguntes"), [&](QWidget* w) {
         auto* f = qobject_cast<tZ72FinestraEditorRTFPreguntes*>(w);
         ASSERT_NE(f, nullptr);
         abierta = true;
         // The user works in the window from its own event loop.
         QTimer::singleShot(0, f, [&, f] {
-            user.Inspect(f, QStringLiteral("preguntas"));
-            // Esc asks first; No keeps the window.
-            QTest::keyClick(f->EditorRTF, Qt::Key_Escape);
-            QCoreApplication::processEvents();
-            siguioTrasNo = f->isVisible();
             QTest::keyClicks(f->EditorRTF, QStringLiteral("12"));
             QTest::keyClick(f->EditorRTF, Qt::Key_Return);
             QTest::keyClicks(f->EditorRTF, QStringLiteral("20/12/2026"));
@@ -56,11 +65,18 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
             ScriptedUser::Click(f, QStringLiteral("BotoINT"));
         });
     });
-    user.ExpectMessage(QStringLiteral("No"));
-    QString carta;
+    QString carta, cartaDeixada;
+    qsizetype respostesDeixada = -1;
     QList<PreguntesList> locals, globals;
     user.AtMainWindow([&](TZ72MainF& main) {
         // What the queuing of a mailing does for each letter: the main window asks.
+        tZ72EditorRTF deixat;
+        ASSERT_TRUE(deixat.CarregaRTF(QByteArray(kCarta)));
+        const QString original = deixat.DonaText();
+        tZ72PeticioPreguntesRTF primera{&deixat, &locals, &globals};
+        GLOB().EnviaMissatgePrincipal(WM_DemanaPreguntesRTF, QVariant::fromValue(&primera));
+        respostesDeixada = locals.size() + globals.size();
+        cartaDeixada = deixat.DonaText() == original ? QString() : deixat.DonaText();
         tZ72EditorRTF editor;
         ASSERT_TRUE(editor.CarregaRTF(QByteArray(kCarta)));
         tZ72PeticioPreguntesRTF peticio{&editor, &locals, &globals};
@@ -71,7 +87,9 @@ TEST_F(Journey, LetterQuestionsAnsweredThroughTheMainWindow)
     EXPECT_EQ(Start(user), 0);
     EXPECT_TRUE(user.ScriptDone());
     EXPECT_TRUE(abierta);
-    EXPECT_TRUE(siguioTrasNo);
+    EXPECT_TRUE(cerradaTrasNo);
+    EXPECT_EQ(respostesDeixada, 0);
+    EXPECT_EQ(cartaDeixada, QString()) << "the letter left with Esc changed: " << cartaDeixada.toStdString();
     EXPECT_EQ(focoFinal, QStringLiteral("BotoINT"));
     EXPECT_TRUE(carta.contains(QStringLiteral("Confirmamos su reserva para 12 personas el día 20/12/2026.")))
         << carta.toStdString();

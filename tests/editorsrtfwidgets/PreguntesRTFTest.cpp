@@ -193,35 +193,34 @@ TEST_F(PreguntesRTF, OnlyTheQuestionsStillNeededAreAsked)
     }
 }
 
-TEST_F(PreguntesRTF, EscAsksAndNoKeepsTheWindowOpen)
+TEST_F(PreguntesRTF, EscAsksAndEitherAnswerLeavesWithoutAccepting)
 {
     OmpleDocument(editor, {QStringLiteral("0010Importe?")});
     const QByteArray abans = editor.DonaRTF();
-    RespostesMissatges respostes({QStringLiteral("No"), QStringLiteral("Si")});
-    bool obertaDespresDeNo = false;
-    EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
-        const auto tanca = qScopeGuard([f] {
-            if (f->isVisible())
-                f->done(QDialog::Accepted);
+    for (const QString& resposta : {QStringLiteral("No"), QStringLiteral("Si")}) {
+        RespostesMissatges respostes({resposta});
+        bool tancadaPerEsc = false;
+        EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
+            const auto tanca = qScopeGuard([f] {
+                if (f->isVisible())
+                    f->done(QDialog::Accepted);
+            });
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            QTest::keyClicks(f->EditorRTF, QStringLiteral("99"));
+            Tecla(f->EditorRTF, Qt::Key_Escape);
+            tancadaPerEsc = !f->isVisible();
         });
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-        QTest::keyClicks(f->EditorRTF, QStringLiteral("99"));
-        Tecla(f->EditorRTF, Qt::Key_Escape);
-        obertaDespresDeNo = f->isVisible() && QApplication::activeModalWidget() == f;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        EXPECT_EQ(QApplication::focusWidget(), f->EditorRTF);
-        Tecla(f->EditorRTF, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals));
-    EXPECT_TRUE(obertaDespresDeNo);
-    ASSERT_EQ(respostes.Textos.size(), 2);
-    EXPECT_EQ(respostes.Textos[0], QStringLiteral("¿Desea salir sin aceptar las respuestas?"));
-    EXPECT_EQ(respostes.Titols[0], QStringLiteral("Preguntas del documento"));
-    // Leaving without accepting changes nothing.
-    EXPECT_EQ(editor.DonaRTF(), abans);
-    EXPECT_TRUE(locals.isEmpty());
-    EXPECT_TRUE(globals.isEmpty());
-    EXPECT_EQ(index, 0);
+        EXPECT_FALSE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals)) << resposta.toStdString();
+        EXPECT_TRUE(tancadaPerEsc) << resposta.toStdString();
+        ASSERT_EQ(respostes.Textos.size(), 1) << resposta.toStdString();
+        EXPECT_EQ(respostes.Textos[0], QStringLiteral("¿Desea salir sin aceptar las respuestas?"));
+        EXPECT_EQ(respostes.Titols[0], QStringLiteral("Preguntas del documento"));
+        // Leaving without accepting changes nothing, the typed answer included.
+        EXPECT_EQ(editor.DonaRTF(), abans);
+        EXPECT_TRUE(locals.isEmpty());
+        EXPECT_TRUE(globals.isEmpty());
+        EXPECT_EQ(index, 0);
+    }
 }
 
 TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesToggle)

@@ -2,6 +2,8 @@
 // count), saved groups, one row per recipient with its own merge, questions, failures and cancels,
 // previews and letters, and an e-mail to a customer that reaches the SMTP listener and ends "S".
 #include "EmpresaProva.h"
+#include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.Fitxer.h"
 #include "ServidorSMTPProva.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Correu.Enviament.h"
@@ -13,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -298,7 +301,7 @@ TEST_P(Enviament, MergeAndFooterNeverShowSecrets)
     EXPECT_FALSE(text.contains(L("$")));
 }
 
-TEST_P(Enviament, QuestionsAskedOnceAndCancelQueuesNothing)
+TEST_P(Enviament, QuestionsAskedOnceAndACancelQueuesEveryoneWithBlanks)
 {
     int preguntes = 0;
     tZ72CallbacksEnviament cb;
@@ -323,13 +326,77 @@ TEST_P(Enviament, QuestionsAskedOnceAndCancelQueuesNothing)
     EXPECT_EQ(TextMissatge(r.Files[1].S_MENSAJE), L("O'Brien: rebaja"));
     EXPECT_EQ(TextMissatge(r.Files[2].S_MENSAJE), L("Bar Luis: rebaja"));
 
-    // Cancelling the questions cancels the mailing.
+    // Cancelling the questions asks no more in this mailing: every recipient is still queued,
+    // the questions left blank.
     Corresp().ExecSQL(L("DELETE FROM SPOOLER"));
     Corresp().Commit();
-    cb.Preguntes = [](QByteArray&, QList<PreguntesList>&) { return false; };
-    r = CreaEnviamentSpooler(context, Serie(QString(), L("{C_EMPRESA}: {PROMO??}")), cb);
-    EXPECT_EQ(r.Codi, kEnviamentCancelat);
-    EXPECT_EQ(FilesSpooler(), 0);
+    preguntes = 0;
+    cb.Preguntes = [&](QByteArray&, QList<PreguntesList>&) {
+        ++preguntes;
+        return false;
+    };
+    r = CreaEnviamentSpooler(context, Serie(QString(), L("{C_EMPRESA}: [{PROMO??}] [{NOTA?}]")), cb);
+    ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+    EXPECT_EQ(preguntes, 1);
+    EXPECT_EQ(FilesSpooler(), 3);
+    ASSERT_EQ(r.Files.size(), 3);
+    EXPECT_EQ(TextMissatge(r.Files[1].S_MENSAJE), L("O'Brien: [ ] [ ]"));
+    EXPECT_EQ(TextMissatge(r.Files[2].S_MENSAJE), L("Bar Luis: [ ] [ ]"));
+}
+
+TEST_P(Enviament, ATextAttachedTakesTheCompanyLetterheadAndItsQuestions)
+{
+    // The company's letterhead for texts: a merge part whose page names the company.
+    tLLDocument membret;
+    membret.Crea<tLLFusionRTF>()->Crea<tLLRTF>()->Texto = Missatge(L("MEMBRETE {I_EMPRESA} [{U_E_MAIL}]"));
+    Executa(L("UPDATE KDINI SET I_MEMBRTXT=:M"), {{L("M"), QString::fromLatin1(GravaDocumentLlistat(membret))}});
+    context.RefrescaValorsTaulaINI();
+    const QString empresa = context.ValorINI(L("I_EMPRESA")).toString().trimmed();
+    ASSERT_FALSE(empresa.isEmpty());
+
+    // A text with a letterhead of its own and a question for each recipient.
+    const QString cami = fTmp.filePath(L("oferta.rtf"));
+    {
+        QFile f(cami);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Tahoma;}}{\\header \\pard CABECERA PROPIA\\par}"
+                "\\pard Oferta para {\\field{\\*\\fldinst MERGEFIELD \"0030C_EMPRESA\"}{\\fldrslt x}}: "
+                "{\\field{\\*\\fldinst MERGEFIELD \"0004DTO?\"}{\\fldrslt  }}\\par}");
+    }
+    tZ72ParametresEnviament p = Serie(QString(), L("Hola"));
+    p.Adjunts = {tZ72Adjunt{L("Oferta"), true, {tZ72FitxerAdjunt{cami, false, L("oferta.rtf")}}}};
+    int preguntes = 0;
+    tZ72CallbacksEnviament cb;
+    cb.Preguntes = [&](QByteArray& rtf, QList<PreguntesList>&) {
+        ++preguntes;
+        tZ72DocumentRTF doc;
+        doc.LlegeixRTF(rtf);
+        for (const tZ72CampRTF& c : doc.Camps())
+            if (c.EsPregunta())
+                doc.PosaTextCamp(c.Id, L("dto") + QString::number(preguntes));
+        rtf = doc.EscriuRTF();
+        return true;
+    };
+    const tZ72ResultatEnviament r = CreaEnviamentSpooler(context, p, cb);
+    ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+    ASSERT_EQ(r.Files.size(), 3);
+    EXPECT_EQ(preguntes, 3);  // the text's own question, once per recipient
+    const QStringList noms{L("Ana Pérez"), L("O'Brien"), L("Bar Luis")};
+    for (int i = 0; i < 3; ++i) {
+        tZ72LlistaAdjunts adjunts;
+        QByteArray missatge;
+        ASSERT_TRUE(DecodificaZIPEnvio(r.Files[i].S_MENSAJE, &adjunts, missatge));
+        ASSERT_EQ(adjunts.Count(), 1);
+        QFile f(adjunts.GetAdjunt(0).FitxersAdjunts.value(0).NomDisc);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        tZ72DocumentRTF doc;
+        ASSERT_TRUE(doc.LlegeixRTF(f.readAll()));
+        ASSERT_NE(doc.Capcalera(trpTotes), nullptr);
+        // The company's letterhead in place of the text's own; a user's column is no setting.
+        EXPECT_EQ(doc.Capcalera(trpTotes)->toPlainText().trimmed(), L("MEMBRETE ") + empresa + L(" [ ]")) << i;
+        EXPECT_EQ(doc.Cos()->toPlainText().trimmed(),
+                  L("Oferta para ") + noms[i] + L(": dto") + QString::number(i + 1)) << i;
+    }
 }
 
 TEST_P(Enviament, FailureQueuesNoneCancelKeepsRowsWritten)

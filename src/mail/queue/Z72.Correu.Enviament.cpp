@@ -2,6 +2,7 @@
 
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Llistats.Motor.FusioRTF.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -451,6 +452,51 @@ QByteArray TextCapcaleraPeu(const QByteArray& parDada, int parIdioma)
     return parDada.trimmed().startsWith("{\\rtf") ? parDada : QByteArray();
 }
 
+// A text's own rich-text document as the target of a letterhead copy.
+class tMembreteText : public tLLEditorRTF {
+public:
+    explicit tMembreteText(tZ72DocumentRTF& parDoc) : fDoc(parDoc) {}
+    bool TeMembrete() const override { return tLLRTF::TeMembrete(fDoc); }
+    bool CopiaPaginaACapcalera(const QByteArray& parTextRTF, tLLRTFRangoPaginasMembrete parRang) override
+    {
+        tZ72DocumentRTF origen;
+        if (!origen.LlegeixRTF(parTextRTF))
+            return false;
+        CopiaPaginaACapcaleraRTF(fDoc, origen, parRang);
+        return true;
+    }
+
+private:
+    tZ72DocumentRTF& fDoc;
+};
+
+// The company's letterhead for texts in place of the text's own, its fields filled with the
+// company's settings only. Without a letterhead of the company the text keeps its own.
+void AplicaMembreteText(tZ72DocumentRTF& parDoc, tZ72DadesDeThread& parContext)
+{
+    QByteArray membrete = parContext.ValorINI(QStringLiteral("I_MEMBRTXT")).toByteArray();
+    if (membrete.trimmed().isEmpty() && OnCorrespondencia_DonaMembreteMaster())
+        membrete = OnCorrespondencia_DonaMembreteMaster()(QStringLiteral("Z72MembreteMasterTxt"));
+    if (membrete.trimmed().isEmpty())
+        return;
+    const tZ72RangPagines rangs[] = {trpTotes, trpPrimera, trpSeguents};
+    for (tZ72RangPagines r : rangs)
+        if (QTextDocument* cap = parDoc.Capcalera(r)) {
+            QTextCursor c(cap);
+            c.select(QTextCursor::Document);
+            c.removeSelectedText();
+        }
+    tMembreteText editor(parDoc);
+    AplicaMembreteRTF(editor, membrete);
+    for (tZ72RangPagines r : rangs)
+        FusionaText(parDoc.Capcalera(r), [&](const QString& parNom) {
+            if (EsCampSecretCorrespondencia(parNom))
+                return QString();
+            const QVariant v = parContext.ValorINI(parNom);
+            return EsCampSecretCorrespondencia(parNom, v) ? QString() : TextValor(v);
+        });
+}
+
 // Puts a merged rich text at the end of the body (the footer of the message's last page).
 void AfegeixAlFinal(tZ72DocumentRTF& parDoc, tZ72DocumentRTF& parPeu)
 {
@@ -650,6 +696,25 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
 
     QList<PreguntesList> globals;
     bool preguntesActives = true;
+    // Individual questions are asked for every recipient, global ones until answered.
+    const auto pregunta = [&](tZ72DocumentRTF& parDoc) {
+        bool teQuestions = false;
+        for (const tZ72CampRTF& c : parDoc.Camps())
+            if (c.EsPreguntaGlobal() ? globals.isEmpty() : c.EsPregunta())
+                teQuestions = true;
+        if (!teQuestions || !preguntesActives || !parC.Preguntes)
+            return;
+        QByteArray rtf = parDoc.EscriuRTF();
+        if (parC.Preguntes(rtf, globals)) {
+            tZ72DocumentRTF contestat;
+            if (contestat.LlegeixRTF(rtf))
+                parDoc.Pren(contestat);
+        } else {
+            // Cancelled: no more questions in this mailing; every recipient is queued with the
+            // questions left blank.
+            preguntesActives = false;
+        }
+    };
     bool darrerSaltat = false;
     const QString usuari = parContext.LUsuari();
     for (int comptador = 1;; ++comptador) {
@@ -728,26 +793,7 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
             const bool ambMissatge = parP.Tipus == teEMail || !doc.EscriuText().trimmed().isEmpty();
             if (ambMissatge) {
                 FusionaCampsCorrespondencia(doc, parContext, fila, globals);
-                // Individual questions are asked for every recipient, global ones until answered.
-                bool teQuestions = false;
-                for (const tZ72CampRTF& c : doc.Camps())
-                    if (c.EsPreguntaGlobal() ? globals.isEmpty() : c.EsPregunta())
-                        teQuestions = true;
-                if (teQuestions && preguntesActives && parC.Preguntes) {
-                    QByteArray rtf = doc.EscriuRTF();
-                    if (!parC.Preguntes(rtf, globals)) {
-                        // Cancelling the questions cancels the mailing: nothing is queued.
-                        if (escriptura && escriptura->Active())
-                            escriptura->Rollback();
-                        r.IDs.clear();
-                        r.Files.clear();
-                        r.Codi = kEnviamentCancelat;
-                        return r;
-                    }
-                    tZ72DocumentRTF contestat;
-                    if (contestat.LlegeixRTF(rtf))
-                        doc.Pren(contestat);
-                }
+                pregunta(doc);
                 // The footer of e-mails, the letterhead of letters.
                 const auto fusionaPart = [&](const QByteArray& parDada, bool parCapcalera) {
                     const QByteArray rtf = TextCapcaleraPeu(parDada, idioma);
@@ -785,7 +831,10 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
                 QFile in(f.NomDisc);
                 tZ72DocumentRTF a;
                 if (in.open(QIODevice::ReadOnly) && a.LlegeixRTF(in.readAll())) {
+                    if (tLLRTF::TeMembrete(a))
+                        AplicaMembreteText(a, parContext);
                     FusionaCampsCorrespondencia(a, parContext, fila, globals);
+                    pregunta(a);
                     const QString tmp = CreaFitxerTemporalCorreu();
                     QFile out(tmp);
                     if (!tmp.isEmpty() && out.open(QIODevice::WriteOnly)) {

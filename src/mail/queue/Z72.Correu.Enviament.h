@@ -158,12 +158,19 @@ inline std::function<tZ72DocumentDestinatari(int parTipusDestinatari)>& OnCorres
     return hook;
 }
 
+// The product's built-in letterheads by name (for texts "Z72MembreteMasterTxt"), used where the
+// company has none of its own. The program sets it at start-up.
+inline std::function<QByteArray(const QString& parNom)>& OnCorrespondencia_DonaMembreteMaster()
+{
+    static std::function<QByteArray(const QString&)> hook;
+    return hook;
+}
+
 // Result codes.
 inline constexpr int kEnviamentFet = 1;
 inline constexpr int kEnviamentSenseCompte = 3;
 inline constexpr int kEnviamentRes = 7;
 inline constexpr int kEnviamentEnviaDesDePreview = 14;
-inline constexpr int kEnviamentCancelat = 8;   // questions cancelled: nothing queued
 inline constexpr int kEnviamentError = 9;      // a row failed: nothing queued, Error names the recipient
 
 struct tZ72ResultatEnviament {

@@ -733,8 +733,10 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
     cb.Preguntes = [this](QByteArray& rtf, QList<PreguntesList>& globals) {
         tZ72EditorRTF editor;
         editor.CarregaRTF(rtf);
+        // Each document's own answers are recorded in a list of its own.
+        QList<PreguntesList> locals;
         int index = 0;
-        if (!DemanaPreguntesRTF(&editor, nullptr, index, 0, globals))
+        if (!DemanaPreguntesRTF(&editor, &locals, index, 0, globals))
             return false;
         rtf = editor.DonaRTF();
         return true;
@@ -779,7 +781,6 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         return;
     case kEnviamentRes: Missatge(979, T(979, "No se ha enviado nada.")); return;
     case kEnviamentError: Missatge(0, r.Error); return;
-    case kEnviamentCancelat: return;
     case kEnviamentEnviaDesDePreview:
         if (fTipus == teEMail) {
             fFinArmat = true;

@@ -393,13 +393,8 @@ void tZ72FinestraEditorRTFPreguntes::BotoESCClick()
 {
     const int r = MostraMissatge(TextAmbReserva(696, "¿Desea salir sin aceptar las respuestas?"), mtInformation,
                                  mbYes | mbNo, 0, windowTitle(), bdNo);
-    // Only Yes leaves: No goes back to the questions.
-    if (r == mrYes) {
-        done(QDialog::Rejected);
-        return;
-    }
-    activateWindow();
-    EditorRTF->setFocus();
+    // The window leaves without accepting whatever the answer: Yes as a cancel, No as a no.
+    done(r == mrYes ? mrCancel : mrNo);
 }
 
 bool tZ72FinestraEditorRTFPreguntes::ObraPreguntesRTF(QByteArray& parStream, const QString& parNomDocument,
