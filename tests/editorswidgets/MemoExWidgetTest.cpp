@@ -230,6 +230,30 @@ TEST(MemoExState, PostedCommandsAndTheSystemClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("abcx\r\ny    z"));
 }
 
+TEST(MemoExKeys, BookmarksTakeTheDigitKeyWhateverTheLayoutGives)
+{
+    MemoShown s(QStringLiteral("uno\ndos\ntres\ncuatro"));
+    // What X11 delivers: the layout's symbol with the key code of the digit row's key.
+    const auto premsa = [&](int key, Qt::KeyboardModifiers mods, quint32 codi, const QString& text) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, codi, 0, 0, text);
+        QApplication::sendEvent(&s.m, &e);
+    };
+    s.m.MoveCaret(1, 2);
+    premsa(Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 12, QStringLiteral("#"));  // Shift+3, US
+    ASSERT_TRUE(s.m.GetBookmark(3).Valid);
+    EXPECT_EQ(s.m.GetBookmark(3).Y, 2);
+    s.m.MoveCaret(0, 0);
+    premsa(Qt::Key_periodcentered, Qt::ControlModifier | Qt::ShiftModifier, 19, QStringLiteral("="));  // Shift+0, ES
+    ASSERT_TRUE(s.m.GetBookmark(0).Valid);
+    s.m.MoveCaret(0, 3);
+    premsa(Qt::Key_QuoteDbl, Qt::ControlModifier, 12, QStringLiteral("\""));  // Ctrl+3, AZERTY
+    EXPECT_EQ(s.caret(), QPoint(1, 2));
+    // A symbol key outside the digit row stays what it is; the text is unchanged throughout.
+    premsa(Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 51, QStringLiteral("#"));
+    EXPECT_EQ(s.caret(), QPoint(1, 2));
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\n"));
+}
+
 // Painting checked on the grabbed image.
 TEST(MemoExPaint, RowsSelectionSeparatorsAndScrollRanges)
 {

@@ -495,9 +495,27 @@ bool TCustomMemoEx::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+namespace {
+
+// With Ctrl, the keys of the digit row count as their digit whatever the layout gives: X11 reports
+// Ctrl+Shift+3 as the layout's shifted symbol ("#", "·", "£"...) and Ctrl+1 on some layouts as
+// "&", while the key's code stays that of its place (codes 10 to 19 are the keys 1 to 9 and 0).
+int TeclaDigitFisica(const QKeyEvent* e)
+{
+    const int key = e->key();
+    if (!(e->modifiers() & Qt::ControlModifier) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    const quint32 codi = e->nativeScanCode();
+    if (codi >= 10 && codi <= 19)
+        return Qt::Key_0 + int(codi - 9) % 10;
+    return key;
+}
+
+}  // namespace
+
 void TCustomMemoEx::keyPressEvent(QKeyEvent* e)
 {
-    int key = e->key();
+    int key = TeclaDigitFisica(e);
     if (esModificador(key)) {
         e->ignore();
         return;
