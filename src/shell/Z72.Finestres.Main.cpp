@@ -384,9 +384,11 @@ void TZ72MainF::keyPressEvent(QKeyEvent* e)
 {
     const int tecla = e->key();
     if (tecla == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        // Escape leaves the program from the main window itself; one that a child window left
-        // unused stops here, since it was meant for that window.
-        if (!d->AreaMDI->activeSubWindow())
+        // Escape leaves the program from the main window itself, once the user says so; one that a
+        // child window left unused stops here, since it was meant for that window.
+        if (!d->AreaMDI->activeSubWindow() &&
+            (TancarProgramaSenseCapPregunta ||
+             MostraMissatgeTexteId(50050, mtConfirmation, mbYes | mbNo, 0, DonaNomPrograma(), bdNo) == mrYes))
             close();
         return;
     }

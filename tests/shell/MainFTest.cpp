@@ -634,3 +634,40 @@ TEST_F(MainF, TeclesDeLAplicacioIMaximitzar)
         QCoreApplication::processEvents();
     EXPECT_TRUE(fill->isVisible());
 }
+
+TEST_F(MainF, EscapeOnTheEmptyMainWindowAsksBeforeLeaving)
+{
+    auto* f = CreaFinestra();
+    Mostra(f);
+    const auto escape = [f] {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(f, &e);
+        QCoreApplication::processEvents();
+    };
+    // No stays.
+    {
+        RespostesMissatges respostes({"No"});
+        escape();
+        EXPECT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(f->isVisible());
+    }
+    // With a child window open, Escape was meant for it: nothing is asked.
+    auto* fill = f->AreaMDI()->addSubWindow(new QWidget);
+    fill->show();
+    f->AreaMDI()->setActiveSubWindow(fill);
+    {
+        RespostesMissatges respostes;
+        escape();
+        EXPECT_TRUE(respostes.Textos.isEmpty());
+        EXPECT_TRUE(f->isVisible());
+    }
+    fill->close();
+    delete fill;
+    // Yes leaves.
+    {
+        RespostesMissatges respostes({"Si"});
+        escape();
+        EXPECT_EQ(respostes.Textos.size(), 1);
+        EXPECT_FALSE(f->isVisible());
+    }
+}

@@ -1114,6 +1114,10 @@ void TVQTPV::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_Escape && EsPosicioReixa(fPosicioTPV) && !Reixa->MostrantInplaceEdit()) {
         Key = 0;
+        // Typed lines are never thrown away unasked: as Home, Escape asks first.
+        if (fDades->fEstat() != eTPC_Buit && !Reixa->EstaReixaBuida() &&
+            Missatge(55502, QStringLiteral("Se perderán los cambios. ¿Continuar?"), {}, mtConfirmation, 3) != 6)
+            return;
         close();
         return;
     }
