@@ -282,7 +282,7 @@ TEST_P(FinestraPagaments, TheAccountingMarkTurnsOnTheLineNumberAndIsSaved)
     f->VesACella(0, cLinia);
     Processa();
     ASSERT_TRUE(e->isEnabled());
-    EXPECT_EQ(e->Caption2Lin(), DonaTextIdioma(41009));
+    EXPECT_EQ(e->Caption2Lin(), QStringLiteral("Desmarcar contabilizado"));
     QTest::mouseClick(e, Qt::LeftButton);
     Processa();
     EXPECT_EQ(f->Files()[0][cStatus], "0");
@@ -290,7 +290,7 @@ TEST_P(FinestraPagaments, TheAccountingMarkTurnsOnTheLineNumberAndIsSaved)
     EXPECT_EQ(f->Files()[0][cUsuari], GLOB().LUsuari());
     EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Modificant);
     EXPECT_EQ(f->CaptionBoto("Boto2LinE"), 41010);
-    EXPECT_EQ(e->Caption2Lin(), DonaTextIdioma(41010));
+    EXPECT_EQ(e->Caption2Lin(), QStringLiteral("Marcar contabilizado"));
     EXPECT_EQ(Valor("SELECT R_STATUS FROM KDREC WHERE R_NUM_FAC=1 AND R_LINEA=1").toInt(), 1);
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
     Processa();
