@@ -379,6 +379,8 @@ TEST_P(FinestraPagaments, ThePaymentTermReadsAsWordsBesideItsCode)
 // elsewhere on the receipts page it carries no link.
 TEST_P(FinestraPagaments, F2AtTheSupplierCodeOpensTheSupplierFileOnIt)
 {
+    // No message box is expected; one that opens is answered and fails the case, so it never waits.
+    RespostesMissatges missatges({}, QStringLiteral("Aceptar"));
     QMdiArea area;
     area.resize(1200, 800);
     SetAreaMDI(&area);
@@ -408,12 +410,15 @@ TEST_P(FinestraPagaments, F2AtTheSupplierCodeOpensTheSupplierFileOnIt)
     ASSERT_NE(KDPRMF, nullptr);
     EXPECT_EQ(KDPRMF->Codi->text().trimmed(), "4");
     EXPECT_EQ(KDPRMF->Estat(), etMostra);
-    // On a set shown, at the buttons, F2 is not the supplier file's.
+    // On a set shown, at the buttons, F2 is not the supplier file's (the supplier typed is cleared
+    // first: a search by series and number refuses one).
+    f->PosaTotEnBlanc();
     Busca(f.get(), "A", "1");
     ASSERT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
     f->RefrescaBotonsSegonsPosicio();
     EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
     EXPECT_NE(f->CaptionBoto("BotoF2"), 41078);
+    EXPECT_EQ(missatges.Textos, QStringList());
 }
 
 }  // namespace
