@@ -35,7 +35,7 @@ const QStringList kCamps{QStringLiteral("R_REM_BCO"), QStringLiteral("R_SERIE"),
                          QStringLiteral("R_FECH_FCO"), QStringLiteral("R_LINEA"), QStringLiteral("R_VEN_REC"),
                          QStringLiteral("R_NUM_PRO"), QStringLiteral("R_NOM_PRO"), QStringLiteral("R_IMP_REC")};
 
-// The receipts table with the company's key; every third row paid.
+// The receipts table with the company's key and its remittances index; every third row paid.
 bool Omple(BaseBench& b)
 {
     const QString crea = QStringLiteral(
@@ -43,7 +43,10 @@ bool Omple(BaseBench& b)
         "R_LINEA NUMERIC(6,0) NOT NULL, R_NUM_PRO NUMERIC(6,0) NOT NULL, R_NOM_PRO VARCHAR(30), R_FECH_FCO DATE, "
         "R_REM_BCO CHAR(4), R_VEN_REC DATE, R_IMP_REC NUMERIC(13,2), R_IMP_PAG NUMERIC(13,2), "
         "PRIMARY KEY (R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, R_NUM_PRO))");
-    if (!b.c->ExecSQL(crea))
+    // The company's index for the page's order (remittance code, due date, then the grid's key).
+    if (!b.c->ExecSQL(crea) ||
+        !b.c->ExecSQL(QStringLiteral("CREATE INDEX IDX_KDREC_REM_VEN ON KDREC "
+                                     "(R_REM_BCO, R_VEN_REC, R_SERIE, R_NUM_FAC, R_LINEA, R_FECH_FAC, R_NUM_PRO)")))
         return false;
     const QString n = QString::number(Files());
     if (b.mysql) {

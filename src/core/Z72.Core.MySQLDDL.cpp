@@ -196,6 +196,17 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CODIGO ON KDLIN (L_CODIGO,L_FECH_DOC);") + CRLF;
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_ST_STOCK ON KDLIN (L_ST_STOCK);") + CRLF;
     }
+    // Unpaid supplier receipts by remittance code and due date, then the grid's key (the payments
+    // window's remittances page), the same way.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDREC")) {
+        const QStringList camps{QStringLiteral("R_REM_BCO"), QStringLiteral("R_VEN_REC"), QStringLiteral("R_SERIE"),
+                                QStringLiteral("R_NUM_FAC"), QStringLiteral("R_LINEA"),   QStringLiteral("R_FECH_FAC"),
+                                QStringLiteral("R_NUM_PRO")};
+        if (std::all_of(camps.cbegin(), camps.cend(),
+                        [&parDefTaula](const QString& c) { return parDefTaula.DefCamps.IndexOf(c) >= 0; }))
+            text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_REM_VEN ON KDREC (") + camps.join(u',')
+                    + QStringLiteral(");") + CRLF;
+    }
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
         text += NumerosClientsAlliberats();

@@ -218,6 +218,35 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     if (EsFirebird())
         EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
 
+    // The payments window's remittances page: unpaid supplier receipts by remittance code and due
+    // date, then the grid's key, read along one index; made again where it is missing.
+    const QStringList segmentsRemeses{"R_REM_BCO", "R_VEN_REC", "R_SERIE",   "R_NUM_FAC",
+                                      "R_LINEA",   "R_FECH_FAC", "R_NUM_PRO"};
+    auto segments = [this](const QString& index) {
+        QStringList camps;
+        dal::Query q(Empresa(), EsFirebird() ? QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS "
+                                                               "WHERE RDB$INDEX_NAME=:I ORDER BY RDB$FIELD_POSITION")
+                                             : QStringLiteral("SELECT COLUMN_NAME FROM information_schema.STATISTICS "
+                                                               "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = "
+                                                               "'KDREC' AND INDEX_NAME = :I ORDER BY SEQ_IN_INDEX"));
+        q.SetParam(QStringLiteral("I"), index);
+        if (!q.Open()) {
+            ADD_FAILURE() << q.LastError().message.toStdString();
+            return camps;
+        }
+        for (; !q.Eof(); q.Next())
+            camps << q.Value(0).toString().trimmed().toUpper();
+        q.Close();
+        Empresa().Commit();
+        return camps;
+    };
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_REM_VEN")), segmentsRemeses);
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDREC_REM_VEN")
+                         : QStringLiteral("DROP INDEX IDX_KDREC_REM_VEN ON KDREC"));
+    EXPECT_TRUE(segments(QStringLiteral("IDX_KDREC_REM_VEN")).isEmpty());
+    SegonaPassada();
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_REM_VEN")), segmentsRemeses);
+
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).
     const struct {

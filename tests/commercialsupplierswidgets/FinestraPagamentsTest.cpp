@@ -1,12 +1,16 @@
 // The supplier payments window on a company of each engine: bad header input is refused with its
 // text and writes nothing; an invoice found by series and reception number is paid in part and
 // saved; a refused paid amount leaves the grid as it was; receipts copied and pasted into another
-// invoice continue its line numbers; both pages are grabbed to an image for a look.
+// invoice continue its line numbers; both pages are grabbed to an image for a look. The
+// accounting mark turns on a receipt and is saved; the payment term reads as words beside its
+// code; F2 at the supplier code opens the supplier file on that supplier.
 #include "EmpresaProva.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Operacions.MantenimentPRO.h"
 #include "KD.Operacions.Pagaments.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Core.Glob.h"
@@ -18,7 +22,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -233,6 +239,186 @@ TEST_P(FinestraPagaments, TheRemittancesPageListsUnpaidReceiptsByCode)
     EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
     EXPECT_EQ(f->NumeroRecepcio->text(), "1");
     EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+}
+
+// The accounting-mark button: offered on the line number of a receipt to a user who may change
+// receipts, in the advances view only on a paid advance; a press turns the mark, stamps the
+// user and puts the window in edit, and the save stores it.
+TEST_P(FinestraPagaments, TheAccountingMarkTurnsOnTheLineNumberAndIsSaved)
+{
+    Executa("UPDATE KDREC SET R_USUARIO='X'");
+    std::unique_ptr<TKDPAMP> f(Obre());
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->Files().size(), 2);
+    auto* e = f->findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_FALSE(e->isEnabled());
+    // Right of the fourth two-line button.
+    EXPECT_GT(e->x(), f->Boto2LinD->x());
+    EXPECT_EQ(e->y(), f->Boto2LinD->y());
+    f->BotoINIClick();
+    Processa();
+    struct Cas {
+        int fila, col;
+        int caption;  // 0: disabled
+    };
+    // The third row is the blank one the grid offers for a new receipt.
+    for (const Cas& c : {Cas{0, cLinia, 41009}, Cas{0, cImport, 0}, Cas{1, cPagat, 0}, Cas{2, cLinia, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.fila << "," << c.col);
+        f->VesACella(c.fila, c.col);
+        Processa();
+        EXPECT_EQ(f->CaptionBoto("Boto2LinE"), c.caption);
+        EXPECT_EQ(e->isEnabled(), c.caption != 0);
+    }
+    {
+        // An access that only adds receipts does not reach the mark.
+        SetConsultaNivellAcces([](int codi) { return codi == OperacioPagaments ? AcNomesAlta : AcTotal; });
+        const auto obert = qScopeGuard([] { SetConsultaNivellAcces([](int) { return AcTotal; }); });
+        f->VesACella(0, cLinia);
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(e->isEnabled());
+    }
+    f->VesACella(0, cLinia);
+    Processa();
+    ASSERT_TRUE(e->isEnabled());
+    EXPECT_EQ(e->Caption2Lin(), QStringLiteral("Desmarcar contabilizado"));
+    QTest::mouseClick(e, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(f->Files()[0][cStatus], "0");
+    EXPECT_EQ(f->Files()[1][cStatus], "1");
+    EXPECT_EQ(f->Files()[0][cUsuari], GLOB().LUsuari());
+    EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Modificant);
+    EXPECT_EQ(f->CaptionBoto("Boto2LinE"), 41010);
+    EXPECT_EQ(e->Caption2Lin(), QStringLiteral("Marcar contabilizado"));
+    EXPECT_EQ(Valor("SELECT R_STATUS FROM KDREC WHERE R_NUM_FAC=1 AND R_LINEA=1").toInt(), 1);
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    EXPECT_EQ(Valor("SELECT R_STATUS FROM KDREC WHERE R_NUM_FAC=1 AND R_LINEA=1").toInt(), 0);
+    EXPECT_EQ(Valor("SELECT R_STATUS FROM KDREC WHERE R_NUM_FAC=1 AND R_LINEA=2").toInt(), 1);
+    EXPECT_EQ(Rebuts(), 3);
+    // Pressed again it comes back.
+    f->BotoINIClick();
+    f->VesACella(0, cLinia);
+    Processa();
+    f->Boto2LinEClick();
+    EXPECT_EQ(f->Files()[0][cStatus], "1");
+    EXPECT_EQ(f->CaptionBoto("Boto2LinE"), 41009);
+
+    // The advances view: a paid advance, an unpaid one and an amount applied from them.
+    f->PosaTotEnBlanc();
+    struct Anticip {
+        int linia, import, pagat;
+    };
+    for (const Anticip& a : {Anticip{1, 50, 50}, Anticip{2, 30, 0}, Anticip{3, 0, 20}})
+        Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,"
+                "R_FECH_FCO,R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,"
+                "R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) VALUES ('*',0,:d,:l,4,'ACEITES DEL SUR',40000004,'',:d,"
+                "'0000000',0,0,'','','0100',:d,0,:i,:p,0,'X')",
+                {{"d", QDate(2026, 1, 10)}, {"l", a.linia}, {"i", a.import}, {"p", a.pagat}});
+    f->CarregaAnticips(QStringLiteral("4"));
+    Processa();
+    ASSERT_EQ(f->Vista(), tKDPAMPTipusVista::tvAnticips);
+    ASSERT_EQ(f->Files().size(), 3);
+    f->BotoINIClick();
+    Processa();
+    for (const Cas& c : {Cas{0, cLinia, 41010}, Cas{1, cLinia, 0}, Cas{2, cLinia, 0}, Cas{0, cImport, 0}}) {
+        SCOPED_TRACE(testing::Message() << "advances " << c.fila << "," << c.col);
+        f->VesACella(c.fila, c.col);
+        Processa();
+        EXPECT_EQ(f->CaptionBoto("Boto2LinE"), c.caption);
+    }
+    f->VesACella(0, cLinia);
+    Processa();
+    f->Boto2LinEClick();
+    EXPECT_EQ(f->Files()[0][cStatus], "1");
+    // On the remittances page the button is not shown.
+    f->PosaTotEnBlanc();
+    f->PageControl->setCurrentWidget(f->PaginaRemeses);
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(e->isVisible());
+}
+
+// The payment term's words beside its code, in the purchase wording, wherever the header is
+// filled: a set of receipts found, the next set, an invoice without receipts; gone once cleared.
+TEST_P(FinestraPagaments, ThePaymentTermReadsAsWordsBesideItsCode)
+{
+    Executa("UPDATE KDREC SET R_FOR_PAGO='0203030' WHERE R_NUM_FAC=1");
+    Executa("UPDATE KDREC SET R_FOR_PAGO='0100000' WHERE R_NUM_FAC=2");
+    Executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_FECH_FCO,F_NUM_PRO,F_NOM_CLPR,F_NUM_FCO,"
+            "F_TOTAL,F_PEN_COBR,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_SBC_CLPR) VALUES ('P','A',3,:d,"
+            ":d,4,'ACEITES DEL SUR','F-3',90,90,'0503030',0,0,0,40000004)",
+            {{"d", QDate(2026, 2, 1)}});
+    const QString dies = DonaTextIdioma(330);
+    std::unique_ptr<TKDPAMP> f(Obre());
+    ASSERT_NE(f->DescripcioFPagam, nullptr);
+    EXPECT_TRUE(f->DescripcioFPagam->isReadOnly());
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    EXPECT_EQ(f->FormaPagament->text(), "0203030");
+    EXPECT_EQ(f->DescripcioFPagam->text(), "30/60 " + dies);
+    f->BotoSEGUENTClick();
+    Processa();
+    ASSERT_EQ(f->NumeroRecepcio->text(), "2");
+    // The purchase wording, not the sales one.
+    EXPECT_EQ(f->DescripcioFPagam->text(), DonaTextIdioma(327));
+    EXPECT_NE(f->DescripcioFPagam->text(), DonaTextIdioma(326));
+    f->BotoINTClick();
+    Processa();
+    EXPECT_TRUE(f->DescripcioFPagam->text().isEmpty());
+    Busca(f.get(), "A", "3");
+    ASSERT_EQ(f->EstatPagaments(), tKDPAMPEstat::Alta);
+    EXPECT_EQ(f->DescripcioFPagam->text(), "05 " + DonaTextIdioma(329) + " 30 " + dies);
+    f->PosaTotEnBlanc();
+    EXPECT_TRUE(f->DescripcioFPagam->text().isEmpty());
+}
+
+// F2 at the supplier code opens the supplier file, as its menu entry, on the supplier typed;
+// elsewhere on the receipts page it carries no link.
+TEST_P(FinestraPagaments, F2AtTheSupplierCodeOpensTheSupplierFileOnIt)
+{
+    // No message box is expected; one that opens is answered and fails the case, so it never waits.
+    RespostesMissatges missatges({}, QStringLiteral("Aceptar"));
+    QMdiArea area;
+    area.resize(1200, 800);
+    SetAreaMDI(&area);
+    area.show();
+    QList<int> operacions;
+    tZ72SpeedButton::OnExecutaOperacioPrograma = [&operacions](int o) { operacions << o; };
+    OnObteDefinicionsIconesBotonsPrograma = [] { return QList<tZ72DeficinioIcono>{{OperacioProveidors, 21031, 21}}; };
+    const auto treu = qScopeGuard([&area] {
+        tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr;
+        OnObteDefinicionsIconesBotonsPrograma = nullptr;
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NetejaFinestresTancades();
+        SetAreaMDI(nullptr);
+    });
+    std::unique_ptr<TKDPAMP> f(Obre());
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("4"));
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), OperacioProveidors);
+    EXPECT_EQ(f->CaptionBoto("BotoF2"), 41078);
+    f->BotoF2->click();
+    Processa();
+    EXPECT_EQ(operacions, QList<int>{OperacioProveidors});
+    ASSERT_NE(KDPRMF, nullptr);
+    EXPECT_EQ(KDPRMF->Codi->text().trimmed(), "4");
+    EXPECT_EQ(KDPRMF->Estat(), etMostra);
+    // On a set shown, at the buttons, F2 is not the supplier file's (the supplier typed is cleared
+    // first: a search by series and number refuses one).
+    f->PosaTotEnBlanc();
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
+    EXPECT_NE(f->CaptionBoto("BotoF2"), 41078);
+    EXPECT_EQ(missatges.Textos, QStringList());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OrdreGrid.h"
 #include "KD.Operacions.Cobraments.Portapapers.h"
+#include "KD.Operacions.MarcaComptable.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Tractaments.Remeses.Processos.h"
@@ -261,26 +262,11 @@ void TKDCBMC::FormCreate()
 {
     tZ72FillaMDIF::FormCreate();
     // The accounting-mark button, right of the fourth two-line button.
-    auto* e = new tZ72Boto2Lin(this);
-    e->setObjectName(QStringLiteral("Boto2LinE"));
-    e->setGeometry(GeometriaBoto2LinE());
-    e->show();
-    connect(e, &QAbstractButton::clicked, this, [this] { Boto2LinEClick(); });
+    CreaBotoMarcaComptable(this, [this] { Boto2LinEClick(); });
     fB.AssignarBackEndColumaImportPendent(cPendent);
     resize(AmpladaEstandard + 100, 560);
     CarregaIdioma();
     PosaTotEnBlanc();
-}
-
-// Right of the two-line buttons, in the room the function keys leave before the insert key.
-QRect TKDCBMC::GeometriaBoto2LinE() const
-{
-    QRect r = Boto2LinD->geometry().translated(Boto2LinD->width() + 2, 0);
-    const int esquerra = BotoF4 ? BotoF4->geometry().right() + 3 : r.left();
-    const int dreta = BotoINS ? BotoINS->x() - 3 : r.right();
-    if (dreta - esquerra >= 60)
-        r = QRect(esquerra, r.top(), std::min(r.width(), dreta - esquerra), r.height());
-    return r;
 }
 
 void TKDCBMC::resizeEvent(QResizeEvent* e)
@@ -288,8 +274,7 @@ void TKDCBMC::resizeEvent(QResizeEvent* e)
     tZ72FillaMDIF::resizeEvent(e);
     if (PageControl && BotoESC)
         PageControl->setGeometry(6, 6, width() - 12, std::max(120, Boto2LinA->y() - 12));
-    if (auto* e2 = findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE")); e2 && Boto2LinD)
-        e2->setGeometry(GeometriaBoto2LinE());
+    ColocaBotoMarcaComptable(this);
 }
 
 void TKDCBMC::CarregaIdioma()
@@ -1023,13 +1008,9 @@ void TKDCBMC::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoF2].pEnllac = fitxaClient ? OperacioFitxerClients : 0;
     if (PageControl && PageControl->currentWidget() == PaginaRemeses && DBGridRemeses)
         m[tBotoF3].pTag = DBGridRemeses->EstaBuscant() ? 5006 : 5036;
-    if (auto* e = findChild<tZ72Boto2Lin*>(QStringLiteral("Boto2LinE"))) {
-        const tKDCBMCBoto b = BotoCobraments(botons, QStringLiteral("Boto2LinE"));
-        e->setVisible(b.Visible);
-        e->setEnabled(b.Actiu);
-        e->setProperty("CaptionId", b.Caption);
-        e->SetCaption2Lin(b.Caption == 41510 ? Tx(41510, "Marcar contab.") : Tx(41511, "Desmarcar contab."));
-    }
+    const tKDCBMCBoto marca = BotoCobraments(botons, QStringLiteral("Boto2LinE"));
+    PosaBotoMarcaComptable(this, marca.Visible, marca.Actiu, marca.Caption,
+                           marca.Caption == 41510 ? Tx(41510, "Marcar contab.") : Tx(41511, "Desmarcar contab."));
     const tKDCBMCBoto fin = BotoCobraments(botons, QStringLiteral("BotoFIN"));
     if (fin.Imatge == 28)
         m[tBotoFIN].pTipusImatge = tBoto_FIN_Impres;
@@ -1674,7 +1655,7 @@ void TKDCBMC::Boto2LinEClick()
     const int f = Reixa->currentRow();
     if (f < 0 || f >= fReixa.size())
         return;
-    fReixa[f][cStatus] = fReixa[f][cStatus].trimmed() == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    fReixa[f][cStatus] = MarcaComptableCanviada(fReixa[f][cStatus]);
     fReixa[f][cUsuari] = Context().Usuari;
     PosaEstat(fEstatC == tKDCBMCEstat::Alta ? tKDCBMCEstat::Alta : tKDCBMCEstat::Modificant);
     Pinta();

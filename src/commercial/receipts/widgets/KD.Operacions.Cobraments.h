@@ -132,7 +132,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    QRect GeometriaBoto2LinE() const;
     tKDCBMCCapcalera Capcalera() const;
     void PosaCapcalera(const tKDCBMCCapcalera& parCap);
     tKDCBMCContextLinies Context() const;

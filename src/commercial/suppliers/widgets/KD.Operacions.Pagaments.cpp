@@ -4,10 +4,13 @@
 #include "KD.Defs.OrdreGrid.h"
 #include "KD.Informes.Pagaments.h"
 #include "KD.Informes.Pagaments_B.h"
+#include "KD.Operacions.MantenimentPRO.h"
+#include "KD.Operacions.MarcaComptable.h"
 #include "KD.Operacions.RebutsPendents.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.FormaPago.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -231,6 +234,7 @@ TKDPAMP::TKDPAMP(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     ImportFactura = edit("ImportFactura", 110, 4508);
     ImportFactura->setMaxLength(13);
     FormaPagament = edit("FormaPagament", 160, 4505, true);
+    DescripcioFPagam = edit("DescripcioFPagam", 260, 4505, true);
     l->addWidget(TitolFitxer, 0, 0, 1, 4);
     l->addWidget(compres, 0, 4, 1, 2, Qt::AlignRight);
     l->addWidget(new QLabel(Tx(41021, "Número Proveedor")), 1, 0);
@@ -252,6 +256,7 @@ TKDPAMP::TKDPAMP(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(ImportFactura, 4, 1);
     l->addWidget(new QLabel(Tx(41027, "Forma de Pago / Días")), 4, 2);
     l->addWidget(FormaPagament, 4, 3);
+    l->addWidget(DescripcioFPagam, 4, 4, 1, 2);
     Reixa = new QTableWidget(0, NombreColumnes);
     Reixa->setObjectName(QStringLiteral("Reixa"));
     Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -329,6 +334,8 @@ void TKDPAMP::FormCreate()
 {
     tZ72FillaMDIF::FormCreate();
     fB.AssignarBackEndColumaImportPendent(cPendent);
+    // The accounting-mark button, right of the fourth two-line button.
+    CreaBotoMarcaComptable(this, [this] { Boto2LinEClick(); });
     resize(AmpladaEstandard + 140, 560);
     CarregaIdioma();
     PosaTotEnBlanc();
@@ -339,6 +346,7 @@ void TKDPAMP::resizeEvent(QResizeEvent* e)
     tZ72FillaMDIF::resizeEvent(e);
     if (PageControl && Boto2LinA)
         PageControl->setGeometry(6, 6, width() - 12, std::max(120, Boto2LinA->y() - 12));
+    ColocaBotoMarcaComptable(this);
 }
 
 void TKDPAMP::CarregaIdioma()
@@ -401,6 +409,7 @@ void TKDPAMP::PosaCapcalera(const tKDPAMPCapcalera& c)
     DataFactura->setText(c.DataFactura);
     ImportFactura->setText(c.Total);
     FormaPagament->setText(c.FormaPagament);
+    DescripcioFPagam->setText(TextFormaPago(c.FormaPagament, true, true, 1).trimmed());
     setProperty("DiaPagamentA", c.DiaPagamentA);
     setProperty("DiaPagamentB", c.DiaPagamentB);
 }
@@ -537,7 +546,7 @@ void TKDPAMP::PosaTotEnBlanc()
 {
     tZ72FillaMDIF::PosaTotEnBlanc();
     for (QLineEdit* e : {Codi, NomProveidor, Serie, NumeroRecepcio, NumeroFactura, DataRecepcio, DataFactura,
-                         ImportFactura, FormaPagament})
+                         ImportFactura, FormaPagament, DescripcioFPagam})
         if (e)
             e->clear();
     setProperty("DiaPagamentA", QString());
@@ -1015,7 +1024,7 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         } else if (n == QLatin1String("Boto2LinC")) {
             b.Caption = 41013;
             b.Actiu = NivellAccesOperacio(41013) > AcNomesAlta;
-        } else if (n == QLatin1String("Boto2LinD")) {
+        } else if (n == QLatin1String("Boto2LinD") || n == QLatin1String("Boto2LinE")) {
             b.Visible = false;
         } else if (n == QLatin1String("BotoF2")) {
             b.Actiu = acces && DBGridRemeses && DBGridRemeses->TeDades();
@@ -1067,6 +1076,12 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         const bool retorna = fVista == tvAnticips && f && !TextAMoneda((*f)[cPagat]).isZero();
         b.Caption = retorna ? 41020 : 41012;
         b.Actiu = total && paga && fEstatP != tKDPAMPEstat::Buit;
+    } else if (n == QLatin1String("Boto2LinE")) {
+        // In the advances view only a paid advance carries the mark.
+        const bool anticipPagat = f && !TextAMoneda((*f)[cImport]).isZero() && !TextAMoneda((*f)[cPagat]).isZero();
+        b.Caption = f && (*f)[cStatus].trimmed() != QLatin1String("0") ? 41009 : 41010;
+        b.Actiu = reixa && col == cLinia && f && !FilaBuida(*f, fVista) && total &&
+                  (fVista == tvNormal || anticipPagat);
     } else if (n == QLatin1String("BotoANTERIOR")) {
         b.Actiu = fVista == tvNormal && botons && fEstatP == tKDPAMPEstat::Mostra && !fPrimerRegistreFlag;
     } else if (n == QLatin1String("BotoSEGUENT")) {
@@ -1088,6 +1103,9 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         b.Actiu = botons || fEstatP == tKDPAMPEstat::Buit;
     } else if (n == QLatin1String("BotoESC")) {
         b.Actiu = fPosicioP == tKDPAMPPosicio::Codi || botons;
+    } else if (n == QLatin1String("BotoF2") && fPosicioP == tKDPAMPPosicio::Codi) {
+        b.Caption = 41078;
+        b.Actiu = acces;
     } else if (n == QLatin1String("BotoF2") || n == QLatin1String("BotoF3")) {
         b.Actiu = false;
     } else if (n == QLatin1String("BotoF4")) {
@@ -1123,6 +1141,14 @@ void TKDPAMP::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoF1].pVisible = false;
     if (PageControl && PageControl->currentWidget() == PaginaRemeses && DBGridRemeses)
         m[tBotoF3].pTag = DBGridRemeses->EstaBuscant() ? 5006 : 5036;
+    // At the supplier code F2 opens the supplier file as its menu entry does.
+    const bool fitxaProveidor = PageControl && PageControl->currentWidget() != PaginaRemeses &&
+                                fPosicioP == tKDPAMPPosicio::Codi;
+    m[tBotoF2].pEnllac = fitxaProveidor ? OperacioProveidors : 0;
+    const tBoto marca = Boto(QStringLiteral("Boto2LinE"));
+    PosaBotoMarcaComptable(this, marca.Visible, marca.Actiu, marca.Caption,
+                           marca.Caption == 41009 ? Tx(41009, "Desmarcar contabilizado")
+                                                  : Tx(41010, "Marcar contabilizado"));
 }
 
 // --- Buttons -----------------------------------------------------------------------------------
@@ -1452,6 +1478,18 @@ void TKDPAMP::Boto2LinDClick()
     }
 }
 
+void TKDPAMP::Boto2LinEClick()
+{
+    if (!Boto(QStringLiteral("Boto2LinE")).Actiu)
+        return;
+    const int fila = Reixa->currentRow();
+    fReixa[fila][cStatus] = MarcaComptableCanviada(fReixa[fila][cStatus]);
+    fReixa[fila][cUsuari] = Context().Usuari;
+    if (fEstatP == tKDPAMPEstat::Mostra)
+        PosaEstat(tKDPAMPEstat::Modificant);
+    Pinta();
+}
+
 // --- Remittances page --------------------------------------------------------------------------
 
 void TKDPAMP::PreparaGridRemeses()
@@ -1629,8 +1667,12 @@ void TKDPAMP::AnotaClauRemesa()
 
 void TKDPAMP::BotoF2Click()
 {
-    if (PageControl->currentWidget() != PaginaRemeses)
+    if (PageControl->currentWidget() != PaginaRemeses) {
+        // At the supplier code the supplier file opens on the supplier typed.
+        if (fPosicioP == tKDPAMPPosicio::Codi && Boto(QStringLiteral("BotoF2")).Actiu)
+            TKDPRMF::KDMostraProveidor(Codi->text());
         return;
+    }
     AnotaClauRemesa();
     if (fMatriuClaus.size() != 3)
         return;

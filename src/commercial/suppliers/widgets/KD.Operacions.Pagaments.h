@@ -41,6 +41,8 @@ public:
     QLineEdit* DataFactura = nullptr;
     QLineEdit* ImportFactura = nullptr;
     QLineEdit* FormaPagament = nullptr;
+    // The payment term as the user reads it, beside its code.
+    QLineEdit* DescripcioFPagam = nullptr;
     QLabel* TitolFitxer = nullptr;
     QTableWidget* Reixa = nullptr;
     QLabel* NomUsuari = nullptr;
@@ -80,6 +82,8 @@ public:
     void Boto2LinBClick();
     void Boto2LinCClick();
     void Boto2LinDClick();
+    // Marks the current receipt as passed to the accounts, or clears the mark.
+    void Boto2LinEClick();
     void RefrescaRemeses();
 
     // Saves the receipts shown; false (the grid as the user left it, still in edit) on failure.
