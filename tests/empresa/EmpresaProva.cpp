@@ -3,6 +3,7 @@
 
 #include "KD.Calc.Schema.h"
 #include "Z72.Core.ConnexioConsultes.h"
+#include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
 
@@ -54,7 +55,13 @@ void EmpresaProva::TearDown()
 {
     if (context.ConnexioEmpresa().Connected()) {
         context.TancaBDEmpresa();
-        context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
+        // A company file under the temporary install root goes with it, and a MariaDB company with
+        // the prefix's databases below: dropping it first would only attach to it once more.
+        const QString fitxer = DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(
+            context.DiscEmpresesFireBird(), QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001")));
+        const bool esVaAmbArrel = EsFirebird() ? fitxer.startsWith(root.path() + u'/') : !fPrefixMySQL.isEmpty();
+        if (!esVaAmbArrel)
+            context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001"));
     }
     if (fPrefixMySQL.isEmpty())
         return;
