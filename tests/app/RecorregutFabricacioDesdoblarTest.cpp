@@ -185,6 +185,9 @@ TEST_F(Journey, AManufacturingOrderIsSplitAndPrintedFromTheMenu)
     const QString ordres = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfOrdres, QStringLiteral("-")});
     EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OCA +1 +7 +PAN")))) << ordres.toStdString();
     EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OSA +1 +HARINA")))) << ordres.toStdString();
+    // The order the split made is listed too, with its own components.
+    EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OCA +2 +7 +PAN")))) << ordres.toStdString();
+    EXPECT_TRUE(ordres.contains(QRegularExpression(QStringLiteral("OSA +2 +HARINA")))) << ordres.toStdString();
     // The pasted order saved with order 1's three components (6 loaves: 12 + 0.6 + 3).
     EXPECT_EQ(ordreEnganxada, "3");
     EXPECT_EQ(liniesEnganxades, "3");

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Finestres.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -173,6 +175,143 @@ TEST_P(FinestraFabricacio, F4ClickedWithCtrlOpensTheFullDialog)
         EXPECT_EQ(titol, c.complet ? L("Listado de órdenes de fabricación") : f->windowTitle());
         EXPECT_EQ(f->Estat(), etMostra);
     }
+    f->TancaTaules();
+    delete f;
+}
+
+// The window shown and active, so that keys reach it as a user's do.
+TKDFAGO* ObreFinestra()
+{
+    auto* f = detall::ConstrueixFinestra<TKDFAGO>(nullptr, TKDFAGO::OperacioFabricacio, tZ72Opcions());
+    f->resize(1024, 600);
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    f->ObraTaules();
+    return f;
+}
+
+// A key to whatever has the focus in the window, as the keyboard sends it.
+void Tecla(TKDFAGO* f, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : f, k, m);
+    QApplication::processEvents();
+}
+
+QStringList Codis(const TKDFAGO* f)
+{
+    QStringList r;
+    for (const tKDFAGOFila& fila : f->Files())
+        r << fila[fcCodi];
+    return r;
+}
+
+// A stored order with batches: Backspace at the button bar leaves no row current on the grid and
+// a click lands on the clicked row's batch cell; the line keys neither add nor remove components.
+// Without batches Backspace goes to the phase date.
+TEST_P(FinestraFabricacio, AStoredOrdersKeysAndMouseReachOnlyItsBatches)
+{
+    for (const bool partides : {true, false}) {
+        SCOPED_TRACE(partides ? "batches" : "no batches");
+        Executa(partides ? "UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV12='N', I_VEN_CV1='N', I_VEN_CV2='T'"
+                         : "UPDATE KDINI SET I_TRAZABI='N', I_VEN_CV12='N', I_VEN_CV1='N', I_VEN_CV2='N'");
+        context.RefrescaValorsTaulaINI();
+        RespostesMissatges missatges;
+        TKDFAGO* f = ObreFinestra();
+        f->Codi->setText(L("123"));
+        ASSERT_TRUE(f->CodiValida(f->Codi->text()));
+        ASSERT_EQ(f->Estat(), etMostra);
+        const int partida = f->Store().ConfCol().Posicio[fcPartida];
+        ASSERT_EQ(partida >= 0, partides);
+        Tecla(f, Qt::Key_Backspace);
+        EXPECT_EQ(f->Estat(), etModificant);
+        if (!partides) {
+            EXPECT_EQ(QApplication::focusWidget(), f->FechaFase);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), f->Reixa);
+            EXPECT_EQ(f->Reixa->currentRow(), -1);
+            QTest::mouseClick(f->Reixa->viewport(), Qt::LeftButton, {},
+                              f->Reixa->visualRect(f->Reixa->model()->index(1, 0)).center());
+            EXPECT_EQ(f->Reixa->currentRow(), 1);
+            EXPECT_EQ(f->Reixa->currentColumn(), partida);
+            // At the code column: no line is added or removed.
+            const int codi = f->Store().ConfCol().Posicio[fcCodi];
+            for (auto [tecla, mods] : {std::pair{Qt::Key_Insert, Qt::ControlModifier},
+                                       std::pair{Qt::Key_Delete, Qt::ControlModifier},
+                                       std::pair{Qt::Key_Down, Qt::NoModifier}}) {
+                f->Reixa->setCurrentCell(1, codi);
+                Tecla(f, tecla, mods);
+                EXPECT_EQ(Codis(f), QStringList({"HARINA", "SAL"}));
+                EXPECT_EQ(f->Reixa->rowCount(), 2);
+            }
+            f->RefrescaBotonsSegonsPosicio();
+            EXPECT_FALSE(f->BotoF3->isEnabled());
+        }
+        EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+        f->TancaTaules();
+        delete f;
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='OS' AND L_NUM_DOC=123").toInt(), 2);
+    }
+}
+
+// A new order without finished article: its components are typed from an empty first row; Down
+// past a typed last row opens another, Ctrl+Insert and Ctrl+Delete add and remove rows; F3 at the
+// code column searches the articles from the typed text, and a code that matches none opens the
+// same search.
+TEST_P(FinestraFabricacio, ANewOrdersComponentsAreTypedWithLineKeysAndTheArticleSearch)
+{
+    RespostesMissatges missatges;
+    TKDFAGO* f = ObreFinestra();
+    ASSERT_TRUE(f->CodiValida(QString()));
+    ASSERT_EQ(f->Estat(), etAlta);
+    const int codi = f->Store().ConfCol().Posicio[fcCodi];
+    f->Reixa->setFocus();
+    QTRY_COMPARE(f->Reixa->rowCount(), 1);
+    ASSERT_TRUE(f->EscriuCella(0, fcCodi, L("HARINA")));
+    f->Reixa->setCurrentCell(0, codi);
+    Tecla(f, Qt::Key_Down);
+    EXPECT_EQ(Codis(f), QStringList({"HARINA", ""}));
+    EXPECT_EQ(f->Reixa->currentRow(), 1);
+    // Down again past the empty last row stays.
+    Tecla(f, Qt::Key_Down);
+    EXPECT_EQ(f->Reixa->rowCount(), 2);
+    f->Reixa->setCurrentCell(0, codi);
+    Tecla(f, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(Codis(f), QStringList({"", "HARINA", ""}));
+    EXPECT_EQ(f->Reixa->currentRow(), 0);
+    Tecla(f, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Codis(f), QStringList({"HARINA", ""}));
+
+    // F3 in the code cell being typed: the search starts from "SA" and the chosen article is
+    // validated into the row.
+    f->Reixa->setCurrentCell(1, codi);
+    f->Reixa->editItem(f->Reixa->item(1, codi));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, L("SA"));
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    QString inici;
+    EnObrir<TZ72FinestraBuscar> busca([&](TZ72FinestraBuscar* w) {
+        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("SAL"); ++i)
+            QApplication::processEvents();
+        if (tZ72Edit* e = w->DonaEditCamp(L("A_CODIGO"), false))
+            inici = e->text();
+        w->BotoSpeedINTClick();
+    });
+    QTest::keyClick(editor, Qt::Key_F3);
+    QTRY_VERIFY(busca.Fet());
+    EXPECT_EQ(inici.trimmed(), L("SA"));
+    QTRY_COMPARE(Codis(f), QStringList({"HARINA", "SAL"}));
+    EXPECT_EQ(f->Files()[1][fcDescripcio], L("SAL"));
+
+    // A code that matches no article: the search opens; cancelled, the row keeps its old code.
+    EnObrir<TZ72FinestraBuscar> cancel([](TZ72FinestraBuscar* w) { w->BotoSpeedESCClick(); });
+    f->Reixa->item(1, codi)->setText(L("XYZ"));
+    QTRY_VERIFY(cancel.Fet());
+    EXPECT_EQ(Codis(f), QStringList({"HARINA", "SAL"}));
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     f->TancaTaules();
     delete f;
 }

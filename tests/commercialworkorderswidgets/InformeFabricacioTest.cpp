@@ -5,6 +5,7 @@
 #include "EmpresaProva.h"
 #include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Operacions.Fabricacio.DesdoblarOrdres.h"
+#include "KD.Operacions.Fabricacio.DesdoblarOrdres_B.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 
@@ -192,6 +193,36 @@ TEST_P(InformeFabricacio, FromTheWindowTheOrderOnScreenWithItsHeader)
     EXPECT_EQ(completa[6].Name, QStringLiteral("Fase"));
     EXPECT_EQ(completa[7].FormulaEnabled, QStringLiteral("(Seleccion.ItemIndex<>2)"));
     EXPECT_TRUE(completa[8].CalculNomInforme.startsWith(QStringLiteral("((Seleccion.ItemIndex=1)")));
+}
+
+// After a split, the list over both numbers with its answers as the full dialog hands them (a
+// number question answers with an amount): the new order is listed beside the old one.
+TEST_P(InformeFabricacio, TheListOverASplitOrderAndItsNewOneListsBoth)
+{
+    tKDFAGODesdoblament d(Empresa(), 2);
+    ASSERT_EQ(d.Desdobla(123, Money::fromInteger(4)), tKDResultatDesdoblament::Fet) << d.MissatgeError.toStdString();
+    ASSERT_EQ(d.NumeroNou, 125);
+    // The full dialog offers the new order as the last number.
+    TKDFALOF def;
+    const tZ72LisrDefArrayObjecteFormulari preguntes = def.DefineixPreguntes(&context, tZ72Opcions());
+    ASSERT_EQ(preguntes[3].Name, QStringLiteral("Numero_Final"));
+    EXPECT_EQ(preguntes[3].ValorPredefinit.toLongLong(), 125);
+    const QString text = APdf(Respostes({{"Seleccion", 0},
+                                         {"Numero_Inicial", QVariant::fromValue(Money::fromInteger(123))},
+                                         {"Numero_Final", QVariant::fromValue(Money::fromInteger(125))},
+                                         {"Modalidad", 0}}),
+                              QStringLiteral("KDFALO01"));
+    EXPECT_TRUE(text.contains(QRegularExpression("OCA +123 +45 +PAN"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("OCA +124 +BOLLO"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("OCA +125 +45 +PAN"))) << text.toStdString();
+    // Its components scaled to 4 of 10: 0.80 of flour at 3 with 10% waste is 2.64.
+    EXPECT_TRUE(text.contains(QRegularExpression("OSA +125 +HARINA [^\\n]* 2[,.]64\\n"))) << text.toStdString();
+    // The first number alone, as an amount: that order only.
+    const QString una = APdf(Respostes({{"Seleccion", 0}, {"Numero_Inicial", QVariant::fromValue(Money::fromInteger(125))},
+                                        {"Modalidad", 0}}),
+                             QStringLiteral("KDFALO01"));
+    EXPECT_TRUE(una.contains(QRegularExpression("OCA +125 +45 +PAN"))) << una.toStdString();
+    EXPECT_FALSE(una.contains(QStringLiteral("123"))) << una.toStdString();
 }
 
 // The split dialog's run with its answers as the dialog hands them: a quantity with decimals

@@ -110,10 +110,16 @@ qint64 DonaUltimNumeroFabricacio(dal::Connection& c) { return NumeroExtrem(c, "M
 
 namespace {
 
+// An answer as text. A number question answers with an amount, whose variant has no text of its
+// own: read as text it would be empty and the answer lost (a range reduced to its first order).
 QString TextOpcio(const tZ72Opcions& o, const char* nom)
 {
     const QVariant v = o.fBuscaValorOpcio(L(nom));
-    return (!v.isValid() || v.isNull() || EsVariantNull(v)) ? QString() : v.toString().trimmed();
+    if (!v.isValid() || v.isNull() || EsVariantNull(v))
+        return QString();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return MonedaATextAmbPunt(v.value<Money>());
+    return v.toString().trimmed();
 }
 
 // A whole number typed as an answer; false when it is none.

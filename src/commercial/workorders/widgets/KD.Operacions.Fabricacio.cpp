@@ -8,6 +8,7 @@
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Finestres.Busca.h"
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
@@ -31,10 +32,13 @@
 #include <QMouseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <utility>
 
 TKDFAGO* KDFAGO = nullptr;
 
@@ -163,6 +167,7 @@ TKDFAGO::TKDFAGO(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->verticalHeader()->setDefaultSectionSize(20);
     Reixa->setEditTriggers(QAbstractItemView::AllEditTriggers);
     Reixa->installEventFilter(this);
+    Reixa->viewport()->installEventFilter(this);
     l->addWidget(Reixa, fila, 0, 1, 7);
     l->setRowStretch(fila++, 1);
     l->setColumnStretch(6, 1);
@@ -210,6 +215,10 @@ TKDFAGO::TKDFAGO(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         BotoFINClick();
     });
     connect(Reixa, &QTableWidget::cellChanged, this, [this](int f, int c) { CellaCanviada(f, c); });
+    connect(Reixa, &QTableWidget::currentCellChanged, this, [this] {
+        if (!fPintant && BotoF3)
+            RefrescaBotonsSegonsPosicio();
+    });
 }
 
 TKDFAGO::~TKDFAGO()
@@ -230,6 +239,7 @@ void TKDFAGO::FormCreate()
     tZ72FillaMDIF::FormCreate();
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(BotoF2, &QAbstractButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3Click(); });
     // Ctrl held on the click that pressed the button (a mouse click carries its own modifiers,
     // which the application's keyboard state may not show yet), or held with the F4 key.
     BotoF4->installEventFilter(this);
@@ -565,8 +575,74 @@ void TKDFAGO::CellaCanviada(int parFila, int parColumna)
     const QString text = it ? it->text() : QString();
     if (text == fFiles[parFila].Cella[k])
         return;
-    if (!EscriuCella(parFila, tKDFAGOColumna(k), text))
-        PintaReixa();
+    if (EscriuCella(parFila, tKDFAGOColumna(k), text))
+        return;
+    PintaReixa();
+    // A code that matches no article opens the article search on that row.
+    if (k == fcCodi && Real(text) && ReixaPotCreixer())
+        QTimer::singleShot(0, this, [this, parFila, text] { BuscaArticleReixa(parFila, text); });
+}
+
+bool TKDFAGO::ReixaPotCreixer() const
+{
+    return Estat() == etAlta && PotModificar() && CodigoArticulo->isEnabled() && !Real(CodigoArticulo->text());
+}
+
+bool TKDFAGO::NomesPartides() const { return fStore->ConfCol().Te(fcPartida) && !CodigoArticulo->isEnabled(); }
+
+int TKDFAGO::ColumnaReixa(tKDFAGOColumna parTipus) const { return fStore->ConfCol().Posicio[parTipus]; }
+
+void TKDFAGO::InsereixFilaBuida(int parFila)
+{
+    tKDFAGOFila f;
+    f[fcMagatzem] = !AlmacenS->isHidden() ? AlmacenS->text().trimmed() : L("0");
+    f[fcPreguntarDescripcio] = L("N");
+    parFila = std::clamp(parFila, 0, int(fFiles.size()));
+    fFiles.insert(parFila, f);
+    PintaReixa();
+    Reixa->setCurrentCell(parFila, ColumnaReixa(fcCodi));
+}
+
+void TKDFAGO::BuscaArticleReixa(int parFila, const QString& parText)
+{
+    if (!ReixaPotCreixer() || parFila < 0)
+        return;
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {L("KDART")};
+    busca->SetMostrarEsborrarRegistre(false);
+    int r = BuscarResultatCancelat;
+    try {
+        r = busca->MostraFinestra(L("A_CODIGO"), parText.trimmed());
+    } catch (const std::exception&) {
+    }
+    const QString codi = r == BuscarResultatOK ? busca->ValorResultat().trimmed() : QString();
+    const QString descripcio = r == BuscarResultatOK ? busca->ValorResultatColumna2().trimmed() : QString();
+    busca->Allibera();
+    if (!codi.isEmpty()) {
+        const int fila = std::min(parFila, int(fFiles.size()));
+        if (EscriuCella(fila, fcCodi, codi) && !descripcio.isEmpty() && fila < fFiles.size()) {
+            fFiles[fila][fcDescripcio] = descripcio;
+            PintaReixa();
+        }
+    }
+    if (parFila < Reixa->rowCount())
+        Reixa->setCurrentCell(parFila, ColumnaReixa(fcCodi));
+    Reixa->setFocus();
+}
+
+void TKDFAGO::BotoF3Click()
+{
+    if (fPosicio != poReixa || Reixa->currentColumn() != ColumnaReixa(fcCodi) || !ReixaPotCreixer())
+        return;
+    const int fila = std::max(0, Reixa->currentRow());
+    QString text = fila < fFiles.size() ? fFiles[fila][fcCodi] : QString();
+    // The open editor's text is the search's start; the editor closes without writing it.
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget()); editor && Reixa->isAncestorOf(editor)) {
+        text = editor->text();
+        QMetaObject::invokeMethod(Reixa, "closeEditor", Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    BuscaArticleReixa(fila, text);
 }
 
 bool TKDFAGO::EscriuCella(int parFila, tKDFAGOColumna parTipus, const QString& parText)
@@ -685,6 +761,9 @@ bool TKDFAGO::MouOrdre(tKDFAGOMoviment parMoviment)
     PintaReixa();
     AplicaEstatEditors();
     PosaPosicio(poBotons);
+    // At the button bar no field holds the focus: the window takes the keys.
+    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
+        setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -1074,6 +1153,9 @@ void TKDFAGO::AplicaEstatEditors()
     const bool pot = PotModificar();
     const bool editant = Estat() == etAlta;
     const bool obert = Estat() == etAlta || Estat() == etModificant;
+    // A field disabled here passes the focus on: that move is no user entering a field, and
+    // must not start a modification.
+    const bool pintant = std::exchange(fPintant, true);
     Codi->setEnabled(Estat() == etBuit);
     for (QWidget* w : std::initializer_list<QWidget*>{Cliente, FechaEntrega, Fase, FechaFase})
         w->setEnabled(pot && obert);
@@ -1089,6 +1171,7 @@ void TKDFAGO::AplicaEstatEditors()
     FechaPartida->setEnabled(Partida->isEnabled());
     Reixa->setEnabled(Estat() != etBuit && pot &&
                       ((editant && !Real(CodigoArticulo->text())) || fStore->AmbPartides()));
+    fPintant = pintant;
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -1125,10 +1208,88 @@ void TKDFAGO::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBotoINS].pEnabled = (botons && Estat() == etMostra && !fFiles.isEmpty()) ||
                            (!botons && seleccionades.size() > 1) || PotEnganxar();
     m[tBotoSUP].pEnabled = botons && Estat() == etMostra && pot;
+    // F3 at the code column: the article search of an order whose components are typed.
+    m[tBotoF3].pEnabled = fPosicio == poReixa && Reixa->currentColumn() == ColumnaReixa(fcCodi) && ReixaPotCreixer();
     m[tBotoINI].pEnabled = !botons || pot;
     m[tBotoFIN].pEnabled = Estat() == etBuit || Estat() == etAlta || Estat() == etModificant;
     m[tBotoINT].pEnabled = Estat() != etBuit;
     m[tBotoESC].pEnabled = fPosicio == poCodi || botons;
+}
+
+void TKDFAGO::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (!Reixa) {
+        tZ72FillaMDIF::FormKeyDown(Key, Shift);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int columna = Reixa->currentColumn();
+    QWidget* enfocat = QApplication::focusWidget();
+    const bool aLaReixa = enfocat && (enfocat == Reixa || Reixa->isAncestorOf(enfocat));
+    const bool liniaReixa = fPosicio == poReixa && aLaReixa && columna >= 0 && columna <= ColumnaReixa(fcMerma);
+    const bool insereix = Key == Qt::Key_Insert && mods == Qt::ControlModifier;
+    const bool suprimeix = Key == Qt::Key_Delete && mods == Qt::ControlModifier;
+    const bool avall = Key == Qt::Key_Down && mods == Qt::NoModifier && Reixa->currentRow() == Reixa->rowCount() - 1;
+    if (liniaReixa && (insereix || suprimeix || avall)) {
+        const int fila = Reixa->currentRow();
+        const tKDFAGOColumna tipus = tKDFAGOColumna(fStore->ConfCol().TipusDeColumna(columna));
+        Key = 0;
+        // A stored order's components are neither added nor removed; nor are a recipe's.
+        if (!ReixaPotCreixer())
+            return;
+        // A cell being typed is written first, as leaving it would.
+        if (enfocat != Reixa) {
+            QMetaObject::invokeMethod(Reixa, "commitData", Q_ARG(QWidget*, enfocat));
+            QMetaObject::invokeMethod(Reixa, "closeEditor", Q_ARG(QWidget*, enfocat),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+            Reixa->setFocus();
+        }
+        if (insereix) {
+            InsereixFilaBuida(fila < 0 ? 0 : fila);
+        } else if (suprimeix) {
+            if (fila < 0 || fila >= fFiles.size())
+                return;
+            fFiles.removeAt(fila);
+            fModificat = true;
+            ActualitzaEstocsPendents();
+            PintaReixa();
+            if (!fFiles.isEmpty())
+                Reixa->setCurrentCell(std::min(fila, int(fFiles.size()) - 1), columna);
+        } else if (fila >= 0 && fila < fFiles.size() && !fFiles[fila].Buida()) {
+            // Down past a typed last row opens a new one; past an empty one it stays.
+            InsereixFilaBuida(int(fFiles.size()));
+            Reixa->setCurrentCell(int(fFiles.size()) - 1, ColumnaReixa(tipus));
+        }
+        AplicaEstatEditors();
+        return;
+    }
+    if (Key == Qt::Key_Backspace && mods == Qt::NoModifier && fPosicio == poBotons && Estat() == etMostra &&
+        PotModificar()) {
+        if (!Reixa->isEnabled()) {
+            // A new phase or date of the order shown.
+            Key = 0;
+            SetEstat(etModificant);
+            AplicaEstatEditors();
+            PosaPosicio(poCapcalera);
+            QLineEdit* camp = FechaFase->isEnabled() && FechaFase->isVisible() ? FechaFase : FechaEntrega;
+            camp->setFocus();
+            camp->selectAll();
+            return;
+        }
+        if (NomesPartides()) {
+            // The batch column, no row current until the user picks one.
+            Key = 0;
+            SetEstat(etModificant);
+            AplicaEstatEditors();
+            PintaReixa();
+            Reixa->setFocus();
+            Reixa->setCurrentIndex(QModelIndex());
+            fPosicio = poReixa;
+            RefrescaBotonsSegonsPosicio();
+            return;
+        }
+    }
+    tZ72FillaMDIF::FormKeyDown(Key, Shift);
 }
 
 bool TKDFAGO::FormCloseQuery()
@@ -1147,13 +1308,33 @@ bool TKDFAGO::eventFilter(QObject* o, QEvent* e)
         fModificadorsClicF4 = static_cast<QMouseEvent*>(e)->modifiers();
         QTimer::singleShot(0, this, [this] { fModificadorsClicF4 = Qt::NoModifier; });
     }
+    if (!Reixa || !fStore)
+        return tZ72FillaMDIF::eventFilter(o, e);
+    if (o == Reixa->viewport() && e->type() == QEvent::MouseButtonPress && PotModificar() &&
+        fStore->ConfCol().Te(fcPartida) && Reixa->currentRow() < 0 && Reixa->rowCount() > 0 && Reixa->isEnabled()) {
+        // With no row current (after Backspace at the button bar) a click lands on a batch cell:
+        // the clicked row's, or the first row's below the rows.
+        const int clicada = Reixa->rowAt(static_cast<QMouseEvent*>(e)->position().toPoint().y());
+        Reixa->setFocus(Qt::MouseFocusReason);
+        Reixa->setCurrentCell(clicada >= 0 ? clicada : 0, ColumnaReixa(fcPartida));
+        fPosicio = poReixa;
+        RefrescaBotonsSegonsPosicio();
+        return true;
+    }
+    if (o == Reixa && e->type() == QEvent::FocusIn && !fPintant && fFiles.isEmpty() && ReixaPotCreixer())
+        // An order without finished article: the components are typed from an empty first row.
+        QTimer::singleShot(0, this, [this] {
+            if (fFiles.isEmpty() && ReixaPotCreixer())
+                InsereixFilaBuida(0);
+        });
     // Only this window's own fields: the filter also sees the focus moving in other windows
     // (the dialogs this window opens), which must not start a modification here.
     auto* w = qobject_cast<QWidget*>(o);
     if (e->type() == QEvent::FocusIn && !fPintant && w && isAncestorOf(w)) {
         if (o == Codi) {
             fPosicio = poCodi;
-        } else if (o == Reixa) {
+        } else if (o == Reixa || Reixa->isAncestorOf(w)) {
+            // The grid, or its cell editor.
             fPosicio = poReixa;
         } else if (qobject_cast<QLineEdit*>(o) || o == RebajarExistencia) {
             if (Estat() == etMostra && PotModificar()) {

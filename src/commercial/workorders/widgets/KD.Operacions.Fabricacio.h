@@ -60,6 +60,9 @@ public:
     bool EscriuCella(int parFila, tKDFAGOColumna parTipus, const QString& parText);
 
     void Boto2LinAClick();
+    // At the grid's code column of an order whose components are typed: the article search,
+    // starting from the cell's text; the chosen article is validated as if typed.
+    void BotoF3Click();
     // At the button bar: the order's report to correspondence, or with no right to the report
     // the correspondence window.
     void BotoF2Click();
@@ -92,6 +95,9 @@ public:
     void PosaTotEnBlanc() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     bool FormCloseQuery() override;
+    // The grid's line keys (Ctrl+Insert, Ctrl+Delete, Down on the last row) and Backspace at the
+    // button bar, before the framework's keys.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void FormCreate() override;
@@ -111,6 +117,13 @@ private:
     bool PotEnganxar() const;
     void DesdoblaLinia(int parFila, Money parParcial, Money parMaxim);
     bool Grava();
+    // Rows are added and removed by the user only in a new order without finished article.
+    bool ReixaPotCreixer() const;
+    // A stored order with batches: only the batches of its components are typed.
+    bool NomesPartides() const;
+    int ColumnaReixa(tKDFAGOColumna parTipus) const;
+    void InsereixFilaBuida(int parFila);
+    void BuscaArticleReixa(int parFila, const QString& parText);
     void CellaCanviada(int parFila, int parColumna);
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
 
