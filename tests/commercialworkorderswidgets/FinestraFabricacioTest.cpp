@@ -316,6 +316,57 @@ TEST_P(FinestraFabricacio, ANewOrdersComponentsAreTypedWithLineKeysAndTheArticle
     delete f;
 }
 
+// The header's customer and finished article: F3 searches them; a customer that does not exist, or
+// an article without recipe, empties the field and opens the same search; the chosen value is taken
+// as if typed.
+TEST_P(FinestraFabricacio, TheHeadersCustomerAndArticleAreSearchedWithF3)
+{
+    RespostesMissatges missatges;
+    TKDFAGO* f = ObreFinestra();
+    ASSERT_TRUE(f->CodiValida(QString()));
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->Cliente->setFocus();
+    QTRY_VERIFY(f->Cliente->hasFocus());
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    // F3 at the customer: the search over the customers; the chosen one is validated.
+    EnObrir<TZ72FinestraBuscar> client([](TZ72FinestraBuscar* w) {
+        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("45"); ++i)
+            QApplication::processEvents();
+        w->BotoSpeedINTClick();
+    });
+    QTest::keyClick(f->Cliente, Qt::Key_F3);
+    QTRY_VERIFY(client.Fet());
+    QTRY_COMPARE(f->Descripcio->text(), L("PANADERIA SOL"));
+    EXPECT_EQ(f->Cliente->text(), L("45"));
+    // A customer that does not exist: emptied, and the search opens (cancelled here).
+    EnObrir<TZ72FinestraBuscar> noClient([](TZ72FinestraBuscar* w) { w->BotoSpeedESCClick(); });
+    f->Cliente->setFocus();
+    f->Cliente->setText(L("999"));
+    QTest::keyClick(f->Cliente, Qt::Key_Return);
+    QTRY_VERIFY(noClient.Fet());
+    EXPECT_TRUE(f->Cliente->text().isEmpty());
+    EXPECT_TRUE(f->Descripcio->text().isEmpty());
+    // An article without recipe: emptied, and the article search opens; BOLLO chosen there.
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_ESCAND) VALUES ('AGUA','AGUA','N')");
+    EnObrir<TZ72FinestraBuscar> article([](TZ72FinestraBuscar* w) {
+        if (tZ72Edit* e = w->DonaEditCamp(L("A_CODIGO"), false))
+            e->setText(L("BOLLO"));
+        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("BOLLO"); ++i)
+            QApplication::processEvents();
+        w->BotoSpeedINTClick();
+    });
+    f->CodigoArticulo->setFocus();
+    f->CodigoArticulo->setText(L("AGUA"));
+    QTest::keyClick(f->CodigoArticulo, Qt::Key_Return);
+    QTRY_VERIFY(article.Fet());
+    QTRY_COMPARE(f->CodigoArticulo->text(), L("BOLLO"));
+    EXPECT_EQ(f->DescripcionArticulo->text(), L("BOLLO"));
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+    f->TancaTaules();
+    delete f;
+}
+
 EMPRESA_PROVA_MOTORS(FinestraFabricacio);
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -480,8 +481,11 @@ bool TKDFAGO::ClienteValida(const QString& parText)
     }
     tZ72Opcions c;
     if (!fStore->SincronitzaCLI(n, c)) {
+        // Not a customer: the field empties and the customer search opens.
         Descripcio->clear();
         Cliente->clear();
+        Cliente->setFocus();
+        ObreCercaCapcalera(Cliente);
         return false;
     }
     Descripcio->setText(c.fBuscaValorOpcio(L("C_EMPRESA")).toString().trimmed());
@@ -496,7 +500,10 @@ bool TKDFAGO::CodigoArticuloValida(const QString& parText)
     tZ72Opcions a;
     if (!fStore->SincronitzaART(parText, a) ||
         a.fBuscaValorOpcio(L("A_ESCAND")).toString().trimmed() != L("S")) {
+        // Unknown, or without a recipe: the field empties and the article search opens.
         CodigoArticulo->clear();
+        CodigoArticulo->setFocus();
+        ObreCercaCapcalera(CodigoArticulo);
         return false;
     }
     const QString ubicacio = a.fBuscaValorOpcio(L("A_UBICACIO")).toString().trimmed();
@@ -630,8 +637,55 @@ void TKDFAGO::BuscaArticleReixa(int parFila, const QString& parText)
     Reixa->setFocus();
 }
 
+QLineEdit* TKDFAGO::CampCercaCapcalera() const
+{
+    QWidget* enfocat = QApplication::focusWidget();
+    if (Estat() == etBuit || !enfocat)
+        return nullptr;
+    if (enfocat == Cliente && Cliente->isEnabled() && !Cliente->isReadOnly())
+        return Cliente;
+    if (enfocat == CodigoArticulo && CodigoArticulo->isEnabled() && !CodigoArticulo->isReadOnly())
+        return CodigoArticulo;
+    return nullptr;
+}
+
+void TKDFAGO::ObreCercaCapcalera(QLineEdit* parCamp)
+{
+    // After the validation that asks for it has returned.
+    QPointer<QLineEdit> camp(parCamp);
+    QTimer::singleShot(0, this, [this, camp] {
+        if (camp && camp->isEnabled())
+            BuscaCapcalera(camp);
+    });
+}
+
+void TKDFAGO::BuscaCapcalera(QLineEdit* parCamp)
+{
+    const bool client = parCamp == Cliente;
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {client ? L("KDCLI") : L("KDART")};
+    busca->SetMostrarEsborrarRegistre(false);
+    int r = BuscarResultatCancelat;
+    try {
+        r = busca->MostraFinestra(client ? L("C_NUMERO") : L("A_CODIGO"), parCamp->text().trimmed());
+    } catch (const std::exception&) {
+    }
+    const QString valor = r == BuscarResultatOK ? busca->ValorResultat().trimmed() : QString();
+    busca->Allibera();
+    parCamp->setFocus();
+    if (valor.isEmpty())
+        return;
+    // The chosen value is taken as if typed and confirmed.
+    parCamp->setText(valor);
+    emit parCamp->returnPressed();
+}
+
 void TKDFAGO::BotoF3Click()
 {
+    if (QLineEdit* camp = CampCercaCapcalera()) {
+        BuscaCapcalera(camp);
+        return;
+    }
     if (fPosicio != poReixa || Reixa->currentColumn() != ColumnaReixa(fcCodi) || !ReixaPotCreixer())
         return;
     const int fila = std::max(0, Reixa->currentRow());
@@ -1209,7 +1263,8 @@ void TKDFAGO::PreparaModificacions(tModificacionsAFerAControls& m)
                            (!botons && seleccionades.size() > 1) || PotEnganxar();
     m[tBotoSUP].pEnabled = botons && Estat() == etMostra && pot;
     // F3 at the code column: the article search of an order whose components are typed.
-    m[tBotoF3].pEnabled = fPosicio == poReixa && Reixa->currentColumn() == ColumnaReixa(fcCodi) && ReixaPotCreixer();
+    m[tBotoF3].pEnabled = (fPosicio == poReixa && Reixa->currentColumn() == ColumnaReixa(fcCodi) && ReixaPotCreixer()) ||
+                          CampCercaCapcalera();
     m[tBotoINI].pEnabled = !botons || pot;
     m[tBotoFIN].pEnabled = Estat() == etBuit || Estat() == etAlta || Estat() == etModificant;
     m[tBotoINT].pEnabled = Estat() != etBuit;
@@ -1223,6 +1278,13 @@ void TKDFAGO::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         return;
     }
     const Qt::KeyboardModifiers mods = Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (Key == Qt::Key_F3 && mods == Qt::NoModifier) {
+        if (QLineEdit* camp = CampCercaCapcalera()) {
+            Key = 0;
+            BuscaCapcalera(camp);
+            return;
+        }
+    }
     const int columna = Reixa->currentColumn();
     QWidget* enfocat = QApplication::focusWidget();
     const bool aLaReixa = enfocat && (enfocat == Reixa || Reixa->isAncestorOf(enfocat));

@@ -124,6 +124,10 @@ private:
     int ColumnaReixa(tKDFAGOColumna parTipus) const;
     void InsereixFilaBuida(int parFila);
     void BuscaArticleReixa(int parFila, const QString& parText);
+    // The customer or finished-article field where F3 searches, when the focus is there.
+    QLineEdit* CampCercaCapcalera() const;
+    void BuscaCapcalera(QLineEdit* parCamp);
+    void ObreCercaCapcalera(QLineEdit* parCamp);
     void CellaCanviada(int parFila, int parColumna);
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
 
