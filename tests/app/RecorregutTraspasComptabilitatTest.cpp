@@ -177,4 +177,74 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
     ExpectClean(user);
 }
 
+// A removable drive plugged in: a mount table and the kernel's removable flag of a folder of
+// the test's own, which the destination list reads in place of the machine's. The user picks the
+// drive, transfers the month and finds the file on it; the documents are marked transferred.
+TEST_F(Journey, AMonthIsTransferredToARemovableDrive)
+{
+    const QString usb = root.file(QStringLiteral("USB"));
+    const QString sys = root.file(QStringLiteral("sys"));
+    const QString muntatges = root.file(QStringLiteral("mounts"));
+    ASSERT_TRUE(QDir().mkpath(usb));
+    ASSERT_TRUE(QDir().mkpath(sys + QStringLiteral("/class/block/sdz1")));
+    {
+        QFile r(sys + QStringLiteral("/class/block/sdz1/removable"));
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+        r.write("1\n");
+        QFile m(muntatges);
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        m.write("/dev/root / ext4 rw 0 0\n/dev/sdz1 " + usb.toUtf8() + " vfat rw,nosuid 0 0\n");
+    }
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    QString llista, abans, despres;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        const int any = GLOB().ThreadPrincipal->Exercici().toInt();
+        if (!InsereixDades(any)) {
+            main.close();
+            return;
+        }
+        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+        abans = QString::number(Pendents());
+        user.Expect(QStringLiteral("TZ72TRARF"), [&, any](QWidget* w) {
+            auto* c = w->findChild<TZ72ComboDiscs*>(QStringLiteral("DestinoContabilizacion"));
+            if (c == nullptr) {
+                ADD_FAILURE() << "no destination list";
+                return;
+            }
+            // The drive arrives: the list is built again from the table.
+            c->ArrelSistema = sys;
+            c->SetFitxerMuntatges(muntatges);
+            c->ConstrueixLlista();
+            QStringList unitats;
+            for (const QString& i : c->Items())
+                if (DonaCodiItemDiscs(i) < 9900 && !DonaArrelItemDiscs(i).isEmpty())
+                    unitats << DonaArrelItemDiscs(i);
+            llista = unitats.join(u',');
+            if (!TriaDesti(w, QStringLiteral("0001020") + usb))
+                ADD_FAILURE() << "the drive is not offered: " << c->Items().join(u'|').toStdString();
+            Posa(w, "FechaLimite", QDate(any, 3, 31).toString(QStringLiteral("dd/MM/yy")));
+            user.Picture(w, QStringLiteral("transfer-drive"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        EXPECT_TRUE(TriggerWhenEnabled(main, 21065));
+        WaitFor([&] { return user.ScriptDone() && QApplication::activeModalWidget() == nullptr; }, 60000);
+        despres = QString::number(Pendents());
+        main.close();
+    });
+    EXPECT_EQ(Start(user, {}, 240000), 0);
+    // Only the removable drive is offered, not the machine's own disk.
+    EXPECT_EQ(llista, usb) << llista.toStdString();
+    EXPECT_EQ(abans, QStringLiteral("3"));
+    EXPECT_EQ(despres, QStringLiteral("0")) << user.Messages.join(u'\n').toStdString();
+    const QStringList fitxers = QDir(usb).entryList({QStringLiteral("KDCNT*.TXT")}, QDir::Files);
+    ASSERT_EQ(fitxers.size(), 1) << QDir(usb).entryList().join(u',').toStdString();
+    QFile f(QDir(usb).filePath(fitxers.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linies = f.readAll().split('\n');
+    EXPECT_EQ(linies.first(), QByteArray("VER012\r"));
+    EXPECT_EQ(linies.size(), 1 + 3 + 3 + 2 + 1);
+    ExpectClean(user);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // recipient created only with consent), the sums by route, the copy and paste of lines, and the
 // shipments report to PDF with its carriage and carrier words. The clipboard reader is also
 // fed hostile data.
+#include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
 #include "KD.Llistes.Enviaments.h"
 #include "KD.Operacions.Enviaments.h"
@@ -290,6 +291,48 @@ TEST_P(FinestraEnviaments, ReportPrintsCarriageAndCarrierInWords)
     const QString hostil = pdf(opcions("C", "1) OR (1=1"), "KDLNRE01");
     EXPECT_TRUE(hostil.contains(U("Bar Uno")));
     EXPECT_FALSE(hostil.contains(U("Proveedor")));
+}
+
+// Both built-in formats through the format check (strict reading, written back unchanged, every
+// expression compiled again), each printing the lines its answers select.
+TEST_P(FinestraEnviaments, BothFormatsPassTheFormatCheck)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    GravaNomAgencia(&context, 10, U("Transportes Norte"));
+    Executa("INSERT INTO KDLNV (E_FECHA,E_NUMALB,E_RUTA,E_LINEA,E_NUM_CLI,E_EMPRESA,E_PORTES,E_BULTOS,E_KILOS,E_IMPORTE) "
+            "VALUES (:f,45,10,1,1,'Bar Uno','D',2,7,12.5)",
+            {{"f", dia}});
+    Executa("INSERT INTO KDLNV (E_FECHA,E_NUMALB,E_RUTA,E_LINEA,E_NUM_PRO,E_EMPRESA,E_PORTES,E_BULTOS,E_KILOS,E_IMPORTE) "
+            "VALUES (:f,0,5,2,25,'Proveedor','P',1,1,0)",
+            {{"f", dia}});
+    using namespace comprovacioformats;
+    struct Cas {
+        const char* format;
+        const char* tipus;
+        const char* proveidor;
+        QStringList surten, noSurten;
+    };
+    const Cas casos[] = {
+        {"KDLNRE01", "%", "", {U("Bar Uno"), U("Proveedor"), U("Transportes Norte"), U("Debidos")}, {}},
+        {"KDLNRE02", "P", "25", {U("Proveedor"), U("Pagados")}, {U("Bar Uno")}},
+    };
+    QTemporaryDir dir;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.format);
+        auto doc = CarregaFormat(U(c.format), &context);
+        ASSERT_TRUE(doc);
+        const tZ72Opcions o = Opcions({{"NombreDocumento", U(c.format)}, {"Fecha_Inicial", dia}, {"Fecha_Final", dia},
+                                       {"TipoDestinatario", U(c.tipus)}, {"NumeroProveedor", U(c.proveidor)}});
+        TKDLNREF def;
+        const tResultat r = Imprimeix(*doc, Empresa(), o, [&def](tLLComponent& x) { return def.Previ(x); }, dir.path(),
+                                      U(c.format));
+        ASSERT_TRUE(r.Imprimit);
+        EXPECT_TRUE(r.ErrorsFormules.isEmpty()) << r.ErrorsFormules.join(u'\n').toStdString();
+        for (const QString& t : c.surten)
+            EXPECT_TRUE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        for (const QString& t : c.noSurten)
+            EXPECT_FALSE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+    }
 }
 
 EMPRESA_PROVA_MOTORS(FinestraEnviaments);

@@ -283,9 +283,9 @@ QList<tZ72Unitat> LlegeixTaulaMuntatges(const QString& fitxer, const QString& ar
     return unitats;
 }
 
-QList<tZ72Unitat> DonaUnitatsEquip(const QString& fitxerMuntatges, const QString& gravadora)
+QList<tZ72Unitat> DonaUnitatsEquip(const QString& fitxerMuntatges, const QString& gravadora, const QString& arrelSys)
 {
-    QList<tZ72Unitat> unitats = LlegeixTaulaMuntatges(fitxerMuntatges);
+    QList<tZ72Unitat> unitats = LlegeixTaulaMuntatges(fitxerMuntatges, arrelSys);
     if (gravadora.isEmpty())
         return unitats;
     tZ72Unitat escriptora;
@@ -522,7 +522,7 @@ void TZ72ComboDiscs::ConstrueixLlista()
     }
 
     const QString gravadora = DonaLletraUnitatGravadora();
-    for (const tZ72Unitat& u : DonaUnitatsEquip(FitxerMuntatges(), gravadora)) {
+    for (const tZ72Unitat& u : DonaUnitatsEquip(FitxerMuntatges(), gravadora, ArrelSistema)) {
         const QString codi = QString::asprintf("%.4d", u.Icona) + QStringLiteral("020") + u.Arrel + QLatin1Char(';');
         const bool esGravadora = !gravadora.isEmpty() && u.Arrel == gravadora;
         if (u.Tipus == tZ72TipusUnitat::Extraible || !MostraNomesRemovibles)

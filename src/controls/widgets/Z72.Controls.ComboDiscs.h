@@ -49,7 +49,8 @@ QList<tZ72Unitat> LlegeixTaulaMuntatges(const QString& fitxer, const QString& ar
 
 // The drives to list: the volumes of the table, with every volume of the CD writer's device
 // folded into one entry for the writer (its root is the device), added even without a disc.
-QList<tZ72Unitat> DonaUnitatsEquip(const QString& fitxerMuntatges, const QString& gravadora);
+QList<tZ72Unitat> DonaUnitatsEquip(const QString& fitxerMuntatges, const QString& gravadora,
+                                   const QString& arrelSys = QStringLiteral("/sys"));
 
 // One accounting add-on announced by a "JXCMP_??.XML" descriptor.
 struct tZ72ComplementComptable {
@@ -137,6 +138,8 @@ public:
     // The mount table the drives come from, also the one watched.
     QString FitxerMuntatges() const;
     void SetFitxerMuntatges(const QString& fitxer);
+    // Where the kernel's removable flags are read (a test's own mount table brings its own).
+    QString ArrelSistema = QStringLiteral("/sys");
 
     // Rebuilds the list and selects its first item (done on first showing and on every volume
     // arrival or removal).

@@ -18,6 +18,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Tractament.h"
@@ -286,8 +287,19 @@ bool TKDLNMF::ReixaValidaCell(int parCol, int parRow, QString& parValor, bool pa
 
 void TKDLNMF::ObreCercaDestinatari()
 {
-    if (tZ72DadesDeThread* t = Principal())
-        ObreCercaF3CellaRefusada(t, QStringLiteral("KDCLI"));
+    // Once the refused cell's check is over, the recipient search opens on that cell, as F3
+    // does; a chosen row moves on to the next cell.
+    QPointer<TKDLNMF> jo(this);
+    const int col = Reixa->Col(), fila = Reixa->Row();
+    QMetaObject::invokeMethod(
+        this,
+        [jo, col, fila] {
+            if (!jo || jo->Reixa->Col() != col || jo->Reixa->Row() != fila || !jo->Reixa->MostrantInplaceEdit())
+                return;
+            if (ExecutaBuscaF3(CercaDestinatarisEnviaments, 0) == BuscaF3Triat && jo && jo->Reixa->MostrantInplaceEdit())
+                jo->Reixa->AutoIncrementa(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void TKDLNMF::EntraData()
@@ -434,7 +446,7 @@ void TKDLNMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF2].pTag = tipus == tKDTipusDestinatari::Proveidor ? 40518 : tipus == tKDTipusDestinatari::Preclient ? 40516 : 40517;
         m[tBotoF2].pEnabled = n != 0 && NivellAccesOperacio(op) != AcNingun;
         m[tBotoF3].pEnabled = modificar;
-        m[tBotoF3].pF3BuscarATaula = NumTaulaKDCLI;
+        m[tBotoF3].pF3BuscarATaula = CercaDestinatarisEnviaments;
     } else if (fPosicio == poMRBotons) {
         m[tBotoF2].pTag = 5004;
         m[tBotoF2].pTipusImatge = 10;

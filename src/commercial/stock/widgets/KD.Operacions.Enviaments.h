@@ -18,6 +18,9 @@ inline constexpr int AjudaEnviaments = 4450;
 inline constexpr int AjudaActualitzacioAutomaticaEnviaments = 4485;
 inline constexpr int AjudaAnulacioGlobalEnviaments = 4490;
 inline constexpr TColor ColorEnviaments = 358917;
+// The recipient lookup: suppliers, customers and, when the company has them, pre-customers; a
+// supplier comes back as a negative number.
+inline constexpr int CercaDestinatarisEnviaments = 10050;
 
 // The shipments window: the date in the header, the day's shipments in the grid (a delivery
 // note or a recipient fills a row), the sums of the day or by route in the footer. From it the
