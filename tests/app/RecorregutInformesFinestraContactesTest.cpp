@@ -91,8 +91,9 @@ TEST_F(Journey, TheTaskSheetAndThePlanningReportPrintFromTheContactsWindow)
     user.AtMainWindow([&](TZ72MainF& main) {
         const QDate avui = GLOB().DataUsuari().date();
         const QString jo = GLOB().ThreadPrincipal->LUsuari().trimmed();
-        if (!Executa("INSERT INTO KDCRM (X_NUMERO,X_USUARIO,X_TIP_DEST,X_NUM_CLI,X_TAREA,X_STATUS,X_FECHA_I,X_HORA_I,X_FECHA_F,"
-                     "X_HORA_F,X_ASUNTO,X_DETALLE) VALUES (1,:u,'C',0,'V','P',:d,'1000',:d,'1100','VISITA BODEGA',:det)",
+        if (!Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (7,'BAR PLAZA')")
+            || !Executa("INSERT INTO KDCRM (X_NUMERO,X_USUARIO,X_TIP_DEST,X_NUM_CLI,X_TAREA,X_STATUS,X_FECHA_I,X_HORA_I,X_FECHA_F,"
+                     "X_HORA_F,X_ASUNTO,X_DETALLE) VALUES (1,:u,'C',7,'V','P',:d,'1000',:d,'1100','VISITA BODEGA',:det)",
                      {{"u", jo}, {"d", avui}, {"det", QByteArray("Revisar el pedido de vino")}}))
             return Tanca(main);
         QMdiSubWindow* sub = OpenByOperation(main, OperacioContactesCRM);

@@ -58,10 +58,12 @@ protected:
         context.EstableixEmpresaActual("2019", "0001");
         context.SetDataUsuari(QDateTime(D(2019, 3, 10), QTime(9, 0)));
         fJo = context.LUsuari().trimmed();
+        Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (1, 'BAR PLAZA')");
         Tasca(1, "V", "SIN FECHA", QDate(), "", "");
         Tasca(2, "T", "LLAMAR AYER", D(2019, 3, 9), "0900", "1000");
         Tasca(3, "V", "VISITA HOY", D(2019, 3, 11), "1000", "1100");
         Tasca(4, "V", "VISITA ENERO", D(2019, 1, 31), "1000", "1100");
+        Tasca(5, "T", "LLAMADA HOY", D(2019, 3, 11), "1200", "1230");
     }
     void TearDown() override
     {
@@ -172,7 +174,28 @@ TEST_P(BotonsContactes, DoneFromTheMaintenancePageLeavesThePendingListAndIsThenR
 TEST_P(BotonsContactes, WholeDayFillsANewTaskAndWritesAStoredOne)
 {
     TKDCRMF* f = Obre();
+    // A new task with no start: the working date, all day.
+    Pagina("Mant");
+    f->Codi->setFocus();
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->ComboTarea->setCurrentIndex(2);
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    f->Boto2LinBClick();
+    Processa();
+    EXPECT_EQ(Camp("FECHA_I"), U("10/03/19"));
+    EXPECT_EQ(Camp("HORA_I").remove(u':'), U("0000"));
+    EXPECT_EQ(Camp("FECHA_F"), U("10/03/19"));
+    EXPECT_EQ(Camp("HORA_F").remove(u':'), U("2359"));
+    // Leaving the page drops the half-entered task.
+    Pagina("ListaDiaria");
+
+    // A stored task is written from 00:00 to 23:59 of its start day.
     ObreTasca("3");
+    EXPECT_TRUE(f->Boto2LinB->isEnabled());
     f->Boto2LinBClick();
     Processa();
     EXPECT_EQ(Columna("X_HORA_I", 3), U("0000"));
@@ -182,21 +205,6 @@ TEST_P(BotonsContactes, WholeDayFillsANewTaskAndWritesAStoredOne)
     EXPECT_EQ(Camp("HORA_F").remove(u':'), U("2359"));
     f->RefrescaBotonsSegonsPosicio();
     EXPECT_FALSE(f->Boto2LinB->isEnabled());
-
-    // A new task with no start: the working date, all day.
-    f->Codi->setFocus();
-    f->Codi->clear();
-    QTest::keyClick(f->Codi, Qt::Key_Return);
-    Processa();
-    ASSERT_EQ(f->Estat(), etAlta);
-    f->ComboTarea->setCurrentIndex(2);
-    Processa();
-    f->Boto2LinBClick();
-    Processa();
-    EXPECT_EQ(Camp("FECHA_I"), U("10/03/19"));
-    EXPECT_EQ(Camp("HORA_I").remove(u':'), U("0000"));
-    EXPECT_EQ(Camp("FECHA_F"), U("10/03/19"));
-    EXPECT_EQ(Camp("HORA_F").remove(u':'), U("2359"));
 }
 
 TEST_P(BotonsContactes, PreviousAndNextStepByThePagesPeriodAndStopAtTheCalendarsEnds)
@@ -295,7 +303,13 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
     p->FixaData(D(2019, 3, 11));
     Processa();
     tZ72DBPlanner* pl = p->PlannerDia;
-    ASSERT_EQ(pl->Items().size(), 1);
+    ASSERT_EQ(pl->Items().size(), 2);
+    auto item = [pl](const char* numero) {
+        for (int i = 0; i < pl->Items().size(); ++i)
+            if (pl->Items().at(i).DBKey == U(numero))
+                return i;
+        return -1;
+    };
     // Nothing selected: no next item, no done, no delete; insert and the detail panel are there.
     pl->SeleccionaItem(-1);
     p->Pendientes->clearSelection();
@@ -308,7 +322,7 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
     EXPECT_TRUE(f->BotoINS->isEnabled());
     EXPECT_FALSE(f->BotoSUP->isEnabled());
     EXPECT_TRUE(f->BotoF4->isEnabled());
-    // The next item selects the day's task; the detail panel shows it and hides again.
+    // The next item selects the day's first task, then the second; the bar follows.
     f->Boto2LinBClick();
     Processa();
     EXPECT_EQ(pl->ItemSeleccionat(), 0);
@@ -316,6 +330,11 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
     EXPECT_TRUE(f->Boto2LinD->isEnabled());
     EXPECT_TRUE(f->BotoSUP->isEnabled());
     EXPECT_FALSE(f->BotoINS->isEnabled());
+    f->Boto2LinBClick();
+    Processa();
+    EXPECT_EQ(pl->ItemSeleccionat(), 1);
+    // The detail panel shows the selected task and hides again.
+    pl->SeleccionaItem(item("3"));
     f->Boto2LinAClick();
     Processa();
     ASSERT_TRUE(f->PanelDetalle);
@@ -328,10 +347,17 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
     f->Boto2LinDClick();
     Processa();
     EXPECT_EQ(Columna("X_STATUS", 3), U("V"));
-    pl->SeleccionaItem(0);
+    pl->SeleccionaItem(item("3"));
     f->Boto2LinCClick();
     Processa();
     EXPECT_EQ(Columna("X_STATUS", 3), U("R"));
+    // A done task is neither done again nor given an alarm.
+    pl->SeleccionaItem(item("3"));
+    p->Pendientes->clearSelection();
+    p->SinAsignar->clearSelection();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->Boto2LinC->isEnabled());
+    EXPECT_FALSE(f->Boto2LinD->isEnabled());
     // Without a planner item the pending entry is marked done.
     pl->SeleccionaItem(-1);
     const int fila = p->Pendientes->FilaDe(U("2"));
@@ -344,7 +370,8 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
     EXPECT_EQ(Columna("X_STATUS", 2), U("R"));
     EXPECT_EQ(p->Pendientes->FilaDe(U("2")), -1);
     // The delete button takes the selected planner item.
-    pl->SeleccionaItem(0);
+    p->Pendientes->clearSelection();
+    pl->SeleccionaItem(item("5"));
     f->RefrescaBotonsSegonsPosicio();
     ASSERT_TRUE(f->BotoSUP->isEnabled());
     {
@@ -352,7 +379,8 @@ TEST_P(BotonsContactes, PlannerButtonsActOnTheSelectedItemOrEntry)
         f->BotoSUPClick();
         Processa();
     }
-    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=3")).toInt(), 0);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=5")).toInt(), 0);
+    EXPECT_EQ(item("5"), -1);
 }
 
 TEST_P(BotonsContactes, ResendOpensTheCorrespondenceWindowWithTheSendingsFilesInTemporaryFiles)

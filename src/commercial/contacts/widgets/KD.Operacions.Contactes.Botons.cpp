@@ -9,6 +9,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Memo.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
