@@ -97,7 +97,7 @@ TEST_F(Journey, ContactsKeepsAndRepeatsATaskAndAnotherWorkstationSeesTheCounter)
             user.Picture(w, QStringLiteral("repeat"));
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
-        QMetaObject::invokeMethod(f, [f] { f->Boto2LinAClick(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(f, [f] { f->Boto2LinCClick(); }, Qt::QueuedConnection);
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
         assumpte = Valor(empresa, QStringLiteral("SELECT MIN(X_ASUNTO) FROM KDCRM")).toString().trimmed();

@@ -33,7 +33,6 @@ TKDCRMF* KDCRMF = nullptr;
 namespace {
 
 constexpr TColor kColor = 0xEA7500;
-constexpr int kOperacioRepetir = 27210;
 
 tZ72DadesDeThread& Principal() { return *GLOB().ThreadPrincipal; }
 
@@ -351,6 +350,7 @@ void TKDCRMF::FormCreate()
     if (auto* ultim = findChild<tZ72Edit*>(QStringLiteral("USUARIO")))
         PosaUltimControl(ultim);
     ColocaControls();
+    ConnectaBotonsAgenda();
     for (const char* nom : {"FECHA_I", "HORA_I", "FECHA_F", "HORA_F"})
         if (tZ72Edit* e = Camp(nom)) {
             e->installEventFilter(this);
@@ -652,23 +652,7 @@ void TKDCRMF::ColocaControls()
 void TKDCRMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::PreparaModificacions(parModificacions);
-    if (Pagines && Pagines->EsPaginaPlanner()) {
-        // The configuration on the other-users page; the delete of a selected wait-list entry.
-        parModificacions[tBotoConfig].pVisible = Pagines->EsPaginaAltresUsuaris();
-        parModificacions[tBotoConfig].pEnabled = Pagines->EsPaginaAltresUsuaris();
-        parModificacions[tBotoSUP].pVisible = true;
-        parModificacions[tBotoSUP].pEnabled = NivellAccesOperacio(OperacioContactesCRM) == AcTotal
-                                              && (Pagines->SinAsignar->Seleccionat() >= 0
-                                                  || Pagines->Pendientes->Seleccionat() >= 0);
-        return;
-    }
-    if (PageControl->currentWidget() != Mant)
-        return;
-    tModificacions& b = parModificacions[tBoto2LinA];
-    b.pVisible = true;
-    b.pEnabled = fEstat == etMostra && fPosicio == poMRBotons && Dades() && Dades()->PotModificarActual()
-                 && NivellAccesOperacio(OperacioContactesCRM) >= AcNomesAlta;
-    b.pTag = 0;
+    PreparaBotonsAgenda(parModificacions);
 }
 
 void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
@@ -699,21 +683,10 @@ void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         posa("FECHA_F", e.FechaF);
         posa("HORA_F", e.HoraF);
     }
-    if (PageControl->currentWidget() == Mant && DonaTag(Boto2LinA) != kOperacioRepetir) {
-        PosaTag(Boto2LinA, kOperacioRepetir);
-        Boto2LinA->SetCaptionLlGran(QStringLiteral("R"));
-        Boto2LinA->SetCaption2Lin(QStringLiteral("Repetir#Tarea"));
-        Boto2LinA->setToolTip(QStringLiteral("Repetir la tarea"));
-        Boto2LinA->update();
-    }
 }
 
-void TKDCRMF::Boto2LinAClick()
+void TKDCRMF::RepeteixTasca()
 {
-    if (DonaTag(Boto2LinA) != kOperacioRepetir) {
-        TZ72MANTRF::Boto2LinAClick();
-        return;
-    }
     tKDCRTMF_B* b = Dades();
     if (!b || !b->Taula || fEstat != etMostra)
         return;
@@ -814,10 +787,13 @@ void TKDCRMF::BotoConfigClick()
 void TKDCRMF::BotoSUPClick()
 {
     if (!Pagines || !Pagines->EsPaginaPlanner()) {
-        TZ72MANTRF::BotoSUPClick();
+        EsborraRegistreManteniment();
         return;
     }
-    if (Pagines->SinAsignar->Seleccionat() >= 0)
+    // The selected planner item first, else the selected wait-list entry.
+    if (EsborraItemSeleccionat())
+        RefrescaBotonsSegonsPosicio();
+    else if (Pagines->SinAsignar->Seleccionat() >= 0)
         Pagines->EsborraEntrada(Pagines->SinAsignar);
     else if (Pagines->Pendientes->Seleccionat() >= 0)
         Pagines->EsborraEntrada(Pagines->Pendientes);

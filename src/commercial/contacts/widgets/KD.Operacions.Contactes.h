@@ -18,6 +18,7 @@ class QMimeData;
 class tZ72ComboBox;
 class tZ72Memo;
 class tZ72Edit;
+class TKDCRMFR;
 
 // Messages the window posts itself: reload the planners (WParam 1 when the own agenda moved), and
 // reload the page shown (the correspondence sender's notice).
@@ -82,8 +83,32 @@ public:
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
     void ObraTaules() override;
     void CarregaLlistaObjectes() override;
-    // The repetition of the task shown.
+    // The command buttons (KD.Operacions.Contactes.Botons.cpp): on the maintenance page mark done,
+    // whole day, repeat or resend a correspondence, print the task sheet; on the planner pages the
+    // detail panel, the next item, done, the alarm, the planning report, and the date steps.
     void Boto2LinAClick() override;
+    void Boto2LinBClick();
+    void Boto2LinCClick();
+    void Boto2LinDClick();
+    void BotoF4Click() override;
+    void BotoINSClick() override;
+    void BotoANTERIORClick() override;
+    void BotoSeguentClick() override;
+    void BotoINIClick() override;
+    void BotoFINClick() override;
+    void BotoINTClick() override;
+    // What the two-line buttons may do with the task in focus (the record shown, or the item or
+    // wait-list entry selected on a planner page).
+    bool EsTascaCorrespondencia() const;
+    bool PotMarcarRealitzada() const;
+    bool PotPosarTotElDia() const;
+    bool HiHaItemSeleccionat() const;
+    bool PotCanviarAvis() const;
+    // The day planner of the page shown (day, week or other users); null on the other pages.
+    tZ72DBPlanner* DBPlanner() const;
+    // The read-only detail of the task in focus under the planners, shown and hidden by the first
+    // two-line button.
+    TKDCRMFR* PanelDetalle = nullptr;
     // On the other-users page: the configuration of users shown and kinds hidden.
     void BotoConfigClick() override;
     // On the planner pages: deletes the selected wait-list entry's task.
@@ -139,6 +164,24 @@ private:
     void DeixaAlPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt);
     // A page of the planners; 0 for a record page.
     int NumeroPagina(QWidget* parPagina) const;
+
+    // The bar's settings and signals of the command buttons.
+    void PreparaBotonsAgenda(tModificacionsAFerAControls& parModificacions);
+    void ConnectaBotonsAgenda();
+    void MarcaRealitzadaManteniment();
+    void TotElDiaManteniment();
+    void ReenviaCorrespondencia();
+    void RepeteixTasca();
+    void MostraOcultaDetall();
+    void SeguentItem(bool parEnrere);
+    void MouCalendari(int parSentit);
+    bool TornaAlPlanner();
+    // The task sheet of the record shown, through its dialog or printed at once.
+    void ImprimeixFitxa(bool parDirecte);
+    // Delete on the maintenance page: the framework's, then the change counter; on a planner
+    // page the selected planner item through its own delete (false when none is selected).
+    void EsborraRegistreManteniment();
+    bool EsborraItemSeleccionat();
 
     tKDCampsFormulari fCamps;
     tKDComboTasquesCRM fComboTasques;
