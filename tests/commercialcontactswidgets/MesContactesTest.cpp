@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
+#include <QImage>
 
 using empresaprova::EmpresaProva;
 
@@ -231,6 +232,19 @@ TEST_P(MesContactes, MonthTasksAndPendingEntriesDropOnTheUnassignedList)
     EXPECT_EQ(p->Pendientes->FilaDe(U("2")), -1);
     EXPECT_GE(p->SinAsignar->FilaDe(U("2")), 0);
 
+    // A task of the day planner, dragged out of it, too.
+    Tasca(5, "V", "DEL DIA", D(2019, 3, 12));
+    f->PageControl->setCurrentWidget(f->findChild<QWidget*>(U("ListaDiaria")));
+    p->FixaData(D(2019, 3, 12));
+    Processa();
+    const int dia = Index(p->PlannerDia->Items(), "5");
+    ASSERT_GE(dia, 0);
+    std::unique_ptr<QMimeData> delDia(MimeTascaCRM(p->PlannerDia->Items().at(dia)));
+    EXPECT_TRUE(Arrossega(sense, *delDia, QPoint(5, 5), true));
+    EXPECT_EQ(Fila(5), U("----   P"));
+    EXPECT_EQ(Index(p->PlannerDia->Items(), "5"), -1);
+    EXPECT_EQ(p->SinAsignar->count(), 4);
+
     // A refused write: the message, the task and both lists as they were.
     RefusaEscriptures();
     ASSERT_GE(p->Pendientes->FilaDe(U("3")), 0);
@@ -241,7 +255,7 @@ TEST_P(MesContactes, MonthTasksAndPendingEntriesDropOnTheUnassignedList)
         EXPECT_EQ(respostes.Textos, QStringList{U("No se ha podido grabar la tarea.")});
     }
     EXPECT_EQ(Fila(3), U("0103 1000 1100 P"));
-    EXPECT_EQ(p->SinAsignar->count(), 3);
+    EXPECT_EQ(p->SinAsignar->count(), 4);
     EXPECT_GE(p->Pendientes->FilaDe(U("3")), 0);
 }
 
@@ -426,6 +440,20 @@ TEST_P(MesContactes, PlusMinusKeysZoomWheelAndSplitters)
         f->FormKeyDown(k, Qt::NoModifier);
     }
     EXPECT_EQ(p->UsuariLlistes(), usuaris.last());
+    // The active user's column title is marked in blue, the others not.
+    tZ72DBPlanner* altres = p->PlannerAltresUsuaris;
+    EXPECT_EQ(altres->UsuariMarcat, usuaris.last());
+    const QImage imatge = altres->grab().toImage();
+    const int yCap = qMax(0, altres->visibleRegion().boundingRect().top());
+    auto blau = [&](int pos) {
+        const int x = altres->Punt(pos, QTime(0, 0)).x();
+        for (int y = yCap + 1; y <= yCap + 5; ++y)
+            if (imatge.pixelColor(x, y) == QColor(Qt::blue))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(blau(int(usuaris.size()) - 1));
+    EXPECT_FALSE(blau(0));
 
     // The splitters: the planner side takes 624 to 803; the calendar keeps more than 170.
     f->PageControl->setCurrentWidget(f->findChild<QWidget*>(U("ListaDiaria")));

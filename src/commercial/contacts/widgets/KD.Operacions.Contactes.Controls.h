@@ -58,6 +58,8 @@ public:
     void FixaAltFranja(int parAlt);
     // Captions of the positions; a position without one shows its day or user code.
     QStringList Titols;
+    // The user whose column title is marked (other-users mode).
+    QString UsuariMarcat;
     void FixaItems(const QList<tKDPlannerItem>& parItems);
 
     QDate LlegeixDay() const { return fDia; }

@@ -310,8 +310,11 @@ bool tKDInteraccioAgenda::DeixaASenseAssignar(const QMimeData* parDades)
             trobat = true;
         }
     } else {
+        // A task of the planner shown (the day planners or the month view).
         const QString clau = ClauTascaDeMimeCRM(parDades);
-        for (const tKDPlannerItem& x : fPagines.DBPlannerMensual->Items())
+        tZ72DBPlanner* pl = PlannerMostrat();
+        const QList<tKDPlannerItem>& items = pl ? pl->Items() : fPagines.DBPlannerMensual->Items();
+        for (const tKDPlannerItem& x : items)
             if (!clau.isEmpty() && x.DBKey == clau) {
                 it = x;
                 trobat = true;

@@ -630,6 +630,7 @@ void tKDPaginesAgenda::Recarrega()
     } else if (nom == QStringLiteral("OtrosUsuarios")) {
         const QStringList usuaris = UsuarisVisibles();
         LlistaActiusUsuarisL = usuaris;
+        PlannerAltresUsuaris->UsuariMarcat = UsuariLlistes();
         PlannerAltresUsuaris->Context = Context(true);
         PlannerAltresUsuaris->FixaUsuaris(fData, usuaris);
         PlannerAltresUsuaris->Titols.clear();
