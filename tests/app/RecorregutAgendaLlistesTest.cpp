@@ -2,7 +2,8 @@
 // Procesos > Contactos from the menu, finds yesterday's call among the pending tasks and the
 // undated visit among the unassigned ones, marks the call done from the status pop-up, deletes
 // the visit with the delete button, and on the other-users page configures the agenda to show
-// every user and hide mail tasks.
+// every user and hide mail tasks; on the month page a meeting is copied to another day with a
+// Ctrl-drag.
 #include "Recorregut.h"
 
 #include "KD.Operacions.Contactes.Comu.h"
@@ -56,13 +57,16 @@ TEST_F(Journey, TheAgendaWaitListsAndItsConfiguration)
     int pendentsAbans = -1, pendentsDespres = -1, senseAbans = -1, senseDespres = -1;
     QString statusLlamada, filtreGuardat;
     int visitaQueda = -1;
+    int copiesMes = -1;
+    QDate diaCopia, dataCopia;
     user.AtMainWindow([&](TZ72MainF& main) {
         tZ72DadesDeThread& t = *GLOB().ThreadPrincipal;
         dal::Connection& empresa = t.ConnexioEmpresa();
         const QString login = t.LUsuari().trimmed();
         const QDate hoy = t.DataUsuari().date();
         for (const auto& [n, tarea, dia, asunto] :
-             {std::tuple{1, "T", hoy.addDays(-1), "LLAMAR AL GESTOR"}, std::tuple{2, "V", QDate(), "VISITA SIN FECHA"}}) {
+             {std::tuple{1, "T", hoy.addDays(-1), "LLAMAR AL GESTOR"}, std::tuple{2, "V", QDate(), "VISITA SIN FECHA"},
+              std::tuple{3, "V", hoy, "REUNION MES"}}) {
             dal::Query q(empresa, QStringLiteral("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_ASUNTO, "
                                                  "X_STATUS, X_FECHA_I, X_HORA_I, X_FECHA_F, X_HORA_F) VALUES "
                                                  "(:n, :u, :t, ' ', :a, 'P', :f, :hi, :f, :hf)"));
@@ -121,6 +125,32 @@ TEST_F(Journey, TheAgendaWaitListsAndItsConfiguration)
         visitaQueda = Valor(empresa, QStringLiteral("SELECT COUNT(*) FROM KDCRM WHERE X_NUMERO=2")).toInt();
         user.Picture(sub, QStringLiteral("wait-lists-worked"));
 
+        // The month page: the meeting copied to the next day (the day before at the month's end)
+        // by dragging it with Ctrl held.
+        Pestanya(f, QStringLiteral("ListaMensual"));
+        tZ72DBPlannerMonthView* mes = f->Pagines->DBPlannerMensual;
+        const auto reunio = [mes] {
+            for (int i = 0; i < mes->Items().size(); ++i)
+                if (mes->Items().at(i).DBKey == QStringLiteral("3"))
+                    return i;
+            return -1;
+        };
+        WaitFor([&] { return reunio() >= 0; });
+        diaCopia = hoy.day() < hoy.daysInMonth() ? hoy.addDays(1) : hoy.addDays(-1);
+        if (reunio() >= 0) {
+            const QPoint de = mes->RectItem(reunio(), hoy).center();
+            const QPoint a = mes->PuntDia(diaCopia);
+            QTest::mousePress(mes, Qt::LeftButton, Qt::ControlModifier, de);
+            QTest::mouseMove(mes, (de + a) / 2);
+            QTest::mouseMove(mes, a);
+            QTest::mouseRelease(mes, Qt::LeftButton, Qt::ControlModifier, a);
+            QTest::keyRelease(mes, Qt::Key_Control);
+            QCoreApplication::processEvents();
+        }
+        copiesMes = Valor(empresa, QStringLiteral("SELECT COUNT(*) FROM KDCRM WHERE X_ASUNTO='REUNION MES'")).toInt();
+        dataCopia = Valor(empresa, QStringLiteral("SELECT X_FECHA_I FROM KDCRM WHERE X_ASUNTO='REUNION MES' AND X_NUMERO<>3")).toDate();
+        user.Picture(sub, QStringLiteral("month-copy"));
+
         // The configuration of the other-users page: every user, mail hidden.
         Pestanya(f, QStringLiteral("OtrosUsuarios"));
         user.Expect(QStringLiteral("KDCRCFF"), [&user](QWidget* w) {
@@ -154,6 +184,8 @@ TEST_F(Journey, TheAgendaWaitListsAndItsConfiguration)
     EXPECT_EQ(senseDespres, 0);
     EXPECT_EQ(visitaQueda, 0);
     EXPECT_EQ(filtreGuardat, QStringLiteral("C"));
+    EXPECT_EQ(copiesMes, 2);
+    EXPECT_EQ(dataCopia, diaCopia);
     // The delete's confirmation is the one message of the walk.
     ExpectClean(user, {QString::fromUtf8("¿Desea borrar la tarea?")});
 }

@@ -148,11 +148,15 @@ TEST_P(PlannersContactes, DayPlannerWritesADraggedVisitAndKeepsAMailAtItsMoment)
     EXPECT_EQ(Fila(3), U("1603 1600 1603 1700 ") + fJo);
     EXPECT_EQ(Fila(1), U("1603 1230 1603 1330 ") + fJo);
     EXPECT_EQ(pl->Items().size(), 3);
-    // Delete removes the task from the view and the database.
+    // Delete, confirmed, removes the task from the view and the database.
     pl->SeleccionaItem(Index(pl->Items(), "1"));
     pl->setFocus();
-    QTest::keyClick(pl, Qt::Key_Delete);
-    Processa();
+    {
+        RespostesMissatges respostes({U("Si")});
+        QTest::keyClick(pl, Qt::Key_Delete);
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList{U("¿Desea borrar la tarea?")});
+    }
     EXPECT_EQ(Fila(1), U("none"));
     EXPECT_EQ(pl->Items().size(), 2);
 }

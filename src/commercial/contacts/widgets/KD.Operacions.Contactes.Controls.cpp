@@ -397,6 +397,15 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
         p.drawRect(cap.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
         p.drawText(cap, Qt::AlignCenter, titol);
+        // On screen the week marks today's column in red, the other users' page the active user's in blue.
+        const bool avui = fMode == tModePlanner::Dies && fDies > 1 && DiaPosicio(pos) == QDate::currentDate();
+        const bool actiu = fMode == tModePlanner::Usuaris && !UsuariMarcat.isEmpty() && fUsuaris.value(pos) == UsuariMarcat;
+        if (!parImpressio && (avui || actiu)) {
+            p.setPen(QPen(avui ? Qt::red : Qt::blue, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRect(QPoint(cap.left() + 4, cap.top() + 3), QPoint(cap.right() - 4, cap.top() + kAltCapcalera - 5)));
+            p.setPen(QPen(Qt::black, 1));
+        }
     }
 }
 
@@ -440,6 +449,18 @@ void tZ72DBPlanner::mouseMoveEvent(QMouseEvent* parEvent)
     const QPoint pt = parEvent->position().toPoint();
     if ((pt - fPuntInici).manhattanLength() < 3 && !fIniciNou.isValid())
         return;
+    // A task moved out of the planner (not a copy) ends its move here and is dragged to
+    // another control of the window.
+    if (fArrossegament == Arrossegament::Moure && !fCopia && !rect().contains(pt)) {
+        QToolTip::hideText();
+        fArrossegament = Arrossegament::Cap;
+        fIniciNou = fFiNou = {};
+        auto* drag = new QDrag(this);
+        drag->setMimeData(MimeTascaCRM(it));
+        drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+        update();
+        return;
+    }
     if (fArrossegament == Arrossegament::Moure) {
         fPosicioNova = PosicioDeX(pt.x());
         if (fPosicioNova < 0)

@@ -58,6 +58,8 @@ public:
     void FixaAltFranja(int parAlt);
     // Captions of the positions; a position without one shows its day or user code.
     QStringList Titols;
+    // The user whose column title is marked (other-users mode).
+    QString UsuariMarcat;
     void FixaItems(const QList<tKDPlannerItem>& parItems);
 
     QDate LlegeixDay() const { return fDia; }
@@ -73,6 +75,8 @@ public:
     QRect RectItem(int parIndex) const;
     QPoint Punt(int parPosicio, const QTime& parHora) const;
     int AltFranja() const { return fAltFranja; }
+    // Width of the side bar of slots, left of the positions.
+    int AmpleBarra() const { return kAmpleBarra; }
 
     // Draws the planner on a printer's page (no selection, no hint).
     void PrintTo(QPainter& parPainter, const QRect& parRect);
@@ -174,6 +178,10 @@ public:
     // The centre of a day cell, and the rectangle of an item's bar on a day (empty when not shown).
     QPoint PuntDia(const QDate& parDia) const;
     QRect RectItem(int parIndex, const QDate& parDia) const;
+    // The day of the cell under a point; null outside the cells (the week numbers' column
+    // is AmpleSetmana wide).
+    QDate DiaA(const QPoint& parPunt) const;
+    int AmpleSetmana() const { return kAmpleSetmana; }
     // The ISO week each row shows.
     int EtiquetaSetmana(int parFila) const { return fGraella.EtiquetaSetmana(parFila); }
 
@@ -224,7 +232,6 @@ private:
     bool TeclaSenseItem(QKeyEvent* parEvent);
     void ArrossegaFora();
     QRect RectCela(const QRect& parRect, int parFila, int parColumna) const;
-    QDate DiaA(const QPoint& parPunt) const;
     int ItemA(const QPoint& parPunt, QDate* parDia = nullptr) const;
     // Moves or resizes the selected item by days; false when refused or not written.
     bool Canvia(int parItem, const QDateTime& parInici, const QDateTime& parFi, bool parMida);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -245,15 +246,23 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     Calendari->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendari->setLocale(QLocale(QLocale::Spanish));
     Calendari->setFirstDayOfWeek(Qt::Monday);
-    Calendari->setFixedWidth(250);
+    Calendari->setMinimumWidth(250);
     // The month follows the date shown; the pages' own buttons move it within the limits.
     Calendari->setNavigationBarVisible(false);
     PanellFiltratTasques = new QLabel(QStringLiteral("Tareas filtradas"), PanelCalendari);
     PanellFiltratTasques->setObjectName(QStringLiteral("PanellFiltratTasques"));
     PanellFiltratTasques->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
     PanellFiltratTasques->setVisible(!fFiltreTasques.isEmpty());
-    vc->addWidget(Calendari);
-    vc->addWidget(PanellFiltratTasques);
+    // The calendar, the unassigned and the pending list share the column through a splitter.
+    auto* columna = new QSplitter(Qt::Vertical, PanelCalendari);
+    columna->setObjectName(QStringLiteral("SplitterHorzRight"));
+    columna->setChildrenCollapsible(false);
+    auto* dalt = new QWidget(columna);
+    auto* vd = new QVBoxLayout(dalt);
+    vd->setContentsMargins(0, 0, 0, 0);
+    vd->addWidget(Calendari);
+    vd->addWidget(PanellFiltratTasques);
+    vd->addStretch(1);
     auto* titolSense = new QLabel(TextIdiomaOReserva(37112, QStringLiteral("Tareas sin asignar")), PanelCalendari);
     titolSense->setObjectName(QStringLiteral("PanelSinAsignarTitulo"));
     titolSense->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
@@ -264,10 +273,21 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     PanelPendientesTitulo->setStyleSheet(QStringLiteral("color: #0075EA; font-weight: bold;"));
     Pendientes = new tKDLlistaEsperaCRM(PanelCalendari);
     Pendientes->setObjectName(QStringLiteral("Pendientes"));
-    vc->addWidget(titolSense);
-    vc->addWidget(SinAsignar, 1);
-    vc->addWidget(PanelPendientesTitulo);
-    vc->addWidget(Pendientes, 1);
+    auto* mig = new QWidget(columna);
+    auto* vm = new QVBoxLayout(mig);
+    vm->setContentsMargins(0, 0, 0, 0);
+    vm->addWidget(titolSense);
+    vm->addWidget(SinAsignar, 1);
+    auto* baix = new QWidget(columna);
+    auto* vb = new QVBoxLayout(baix);
+    vb->setContentsMargins(0, 0, 0, 0);
+    vb->addWidget(PanelPendientesTitulo);
+    vb->addWidget(Pendientes, 1);
+    columna->addWidget(dalt);
+    columna->addWidget(mig);
+    columna->addWidget(baix);
+    columna->setStretchFactor(0, 0);
+    vc->addWidget(columna, 1);
     // The status pop-up of the lists: the letter goes to the list it was opened on.
     PopupStatus = new QMenu(PanelCalendari);
     PopupStatus->setObjectName(QStringLiteral("PopupStatus"));
@@ -339,23 +359,29 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
     barra->addWidget(seguent);
     barra->addWidget(etiqueta, 1);
     v->addLayout(barra);
-    auto* cos = new QHBoxLayout;
+    // The planner and the side column share the page through a splitter.
+    auto* cos = new QSplitter(Qt::Horizontal, pagina);
+    cos->setObjectName(QStringLiteral("SplitterVert"));
+    cos->setChildrenCollapsible(false);
     if (parScroll) {
         auto* s = new QScrollArea(pagina);
         s->setWidgetResizable(true);
         s->setWidget(parPlanner);
         // The titles follow the scrolled top: a scroll repaints the whole planner.
         connect(s->verticalScrollBar(), &QScrollBar::valueChanged, parPlanner, qOverload<>(&QWidget::update));
-        cos->addWidget(s, 1);
+        cos->addWidget(s);
     } else {
-        parPlanner->setParent(pagina);
-        cos->addWidget(parPlanner, 1);
+        cos->addWidget(parPlanner);
     }
     // The side calendar's place on this page.
-    auto* dreta = new QVBoxLayout;
+    auto* columna = new QWidget(cos);
+    auto* dreta = new QVBoxLayout(columna);
     dreta->setObjectName(QStringLiteral("Dreta"));
-    cos->addLayout(dreta);
-    v->addLayout(cos, 1);
+    dreta->setContentsMargins(0, 0, 0, 0);
+    cos->addWidget(columna);
+    cos->setStretchFactor(0, 1);
+    cos->setStretchFactor(1, 0);
+    v->addWidget(cos, 1);
     // The legend's place on this page.
     auto* baix = new QVBoxLayout;
     baix->setObjectName(QStringLiteral("Baix"));
@@ -483,7 +509,7 @@ void tKDPaginesAgenda::AjustaEscalaAgenda(tZ72DBPlanner* parPlanner, const QList
     for (QWidget* w = parPlanner->parentWidget(); w; w = w->parentWidget())
         if (auto* s = qobject_cast<QScrollArea*>(w)) {
             const int disponible = s->viewport()->height() - 22 + 1;
-            parPlanner->FixaAltFranja(AltFilaAgendaCRM(disponible, parHoraris));
+            parPlanner->FixaAltFranja(EscalaAgenda > 0 ? EscalaAgenda : AltFilaAgendaCRM(disponible, parHoraris));
             return;
         }
 }
@@ -588,7 +614,7 @@ void tKDPaginesAgenda::Recarrega()
         PlannerDia->FixaItems(Items(tDiario, fData, {}, PlannerDia->Context));
         text = es.toString(fData, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
     } else if (nom == QStringLiteral("ListaSemanal")) {
-        const QDate dilluns = DonaIniciSetmanaCRM(fData);
+        const QDate dilluns = DonaIniciSetmanaCRM(fData).addDays(DesplacamentSetmana);
         const int dies = DonaDiesSetmanaCRM(t);
         PlannerSetmana->Context = Context(false);
         PlannerSetmana->FixaDies(dilluns, dies);
@@ -604,6 +630,7 @@ void tKDPaginesAgenda::Recarrega()
     } else if (nom == QStringLiteral("OtrosUsuarios")) {
         const QStringList usuaris = UsuarisVisibles();
         LlistaActiusUsuarisL = usuaris;
+        PlannerAltresUsuaris->UsuariMarcat = UsuariLlistes();
         PlannerAltresUsuaris->Context = Context(true);
         PlannerAltresUsuaris->FixaUsuaris(fData, usuaris);
         PlannerAltresUsuaris->Titols.clear();
@@ -671,6 +698,8 @@ void tKDPaginesAgenda::Exporta()
 
 QString tKDPaginesAgenda::UsuariLlistes() const
 {
+    if (EsPaginaAltresUsuaris() && LlistaActiusUsuarisL.contains(UsuariActiuAltres))
+        return UsuariActiuAltres;
     return fStore.Thread().LUsuari().trimmed();
 }
 

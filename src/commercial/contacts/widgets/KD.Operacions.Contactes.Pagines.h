@@ -119,8 +119,13 @@ public:
     bool EsborraEntrada(tKDLlistaEsperaCRM* parLlista);
     // Opens a task on the maintenance page (number, user).
     std::function<void(const QString& parNumero, const QString& parUsuari)> OnObreTasca;
-    // The user whose lists are shown.
+    // The user whose lists are shown: on the other-users page the active user, else the own.
     QString UsuariLlistes() const;
+    QString UsuariActiuAltres;
+    // The day planners' row height chosen by the user (0: fitted to the working hours), and the
+    // days the weekly page is shifted from Monday.
+    int EscalaAgenda = 0;
+    int DesplacamentSetmana = 0;
 
     // Kinds hidden from every planner; the indicator shows while some are.
     QString FiltreTasques() const { return fFiltreTasques; }

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Contactes.h"
 
 #include "KD.Operacions.Contactes.Pagines.h"
+#include "KD.Operacions.Contactes.Mes.h"
 
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.ConfiguracioContactes.h"
@@ -334,6 +335,7 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             pl->OnDragOver = [this, pl](const QMimeData* d, const QPoint& p) { return AcceptaDeixarPlanner(pl, d, p); };
             pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };
         }
+        Interaccio = new tKDInteraccioAgenda(*this, *Pagines);
     }
     Manteniment_Usuari = Usuari();
     IDTimer = new QTimer(this);
@@ -885,6 +887,8 @@ bool TKDCRMF::CreaTascaDesDeLlegenda(tCRMtareas parTipus, const QDateTime& parIn
 
 void TKDCRMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    if (Interaccio && Interaccio->Tecla(Key, Shift))
+        return;
     const bool senseModificador = !(Shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
     if (Pagines && Pagines->EsPaginaPlanner() && senseModificador) {
         tKDLlistaEsperaCRM* llista = Key == Qt::Key_N ? Pagines->SinAsignar : Key == Qt::Key_A ? Pagines->Pendientes : nullptr;

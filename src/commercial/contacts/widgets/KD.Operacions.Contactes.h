@@ -12,6 +12,7 @@
 
 #include <QTimer>
 
+class tKDInteraccioAgenda;
 class tKDPaginesAgenda;
 class tZ72DBPlanner;
 class QMimeData;
@@ -78,6 +79,8 @@ public:
     tZ72Memo* Detalle = nullptr;
     // The day, week, other-users and month planners.
     tKDPaginesAgenda* Pagines = nullptr;
+    // Drops on the month view and the unassigned list, the planners' pop-up, keys and splitters.
+    tKDInteraccioAgenda* Interaccio = nullptr;
 
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
