@@ -8,6 +8,11 @@
 #include "KD.Proveidors.Historic.h"
 #include "KD.Proveidors.Regles.h"
 #include "Z72.Core.DriverTypes.h"
+#include "Z72.Core.Driver.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Tractaments.ImportacioDades_B.h"
+
+#include <functional>
 
 #include <QSet>
 
@@ -197,6 +202,93 @@ TEST_P(Proveidors, OperationsPageReadsTheSuppliersLines)
         q.Close();
         EXPECT_EQ(vist, (QStringList{U("6|REF-1"), U("A/FAC-000123|REF-1"), U("A/FAC-000123|REF-1")}));
     }
+}
+
+// The import of the supplier window: the accounting program's supplier sub-accounts (400 and
+// 410 ranges only) become suppliers numbered from their sub-account, and another company's
+// suppliers are copied as they are; the whole run in one transaction.
+TEST_P(Proveidors, ImportFromTheAccountingProgramAndFromAnotherCompany)
+{
+    CreaVenedorZero();
+    const QString exercici = U("2026");
+    std::vector<std::pair<QString, QString>> creades;
+    const auto esborra = [&] {
+        for (const auto& [modul, num] : creades)
+            context.DonaDriver()->Driver_EsborraBDEmpresa(context.IPServidor, modul, exercici, num,
+                                                          context.DiscEmpresesFireBird());
+    };
+    struct Neteja {
+        std::function<void()> f;
+        ~Neteja() { f(); }
+    } neteja{esborra};
+    {
+        dal::Connection c;
+        context.DonaDriver()->Driver_EsborraBDEmpresa(context.IPServidor, U("JX"), exercici, U("0003"),
+                                                      context.DiscEmpresesFireBird());
+        ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(context.IPServidor, U("JX"), exercici, U("0003"),
+                                                               context.DiscEmpresesFireBird(), c))
+            << context.DarrerErrorDriver().toStdString();
+        creades.emplace_back(U("JX"), U("0003"));
+        ASSERT_TRUE(c.ExecSQL(U("CREATE TABLE JXSBC (S_NUMERO INTEGER NOT NULL PRIMARY KEY, S_CONCEPTO VARCHAR(40), "
+                                "S_NIF VARCHAR(14), S_TELEFAX VARCHAR(14), S_PERSONA VARCHAR(40))")));
+        ASSERT_TRUE(c.Commit());
+        const struct {
+            int numero;
+            const char* nom;
+        } subcomptes[] = {{40000001, "Bodegas Rueda"}, {40009999, "Cafes del Sur"}, {41000123, "Acreedor O'Neil"},
+                          {40010000, "Fuera"}, {41100000, "Fuera"}, {43000001, "Cliente"}};
+        for (const auto& sc : subcomptes)
+            ASSERT_TRUE(c.ExecSQL(U("INSERT INTO JXSBC (S_NUMERO, S_CONCEPTO, S_NIF, S_TELEFAX, S_PERSONA) "
+                                    "VALUES (:n, :c, 'B11111111', '955000000', 'Ana')"),
+                                  {{U("n"), sc.numero}, {U("c"), U(sc.nom)}}))
+                << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Commit());
+        c.Close();
+    }
+    tZ72Opcions o = OpcionsImportacioProveidors();
+    o.fPosaValorOpcio(U("Programa_Origen"), U("DRAVIK"));
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_DRAVIK"), U("0003"));
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_DRAVIK.ejercicio"), exercici);
+    o.fPosaValorOpcio(U("Operacion"), U("0"));
+    tZ72ImportacioDadesResultat r = tZ72ImportacioDades_B(context).Executa(tZ72ImportacioDadesPeticio::DeOpcions(o));
+    ASSERT_EQ(r.Resultat, 0) << r.Detall.toStdString();
+    EXPECT_EQ(r.Escrites, 3);
+    const auto text = [&](const char* sql) {
+        QStringList files;
+        dal::Query q(Empresa(), U(sql));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                files << q.Value(0).toString().trimmed() + u'|' + q.Value(1).toString().trimmed() + u'|'
+                             + q.Value(2).toString().trimmed() + u'|' + q.Value(3).toString().trimmed();
+        q.Close();
+        Empresa().Commit();
+        return files;
+    };
+    EXPECT_EQ(text("SELECT P_NUMERO, P_EMPRESA, P_SUBCTA, P_TELEFAX FROM KDPRO ORDER BY P_NUMERO"),
+              (QStringList{U("1|Bodegas Rueda|40000001|955000000"), U("9999|Cafes del Sur|40009999|955000000"),
+                           U("10123|Acreedor O'Neil|41000123|955000000")}));
+    EXPECT_EQ(Valor("SELECT P_NIF FROM KDPRO WHERE P_NUMERO=1").toString().trimmed(), U("B11111111"));
+
+    // Another company of the module: its suppliers as they are, those present here kept.
+    context.TancaBDEmpresa();
+    context.EsborraBDEmpresa(U("KD"), exercici, U("0002"));
+    ASSERT_TRUE(context.CreaBDEmpresa(exercici, U("0002"), false, te_edEstructura | te_edProcessos));
+    creades.emplace_back(U("KD"), U("0002"));
+    ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL(U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_NIF) VALUES (1, 'Otra', 'X')")));
+    ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL(U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_NIF) VALUES (77, 'Vinos Toro', 'B77')")));
+    context.ConnexioEmpresa().Commit();
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa(exercici, U("0001")));
+    o = OpcionsImportacioProveidors();
+    o.fPosaValorOpcio(U("Programa_Origen"), U("PADURE"));
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE"), U("0002"));
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE.ejercicio"), exercici);
+    o.fPosaValorOpcio(U("Operacion"), U("0"));
+    r = tZ72ImportacioDades_B(context).Executa(tZ72ImportacioDadesPeticio::DeOpcions(o));
+    ASSERT_EQ(r.Resultat, 0) << r.Detall.toStdString();
+    EXPECT_EQ(Valor("SELECT P_EMPRESA FROM KDPRO WHERE P_NUMERO=77").toString().trimmed(), U("Vinos Toro"));
+    EXPECT_EQ(Valor("SELECT P_EMPRESA FROM KDPRO WHERE P_NUMERO=1").toString().trimmed(), U("Bodegas Rueda"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPRO").toInt(), 4);
 }
 
 EMPRESA_PROVA_MOTORS(Proveidors);

@@ -176,6 +176,63 @@ TEST_P(FinestraProveidors, PagesShowTheSuppliersContactsLinesAndNoBalancesWithou
     Processa();
 }
 
+// One document's lines show its kind and reference once, equal dates show once, and activating
+// the window (which reads the supplier again) finds the focused line again by its key.
+TEST_P(FinestraProveidors, OneDocumentsLinesShareOneCellAndActivationKeepsTheFocusedLine)
+{
+    Proveidor(5, "Lineas");
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('CAFE', 'Cafe')");
+    const auto linia = [&](const char* canal, int doc, int linia, const QDate& data) {
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_NUM_PRO, "
+                "L_CANTIDAD) VALUES (:c, 'A', :n, :n, :l, :d, 'CAFE', 'Cafe', 5, 2)",
+                {{"c", U(canal)}, {"n", doc}, {"l", linia}, {"d", data}});
+    };
+    const QDate maig(2026, 5, 4), abril(2026, 4, 1);
+    linia("P1", 8, 1, maig);
+    for (int l : {1, 2, 3})
+        linia("P3", 3, l, maig);
+    linia("P2", 9, 1, abril);
+    linia("P2", 9, 2, abril);
+    auto f = Obre();
+    Mostra(f.get(), 5);
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    tZ72DBGrid* g = f->GridMovim;
+    ASSERT_TRUE(g->TeDades()) << g->Model()->LastError().message.toStdString();
+    ASSERT_EQ(g->Model()->ComptaExacte(), 6);
+    // Rows, newest first: P1 8/1, P3 3/1..3 (4 May), P2 9/1..2 (1 April).
+    const int data = 12, lletra = 13, document = 14, descripcio = 17;
+    const struct {
+        int fila;
+        bool data, document;
+    } files[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true}, {4, false, false}, {5, true, true}};
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.fila);
+        EXPECT_EQ(g->CeldaUnidaAmbAnterior(c.fila, data), c.data);
+        EXPECT_EQ(g->CeldaUnidaAmbAnterior(c.fila, lletra), c.document);
+        EXPECT_EQ(g->CeldaUnidaAmbAnterior(c.fila, document), c.document);
+        EXPECT_FALSE(g->CeldaUnidaAmbAnterior(c.fila, descripcio));
+        EXPECT_EQ(g->MostraTextCelda(c.fila, document), !c.document);
+    }
+    Captura(f.get(), U("proveidors-operacions-unides"));
+
+    // The third line of the invoice is focused; a line of another document is added before it.
+    const int fila = g->Model()->FilaDeClau({U("P3"), U("A"), 3, 3});
+    ASSERT_GE(fila, 0);
+    g->SetFilaActiva(fila);
+    Processa();
+    linia("P1", 8, 2, maig);
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f.get(), &e);
+    Processa();
+    ASSERT_TRUE(g->Active());
+    ASSERT_EQ(g->Model()->ComptaExacte(), 7);
+    EXPECT_EQ(g->ObteValorDBFilaActiva(0).toString().trimmed(), U("P3"));
+    EXPECT_EQ(g->ObteValorDBFilaActiva(2).toInt(), 3);
+    EXPECT_EQ(g->ObteValorDBFilaActiva(5).toInt(), 3);
+}
+
 // The supplier's card from the supplier window, printed to PDF and read back with pdftotext.
 TEST_P(FinestraProveidors, TheSupplierCardPrintsOnlyThatSupplierToPdf)
 {

@@ -5,6 +5,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Comu.h"
 #include "KD.Mestres.Venedors.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
@@ -144,3 +145,25 @@ bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, i
 }
 
 QString NomPaisProveidor(const QString& parCodiPais) { return NomPaisDeCodi(parCodiPais).left(20); }
+
+tZ72Opcions OpcionsImportacioProveidors()
+{
+    tZ72Opcions o;
+    const auto posa = [&o](const char* nom, const QVariant& valor) { o.fPosaValorOpcio(QString::fromLatin1(nom), valor); };
+    posa("TagTituloOperacion", TextTitolProveidors);
+    posa("TagTitulo", TextIdiomaOReserva(TextTitolImportacioProveidors, QStringLiteral("proveedores")));
+    posa("ColorTitulo", ColorMarcsProveidors);
+    posa("{MostrarOperacionEnProceso}", QStringLiteral("S"));
+    posa("ProgramasDisponibles", QStringLiteral("PADURE$DRAVIK"));
+    posa("DESTINO_Programa", QStringLiteral("PADURE"));
+    posa("DESTINO_NomTaula", QStringLiteral("KDPRO"));
+    posa("DRAVIK_NomTaula", QStringLiteral("JXSBC"));
+    posa("DRAVIK_CorrespondenciaCampos",
+         QStringLiteral("P_EMPRESA|S_CONCEPTO,P_PERSONA|S_PERSONA,P_NOM_FIS|S_NOM_FIS,P_IDIOMA|S_IDIOMA,P_DOMICIL|S_DOMICIL,"
+                        "P_LOCALID|S_LOCALID,P_CODPAIS|S_CODPAIS,P_PAIS|S_PAIS,P_TELEFON|S_TELEFONO,P_TELEFAX|S_TELEFAX,"
+                        "P_E_MAIL|S_E_MAIL,P_NIF|S_NIF,P_SUBCTA|S_NUMERO,P_COMENTAR|S_COMENTAR,P_CLAVE|S_CLAVE"));
+    posa("DRAVIK_CorrespondenciaCampoClave", QStringLiteral("P_SUBCTA|S_NUMERO"));
+    posa("DRAVIK_Filtro", QStringLiteral("(((S_NUMERO>=40000000) AND (S_NUMERO<=40009999)) OR "
+                                         "((S_NUMERO>=41000000) AND (S_NUMERO<=41099999)))"));
+    return o;
+}

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "Z72.Util.Opcions.h"
+
 class tZ72DadesDeThread;
 namespace dal {
 class Connection;
@@ -52,6 +54,13 @@ bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, i
 
 // The country name kept with a country code: the table's name, or the code upper-cased.
 QString NomPaisProveidor(const QString& parCodiPais);
+
+// The options of the supplier window's import (the data-import process): suppliers of another
+// company of the module, or the accounting program's sub-accounts 40000000-40009999 and
+// 41000000-41099999, each identified by its sub-account.
+tZ72Opcions OpcionsImportacioProveidors();
+inline constexpr int AjudaImportacioProveidors = 1165;
+inline constexpr int TextTitolImportacioProveidors = 30555;
 
 // Text ids of the window's messages.
 inline constexpr int TextCopiarPreusEspecialsProveidor = 30549;

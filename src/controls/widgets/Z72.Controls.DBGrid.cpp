@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -483,6 +484,7 @@ void tZ72DBGrid::actualitzaVistaFixa()
     QHeaderView* h = fVista->horizontalHeader();
     QHeaderView* hf = fVistaFixa->horizontalHeader();
     fVistaFixa->setSelectionBehavior(fVista->selectionBehavior());
+    fVistaFixa->setShowGrid(fVista->showGrid());
     fVistaFixa->verticalHeader()->setDefaultSectionSize(fVista->verticalHeader()->defaultSectionSize());
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
@@ -1024,8 +1026,40 @@ void tZ72DBGrid::PintaCelda(QPainter& p, const QRect& rect, int fila, int col, b
     const QRect r = rect.adjusted(2, 2, -2, -2);
     const Qt::Alignment al =
         (prop.AlineacioEfectiva() == tZ72alcDreta ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    p.drawText(r, int(al), mostrat);
+    if (MostraTextCelda(fila, col))
+        p.drawText(r, int(al), mostrat);
+    if (fCeldesUnides) {
+        // The grid's own lines, so that none is drawn between the rows of a merged run.
+        QStyleOption opcio;
+        opcio.initFrom(fVista);
+        const int color = fVista->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcio, fVista);
+        p.setPen(color != -1 ? QColor::fromRgba(QRgb(uint(color))) : fVista->palette().color(QPalette::Mid));
+        p.drawLine(rect.topRight(), rect.bottomRight());
+        if (!CeldaUnidaAmbAnterior(fila + 1, col))
+            p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
     p.restore();
+}
+
+void tZ72DBGrid::SetCeldesUnides(tZ72OnCeldaUnidaAmbAnterior parFuncio)
+{
+    fCeldesUnides = std::move(parFuncio);
+    fVista->setShowGrid(!fCeldesUnides);
+    if (fVistaFixa)
+        fVistaFixa->setShowGrid(!fCeldesUnides);
+    fVista->viewport()->update();
+}
+
+bool tZ72DBGrid::CeldaUnidaAmbAnterior(int fila, int col) const
+{
+    if (!fCeldesUnides || fila <= 0 || !fModel->HiHaFila(fila) || !fModel->HiHaFila(fila - 1))
+        return false;
+    return fCeldesUnides(col, fModel->ValorsFila(fila - 1), fModel->ValorsFila(fila));
+}
+
+bool tZ72DBGrid::MostraTextCelda(int fila, int col) const
+{
+    return !CeldaUnidaAmbAnterior(fila, col) || fila == fVista->rowAt(0);
 }
 
 // --- Editing ---

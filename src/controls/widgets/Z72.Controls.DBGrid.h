@@ -74,6 +74,12 @@ public:
     tZ72DBReixaOnShowEditor OnShowEditor;
     tZ72OnDBGRIDDrawCelda OnDrawCelda;
     tZ72DBGridOnCalculaCamps OnCalculaCamps;
+    // Cells merged down a column: whether the cell of parCol shows as one with the cell above it,
+    // from the two rows' column values. A run of merged cells shows its text once (in its first
+    // row on screen) and no line between its rows.
+    using tZ72OnCeldaUnidaAmbAnterior =
+        std::function<bool(int parCol, const QVariantList& parValorsAnterior, const QVariantList& parValors)>;
+    void SetCeldesUnides(tZ72OnCeldaUnidaAmbAnterior parFuncio);
     std::function<void(QObject* Sender)> OnMouseDownPreviCanvi;
     tZ72OnCellSelect OnCellSelect;
     std::function<void(QObject* Sender)> OnDblClick;
@@ -175,6 +181,11 @@ public:
     void PintaTitolColumna(QPainter& p, const QRect& rect, int col);
     // The shown text of a calculated column.
     QString DonaTextCampCalculat(int col, int fila);
+    // The cell of column col in row fila is merged with the one above it (SetCeldesUnides).
+    bool CeldaUnidaAmbAnterior(int fila, int col) const;
+    // Whether the cell's text is painted: not in a merged run's later rows, unless the row is the
+    // first one on screen.
+    bool MostraTextCelda(int fila, int col) const;
     // Leaving the editor: validates and writes its value; false keeps the user in it.
     bool SortidaEditor();
     // Keys of the view (true: handled).
@@ -208,6 +219,7 @@ private:
     QList<bool> fOrdenable;
     QStringList fCampsPropietats;    // CampTaula of every column (for calculated columns)
     bool fSortint = false;
+    tZ72OnCeldaUnidaAmbAnterior fCeldesUnides;
 };
 
 // The message posted to the grid after the user moved a column.

@@ -37,6 +37,8 @@
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Tractaments.ImportacioDades.h"
 #include "Z72.LlistesDef.h"
 #include "Z72.Util.Lletres.h"
 #include "Z72.Finestres.h"
@@ -412,7 +414,11 @@ void TKDPRMF::Boto2LinDClick()
     if (!Boto2LinD->isEnabled() || PageControl->currentWidget() != Mant)
         return;
     if (fEstat == etBuit) {
-        AvisaNoDisponible(QStringLiteral("importación de proveedores"));
+        // Suppliers of another company of the module, or the accounting program's sub-accounts.
+        tZ72Opcions o = OpcionsImportacioProveidors();
+        o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Text(93403, "Importar de otra empresa"));
+        MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), OperacioProveidors, AjudaImportacioProveidors, o);
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     MostraAnnexesRegistre(this, kOperacioAnnexos);

@@ -9,6 +9,7 @@
 #include "KD.Informes.Compres.KDDICOF.h"
 #include "KD.Operacions.Contactes.Comu.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Mestres.Formulari.Tercers.h"
@@ -489,6 +490,15 @@ void TKDPRMF::ConstrueixPaginaMoviments()
             text = (m == QLatin1String("0") && !MultiMagatzemActiu(Principal())) ? QString() : m;
         }
     };
+    // Equal dates show once; one document's kind and reference show once over its lines.
+    GridMovim->SetCeldesUnides([](int col, const QVariantList& anterior, const QVariantList& fila) {
+        const auto igual = [&](int c) { return anterior.value(c) == fila.value(c); };
+        if (col == coData)
+            return igual(coData);
+        if (col == coLletra || col == coDocument)
+            return igual(coCanal) && igual(coSerie) && igual(coNumDoc);
+        return false;
+    });
     GridMovim->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
     GridMovim->OnDblClick = [this](QObject*) {
         if (BotoF2->isEnabled())
@@ -876,6 +886,18 @@ void TKDPRMF::PanellInfoClick(int parIndex)
 }
 
 // --- Web address ----------------------------------------------------------------------------------
+
+bool TKDPRMF::event(QEvent* e)
+{
+    // Activation reads the supplier again, and with it the operations grid: its focused line is
+    // found again by its key.
+    if (e->type() != QEvent::WindowActivate || !GridMovim)
+        return TZ72MANTRF::event(e);
+    const tKDFilaEnfocada fila = GuardaFilaEnfocada(GridMovim, coNumDoc, coLinia);
+    const bool fet = TZ72MANTRF::event(e);
+    RestauraFilaEnfocada(GridMovim, fila, coNumDoc, coLinia);
+    return fet;
+}
 
 bool TKDPRMF::eventFilter(QObject* watched, QEvent* e)
 {

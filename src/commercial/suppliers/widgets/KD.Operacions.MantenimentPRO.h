@@ -127,6 +127,7 @@ protected:
     void FormCreate() override;
     void CarregaIdioma() override;
     void ColocaControls() override;
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
