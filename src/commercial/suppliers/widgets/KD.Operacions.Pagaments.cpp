@@ -1088,7 +1088,10 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         b.Actiu = botons || fEstatP == tKDPAMPEstat::Buit;
     } else if (n == QLatin1String("BotoESC")) {
         b.Actiu = fPosicioP == tKDPAMPPosicio::Codi || botons;
-    } else if (n == QLatin1String("BotoF2") || n == QLatin1String("BotoF3")) {
+    } else if (n == QLatin1String("BotoF2")) {
+        // At the button bar with a record: the receipts shown go out by correspondence.
+        b.Actiu = botons && fEstatP == tKDPAMPEstat::Mostra && acces;
+    } else if (n == QLatin1String("BotoF3")) {
         b.Actiu = false;
     } else if (n == QLatin1String("BotoF4")) {
         b.Actiu = (fPosicioP == tKDPAMPPosicio::Codi && NivellAccesOperacio(21012) != AcNingun);
@@ -1152,7 +1155,7 @@ void TKDPAMP::BotoFINClick()
         return;
     }
     if (fEstatP == tKDPAMPEstat::Mostra) {
-        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
+        ImprimeixXecs(tKDModeImpressioXecs::Dialeg);
         return;
     }
     // From the header: the last record of the supplier, else of the series.
@@ -1278,12 +1281,21 @@ tKDImpressioXecs TKDPAMP::XecsMostrats() const
     return x;
 }
 
+void TKDPAMP::ImprimeixXecs(tKDModeImpressioXecs parMode)
+{
+    if (OnImprimeixXecs) {
+        OnImprimeixXecs(XecsMostrats(), parMode);
+        return;
+    }
+    MostraImpressioXecs(XecsMostrats(), parMode, windowTitle());
+}
+
 void TKDPAMP::BotoF4Click()
 {
     // With a record shown: its cheques or notes; otherwise the payment reports.
     const bool remeses = PageControl && PageControl->currentWidget() == PaginaRemeses;
     if (!remeses && fEstatP == tKDPAMPEstat::Mostra) {
-        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
+        ImprimeixXecs(tKDModeImpressioXecs::Dialeg);
         return;
     }
     if (NivellAccesOperacio(21012) != AcNingun)
@@ -1629,8 +1641,14 @@ void TKDPAMP::AnotaClauRemesa()
 
 void TKDPAMP::BotoF2Click()
 {
-    if (PageControl->currentWidget() != PaginaRemeses)
+    if (PageControl->currentWidget() != PaginaRemeses) {
+        if (fPosicioP == tKDPAMPPosicio::Botons && fEstatP == tKDPAMPEstat::Mostra &&
+            NivellAccesOperacio(OperacioPagaments) != AcNingun) {
+            ImprimeixXecs(tKDModeImpressioXecs::Correspondencia);
+            BotoF2->SetTagNumEnllac(0);
+        }
         return;
+    }
     AnotaClauRemesa();
     if (fMatriuClaus.size() != 3)
         return;
