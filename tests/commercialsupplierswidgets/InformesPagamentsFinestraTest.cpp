@@ -232,7 +232,9 @@ TEST_P(InformesPagamentsFinestra, TheGroupWindowWritesTheTransferFileWithItsWrit
     posa("IBAN_Banco", U("ES9121000418450200051332"));
     posa("Sufijo_Cliente", U("1"));
     posa("Nombre_Archivo", U("PAGOS"));
-    // The user leaves the questions for the run button, as the keyboard does, and writes.
+    // The user leaves the questions for the run button, as the keyboard does, and writes. The file's
+    // report has no preview, so that button turns off as it takes the focus: the focus must stay at
+    // the bar, not fall on the reports grid where the write button does nothing.
     g->BotoINT->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     g->RefrescaBotonsSegonsPosicio();
