@@ -7,6 +7,7 @@
 #include "support/EmpresaBench.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
 
 #include <benchmark/benchmark.h>
@@ -74,10 +75,23 @@ void BM_FitxerTransferencies(benchmark::State& state)
         r.Norma34->OmpleStreamXML(xml);
         credits = r.NumTransferencies();
         segons = Segons(t0);
+        // The floor: the remittance's rows alone, every row read.
         t0 = Rellotge::now();
-        error = e.Executa({QStringLiteral("SELECT R_NUM_PRO, R_IMP_REC, R_VEN_REC FROM KDREC WHERE R_IMP_PAG = 0 AND "
-                                          "R_REM_BCO = '0101'")});
+        dal::Query q(e.C(), QStringLiteral("SELECT R_NUM_PRO, R_IMP_REC, R_VEN_REC, R_SERIE, R_NUM_FAC, R_LINEA, R_IBAN_BCO, "
+                                           "R_BIC_BCO FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)"));
+        q.SetParam(QStringLiteral("pRemesa"), QStringLiteral("0101"));
+        int llegides = 0;
+        if (q.Open())
+            for (; !q.Eof(); q.Next()) {
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    benchmark::DoNotOptimize(q.Value(i));
+                ++llegides;
+            }
         floor = Segons(t0);
+        if (llegides != n) {
+            state.SkipWithError("the plain select did not read every receipt of the remittance");
+            return;
+        }
     }
     state.counters["rows"] = files;
     state.counters["credits"] = credits;

@@ -6,6 +6,7 @@
 // code; F2 at the supplier code opens the supplier file on that supplier.
 #include "EmpresaProva.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Informes.Pagaments.h"
 #include "KD.Operacions.MantenimentPRO.h"
 #include "KD.Operacions.Pagaments.h"
 #include "RespostesMissatges.h"
@@ -419,6 +420,65 @@ TEST_P(FinestraPagaments, F2AtTheSupplierCodeOpensTheSupplierFileOnIt)
     EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
     EXPECT_NE(f->CaptionBoto("BotoF2"), 41078);
     EXPECT_EQ(missatges.Textos, QStringList());
+}
+
+TEST_P(FinestraPagaments, F2AtTheButtonBarSendsTheReceiptsShownByCorrespondence)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    QList<std::pair<tKDImpressioXecs, tKDModeImpressioXecs>> execucions;
+    f->OnImprimeixXecs = [&execucions](const tKDImpressioXecs& x, tKDModeImpressioXecs m) { execucions.append({x, m}); };
+    // An empty window has nothing to send.
+    f->BotoINT->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->BotoF2->isEnabled());
+    f->BotoF2Click();
+    EXPECT_TRUE(execucions.isEmpty());
+
+    Busca(f.get(), "A", "1");
+    ASSERT_EQ(f->EstatPagaments(), tKDPAMPEstat::Mostra);
+    f->BotoINT->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    QTest::mouseClick(f->BotoF2, Qt::LeftButton);
+    Processa();
+    f->BotoF4Click();
+    ASSERT_EQ(execucions.size(), 2);
+    EXPECT_EQ(execucions[0].second, tKDModeImpressioXecs::Correspondencia);
+    EXPECT_EQ(execucions[1].second, tKDModeImpressioXecs::Dialeg);
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
+    const tKDImpressioXecs& x = execucions[0].first;
+    EXPECT_EQ(x.Serie, "A");
+    EXPECT_EQ(x.NumeroRecepcio, "1");
+    EXPECT_EQ(x.Proveidor.trimmed(), "4");
+
+    // What the report window receives: the supplier as the mail's recipient, the window's caption,
+    // no printer of the user's.
+    struct Cas {
+        const char* opcio;
+        const char* valor;  // nullptr: the option is absent
+    };
+    const Cas casos[] = {
+        {"{CorrespondenciaDirecta}", "S"},
+        {"CaptionVentana", "Pagos"},
+        {"{TablaDestinatarioCorrespondencia}", "KDPRO"},
+        {"{NumeroDestinatarioCorrespondencia}", "4"},
+        {"Serie", "A"},
+        {"NumeroRecepcion", "1"},
+        {"EntregasACuenta", ""},
+        {"{NumeroImpresoraDefUsu}", nullptr},
+        {"{NumeroBandeja}", nullptr},
+        {"{ImpresionDirecta}", nullptr},
+    };
+    const tZ72Opcions o = OpcionsImpressioXecs(x, tKDModeImpressioXecs::Correspondencia, QStringLiteral("Pagos"));
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.opcio);
+        EXPECT_EQ(o.ExisteixOpcio(QString::fromUtf8(c.opcio)), c.valor != nullptr);
+        if (c.valor) {
+            EXPECT_EQ(o.fBuscaValorOpcio(QString::fromUtf8(c.opcio)).toString().trimmed(), QString::fromUtf8(c.valor));
+        }
+    }
 }
 
 }  // namespace

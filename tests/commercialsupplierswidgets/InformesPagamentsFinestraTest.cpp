@@ -1,12 +1,24 @@
 // The payment reports' dialogs on a company of each engine: the transfer file's bank settings kept
 // per user and bank, how a change of one answer sets the others, the emission date that must be
-// given, and the group's fixed lists.
+// given, the group's fixed lists and the cheque and note formats offered.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "KD.Informes.Pagaments.KDPAGR.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "KD.Informes.Pagaments.h"
+#include "RespostesMissatges.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Finestres.Llistats.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QScopeGuard>
 #include <QWidget>
 
 using empresaprova::EmpresaProva;
@@ -134,6 +146,111 @@ TEST_P(InformesPagamentsFinestra, TheGroupHoldsItsEightListsAndTheirQuestions)
         if (q.Tipus == tZ72DialegDefTipusObjecteCalculNomLlistat)
             format = q.CalculNomInforme;
     EXPECT_EQ(format, U("KDPAPP03"));
+}
+
+TEST_P(InformesPagamentsFinestra, ChequeAndNoteFormatsOfferEveryUserFormatOfTheirGroup)
+{
+    glob->SetPrograma2(U("KD"));
+    dal::Connection* llistats = context.ConnexioComuLlistats();
+    ASSERT_NE(llistats, nullptr);
+    for (const char* fila : {"'KD_FMT_PARX', 'Banco Norte'", "'KD_FMT_PARX', 'Caja Sur'", "'KD_FMT_PARP', 'Pagaré azul'",
+                             "'KD_FMT_CBIR', 'Recibo propio'"})
+        ASSERT_TRUE(llistats->ExecSQL(U("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE) VALUES (") + U(fila) + u')', {}));
+    tKDImpressioXecs x;
+    x.Serie = U("A");
+    x.NumeroRecepcio = U("12");
+    x.Proveidor = U("4");
+    const tZ72Opcions opcions = OpcionsImpressioXecs(x, tKDModeImpressioXecs::Dialeg, QString());
+    // The user's cheque format, the one preselected and the report its choice runs.
+    const struct {
+        const char* usuari;
+        int triat;
+        const char* informe;
+    } casos[] = {
+        {"", 0, "KDPARX01"},                            // none: the master
+        {"MPARX01", 0, "KDPARX01"},
+        {"FPARXCaja Sur", 2, "KD_FMT_PARXCaja Sur"},    // another user's format of the group
+        {"FPARXBorrado", 0, "KDPARX01"},                // its row is gone
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuari);
+        ASSERT_TRUE(context.ConnexioComu().ExecSQL(U("UPDATE USUARIOS SET U_FMTPARX=:v WHERE U_CODIGO='X'"), {{U("v"), U(c.usuari)}}));
+        ASSERT_TRUE(context.fOmpleValorsTaulaUSU(U("X")));
+        TKDPACCF def;
+        QString formula;
+        QMap<QString, tZ72DialegDefObjecteFormulari> combos;
+        for (const auto& q : def.DefineixPreguntes(&context, opcions)) {
+            if (q.Tipus == tZ72DialegDefTipusObjecteCalculNomLlistat)
+                formula = q.CalculNomInforme;
+            if (q.Tipus == tZ72DialegDefTipusObjecteCombo)
+                combos.insert(q.Name, q);
+        }
+        ASSERT_TRUE(combos.contains(U("FormatoXec")) && combos.contains(U("FormatoPag")));
+        const auto& xecs = combos[U("FormatoXec")];
+        EXPECT_EQ(xecs.ValorsResultatRadiooCombo, U("MPARX01$FPARXBanco Norte$FPARXCaja Sur"));
+        EXPECT_TRUE(xecs.TexteLabelSenseTag.endsWith(U("$Banco Norte$Caja Sur"))) << xecs.TexteLabelSenseTag.toStdString();
+        EXPECT_EQ(xecs.ItemIndexPredefinitRadiooCombo, c.triat);
+        // Notes offer their own group only.
+        EXPECT_EQ(combos[U("FormatoPag")].ValorsResultatRadiooCombo, U("MPARP01$FPARPPagaré azul"));
+        EXPECT_EQ(combos[U("FormatoPag")].ItemIndexPredefinitRadiooCombo, 0);
+        const QString item = QStringLiteral("(Documentos.ItemIndex=0) AND (FormatoXec.ItemIndex=%1)$").arg(c.triat) + U(c.informe);
+        EXPECT_TRUE(formula.contains(item)) << formula.toStdString();
+        EXPECT_TRUE(formula.contains(U("(Documentos.ItemIndex=1) AND (FormatoPag.ItemIndex=1)$KD_FMT_PARPPagaré azul")));
+    }
+}
+
+TEST_P(InformesPagamentsFinestra, TheGroupWindowWritesTheTransferFileWithItsWriteButton)
+{
+    Executa("UPDATE KDINI SET I_NIF_IMP='B12345678', I_EMPRESA='BAR LA PLAZA S.L.'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_NIF,P_IBAN_BCO,P_SUBCTA,P_IDIOMA) VALUES "
+            "(1,'BODEGAS PEÑA','12345678Z','ES6000491500051234567892',40000001,0)");
+    for (int l : {1, 2})
+        Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,"
+                "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,"
+                "R_STATUS,R_USUARIO) VALUES ('A',1,:d,:l,1,'BODEGAS PEÑA',40000001,'FS-1',:d,'0203030',0,0,"
+                "'ES6000491500051234567892','','0101',:v,0,:i,0,1,'')",
+                {{U("d"), QDate(2026, 3, 1)}, {U("l"), l}, {U("v"), QDate(2026, 4, l)}, {U("i"), 100 * l}});
+    // From the remittances page: the group with the transfer file shown.
+    MostraInformesPagaments(U("TKDPAGRF"));
+    TZ72LLISTF* g = TZ72LLISTF::Finestra();
+    ASSERT_NE(g, nullptr);
+    const auto tanca = qScopeGuard([] { delete TZ72LLISTF::Finestra(); });
+    g->resize(1000, 700);
+    testsupport::ActivaFinestra(g);
+    QCoreApplication::processEvents();
+    tZ72LISRDef* def = g->DefinicioFinestraActual();
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->NomClasse(), U("TKDPAGRF"));
+    auto posa = [&](const char* nom, const QString& valor) {
+        auto* e = def->PanelPare->findChild<tZ72Edit*>(U(nom));
+        ASSERT_NE(e, nullptr) << nom;
+        e->SetTextSenseFormat(valor);
+    };
+    if (auto* r = def->PanelPare->findChild<tZ72Preg*>(U("Numero_Remesa")))
+        r->SetText(U("0101"));
+    posa("IBAN_Banco", U("ES9121000418450200051332"));
+    posa("Sufijo_Cliente", U("1"));
+    posa("Nombre_Archivo", U("PAGOS"));
+    // The user leaves the questions for the run button, as the keyboard does, and writes. The file's
+    // report has no preview, so that button turns off as it takes the focus: the focus must stay at
+    // the bar, not fall on the reports grid where the write button does nothing.
+    g->BotoINT->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    g->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(g->BotoFIN->isEnabled());
+    RespostesMissatges respostes({U("Aceptar")});
+    g->BotoFIN->click();
+    QCoreApplication::processEvents();
+    const QString fitxer = QDir(root.path()).filePath(U("PAGOS.XML"));
+    ASSERT_TRUE(QFile::exists(fitxer)) << respostes.Textos.join(u'\n').toStdString();
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(U("PAGOS.XML"))) << respostes.Textos.first().toStdString();
+    QFile f(fitxer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("<NbOfTxs>2</NbOfTxs>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<CtrlSum>300.00</CtrlSum>")) << xml.toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(InformesPagamentsFinestra);

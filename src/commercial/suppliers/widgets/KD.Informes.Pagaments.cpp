@@ -3,6 +3,7 @@
 #include "KD.Informes.Pagaments.KDPAGR.h"
 #include "KD.Informes.Pagaments_B.h"
 #include "KD.Informes.Cobraments.Llistes_B.h"
+#include "KD.Defs.FormatsImpressio.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Util.Text.h"
 #include "Z72.Controls.Idioma.h"
@@ -125,24 +126,37 @@ QString FormulaXecsPagares(tZ72DadesDeThread* t)
            L("#") + tKDPACC_B::NomDocument(tKDPACC_B::FormatForcat(tKDPACC_B::FormatUsuari(t, true))) + marca;
 }
 
-// The choice of formats of one kind: the master and the user's own when it is another.
+// The choice of formats of one kind: the master and every format the users made for the group,
+// the user's own preselected.
 tZ72DialegDefObjecteFormulari ComboFormats(tZ72DadesDeThread* t, bool parPagares, QStringList& parValors)
 {
     tZ72DialegDefObjecteFormulari q;
     q.Tipus = tZ72DialegDefTipusObjecteCombo;
     q.Name = L(parPagares ? "FormatoPag" : "FormatoXec");
-    const QString usuari = tKDPACC_B::FormatUsuari(t, parPagares);
+    QString noms, codis, opcions;
+    int triat = -1;
+    tZ72DadesDeThread* context = t != nullptr ? t : ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+    ComposaNomFormat(L(parPagares ? "KDPARP" : "KDPARX"), noms, codis, triat, opcions, context, true, true);
+    QStringList captions = noms.isEmpty() ? QStringList() : noms.split(u'$');
+    parValors = codis.isEmpty() ? QStringList() : codis.split(u'$');
+    // The built-in master, when the installation's archive does not list it.
     const QString master = L(parPagares ? "MPARP01" : "MPARX01");
-    QStringList captions{Tx(parPagares ? 48068 : 48067, parPagares ? "Pagaré" : "Cheque")};
-    parValors = QStringList{master};
-    const QString predefinit = L(parPagares ? FormatPagaresPredefinit : FormatXecsPredefinit);
-    if (usuari.compare(predefinit, Qt::CaseInsensitive) != 0) {
-        captions << usuari;
-        parValors << usuari;
+    if (!parValors.contains(master, Qt::CaseInsensitive)) {
+        captions.prepend(Tx(parPagares ? 48068 : 48067, parPagares ? "Pagaré" : "Cheque"));
+        parValors.prepend(master);
     }
+    // Codes that run the same document are one format ("KDPARX01" is the master "MPARX01").
+    const QString usuari = tKDPACC_B::NomDocument(tKDPACC_B::FormatForcat(tKDPACC_B::FormatUsuari(t, parPagares)));
+    qsizetype index = -1;
+    for (qsizetype k = 0; k < parValors.size() && index < 0; ++k)
+        if (tKDPACC_B::NomDocument(tKDPACC_B::FormatForcat(parValors[k])).compare(usuari, Qt::CaseInsensitive) == 0)
+            index = k;
+    // A format of the user's that is gone runs the master, as the printing does.
+    if (index < 0)
+        index = parValors.indexOf(master);
     q.TexteLabelSenseTag = Tx(48662, "Formato") + u'$' + captions.join(u'$');
     q.ValorsResultatRadiooCombo = parValors.join(u'$');
-    q.ItemIndexPredefinitRadiooCombo = int(parValors.size()) - 1;
+    q.ItemIndexPredefinitRadiooCombo = int(index);
     q.Longitud = 25;
     q.FormulaVisible = parPagares ? L("(Documentos.ItemIndex=1)") : L("(Documentos.ItemIndex=0)");
     return q;

@@ -1106,7 +1106,10 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
     } else if (n == QLatin1String("BotoF2") && fPosicioP == tKDPAMPPosicio::Codi) {
         b.Caption = 41078;
         b.Actiu = acces;
-    } else if (n == QLatin1String("BotoF2") || n == QLatin1String("BotoF3")) {
+    } else if (n == QLatin1String("BotoF2")) {
+        // At the button bar with a record: the receipts shown go out by correspondence.
+        b.Actiu = botons && fEstatP == tKDPAMPEstat::Mostra && acces;
+    } else if (n == QLatin1String("BotoF3")) {
         b.Actiu = false;
     } else if (n == QLatin1String("BotoF4")) {
         b.Actiu = (fPosicioP == tKDPAMPPosicio::Codi && NivellAccesOperacio(21012) != AcNingun);
@@ -1178,7 +1181,7 @@ void TKDPAMP::BotoFINClick()
         return;
     }
     if (fEstatP == tKDPAMPEstat::Mostra) {
-        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
+        ImprimeixXecs(tKDModeImpressioXecs::Dialeg);
         return;
     }
     // From the header: the last record of the supplier, else of the series.
@@ -1304,12 +1307,21 @@ tKDImpressioXecs TKDPAMP::XecsMostrats() const
     return x;
 }
 
+void TKDPAMP::ImprimeixXecs(tKDModeImpressioXecs parMode)
+{
+    if (OnImprimeixXecs) {
+        OnImprimeixXecs(XecsMostrats(), parMode);
+        return;
+    }
+    MostraImpressioXecs(XecsMostrats(), parMode, windowTitle());
+}
+
 void TKDPAMP::BotoF4Click()
 {
     // With a record shown: its cheques or notes; otherwise the payment reports.
     const bool remeses = PageControl && PageControl->currentWidget() == PaginaRemeses;
     if (!remeses && fEstatP == tKDPAMPEstat::Mostra) {
-        MostraImpressioXecs(XecsMostrats(), tKDModeImpressioXecs::Dialeg, windowTitle());
+        ImprimeixXecs(tKDModeImpressioXecs::Dialeg);
         return;
     }
     if (NivellAccesOperacio(21012) != AcNingun)
@@ -1671,6 +1683,11 @@ void TKDPAMP::BotoF2Click()
         // At the supplier code the supplier file opens on the supplier typed.
         if (fPosicioP == tKDPAMPPosicio::Codi && Boto(QStringLiteral("BotoF2")).Actiu)
             TKDPRMF::KDMostraProveidor(Codi->text());
+        else if (fPosicioP == tKDPAMPPosicio::Botons && fEstatP == tKDPAMPEstat::Mostra &&
+                 NivellAccesOperacio(OperacioPagaments) != AcNingun) {
+            ImprimeixXecs(tKDModeImpressioXecs::Correspondencia);
+            BotoF2->SetTagNumEnllac(0);
+        }
         return;
     }
     AnotaClauRemesa();

@@ -6,12 +6,15 @@
 
 #include <QDate>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QTableWidget;
 class tZ72DBGrid;
 struct tKDImpressioXecs;
+enum class tKDModeImpressioXecs;
 
 // Where the cursor stands in the payments window.
 enum class tKDPAMPPosicio { Codi, Serie, Recepcio, Factura, Dates, Import, Reixa, Botons };
@@ -78,6 +81,8 @@ public:
     void BotoF4Click();
     // The receipts shown, as the cheque and note printing takes them.
     tKDImpressioXecs XecsMostrats() const;
+    // Set, it takes the cheque and note printing in place of the report window.
+    std::function<void(const tKDImpressioXecs&, tKDModeImpressioXecs)> OnImprimeixXecs;
     void Boto2LinAClick();
     void Boto2LinBClick();
     void Boto2LinCClick();
@@ -117,6 +122,7 @@ private:
         int Caption = 0;
     };
     tBoto Boto(const QString& parNom) const;
+    void ImprimeixXecs(tKDModeImpressioXecs parMode);
     tKDPAMPCapcalera Capcalera() const;
     void PosaCapcalera(const tKDPAMPCapcalera& parCap);
     tKDPAMPContextLinies Context() const;

@@ -699,9 +699,14 @@ void TZ72LLISTF::PreparaModificacions(tModificacionsAFerAControls& m)
 void TZ72LLISTF::AplicaModificacions(const tModificacionsAFerAControls& m)
 {
     const bool abans = fAplicantBarra;
+    const bool intEnfocat = BotoINT != nullptr && BotoINT->hasFocus();
     fAplicantBarra = true;
     tZ72FillaMDIF::AplicaModificacions(m);
     fAplicantBarra = abans;
+    // A report without preview disables its run button: the focus it had would fall on the reports
+    // grid, where the write or print button does nothing. The window itself takes it, at the bar.
+    if (intEnfocat && !BotoINT->isEnabled() && fDefinicio != nullptr)
+        setFocus(Qt::OtherFocusReason);
     const QString marca = Cel(ReixaFixes, ReixaFixes->currentRow(), 1).trimmed();
     BotoMarca->setEnabled(fReixaActiva == ReixaFixes && ReixaFixes->currentRow() >= 0 && !marca.isEmpty() &&
                           marca != QLatin1String("U"));
