@@ -427,12 +427,13 @@ TEST_P(FinestraPagaments, F2AtTheButtonBarSendsTheReceiptsShownByCorrespondence)
     std::unique_ptr<TKDPAMP> f(Obre());
     QList<std::pair<tKDImpressioXecs, tKDModeImpressioXecs>> execucions;
     f->OnImprimeixXecs = [&execucions](const tKDImpressioXecs& x, tKDModeImpressioXecs m) { execucions.append({x, m}); };
-    // An empty window has nothing to send.
+    // An empty window has nothing to send: it stands at the supplier code, where F2 is the
+    // supplier file's.
     f->BotoINT->setFocus();
     Processa();
     f->RefrescaBotonsSegonsPosicio();
-    EXPECT_FALSE(f->BotoF2->isEnabled());
-    f->BotoF2Click();
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), OperacioProveidors);
+    EXPECT_EQ(f->CaptionBoto("BotoF2"), 41078);
     EXPECT_TRUE(execucions.isEmpty());
 
     Busca(f.get(), "A", "1");
