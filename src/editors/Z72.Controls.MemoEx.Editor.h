@@ -18,8 +18,8 @@ struct TMemeExBookmark {
 
 enum class TCompletionList { cmIdentifiers, cmTemplates };
 
-// How the completion list's items are drawn and sized: all of the settings' height, or each of
-// the height its owner gives (OnMeasureItem).
+// How the completion list sizes its items: all of the settings' height, or each of the height
+// its owner gives (OnMeasureItem). The control's draw event draws them in either style.
 enum TListBoxStyle { lbStandard, lbOwnerDraw };
 
 struct TAutoChangeWord {
@@ -126,7 +126,7 @@ public:
     int GetTextLen() const { return int(PlainText().size()); }
     bool Modified() const { return FModified; }
     void SetModified(bool v) { FModified = v; }
-    // The whole text, kept until the text changes again.
+    // The whole text (every paragraph followed by CR LF), kept until the text changes again.
     QString GetText() const;
     // The word at the caret (letters, digits and underscores), or an empty text.
     QString GetWordOnCaret() const;
@@ -236,8 +236,8 @@ public:
     bool ProcessKey(int key, quint16 shift);
     // A typed character; run unless the key already ran a command or OnKeyPress swallows it.
     void ProcessChar(QChar c);
-    // OnKeyDown's say on a key: false when it swallowed it (set the key to 0), and then the
-    // key's character is not typed either.
+    // OnKeyDown's say on a key: false when it swallowed it (set a key's code to 0), and then the
+    // key's character is not typed either. A character without a key code is left to OnKeyPress.
     bool DoKeyDown(int& key, quint16& shift);
     // The key's command without asking OnKeyDown again.
     bool ExecuteKey(int key, quint16 shift);
@@ -285,7 +285,8 @@ public:
     std::function<QString(const QString& id, const QString& text)> OnPreprocessCompletion;
     // The top row or the left column changed (once per change, whoever moved it).
     std::function<void()> OnScroll;
-    // Called before the memo handles a key or a typed character; setting it to 0 swallows it.
+    // Called before the memo handles a key or a typed character; setting the key to 0 (the
+    // character to QChar()) swallows it, setting another changes it.
     std::function<void(int& key, quint16& shift)> OnKeyDown;
     std::function<void(QChar& key)> OnKeyPress;
     // The memo put text on the clipboard (a copy or a cut).
