@@ -22,6 +22,15 @@ QString CampCompletion(const QString& s, int n, const QString& separator)
     return next < 0 ? s.mid(from) : s.mid(from, next - from);
 }
 
+int TCompletion::ItemHeightOf(int index) const
+{
+    if (ListBoxStyle != lbOwnerDraw || !OnMeasureItem)
+        return ItemHeight;
+    int h = ItemHeight;
+    OnMeasureItem(index, h);
+    return std::max(1, h);
+}
+
 void TCompletion::SetAutoChange(const QStringList& l)
 {
     FAutoChange = l;

@@ -255,19 +255,29 @@ void TCustomMemoExEditor::ReplaceWord(const QString& newString)
 
 // ---------------------------------------------------------------- clipboard
 
-void TCustomMemoExEditor::CopyToClipboard()
+bool TCustomMemoExEditor::copySelection()
 {
     const QString t = GetSelText();
-    if (!t.isEmpty())
-        SetClipboardText(t);
+    if (t.isEmpty())
+        return false;
+    SetClipboardText(t);
+    return true;
+}
+
+void TCustomMemoExEditor::CopyToClipboard()
+{
+    if (copySelection() && OnClipboardChange)
+        OnClipboardChange();
 }
 
 void TCustomMemoExEditor::CutToClipboard()
 {
     if (FReadOnly)
         return;
-    CopyToClipboard();
+    const bool copied = copySelection();
     ClearSelection();
+    if (copied && OnClipboardChange)
+        OnClipboardChange();
 }
 
 void TCustomMemoExEditor::PasteFromClipboard()

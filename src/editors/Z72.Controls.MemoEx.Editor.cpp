@@ -1,5 +1,8 @@
 #include "Z72.Controls.MemoEx.Editor.h"
 
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
 #include <Qt>
 #include <algorithm>
 #include <optional>
@@ -57,6 +60,68 @@ void TCustomMemoExEditor::Clear()
 {
     FLines.Clear();
     ClearUndo();
+}
+
+QString TCustomMemoExEditor::GetText() const
+{
+    if (fTextCacheVersion != FLines.Version()) {
+        fTextCache = FLines.Text();
+        fTextCacheVersion = FLines.Version();
+    }
+    return fTextCache;
+}
+
+QString TCustomMemoExEditor::GetWordOnCaret() const
+{
+    if (FCaretY < 0 || FCaretY >= FLines.GetParaLineCount())
+        return QString();
+    // Looked up in the whole paragraph, so that a word cut by the wrap is found whole.
+    int paraX = 0, paraY = 0;
+    FLines.CaretToPara(ClampColumn(FCaretX, FCaretY), FCaretY, paraX, paraY);
+    const QString s = FLines.Strings(paraY);
+    const auto deParaula = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    int b = std::clamp(paraX, 0, int(s.size()));
+    int e = b;
+    while (b > 0 && deParaula(s.at(b - 1)))
+        --b;
+    while (e < s.size() && deParaula(s.at(e)))
+        ++e;
+    return s.mid(b, e - b);
+}
+
+bool TCustomMemoExEditor::LoadFromFile(const QString& path)
+{
+    QFile f{path};
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    QStringDecoder decoder{QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8)};
+    QString text = decoder.decode(data);
+    if (decoder.hasError())
+        text = QString::fromLatin1(data);
+    FLines.SetTextStr(text);
+    FModified = false;
+    NotifyStatus();
+    if (OnLoad)
+        OnLoad(path);
+    return true;
+}
+
+bool TCustomMemoExEditor::SaveToFile(const QString& path)
+{
+    QSaveFile f{path};
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray data = GetText().toUtf8();
+    if (f.write(data) != data.size() || !f.commit())
+        return false;
+    FModified = false;
+    NotifyStatus();
+    if (OnSave)
+        OnSave(path);
+    return true;
 }
 
 void TCustomMemoExEditor::SetWordWrap(bool v)
@@ -187,6 +252,17 @@ void TCustomMemoExEditor::SetLeftTop(int leftCol, int topRow)
     RecalcLayout();
     if (FUpdateLock == 0)
         Repaint();
+    NotifyScroll();
+}
+
+void TCustomMemoExEditor::NotifyScroll()
+{
+    if (FTopRow == fScrollTop && FLeftCol == fScrollLeft)
+        return;
+    fScrollTop = FTopRow;
+    fScrollLeft = FLeftCol;
+    if (OnScroll)
+        OnScroll();
 }
 
 void TCustomMemoExEditor::MakeRowVisible(int row)
@@ -256,6 +332,7 @@ void TCustomMemoExEditor::MoveCaret(int x, int y)
         } else
             Repaint();
     }
+    NotifyScroll();
     if (changed)
         NotifyStatus();
 }
@@ -393,8 +470,11 @@ void TCustomMemoExEditor::StartRecording()
 
 QString TCustomMemoExEditor::StopRecording()
 {
+    const bool recording = FRecording;
     FRecording = false;
     NotifyStatus();
+    if (recording && OnMacroRecorderExit)
+        OnMacroRecorderExit();
     return FMacro;
 }
 
@@ -435,7 +515,26 @@ void TCustomMemoExEditor::RunPostedCommands()
     }
 }
 
+bool TCustomMemoExEditor::DoKeyDown(int& key, quint16& shift)
+{
+    if (!OnKeyDown)
+        return true;
+    // A key without a code (a character no key gives) cannot be swallowed by its code.
+    const int original = key;
+    OnKeyDown(key, shift);
+    return key != 0 || original == 0;
+}
+
 bool TCustomMemoExEditor::ProcessKey(int key, quint16 shift)
+{
+    if (!DoKeyDown(key, shift)) {
+        IgnoreKeyPress = true;
+        return true;
+    }
+    return ExecuteKey(key, shift);
+}
+
+bool TCustomMemoExEditor::ExecuteKey(int key, quint16 shift)
 {
     if (!FCompletion.Visible())
         FCompletion.StopTimer();
@@ -468,6 +567,11 @@ void TCustomMemoExEditor::ProcessChar(QChar c)
     if (IgnoreKeyPress) {
         IgnoreKeyPress = false;
         return;
+    }
+    if (OnKeyPress) {
+        OnKeyPress(c);
+        if (c.isNull())
+            return;
     }
     if (!FReadOnly)
         Command(c.unicode());
@@ -803,11 +907,14 @@ void TCustomMemoExEditor::runCommand(quint16 cmd, int& x, int& y, bool& caretUnd
         if (FRecording) {
             FRecording = false;
             FDefMacro = FMacro;
+            NotifyStatus();
+            if (OnMacroRecorderExit)
+                OnMacroRecorderExit();
         } else {
             FMacro.clear();
             FRecording = true;
+            NotifyStatus();
         }
-        NotifyStatus();
         break;
     case mcPlayMacro:
         PlayMacro(FDefMacro);

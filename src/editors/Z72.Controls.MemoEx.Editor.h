@@ -18,6 +18,10 @@ struct TMemeExBookmark {
 
 enum class TCompletionList { cmIdentifiers, cmTemplates };
 
+// How the completion list sizes its items: all of the settings' height, or each of the height
+// its owner gives (OnMeasureItem). The control's draw event draws them in either style.
+enum TListBoxStyle { lbStandard, lbOwnerDraw };
+
 struct TAutoChangeWord {
     QString OldWord;
     QString NewWord;
@@ -57,6 +61,12 @@ public:
     QChar CaretChar = u'|';
     QString CRLF = QStringLiteral("/n");
     QString Separator = QStringLiteral("=");
+    TListBoxStyle ListBoxStyle = lbStandard;
+    // Asked for an item's height (it starts as ItemHeight) while the list is owner-drawn.
+    std::function<void(int index, int& height)> OnMeasureItem;
+    // The height of an item of the list: ItemHeight, or what OnMeasureItem makes of it when
+    // the list is owner-drawn (never less than one pixel).
+    int ItemHeightOf(int index) const;
 
     TCompletionList Mode() const { return FMode; }
     const QStringList& Items() const { return FItems; }
@@ -116,6 +126,15 @@ public:
     int GetTextLen() const { return int(PlainText().size()); }
     bool Modified() const { return FModified; }
     void SetModified(bool v) { FModified = v; }
+    // The whole text (every paragraph followed by CR LF), kept until the text changes again.
+    QString GetText() const;
+    // The word at the caret (letters, digits and underscores), or an empty text.
+    QString GetWordOnCaret() const;
+    // The text from a file (UTF-8, or Latin-1 when it is not valid UTF-8) or into one (UTF-8,
+    // CR LF after every line, written whole or not at all). False when the file cannot be read or
+    // written; then nothing changes and no event fires.
+    bool LoadFromFile(const QString& path);
+    bool SaveToFile(const QString& path);
 
     // Settings.
     bool WordWrap() const { return FWordWrap; }
@@ -212,10 +231,16 @@ public:
     QString StopRecording();
     void PlayMacro(const QString& macro);
     QString DefMacro() const { return FDefMacro; }
-    // A key press turned into its command; true when it ran or started one.
+    // A key press turned into its command; true when it ran or started one, or OnKeyDown
+    // swallowed it.
     bool ProcessKey(int key, quint16 shift);
-    // A typed character; run unless the key already ran a command.
+    // A typed character; run unless the key already ran a command or OnKeyPress swallows it.
     void ProcessChar(QChar c);
+    // OnKeyDown's say on a key: false when it swallowed it (set a key's code to 0), and then the
+    // key's character is not typed either. A character without a key code is left to OnKeyPress.
+    bool DoKeyDown(int& key, quint16& shift);
+    // The key's command without asking OnKeyDown again.
+    bool ExecuteKey(int key, quint16 shift);
     bool WaitSecondKey = false;
     bool IgnoreKeyPress = false;
 
@@ -258,6 +283,18 @@ public:
     std::function<QString(int macroId, const QString& text)> OnBlockOperation;
     std::function<void(bool& cancel)> OnCompletionIdentifier, OnCompletionTemplate;
     std::function<QString(const QString& id, const QString& text)> OnPreprocessCompletion;
+    // The top row or the left column changed (once per change, whoever moved it).
+    std::function<void()> OnScroll;
+    // Called before the memo handles a key or a typed character; setting the key to 0 (the
+    // character to QChar()) swallows it, setting another changes it.
+    std::function<void(int& key, quint16& shift)> OnKeyDown;
+    std::function<void(QChar& key)> OnKeyPress;
+    // The memo put text on the clipboard (a copy or a cut).
+    std::function<void()> OnClipboardChange;
+    // Keyboard macro recording stopped.
+    std::function<void()> OnMacroRecorderExit;
+    // A file was loaded or saved.
+    std::function<void(const QString& path)> OnLoad, OnSave;
 
     int FCaretX = 0, FCaretY = 0;
     int FParaX = 0, FParaY = 0;
@@ -279,6 +316,8 @@ protected:
     virtual void StartCompletionTimer() {}
 
     void RecalcLayout();
+    // Fires OnScroll when the top row or the left column differ from when it last looked.
+    void NotifyScroll();
 
 private:
     friend class TMemoExStrings;
@@ -305,6 +344,7 @@ private:
     QString lookupAutoChange(const QString& word) const;
     QString ChangeCaseLower(const QString& text) const;
     void anchorAt(int x, int y);
+    bool copySelection();
     void setWholeText(const QString& text);
     void undoPush(const TUndo& u) { FUndoBuffer.Add(u); }
     TUndo caretRecord(TUndoKind kind, int x, int y) const;
@@ -333,4 +373,7 @@ private:
     QString FMacro, FDefMacro;
     std::deque<quint16> fPosted;
     QString fClipboard;
+    int fScrollTop = 0, fScrollLeft = 0;
+    mutable QString fTextCache;
+    mutable quint64 fTextCacheVersion = ~quint64(0);
 };

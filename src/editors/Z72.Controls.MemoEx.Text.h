@@ -88,6 +88,8 @@ public:
     void InvalidateAttrs();
 
     std::function<void()> OnAfterLoad, OnBeforeSave;
+    // Counts the changes of the text (and of its cut into rows); equal counts, equal text.
+    quint64 Version() const { return fVersio; }
 
 private:
     void notifyChanged();
@@ -104,6 +106,12 @@ private:
     // fOffsetsValids paragraphs: a change to a paragraph drops the ends from it on.
     mutable std::vector<int> fFinsOffset;
     mutable int fOffsetsValids = 0;
-    void invalidaOffsets(int index) { fOffsetsValids = std::min(fOffsetsValids, std::max(index, 0)); }
+    // Every change of a paragraph passes here, so it also counts the text's versions.
+    void invalidaOffsets(int index)
+    {
+        ++fVersio;
+        fOffsetsValids = std::min(fOffsetsValids, std::max(index, 0));
+    }
+    quint64 fVersio = 0;
     int FParaLinesCount = 0;
 };

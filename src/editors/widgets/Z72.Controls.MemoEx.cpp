@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -83,6 +85,7 @@ TCustomMemoEx::TCustomMemoEx(QWidget* parent) : QAbstractScrollArea(parent)
     f.setFixedPitch(true);
     f.setPointSize(9);
     FFont = f;
+    GutterFont = f;
     TapaMemo_NOSeleccionable = new TapaMemo(viewport());
     TapaMemo_NOSeleccionable->setAutoFillBackground(false);
     TapaMemo_NOSeleccionable->hide();
@@ -99,6 +102,7 @@ TCustomMemoEx::TCustomMemoEx(QWidget* parent) : QAbstractScrollArea(parent)
         FTopRow = v;
         FLastVisibleRow = FTopRow + FVisibleRowCount - 1;
         viewport()->update();
+        NotifyScroll();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (fSincronitzant)
@@ -106,6 +110,7 @@ TCustomMemoEx::TCustomMemoEx(QWidget* parent) : QAbstractScrollArea(parent)
         FLeftCol = v;
         FLastVisibleCol = FLeftCol + FVisibleColCount - 1;
         viewport()->update();
+        NotifyScroll();
     });
     recalcCells();
 }
@@ -169,10 +174,18 @@ void TCustomMemoEx::SetMemoFont(const QFont& f)
     recalcCells();
 }
 
+void TCustomMemoEx::SetUseMaxCharWidth(bool v)
+{
+    if (v == FUseMaxCharWidth)
+        return;
+    FUseMaxCharWidth = v;
+    recalcCells();
+}
+
 void TCustomMemoEx::recalcCells()
 {
     const QFontMetrics fm(FFont);
-    fCellW = std::max(1, fm.horizontalAdvance(QLatin1Char('W')));
+    fCellW = std::max(1, FUseMaxCharWidth ? fm.maxWidth() : fm.horizontalAdvance(QLatin1Char('W')));
     fCellH = std::max(1, fm.height());
     const int w = std::max(0, viewport()->width() - EditorLeft());
     SetVisibleCounts(w / fCellW, viewport()->height() / fCellH);
@@ -331,8 +344,15 @@ void TCustomMemoEx::computeLineAttrs(int para, const QString& paraText, int offs
     if (FFont.italic())
         style |= mfsItalic;
     p.FAttrs.fill(TLineAttr{fFontColor, fColor, style, 0}, size);
+    if (BeforeLineAttrs)
+        BeforeLineAttrs(paraText, para, p.FAttrs);
     if (!paraText.isEmpty() && OnGetLineAttr)
         OnGetLineAttr(paraText, para, SelAttrs, p.FAttrs);
+    if (AfterLineAttrs)
+        AfterLineAttrs(paraText, para, p.FAttrs);
+    // A hook that resized the attributes would leave the painting without one per character.
+    if (p.FAttrs.size() != size)
+        p.FAttrs.resize(size, TLineAttr{fFontColor, fColor, style, 0});
     p.FChanged = false;
 }
 
@@ -433,10 +453,37 @@ void TCustomMemoEx::paintEvent(QPaintEvent* e)
         p.fillRect(QRect(0, 0, FGutterWidth + 2, viewport()->height()), QColorDeTColor(GutterColor));
         p.fillRect(QRect(FGutterWidth - 1, 0, 1, viewport()->height()), QColorDeTColor(fColor));
         p.fillRect(QRect(FGutterWidth + 1, 0, 1, viewport()->height()), Qt::gray);
+        paintGutter(p);
     } else
         p.fillRect(QRect(0, 0, 2, viewport()->height()), QColorDeTColor(fColor));
     if (hasFocus() && !FNoSeleccionable)
         p.fillRect(CaretRect(), QColorDeTColor(fFontColor));
+}
+
+void TCustomMemoEx::paintGutter(QPainter& p)
+{
+    const QRect rect{0, 0, FGutterWidth, viewport()->height()};
+    if (GutterLineNumbers) {
+        p.save();
+        p.setFont(GutterFont);
+        p.setPen(QColorDeTColor(fFontColor));
+        const int rows = LinesEx().GetParaLineCount();
+        for (int r = FTopRow; r <= FTopRow + FVisibleRowCount && r < rows; ++r) {
+            int para = 0, inPara = 0;
+            LinesEx().LineToPara(r, para, inPara);
+            if (para < 0 || inPara != 0)
+                continue;
+            const QRect cell{0, (r - FTopRow) * fCellH, std::max(0, FGutterWidth - 3), fCellH};
+            p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, QString::number(para + 1));
+        }
+        p.restore();
+    }
+    if (OnPaintGutter) {
+        p.save();
+        p.setFont(GutterFont);
+        OnPaintGutter(p, rect);
+        p.restore();
+    }
 }
 
 void TCustomMemoEx::paintFrame()
@@ -480,6 +527,8 @@ bool TCustomMemoEx::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::Resize)
         TapaMemo_NOSeleccionable->setGeometry(viewport()->rect());
+    else if (e->type() == QEvent::Leave)
+        fMouseOverPos = QPoint(-1, -1);
     return QAbstractScrollArea::viewportEvent(e);
 }
 
@@ -525,12 +574,16 @@ void TCustomMemoEx::keyPressEvent(QKeyEvent* e)
     quint16 shift = shiftDe(e->modifiers());
     if (key == Qt::Key_Backtab)
         shift |= ssShift;
+    if (!DoKeyDown(key, shift)) {
+        e->accept();
+        return;
+    }
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (shift == 0 || shift == ssShift) &&
         (ReadOnly() || !FWantTabs)) {
         QAbstractScrollArea::focusNextPrevChild(key == Qt::Key_Tab && shift == 0);
         return;
     }
-    ProcessKey(key, shift);
+    ExecuteKey(key, shift);
     const QString text = e->text();
     if (!text.isEmpty() && !(shift & (ssCtrl | ssAlt)) ) {
         for (QChar c : text)
@@ -579,6 +632,14 @@ void TCustomMemoEx::mouseMoveEvent(QMouseEvent* e)
     MouseMoveX = pt.x();
     MouseMoveY = pt.y();
     viewport()->setCursor(pt.x() < FGutterWidth ? Qt::ArrowCursor : Qt::IBeamCursor);
+    if (OnMouseOver && pt.x() >= EditorLeft() && pt.y() >= 0 &&
+        FTopRow + PixelToCell(pt.x(), pt.y()).y() < LinesEx().GetParaLineCount()) {
+        const QPoint c = PixelToCaret(pt.x(), pt.y());
+        if (!MouseOverStep || c != fMouseOverPos) {
+            fMouseOverPos = c;
+            OnMouseOver(c.x(), c.y());
+        }
+    }
     if (mouse_down && e->buttons() == Qt::LeftButton) {
         mouse_dragged = true;
         const QPoint c = PixelToCaret(pt.x(), pt.y());
@@ -668,6 +729,43 @@ void TCustomMemoEx::mouseDoubleClickEvent(QMouseEvent*)
         }
     }
     viewport()->update();
+    if (OnDblClick)
+        OnDblClick();
+}
+
+QMenu* TCustomMemoEx::CreateContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    const bool editable = !ReadOnly() && !FNoSeleccionable;
+    const bool seleccio = SelectedText();
+    const auto afegeix = [&](const QString& text, quint16 command, bool enabled) {
+        QAction* a = menu->addAction(text, this, [this, command] { Command(command); });
+        a->setData(int(command));
+        a->setEnabled(enabled);
+    };
+    afegeix(QStringLiteral("Deshacer"), mcUndo, editable && CanUndo());
+    // The undo history keeps nothing to redo.
+    afegeix(QStringLiteral("Rehacer"), mcRedo, false);
+    menu->addSeparator();
+    afegeix(QStringLiteral("Cortar"), mcCut, editable && seleccio);
+    afegeix(QStringLiteral("Copiar"), mcCopy, seleccio);
+    afegeix(QStringLiteral("Pegar"), mcPaste, editable && !ClipboardText().isEmpty());
+    afegeix(QStringLiteral("Eliminar"), mcDeleteSelection, editable && seleccio);
+    menu->addSeparator();
+    // Every paragraph brings its line break: characters beyond those are text to select.
+    afegeix(QStringLiteral("Seleccionar todo"), mcSelectAll,
+            !FNoSeleccionable && GetText().size() > 2 * LinesEx().Count());
+    return menu;
+}
+
+void TCustomMemoEx::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (FNoSeleccionable)
+        return;
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
 }
 
 void TCustomMemoEx::MouseWheelScroll(int delta)
@@ -744,15 +842,18 @@ void TCustomMemoEx::ShowCompletionList()
             t = CampCompletion(item, 0, c.Separator);
         w->setText(t);
         w->setData(Qt::UserRole, item);
-        w->setSizeHint(QSize(0, c.ItemHeight));
+        w->setSizeHint(QSize(0, CompletionItemHeight(fLlistaCompletion->count() - 1)));
     }
+    fLlistaCompletion->setUniformItemSizes(c.ListBoxStyle == lbStandard);
     fLlistaCompletion->setCurrentRow(c.ItemIndex());
     // Below the caret's cell, moved left by twice the border and up by one; above the caret's row
     // when it would run past the screen's bottom, unless that runs past its top.
     const int vora = fLlistaCompletion->frameWidth();
     const QRect cell = CalcCellRect(FCaretX - FLeftCol, FCaretY - FTopRow + 1);
     const QPoint at = viewport()->mapToGlobal(cell.topLeft()) - QPoint(2 * vora, vora);
-    const int height = c.ItemHeight * std::min(int(c.Items().size()), c.DropDownCount) + 2;
+    int height = 2;
+    for (int i = 0; i < std::min(int(c.Items().size()), c.DropDownCount); ++i)
+        height += fLlistaCompletion->item(i)->sizeHint().height();
     const int width = c.DropDownWidth > 0 ? c.DropDownWidth : this->width() + 2 * vora;
     int top = at.y();
     if (const QScreen* pantalla = screen()) {
@@ -767,6 +868,16 @@ void TCustomMemoEx::ShowCompletionList()
     fLlistaCompletion->show();
     if (fLlistaCompletion->currentRow() >= 0)
         fLlistaCompletion->scrollToItem(fLlistaCompletion->currentItem());
+}
+
+int TCustomMemoEx::CompletionItemHeight(int index)
+{
+    int h = Completion().ItemHeightOf(index);
+    if (Completion().ListBoxStyle == lbOwnerDraw && OnCompletionMeasureItem) {
+        OnCompletionMeasureItem(fLlistaCompletion, index, h);
+        h = std::max(1, h);
+    }
+    return h;
 }
 
 void TCustomMemoEx::HideCompletionList()
@@ -821,7 +932,9 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& opcio, const QModelIndex& index) const override
     {
-        return QSize(opcio.rect.width(), fMemo->Completion().ItemHeight);
+        // The height the list gave the item when it filled up (owner-drawn items differ).
+        const QSize mida = index.data(Qt::SizeHintRole).toSize();
+        return QSize(opcio.rect.width(), mida.height() > 0 ? mida.height() : fMemo->Completion().ItemHeight);
     }
 
 private:

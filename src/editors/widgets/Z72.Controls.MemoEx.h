@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class QPainter;
 class QTimer;
 class TCustomMemoEx;
@@ -41,9 +42,12 @@ public:
     // list fills the rectangle and writes the item's description (and a template's name in bold).
     std::function<void(QListWidget* list, int index, QPainter& canvas, const QRect& rect, bool chosen)>
         OnCompletionDrawItem;
-    // Asked for an item's height by a list of variable height; the completion list keeps the fixed
-    // height of its settings (ItemHeight), so it never asks.
+    // Asked for an item's height after the completion's OnMeasureItem while the completion list is
+    // owner-drawn (Completion().ListBoxStyle); a standard list keeps the fixed height of its
+    // settings (ItemHeight) and never asks.
     std::function<void(QListWidget* list, int index, int& height)> OnCompletionMeasureItem;
+    // The height the completion list gives an item.
+    int CompletionItemHeight(int index);
     // The completion's pop-up list (for tests and descendants).
     TMemoExCompletionList* CompletionList() const { return fLlistaCompletion; }
 
@@ -63,6 +67,13 @@ public:
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle s);
     TColor GutterColor = clBtnFace;
+    // The font of the gutter's line numbers (the memo's font to begin with), drawn when
+    // GutterLineNumbers is on: each paragraph's number at its first row, right-aligned.
+    QFont GutterFont;
+    bool GutterLineNumbers = false;
+    // Called after the gutter is painted, with the painter (its font the gutter's) and the gutter's
+    // rectangle in the text area's pixels.
+    std::function<void(QPainter& canvas, const QRect& rect)> OnPaintGutter;
     bool RightMarginVisible = true;
     TColor RightMarginColor = 0x00C0C0C0;
     TColor SelForeColor = clSystemColor | 14u;  // highlighted text
@@ -71,6 +82,9 @@ public:
     void SetMemoFont(const QFont& f);
     QFont MemoFont() const { return FFont; }
     QSize CellRect() const { return {fCellW, fCellH}; }
+    // Columns as wide as the font's widest character instead of its 'W'.
+    bool UseMaxCharWidth() const { return FUseMaxCharWidth; }
+    void SetUseMaxCharWidth(bool v);
     // The colour the text area is painted in now (the state's colour).
     TColor Color() const { return fColor; }
 
@@ -94,6 +108,18 @@ public:
     std::function<void(TColor& fontColor, TColor& brushColor)> OnObteColors;
     std::function<void(const QString& line, int index, const TSelAttrs& sel, TLineAttrs& attrs)> OnGetLineAttr;
     std::function<void(const QString& word, int style)> OnWordClick;
+    // Called before OnGetLineAttr (on the attributes filled with the memo's colours) and after it,
+    // each able to change the paragraph's attributes.
+    std::function<void(const QString& line, int index, TLineAttrs& attrs)> BeforeLineAttrs, AfterLineAttrs;
+    // A double click, after the memo selected the word (or line) under the pointer.
+    std::function<void()> OnDblClick;
+    // The caret position under the pointer while it moves over the text; with MouseOverStep only
+    // when that position changed.
+    std::function<void(int x, int y)> OnMouseOver;
+    bool MouseOverStep = true;
+    // The context menu: Undo, Redo, Cut, Copy, Paste, Delete and Select All, each enabled when it
+    // applies now (an action's data is its command). The caller owns the menu.
+    QMenu* CreateContextMenu(QWidget* parent);
 
 protected:
     bool event(QEvent* e) override;
@@ -106,6 +132,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -131,6 +158,7 @@ private:
     bool hidden(const TLineAttr& a) const;
     void paintFrame();
     void syncScrollBars();
+    void paintGutter(QPainter& p);
 
     QFont FFont;
     int fCellW = 8;
@@ -151,6 +179,8 @@ private:
     bool fSincronitzant = false;
     QString FWordUnderCursor;
     int FWordStyleUnderCursor = 0;
+    bool FUseMaxCharWidth = false;
+    QPoint fMouseOverPos{-1, -1};
 };
 
 // The completion's pop-up list: a frameless tool window that never takes the focus, with items of a
