@@ -6,6 +6,7 @@
 #include "Z72.Finestres.AmbBotons.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.FinestresDef.Barra.h"
 #include "Z72.Util.Exception.h"
 
 #include <QApplication>
@@ -194,7 +195,7 @@ void tZ72TrarDef::AplicaBotons(const tModificacionsAFerAControls& parModificacio
         return;
     if (!PanelPare)
         return;
-    QWidget* finestra = PanelPare->window();
+    QWidget* finestra = FinestraBarraPreguntes(PanelPare);
     QWidget* botoInt = BotoPerNom(finestra, "botoint");
     QWidget* f1 = BotoPerNom(finestra, "botof1");
     QWidget* f2 = BotoPerNom(finestra, "botof2");

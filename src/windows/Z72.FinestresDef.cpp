@@ -6,6 +6,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.AmbBotons.h"
+#include "Z72.FinestresDef.Barra.h"
 #include "Z72.FinestresDef.Formules.h"
 #include "Z72.Util.Exception.h"
 
@@ -38,6 +39,14 @@ int DonaHelpContext(const QWidget* w)
 }
 
 }  // namespace
+
+QWidget* FinestraBarraPreguntes(QWidget* parPanelPare)
+{
+    for (QWidget* p = parPanelPare; p != nullptr; p = p->parentWidget())
+        if (qobject_cast<TZ72FinestraAmbBotonsF*>(p) != nullptr)
+            return p;
+    return parPanelPare != nullptr ? parPanelPare->window() : nullptr;
+}
 
 QString tZ72DialegDefObjecteFormulari::DonaCaption() const
 {
@@ -190,7 +199,7 @@ void tZ72DialegDEF::fPreparaBotons(tModificacionsAFerAControls& parModificacions
 {
     if (!PanelPare)
         return;
-    QWidget* finestra = PanelPare->window();
+    QWidget* finestra = FinestraBarraPreguntes(PanelPare);
     QWidget* botoF3 = BuscaControlFinestra(finestra, QStringLiteral("botof3"));
     QWidget* botoINT = BuscaControlFinestra(finestra, QStringLiteral("botoint"));
     if (!botoF3 || !botoINT)
@@ -259,8 +268,8 @@ void tZ72DialegDEF::AplicaBotons(const tModificacionsAFerAControls& parModificac
 {
     if (!PanelPare)
         return;
-    QWidget* finestra = PanelPare->window();
-    if (!finestra || !finestra->isWindow())
+    QWidget* finestra = FinestraBarraPreguntes(PanelPare);
+    if (!finestra)
         return;
     struct Entrada {
         const char* nom;
@@ -280,6 +289,12 @@ void tZ72DialegDEF::AplicaBotons(const tModificacionsAFerAControls& parModificac
             return;
         trobats.append({w, e.control});
     }
+    // A run button turned off with the focus on it would hand the focus on to the next control (a grid
+    // or another button, where the bar's actions mean something else): the window takes it first.
+    for (const auto& [w, c] : trobats)
+        if (c == tBotoINT && w->hasFocus() &&
+            (!parModificacionsAFerABotons[c].pEnabled || !parModificacionsAFerABotons[c].pVisible))
+            finestra->setFocus(Qt::OtherFocusReason);
     for (const auto& [w, c] : trobats)
         TZ72FinestraAmbBotonsF::fExecuta1PropietatSetPosicio(w, parModificacionsAFerABotons[c]);
 }

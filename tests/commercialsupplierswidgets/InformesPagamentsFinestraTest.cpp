@@ -6,19 +6,26 @@
 #include "KD.Informes.Pagaments.KDPAGR.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "KD.Informes.Pagaments.h"
+#include "KD.Operacions.Pagaments.h"
+#include "KD.Operacions.Pagaments_B.h"
 #include "RespostesMissatges.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Preg.h"
+#include "Z72.Finestres.h"
 #include "Z72.Finestres.Llistats.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QWidget>
 
 using empresaprova::EmpresaProva;
@@ -251,6 +258,83 @@ TEST_P(InformesPagamentsFinestra, TheGroupWindowWritesTheTransferFileWithItsWrit
     const QByteArray xml = f.readAll();
     EXPECT_TRUE(xml.contains("<NbOfTxs>2</NbOfTxs>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<CtrlSum>300.00</CtrlSum>")) << xml.toStdString();
+}
+
+// In the program the group lives in the MDI area beside the payments window it was opened from, whose
+// bar has buttons of the same names: the report's questions set the group's own bar, and its write
+// button writes the file.
+TEST_P(InformesPagamentsFinestra, BesideThePaymentsWindowTheGroupsOwnBarWritesTheTransferFile)
+{
+    Executa("UPDATE KDINI SET I_NIF_IMP='B12345678', I_EMPRESA='BAR LA PLAZA S.L.'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA,P_NIF,P_IBAN_BCO,P_SUBCTA,P_IDIOMA) VALUES "
+            "(1,'BODEGAS PEÑA','12345678Z','ES6000491500051234567892',40000001,0)");
+    Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,"
+            "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,"
+            "R_STATUS,R_USUARIO) VALUES ('A',1,:d,1,1,'BODEGAS PEÑA',40000001,'FS-1',:d,'0203030',0,0,"
+            "'ES6000491500051234567892','','0101',:v,0,120,0,1,'')",
+            {{U("d"), QDate(2026, 3, 1)}, {U("v"), QDate(2026, 4, 1)}});
+    QMdiArea area;
+    area.resize(1200, 800);
+    SetAreaMDI(&area);
+    area.show();
+    testsupport::ActivaFinestra(&area);
+    const auto tanca = qScopeGuard([&area] {
+        delete TZ72LLISTF::Finestra();
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NetejaFinestresTancades();
+        SetAreaMDI(nullptr);
+    });
+    auto* pagaments = new TKDPAMP(nullptr, kdpamp::OperacioPagaments, tZ72Opcions());
+    pagaments->ExecutaFormCreate();
+    area.addSubWindow(pagaments)->show();
+    QCoreApplication::processEvents();
+    const bool finPagamentsActiu = pagaments->BotoFIN->isEnabled();
+    const tZ72TipusImatge finPagaments = pagaments->BotoFIN->TipusImatge();
+
+    MostraInformesPagaments(U("TKDPAGRF"));
+    TZ72LLISTF* g = TZ72LLISTF::Finestra();
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->parentWidget(), nullptr) << "the group is not in the MDI area";
+    QCoreApplication::processEvents();
+    tZ72LISRDef* def = g->DefinicioFinestraActual();
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->NomClasse(), U("TKDPAGRF"));
+    auto posa = [&](const char* nom, const QString& valor) {
+        auto* e = def->PanelPare->findChild<tZ72Edit*>(U(nom));
+        ASSERT_NE(e, nullptr) << nom;
+        e->setFocus(Qt::TabFocusReason);
+        e->SetTextSenseFormat(valor);
+    };
+    if (auto* r = def->PanelPare->findChild<tZ72Preg*>(U("Numero_Remesa")))
+        r->SetText(U("0101"));
+    posa("IBAN_Banco", U("ES9121000418450200051332"));
+    posa("Sufijo_Cliente", U("1"));
+    posa("Nombre_Archivo", U("PAGOS"));
+    QCoreApplication::processEvents();
+    // At a question the write button of the group's bar goes on to its run button.
+    EXPECT_EQ(g->BotoFIN->TipusImatge(), tBoto_FIN_Final);
+    // The run button takes the focus and the report refreshes its bar, as a question's focus does: a
+    // report without preview turns that button off, and the focus stays with the group, at its bar.
+    g->BotoINT->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    def->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(g->BotoINT->isEnabled());
+    EXPECT_TRUE(g->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == g);
+    EXPECT_FALSE(g->ReixaFixes->hasFocus());
+    ASSERT_TRUE(g->BotoFIN->isEnabled());
+    EXPECT_EQ(g->BotoFIN->TipusImatge(), tBoto_FIN_Gravar);
+    // The payments window's bar is its own.
+    EXPECT_EQ(pagaments->BotoFIN->isEnabled(), finPagamentsActiu);
+    EXPECT_EQ(pagaments->BotoFIN->TipusImatge(), finPagaments);
+    RespostesMissatges respostes({U("Aceptar")});
+    g->BotoFIN->click();
+    QCoreApplication::processEvents();
+    const QString fitxer = QDir(root.path()).filePath(U("PAGOS.XML"));
+    ASSERT_TRUE(QFile::exists(fitxer)) << respostes.Textos.join(u'\n').toStdString();
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(U("PAGOS.XML"))) << respostes.Textos.first().toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(InformesPagamentsFinestra);

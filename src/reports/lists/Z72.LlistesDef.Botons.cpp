@@ -10,6 +10,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.AmbBotons.h"
 #include "Z72.Finestres.h"
+#include "Z72.FinestresDef.Barra.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -175,7 +176,7 @@ void tZ72LISRDef::ExecutaBoto(QObject* Sender, tZ72Opcions& parOpcions, tZ72Prin
     } else if (nom == L("botofin")) {
         if (zona == ZonaCap) {
             executa(speed && speed->TipusImatge() == tBoto_FIN_Impres ? tZ72DestiLlistaImpressora : tZ72DestiLlistaExporta, true);
-        } else if (QWidget* b = BuscaControl(PanelPare->window(), L("botoint")); b && b->isEnabled() && b->isVisible()) {
+        } else if (QWidget* b = BuscaControl(FinestraBarraPreguntes(PanelPare), L("botoint")); b && b->isEnabled() && b->isVisible()) {
             b->setFocus(Qt::OtherFocusReason);
         }
     } else if (nom == L("botoint")) {
@@ -192,7 +193,7 @@ void tZ72LISRDef::fPreparaBotons(tModificacionsAFerAControls& m)
     tZ72DialegDEF::fPreparaBotons(m);
     if (!PanelPare)
         return;
-    QWidget* finestra = PanelPare->window();
+    QWidget* finestra = FinestraBarraPreguntes(PanelPare);
     if (finestra == nullptr)
         return;
     const int z = DonaZonaFocus();
@@ -263,7 +264,7 @@ void tZ72LISRDef::AplicaBotons(const tModificacionsAFerAControls& m)
     tZ72DialegDEF::AplicaBotons(m);
     if (!PanelPare)
         return;
-    QWidget* finestra = PanelPare->window();
+    QWidget* finestra = FinestraBarraPreguntes(PanelPare);
     QWidget* membret = BuscaControl(finestra, L("BotoMembret"));
     QWidget* pautat = BuscaControl(finestra, L("BotoPautat"));
     if (membret == nullptr && pautat == nullptr)
