@@ -312,7 +312,7 @@ TEST_P(FinestresCaixa, ZDialogLeavesTheTypedFloatInTheDrawer)
         totals << o.fBuscaValorOpcio(S("TotalEuros")).value<Money>();
     };
     RespostesMissatges respostes({}, S("Aceptar"));
-    QList<bool> marcat;
+    QList<bool> marcat, barra;
     // Fills the float, keeps the other answers (withdraw, summary print) and accepts.
     const auto tanca = [&](const char* remanent) {
         QString error;
@@ -326,8 +326,10 @@ TEST_P(FinestresCaixa, ZDialogLeavesTheTypedFloatInTheDrawer)
             auto* retirar = f->FinestraOpcions->findChild<tZ72CheckBox*>(S("RetirarSaldo"));
             marcat << (retirar && retirar->Checked());
             e->setText(S(remanent));
-            if (qEnvironmentVariableIsSet("Z16C_SHOT"))
-                f->grab().save(S("/tmp/z16c_z.png"));
+            // The bar's F4 stands in its group, right of F3 and left of the accept button, inside the window.
+            barra << (f->BotoF4->isVisible() && f->rect().contains(f->BotoF4->geometry()) &&
+                      f->BotoF4->x() >= f->BotoF3->x() + f->BotoF3->width() &&
+                      f->BotoF4->x() + f->BotoF4->width() <= f->BotoINT->x());
             f->BotoINTClick();
         });
         MostraZCaixa(S("Caja"));
@@ -343,6 +345,7 @@ TEST_P(FinestresCaixa, ZDialogLeavesTheTypedFloatInTheDrawer)
     tanca("5");
     // Withdrawing is ticked at first.
     EXPECT_EQ(marcat, QList<bool>{true});
+    EXPECT_EQ(barra, QList<bool>{true});
     EXPECT_EQ(escrites(4), S("M//-115,50/10/S M//5,00/10/S S//5,00/11/ M/TJ/-30,00/10/S S/TJ/0,00/11/"));
     EXPECT_EQ(tVQTPC_Z::LlegeixConfiguracioPantalla(&context).Remanent, Money::fromInteger(5));
     // The report went to the preview, with the closed total; the next period holds the float once.
@@ -362,6 +365,7 @@ TEST_P(FinestresCaixa, ZDialogLeavesTheTypedFloatInTheDrawer)
     fila(20, "T", "", "40");
     tanca("100");
     EXPECT_EQ(marcat, (QList<bool>{true, true}));
+    EXPECT_EQ(barra, (QList<bool>{true, true}));
     EXPECT_EQ(escrites(20), S("M//-45,00/10/S M//45,00/10/S S//45,00/11/ S/TJ/0,00/11/"));
     EXPECT_EQ(esperat(), Money::fromInteger(45));
     ASSERT_FALSE(respostes.Textos.isEmpty());
