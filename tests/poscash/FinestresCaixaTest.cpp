@@ -266,8 +266,12 @@ TEST_P(FinestresCaixa, ZProcessClosesOnlyTheOwnBoxForACashier)
     p.Opcions.fPosaValorOpcio(S("TipusTancament"), S("Z"));
     p.Opcions.fPosaValorOpcio(S("ImprimirArqueig"), S("N"));
     p.Opcions.fPosaValorOpcio(S("RetirarSaldo"), S("S"));
+    RespostesMissatges respostes({}, S("Aceptar"));
     z.ExecutaProces(p);
     EXPECT_EQ(p.Resultat, rp_Ok);
+    // The closing says which box it closed.
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos[0].contains(S("caja X"))) << respostes.Textos[0].toStdString();
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=2")).toString().trimmed(), S("N"));
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1")).toString().trimmed(), S("S"));
 }
