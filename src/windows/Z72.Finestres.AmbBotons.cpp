@@ -117,10 +117,22 @@ void TZ72FinestraAmbBotonsF::FormCreate()
     Boto2LinC->move(Boto2LinB->x() + Boto2LinB->width(), top);
     Boto2LinD->move(Boto2LinC->x() + Boto2LinC->width(), top);
 
+    fMidaBarra = QSize(ampladaClient, alcadaClient);
     fAncores.clear();
     for (QWidget* b : barra) {
         const bool esquerra = b == BotoConfig || qobject_cast<tZ72Boto2Lin*>(b);
-        fAncores.append({b, !esquerra, esquerra ? b->x() : ampladaClient - b->x(), alcadaClient - b->y()});
+        fAncores.append({b, !esquerra, 0, 0});
+    }
+    RecordaAncores();
+}
+
+void TZ72FinestraAmbBotonsF::RecordaAncores()
+{
+    // Against the size the bar was last laid out for: a hidden window resized since has not moved
+    // its buttons yet.
+    for (Ancora& a : fAncores) {
+        a.DistanciaX = a.Dreta ? fMidaBarra.width() - a.Control->x() : a.Control->x();
+        a.DistanciaBaix = fMidaBarra.height() - a.Control->y();
     }
 }
 
@@ -129,6 +141,8 @@ void TZ72FinestraAmbBotonsF::resizeEvent(QResizeEvent* e)
     TZ72FinestraF::resizeEvent(e);
     for (const Ancora& a : fAncores)
         a.Control->move(a.Dreta ? width() - a.DistanciaX : a.DistanciaX, height() - a.DistanciaBaix);
+    if (!fAncores.isEmpty())
+        fMidaBarra = size();
 }
 
 void TZ72FinestraAmbBotonsF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)
@@ -224,4 +238,7 @@ void TZ72FinestraAmbBotonsF::RefrescaBotonsSegonsPosicio()
     tModificacionsAFerAControls modificacions;
     PreparaModificacions(modificacions);
     AplicaModificacions(modificacions);
+    // A button shown now was placed beside its group just now: resizes keep it there, not where it
+    // stood (hidden) when the window was built.
+    RecordaAncores();
 }

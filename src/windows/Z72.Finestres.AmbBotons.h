@@ -89,4 +89,7 @@ private:
         int DistanciaBaix;
     };
     QList<Ancora> fAncores;
+    // Takes each bar button's offsets from where it stands now.
+    void RecordaAncores();
+    QSize fMidaBarra;  // the window size the bar's buttons stand for
 };

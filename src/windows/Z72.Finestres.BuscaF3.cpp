@@ -80,6 +80,9 @@ QString ValorDeControl(QWidget* F)
         return e->text();
     if (tZ72StringGrid* g = ReixaDe(F))
         return g->ObteValorDeCeldaActiva();
+    // A plain line edit of a window of its own (the payment window's amounts).
+    if (auto* e = qobject_cast<QLineEdit*>(F))
+        return e->text();
     return QString();
 }
 
@@ -518,8 +521,13 @@ bool EscriuResultatBuscaF3(QWidget* parF, const QString& parValor, int parCLinea
         F = g->InplaceEdit();
     }
     auto* edit = qobject_cast<tZ72Edit*>(F);
-    if (!edit)
-        return false;
+    if (!edit) {
+        auto* linia = qobject_cast<QLineEdit*>(F);
+        if (!linia || linia->isReadOnly())
+            return false;
+        linia->setText(parValor);
+        return true;
+    }
     edit->setText(parValor);
     if (parCLinea >= 0)
         PosaTag(edit, parCLinea);

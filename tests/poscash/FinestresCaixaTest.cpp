@@ -2,14 +2,19 @@
 // terminal only a supervisor may change, the amount checks; the Z and X questions by right; the
 // cash count window's grids and sums.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "RespostesMissatges.h"
+#include "VQ.Impressio.Caixa.h"
 #include "VQ.Operacions.TPC.Caixa.h"
 #include "VQ.Operacions.TPV.Caixa.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
@@ -44,6 +49,8 @@ protected:
     }
     void TearDown() override
     {
+        OnExecutaImpressioCaixa = nullptr;
+        OnHiHaImpressoraCaixa = nullptr;
         TVQTPV5F::OnObreFinestraCaixa = nullptr;
         SetConsultaNivellAcces([](int) { return AcTotal; });
         context.SetEsSupervisorReal(false);
@@ -259,10 +266,115 @@ TEST_P(FinestresCaixa, ZProcessClosesOnlyTheOwnBoxForACashier)
     p.Opcions.fPosaValorOpcio(S("TipusTancament"), S("Z"));
     p.Opcions.fPosaValorOpcio(S("ImprimirArqueig"), S("N"));
     p.Opcions.fPosaValorOpcio(S("RetirarSaldo"), S("S"));
+    RespostesMissatges respostes({}, S("Aceptar"));
     z.ExecutaProces(p);
     EXPECT_EQ(p.Resultat, rp_Ok);
+    // The closing says which box it closed.
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos[0].contains(S("caja X"))) << respostes.Textos[0].toStdString();
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=2")).toString().trimmed(), S("N"));
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1")).toString().trimmed(), S("S"));
+}
+
+// The Z dialog as the cashier fills it: the float typed stays in the drawer and opens the next
+// period, the next period's balance counts it once, and the closing says what it did; with no
+// printer its report goes to the preview. A float above the cash in the drawer keeps all the cash,
+// withdraws nothing and says so.
+TEST_P(FinestresCaixa, ZDialogLeavesTheTypedFloatInTheDrawer)
+{
+    const auto fila = [this](int numero, const char* tipus, const char* moneda, const char* import) {
+        Executa(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,J_VENDEDOR,"
+                               "J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,J_PERSONAS,J_ACUMULAD,"
+                               "J_TRA_FAC) VALUES (%1,1,'%2','',0,'X',0,'2026-03-10','10:00',%3,%4,'',0,0,0,'N','')")
+                    .arg(numero)
+                    .arg(S(tipus), *moneda ? QStringLiteral("'%1'").arg(S(moneda)) : S("NULL"), S(import)));
+    };
+    // To cents, as the journal keeps them.
+    const auto Import = [](Money m) { return QString::number(m.units() / 100 / 100.0, 'f', 2).replace(u'.', u','); };
+    const auto escrites = [this, &Import](int despresDe) {
+        QStringList r;
+        dal::Query q(Empresa(), S("SELECT J_TIPO_REG,J_MONEDA,J_IMPORTE,J_FECHA,J_ACUMULAD FROM KDCAJ WHERE J_NUMERO>:n "
+                                  "ORDER BY J_NUMERO"));
+        q.SetParam(S("n"), despresDe);
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            r << q.Value(0).toString().trimmed() + u'/' + q.Value(1).toString().trimmed() + u'/' +
+                     Import(q.Value(2).value<Money>()) + u'/' + q.Value(3).toDate().toString(S("dd")) + u'/' +
+                     q.Value(4).toString().trimmed();
+        Empresa().Commit();
+        return r.join(u' ');
+    };
+    const auto esperat = [this] {
+        const QList<tVQFilaArqueig> saldos = tVQTPC_ArqueigCaixa::SaldosEsperats(&context, S("X"));
+        return saldos.value(0).Saldo;
+    };
+    QList<int> destins;
+    QList<Money> totals;
+    OnHiHaImpressoraCaixa = [] { return false; };
+    OnExecutaImpressioCaixa = [&](const tZ72ClasseLlista&, tZ72DestiLlista& d, tZ72Opcions& o) {
+        destins << int(d);
+        totals << o.fBuscaValorOpcio(S("TotalEuros")).value<Money>();
+    };
+    RespostesMissatges respostes({}, S("Aceptar"));
+    QList<bool> marcat, barra;
+    // Fills the float, keeps the other answers (withdraw, summary print) and accepts.
+    const auto tanca = [&](const char* remanent) {
+        QString error;
+        EnObrir<TZ72TRARF> pas([&](TZ72TRARF* f) {
+            auto* e = f->FinestraOpcions ? f->FinestraOpcions->findChild<tZ72Edit*>(S("RemanentCaixa")) : nullptr;
+            if (!e) {
+                error = S("sin remanente");
+                f->done(2);
+                return;
+            }
+            auto* retirar = f->FinestraOpcions->findChild<tZ72CheckBox*>(S("RetirarSaldo"));
+            marcat << (retirar && retirar->Checked());
+            e->setText(S(remanent));
+            // The bar's F4 stands in its group, right of F3 and left of the accept button, inside the window.
+            barra << (f->BotoF4->isVisible() && f->rect().contains(f->BotoF4->geometry()) &&
+                      f->BotoF4->x() >= f->BotoF3->x() + f->BotoF3->width() &&
+                      f->BotoF4->x() + f->BotoF4->width() <= f->BotoINT->x());
+            f->BotoINTClick();
+        });
+        MostraZCaixa(S("Caja"));
+        EXPECT_TRUE(pas.Fet());
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    };
+
+    // An opening of 20, a sale of 100,50, 5 paid out and 30 by card: 115,50 in cash.
+    fila(1, "S", "", "20");
+    fila(2, "T", "", "100.50");
+    fila(3, "M", "", "-5");
+    fila(4, "T", "TJ", "30");
+    tanca("5");
+    // Withdrawing is ticked at first.
+    EXPECT_EQ(marcat, QList<bool>{true});
+    EXPECT_EQ(barra, QList<bool>{true});
+    EXPECT_EQ(escrites(4), S("M//-115,50/10/S M//5,00/10/S S//5,00/11/ M/TJ/-30,00/10/S S/TJ/0,00/11/"));
+    EXPECT_EQ(tVQTPC_Z::LlegeixConfiguracioPantalla(&context).Remanent, Money::fromInteger(5));
+    // The report went to the preview, with the closed total; the next period holds the float once.
+    EXPECT_EQ(destins, QList<int>{int(tZ72DestiLlistaPantalla)});
+    EXPECT_EQ(totals.value(0), TextAMonedaAmbPunt(S("145.50")));
+    EXPECT_EQ(esperat(), Money::fromInteger(5));
+    destins.clear();
+    totals.clear();
+    tVQTPC_X::Executa(&context, S("X"), false);
+    EXPECT_EQ(totals, QList<Money>{Money::fromInteger(5)});
+    ASSERT_FALSE(respostes.Textos.isEmpty());
+    for (const char* t : {"caja X", "Total cerrado: 145,50 (efectivo 115,50)", "Efectivo retirado: 110,50",
+                          "Remanente en caja: 5,00", "11/03/2026", "pantalla"})
+        EXPECT_TRUE(respostes.Textos.last().contains(S(t))) << t << "\n" << respostes.Textos.last().toStdString();
+
+    // 40 more in cash: 45 in the drawer, short of a float of 100.
+    fila(20, "T", "", "40");
+    tanca("100");
+    EXPECT_EQ(marcat, (QList<bool>{true, true}));
+    EXPECT_EQ(barra, (QList<bool>{true, true}));
+    EXPECT_EQ(escrites(20), S("M//-45,00/10/S M//45,00/10/S S//45,00/11/ S/TJ/0,00/11/"));
+    EXPECT_EQ(esperat(), Money::fromInteger(45));
+    ASSERT_FALSE(respostes.Textos.isEmpty());
+    for (const char* t : {"Efectivo retirado: 0,00", "no llegaba al remanente pedido de 100,00", "Remanente en caja: 45,00"})
+        EXPECT_TRUE(respostes.Textos.last().contains(S(t))) << t << "\n" << respostes.Textos.last().toStdString();
 }
 
 TEST_P(FinestresCaixa, CountWindowShowsBalancesOnlyWithFullRight)

@@ -210,8 +210,9 @@ TEST_P(CaixaTPT, XAndZFramesKeepACashierOnTheOwnBox)
     Toca(f.BotoAceptar);
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1")).toString().trimmed(), S("S"));
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=2")).toString().trimmed(), S("N"));
+    // A float of 20 with 10 in the drawer: the drawer keeps the 10 it holds.
     EXPECT_EQ(Valor(S("SELECT J_IMPORTE FROM KDCAJ WHERE J_TIPO_REG='S' AND J_TERMINAL='X'")).value<Money>(),
-              Money::fromInteger(20));
+              Money::fromInteger(10));
     EXPECT_EQ(Frame<TVQFrameTPTMovimentsCaixa>(f), m);
 }
 

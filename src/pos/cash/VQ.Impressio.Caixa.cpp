@@ -7,6 +7,7 @@
 #include "VQ.Impressio.TPV.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Defs.Impressores.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Dates.h"
@@ -44,15 +45,34 @@ QString DescripcioGrup(int parGrup)
     return TextCaixa(63200 + parGrup);
 }
 
-void Executa(const tZ72ClasseLlista& parClasse, tZ72DestiLlista parDesti, tZ72Opcions& o)
+// Whether the system knows a printer a cash print can go to (tests may say).
+bool HiHaImpressoraCaixa()
+{
+    if (OnHiHaImpressoraCaixa)
+        return OnHiHaImpressoraCaixa();
+    const tZ72ServeiImpressores& servei = ImpressoraPrograma().Servei();
+    return !servei.Impressores().isEmpty();
+}
+
+// Runs a cash print. With parPantallaSenseImpressora, a reading (X or Z) meant for the printer goes
+// to the preview instead when the system has no printer to take it, as the sale window's prints do
+// with the preview switch: the report of a closing is never lost. True when it went to the preview
+// in place of the printer.
+bool Executa(const tZ72ClasseLlista& parClasse, tZ72DestiLlista parDesti, tZ72Opcions& o,
+             bool parPantallaSenseImpressora = false)
 {
     tZ72DestiLlista desti = tVQTPVImpressio::DestiSegonsTPVPreview(parDesti);
     o.fPosaValorOpcio(L("{PreviewBotonDefinirListaDesactivado}"), L("S"));
+    const bool aPantalla =
+        parPantallaSenseImpressora && desti == tZ72DestiLlistaImpressora && !HiHaImpressoraCaixa();
+    if (aPantalla)
+        desti = tZ72DestiLlistaPantalla;
     if (OnExecutaImpressioCaixa) {
         OnExecutaImpressioCaixa(parClasse, desti, o);
-        return;
+        return aPantalla;
     }
     tZ72LISRDef::ExecutaDocument(parClasse, desti, o);
+    return aPantalla;
 }
 
 void CopiaFormat(const tZ72Opcions& de, tZ72Opcions& a)
@@ -102,9 +122,10 @@ QString tVQTPCImpressioXoZ::NomFormatArqueigPredefinit(bool parDetallat, tVQLlis
     return parX_o_Z == tVQac_Z ? L("KDTPVZ01") : L("KDTPVX01");
 }
 
-void tVQTPCImpressioXoZ::ImprimeixResumit(tZ72DadesDeThread* parThread, const QList<tVQSaldoCaixa>& parCaixesResum,
+bool tVQTPCImpressioXoZ::ImprimeixResumit(tZ72DadesDeThread* parThread, const QList<tVQSaldoCaixa>& parCaixesResum,
                                           const tZ72Opcions& parValors)
 {
+    bool pantalla = false;
     tZ72DadesDeThread* t = Context(parThread);
     for (qsizetype i = 0; i < parCaixesResum.size();) {
         const QString terminal = parCaixesResum[i].Terminal;
@@ -125,15 +146,17 @@ void tVQTPCImpressioXoZ::ImprimeixResumit(tZ72DadesDeThread* parThread, const QL
         }
         o.fPosaValorOpcio(L("TotalEuros"), QVariant::fromValue(total));
         o.fPosaValorOpcio(L("TIPUS"), L("R"));
-        Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o);
+        pantalla = Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o, true) || pantalla;
     }
+    return pantalla;
 }
 
-void tVQTPCImpressioXoZ::ImprimeixDetallat(tZ72DadesDeThread* parThread,
+bool tVQTPCImpressioXoZ::ImprimeixDetallat(tZ72DadesDeThread* parThread,
                                            const QList<tVQDetallCaixa>& parLlistaCaixesDetallat,
                                            tVQLlistaArqueigCaixa parX_o_Z, Money parRemanentCaixa,
                                            const tZ72Opcions& parOpcions)
 {
+    bool pantalla = false;
     tZ72DadesDeThread* t = Context(parThread);
     const QList<tVQDetallCaixa>& d = parLlistaCaixesDetallat;
     for (qsizetype i = 0; i < d.size();) {
@@ -212,8 +235,9 @@ void tVQTPCImpressioXoZ::ImprimeixDetallat(tZ72DadesDeThread* parThread,
         o.fPosaValorOpcio(L("OpcObligaBan"), QString());
         o.fPosaValorOpcio(L("TIPUS"), L("D"));
         CopiaFormat(parOpcions, o);
-        Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o);
+        pantalla = Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o, true) || pantalla;
     }
+    return pantalla;
 }
 
 bool tVQTPCImpressioXoZ::Previ(tLLComponent& parComponent)
@@ -302,20 +326,19 @@ void tVQTPCImpressioX::Imprimeix(tZ72DadesDeThread* parThread, const QString& pa
         ImprimeixResumit(parThread, parCaixesResum, o);
 }
 
-void tVQTPCImpressioZ::Imprimeix(tZ72DadesDeThread* parThread, const QString& parCaixa, const QDate& parDataFinal,
+bool tVQTPCImpressioZ::Imprimeix(tZ72DadesDeThread* parThread, const QString& parCaixa, const QDate& parDataFinal,
                                  Money parRemanent, tVQTPC_Z_TipusArqueig parDetallat,
                                  const QList<tVQSaldoCaixa>& parCaixesResum, const QList<tVQDetallCaixa>& parCaixesDetall)
 {
     Q_UNUSED(parCaixa);
     Q_UNUSED(parDataFinal);
     if (parDetallat == tVQTPC_ZNoImprimir)
-        return;
+        return false;
     const bool detallat = parDetallat == tVQTPC_ZDetallat;
     const tZ72Opcions o = OpcionsFormat(parThread, L("TPVZ"), detallat, tVQac_Z);
     if (detallat)
-        ImprimeixDetallat(parThread, parCaixesDetall, tVQac_Z, parRemanent, o);
-    else
-        ImprimeixResumit(parThread, parCaixesResum, o);
+        return ImprimeixDetallat(parThread, parCaixesDetall, tVQac_Z, parRemanent, o);
+    return ImprimeixResumit(parThread, parCaixesResum, o);
 }
 
 // --- Cash count --------------------------------------------------------------------------------

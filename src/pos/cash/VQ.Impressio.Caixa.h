@@ -14,6 +14,9 @@ class LocalConnection;
 // Runs every cash print in place of the report engine's run (tests); its destination has already
 // been through the point of sale's preview switch.
 inline std::function<void(const tZ72ClasseLlista&, tZ72DestiLlista&, tZ72Opcions&)> OnExecutaImpressioCaixa;
+// Whether a printer is there to take a cash print (tests); unset: the system's printer list. Without
+// one, a print meant for the printer goes to the preview.
+inline std::function<bool()> OnHiHaImpressoraCaixa;
 
 // The X or Z print: "TIPUS" "R" is a summary (table KDTEMS, one document per terminal), "D" a detail
 // (table KDTEM: opening, cash in, cash out, collections, totals per code and the float).
@@ -25,11 +28,12 @@ public:
     QString NomClasse() const override { return QStringLiteral("tVQTPCImpressioXoZ"); }
 
     static QString NomFormatArqueigPredefinit(bool parDetallat, tVQLlistaArqueigCaixa parX_o_Z);
-    // One document per terminal of the summary; nothing for an empty list.
-    static void ImprimeixResumit(tZ72DadesDeThread* parThread, const QList<tVQSaldoCaixa>& parCaixesResum,
+    // One document per terminal of the summary; nothing for an empty list. Both answer whether a
+    // document went to the preview because no printer took it.
+    static bool ImprimeixResumit(tZ72DadesDeThread* parThread, const QList<tVQSaldoCaixa>& parCaixesResum,
                                  const tZ72Opcions& parValors);
     // One document per terminal of the detail; a float above 0 adds its line.
-    static void ImprimeixDetallat(tZ72DadesDeThread* parThread, const QList<tVQDetallCaixa>& parLlistaCaixesDetallat,
+    static bool ImprimeixDetallat(tZ72DadesDeThread* parThread, const QList<tVQDetallCaixa>& parLlistaCaixesDetallat,
                                   tVQLlistaArqueigCaixa parX_o_Z, Money parRemanentCaixa, const tZ72Opcions& parOpcions);
     bool Previ(tLLComponent& parComponent) override;
 
@@ -49,7 +53,8 @@ class tVQTPCImpressioZ : public tVQTPCImpressioXoZ {
     Q_OBJECT
 public:
     using tVQTPCImpressioXoZ::tVQTPCImpressioXoZ;
-    static void Imprimeix(tZ72DadesDeThread* parThread, const QString& parCaixa, const QDate& parDataFinal,
+    // True when the report went to the preview because no printer took it.
+    static bool Imprimeix(tZ72DadesDeThread* parThread, const QString& parCaixa, const QDate& parDataFinal,
                           Money parRemanent, tVQTPC_Z_TipusArqueig parDetallat, const QList<tVQSaldoCaixa>& parCaixesResum,
                           const QList<tVQDetallCaixa>& parCaixesDetall);
 };

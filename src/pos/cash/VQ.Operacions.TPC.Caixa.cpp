@@ -143,6 +143,26 @@ void GravaXML(tZ72DadesDeThread* t, const QString& ident, const QList<std::pair<
 
 }  // namespace
 
+namespace {
+
+// An amount as a message shows it: to cents, with the decimal separator of the local settings.
+QString ImportMissatge(Money parImport)
+{
+    qint64 centims = parImport.units() / 100;
+    const qint64 resta = parImport.units() % 100;
+    if (resta >= 50)
+        ++centims;
+    else if (resta <= -50)
+        --centims;
+    const bool negatiu = centims < 0;
+    if (negatiu)
+        centims = -centims;
+    return (negatiu ? QStringLiteral("-") : QString()) + QString::number(centims / 100) + DonaSeparadorDecimal() +
+           QStringLiteral("%1").arg(centims % 100, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString TextCaixa(int parId)
 {
     static const QHash<int, const char*> propis = {
@@ -413,18 +433,28 @@ void tVQTPC_Z::EscriuConfiguracioPantalla(tZ72DadesDeThread* parThread, const tV
               {"REMANENTE_EUROS", MonedaAText(z.Remanent)}});
 }
 
+Money tVQTPC_Z::RemanentEfectiu(Money parSaldoEfectiu, Money parRemanenteEuros)
+{
+    if (parRemanenteEuros <= Money() || parSaldoEfectiu <= Money())
+        return {};
+    return std::min(parRemanenteEuros, parSaldoEfectiu);
+}
+
 QList<tVQFilaTancament> tVQTPC_Z::FilesTancament(QList<tVQSaldoCaixa>& parCaixesResum, bool parRetirarSaldo,
                                                  Money parRemanenteEuros)
 {
     QList<tVQFilaTancament> files;
     for (tVQSaldoCaixa& s : parCaixesResum) {
         const bool efectiu = s.Moneda.isEmpty();
+        // The float is cash that stays in the drawer: it exists only when the balance is taken out,
+        // and a drawer cannot keep more cash than it holds.
+        const Money remanent = parRetirarSaldo && efectiu ? RemanentEfectiu(s.Saldo, parRemanenteEuros) : Money();
         if ((parRetirarSaldo || s.Moneda == u"RR") && !s.Saldo.isZero())
             files.append({L("M"), s.Terminal, s.Moneda, -s.Saldo, false, TextRetirada});
-        if (parRemanenteEuros > Money() && efectiu)
-            files.append({L("M"), s.Terminal, QString(), parRemanenteEuros, false, TextRemanent});
+        if (remanent > Money())
+            files.append({L("M"), s.Terminal, QString(), remanent, false, TextRemanent});
         if (parRetirarSaldo)
-            s.Saldo = efectiu ? parRemanenteEuros : Money();
+            s.Saldo = efectiu ? remanent : Money();
         files.append({L("S"), s.Terminal, s.Moneda, s.Saldo, true, TextObertura});
     }
     return files;
@@ -498,7 +528,8 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
     }
 }
 
-void tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& z, const QDate& parDataLimit)
+tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& z,
+                                       const QDate& parDataLimit)
 {
     tZ72DadesDeThread& c = Ctx(parThread);
     const QDate dataUsuari = DataUsuari(c);
@@ -509,7 +540,38 @@ void tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& z, 
     QList<tVQDetallCaixa> detall;
     tVQTPCSaldosCaixa::CalculSaldos(&c, z.Terminal, z.Impressio == tVQTPC_ZDetallat, true, limit, darrer, resum,
                                     detall);
-    tVQTPCImpressioZ::Imprimeix(&c, z.Terminal, limit, z.Remanent, z.Impressio, resum, detall);
+
+    tVQResultatTancament r;
+    r.Terminal = z.Terminal.trimmed();
+    r.DataLimit = limit;
+    r.DataObertura = dataUsuari.addDays(1);
+    r.Retirat = z.Retirar;
+    r.RemanentDemanat = z.Retirar && z.Remanent > Money() ? z.Remanent : Money();
+    QStringList terminals;
+    for (const tVQSaldoCaixa& s : resum) {
+        if (!terminals.contains(s.Terminal))
+            terminals << s.Terminal;
+        Money convertit = s.Saldo;
+        if (!s.Moneda.isEmpty())
+            tVQTPCSaldosCaixa::NomMoneda(&c, s.Moneda, convertit);
+        r.Total += convertit;
+        if (s.Moneda.isEmpty())
+            r.Efectiu += s.Saldo;
+    }
+    r.Caixes = int(terminals.size());
+    // The float each drawer really keeps; the print shows it (the one asked when closing them all).
+    Money remanentImpres = r.RemanentDemanat;
+    for (const QString& terminal : terminals) {
+        Money remanent;
+        for (const tVQSaldoCaixa& s : resum)
+            if (s.Terminal == terminal && s.Moneda.isEmpty())
+                remanent = RemanentEfectiu(s.Saldo, r.RemanentDemanat);
+        if (remanent < r.RemanentDemanat)
+            r.RemanentRetallat = true;
+        if (!r.Terminal.isEmpty())
+            remanentImpres = remanent;
+    }
+    r.ImpresAPantalla = tVQTPCImpressioZ::Imprimeix(&c, z.Terminal, limit, remanentImpres, z.Impressio, resum, detall);
     dal::TransactionOptions opcions;
     opcions.lockTimeout = 10;
     dal::Transaction t(c.ConnexioEmpresa(), opcions);
@@ -523,6 +585,44 @@ void tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& z, 
         t.Rollback();
         throw;
     }
+    // The summary now holds the next period's openings.
+    for (const tVQSaldoCaixa& s : resum)
+        if (s.Moneda.isEmpty())
+            r.Remanent += s.Saldo;
+    r.EfectiuRetirat = z.Retirar ? r.Efectiu - r.Remanent : Money();
+    return r;
+}
+
+QString tVQTPC_Z::TextResultat(const tVQResultatTancament& r)
+{
+    const auto text = [](int id, const char* defecte) {
+        const QString t = DonaTextIdioma(id);
+        return t.isEmpty() || t == QString::number(id) ? QString::fromUtf8(defecte) : t;
+    };
+    const QString data = r.DataLimit.toString(L("dd/MM/yyyy"));
+    QStringList linies;
+    linies << (r.Terminal.isEmpty() ? text(TextTancamentTotes, "Cierre Z de todas las cajas hasta el %1.").arg(data)
+                                    : text(TextTancamentCaixa, "Cierre Z de la caja %1 hasta el %2.").arg(r.Terminal, data));
+    if (r.Caixes == 0) {
+        linies << text(TextTancamentBuit, "No había movimientos abiertos que cerrar.");
+        return linies.join(u'\n');
+    }
+    linies << text(TextTancamentTotal, "Total cerrado: %1 (efectivo %2).").arg(ImportMissatge(r.Total), ImportMissatge(r.Efectiu));
+    if (r.Retirat) {
+        linies << text(TextTancamentRetirat, "Efectivo retirado: %1.").arg(ImportMissatge(r.EfectiuRetirat));
+        if (r.RemanentRetallat)
+            linies << text(TextTancamentRetallat,
+                           "El efectivo de la caja no llegaba al remanente pedido de %1: se ha dejado en la caja todo "
+                           "el efectivo que había.")
+                          .arg(ImportMissatge(r.RemanentDemanat));
+    } else {
+        linies << text(TextTancamentSenseRetirar, "No se ha retirado el saldo: pasa entero al periodo siguiente.");
+    }
+    linies << text(TextTancamentRemanent, "Remanente en caja: %1, saldo inicial del periodo que empieza el %2.")
+                  .arg(ImportMissatge(r.Remanent), r.DataObertura.toString(L("dd/MM/yyyy")));
+    if (r.ImpresAPantalla)
+        linies << text(TextTancamentPantalla, "No se ha podido imprimir el informe del cierre: se ha mostrado en pantalla.");
+    return linies.join(u'\n');
 }
 
 // --- Cash count -------------------------------------------------------------------------------------

@@ -103,6 +103,22 @@ struct tVQFilaTancament {
 };
 inline constexpr int TextRetirada = 55762, TextRemanent = 55763, TextObertura = 55764;
 
+// What a closing did, for the message that ends it. Amounts in the local currency.
+struct tVQResultatTancament {
+    QString Terminal;          // empty: every terminal
+    QDate DataLimit;           // the last day closed
+    QDate DataObertura;        // the day the next period opens
+    int Caixes = 0;            // terminals closed
+    Money Total;               // the balances closed, every payment code converted
+    Money Efectiu;             // of which cash
+    bool Retirat = false;      // the balances were withdrawn
+    Money EfectiuRetirat;      // cash taken out of the drawers
+    Money Remanent;            // cash left in the drawers: the next period's cash opening
+    Money RemanentDemanat;     // the float asked for each drawer
+    bool RemanentRetallat = false;  // some drawer held less cash than the float asked
+    bool ImpresAPantalla = false;   // no printer took the closing's report: it went to the preview
+};
+
 // The Z closing.
 class tVQTPC_Z {
 public:
@@ -110,9 +126,13 @@ public:
     static void EscriuConfiguracioPantalla(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& parConfiguracio);
 
     // The rows a closing writes for these balances, in order (withdrawal, float, opening per line);
-    // with parRetirarSaldo the lines' balances become the float (cash) or 0.
+    // with parRetirarSaldo the lines' balances become the float (cash) or 0. The float stays only
+    // when withdrawing, and never above the cash the drawer holds (a drawer short of it keeps all
+    // its cash and nothing is taken out of it).
     static QList<tVQFilaTancament> FilesTancament(QList<tVQSaldoCaixa>& parCaixesResum, bool parRetirarSaldo,
                                                   Money parRemanenteEuros);
+    // The float a cash balance keeps: the one asked, up to the balance, never below 0.
+    static Money RemanentEfectiu(Money parSaldoEfectiu, Money parRemanenteEuros);
 
     // Marks the open rows up to the date and row number closed and writes the closing's rows, all
     // inside parTransaccio (the caller commits). The rows take consecutive numbers together; when
@@ -124,8 +144,11 @@ public:
 
     // The whole closing: saves the answers, prepares and computes, prints, then marks and writes in one
     // transaction (rolled back on failure, which is thrown again). parDataLimit invalid: the working date.
-    static void Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& parConfiguracio,
-                        const QDate& parDataLimit = QDate());
+    // Answers what it did.
+    static tVQResultatTancament Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& parConfiguracio,
+                                        const QDate& parDataLimit = QDate());
+    // The message telling the user what a closing did: period, totals, withdrawal and the float left.
+    static QString TextResultat(const tVQResultatTancament& parResultat);
 
     // Tests: called before each row of a closing is written (a throw aborts the closing).
     static inline std::function<void(int parFila)> OnAbansGravarFila;
@@ -165,6 +188,10 @@ inline constexpr int TextExerciciDiferent = 56012;    // the working date is out
 inline constexpr int TextCobratNoGravat = 56015;      // collected but not written
 inline constexpr int TextCaixaBuida = 56016;          // an empty terminal
 inline constexpr int OperacioMovimentsCaixa = 51000;  // caption of the movement messages
+// Text ids of the message that ends a closing.
+inline constexpr int TextTancamentCaixa = 55780, TextTancamentTotes = 55781, TextTancamentBuit = 55782,
+                     TextTancamentTotal = 55783, TextTancamentRetirat = 55784, TextTancamentRetallat = 55785,
+                     TextTancamentSenseRetirar = 55786, TextTancamentRemanent = 55787, TextTancamentPantalla = 55788;
 
 // The typed amount of a movement split into amount and payment code ("50TJ": 50 in "TJ").
 struct tVQImportMoviment {

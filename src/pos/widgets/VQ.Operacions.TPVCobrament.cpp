@@ -7,6 +7,7 @@
 #include "Z72.Controls.Label.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
@@ -120,6 +121,7 @@ void TVQTPVCobrament::FormCreate()
     connect(BotoINI, &QAbstractButton::clicked, this, [this] { BotoINIClick(); });
     connect(Boto2LinA, &QAbstractButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
+    connect(BotoF3, &QAbstractButton::clicked, this, [this] { BotoF3Click(); });
     disconnect(BotoESC, nullptr, nullptr, nullptr);
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { reject(); });
     SerieFac->setText(m ? m->DocumentAparcat.Capcalera.V_SER_FAC : QString());
@@ -161,6 +163,39 @@ int TVQTPVCobrament::Avis(int parId, const QString& parDefecte, const QStringLis
     return MostraMissatge(t, parTipus, 4, 0, Tx(51000, "Cobro"), bdAceptar);
 }
 
+void TVQTPVCobrament::AvisRefus(const QString& parEntrada)
+{
+    if (fCalcul->DarrerMissatge() == kMissatgeDuesFidelitzacions) {
+        Avis(kMissatgeDuesFidelitzacions, QStringLiteral("Sólo se admite un cobro con tarjeta de fidelización."));
+        return;
+    }
+    // The entry names the code it tried, and how a method is written, so that nothing typed goes
+    // unexplained.
+    const tTPVEntradaCobrament e = LlegeixEntradaCobrament(parEntrada, nullptr);
+    Avis(fCalcul->DarrerMissatge(),
+         QStringLiteral("La forma de cobro \"%1\" no existe o no se puede usar aquí.\n"
+                        "Escriba el importe seguido del código de la forma de cobro (por ejemplo 20TJ), "
+                        "sólo el importe para cobrar en efectivo, o pulse F3 para elegir la forma de cobro."),
+         {e.Codi});
+}
+
+void TVQTPVCobrament::BotoF3Click()
+{
+    QLineEdit* edit = fPosicio == epCobrat1 ? ImportCobrat1 : fPosicio == epCobrat2 ? ImportCobrat2 : nullptr;
+    if (!edit || !edit->isEnabled() || fSemaforProcessant)
+        return;
+    // The look-up writes into the focused control: the amount keeps what was typed before the code.
+    edit->setFocus();
+    const qint64 r = ExecutaBuscaF3(kBuscaMitjaCobrament, 0);
+    if (isVisible())
+        activateWindow();
+    edit->setFocus();
+    if (r == BuscaF3Triat)
+        BotoINTClick();
+    else
+        RefrescaBotonsSegonsPosicio();
+}
+
 void TVQTPVCobrament::MostraImports()
 {
     const tTPVCobramentCalcul& c = *fCalcul;
@@ -186,9 +221,7 @@ bool TVQTPVCobrament::ValidaImport1()
             MostraImports();
             return false;
         }
-        Avis(fCalcul->DarrerMissatge(), fCalcul->DarrerMissatge() == kMissatgeDuesFidelitzacions
-                                            ? QStringLiteral("Sólo se admite un cobro con tarjeta de fidelización.")
-                                            : QStringLiteral("Medio de cobro inexistente."));
+        AvisRefus(t);
         ImportCobrat1->selectAll();
         MostraImports();
         return false;
@@ -219,9 +252,7 @@ bool TVQTPVCobrament::ValidaImport2()
             MostraImports();
             return false;
         }
-        Avis(fCalcul->DarrerMissatge(), fCalcul->DarrerMissatge() == kMissatgeDuesFidelitzacions
-                                            ? QStringLiteral("Sólo se admite un cobro con tarjeta de fidelización.")
-                                            : QStringLiteral("Medio de cobro inexistente."));
+        AvisRefus(t);
         ImportCobrat2->selectAll();
         MostraImports();
         return false;
@@ -461,6 +492,12 @@ bool TVQTPVCobrament::eventFilter(QObject* o, QEvent* e)
                 BotoINTClick();
                 return true;
             }
+        }
+        // Tab leaving an amount takes it exactly as Enter does (change, drawer, the second amount).
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
+            (o == ImportCobrat1 || o == ImportCobrat2)) {
+            BotoINTClick();
+            return true;
         }
         if (k->key() == Qt::Key_Backspace && (o == ImportCobrat1 || o == ImportCobrat2)) {
             auto* edit = static_cast<QLineEdit*>(o);

@@ -55,6 +55,11 @@ public:
     void BotoINIClick();
     void Boto2LinAClick();  // pending
     void Boto2LinBClick();  // rounding
+    // F3 on an amount: the payment methods to choose from; the chosen one follows the typed amount
+    // and is taken as Enter takes it.
+    void BotoF3Click();
+    // The look-up of the payment methods (an amount kept in front of the chosen code).
+    static constexpr int kBuscaMitjaCobrament = 10138;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
 
     // Esc: honoured only while cancelling is allowed and no accept is running.
@@ -69,6 +74,8 @@ private:
     // Collects and posts; done(parResultat) when everything went through.
     void Cobra(int parResultat);
     int Avis(int parId, const QString& parDefecte, const QStringList& parArgs = {}, int parTipus = 0);
+    // Why an amount entry was refused.
+    void AvisRefus(const QString& parEntrada);
 
     std::unique_ptr<tTPVCobramentCalcul> fCalcul;
     tPosicio fPosicio = epCobrat1;

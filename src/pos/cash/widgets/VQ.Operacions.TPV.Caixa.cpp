@@ -42,6 +42,20 @@ QString Opcio(const tZ72Opcions& o, const char* nom)
     return v.isNull() || !v.isValid() ? QString() : v.toString();
 }
 
+// A money answer: the dialog gives a money edit's value as money; a caller may give it as text
+// ("5,00", thousands separators allowed).
+Money ImportOpcio(const tZ72Opcions& o, const char* nom)
+{
+    const QVariant v = o.fBuscaValorOpcio(L(nom));
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>();
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.metaType().id() == QMetaType::Double)
+        return Money::fromDouble(v.toDouble());
+    return TextAMonedaSenseMilers(v.toString().trimmed());
+}
+
 QString UsuariActual() { return ExisteixGLOB() ? GLOB().LUsuari().trimmed() : QString(); }
 
 QDate DataTreball()
@@ -153,7 +167,8 @@ tZ72LisrDefArrayObjecteFormulari TVQTPVZF::DefineixPreguntes(tZ72DadesDeThread* 
     retirar.Name = L("RetirarSaldo");
     retirar.TexteLabelSenseTag = Tx(55754, "Retirar saldo de las cajas");
     retirar.ValorsResultatChecked_NoChecked = L("S$N");
-    retirar.CheckBoxValorPredefinitNoChecked = !cfg.Retirar;
+    // Ticked at first when the stored answer (or the default) is to withdraw.
+    retirar.CheckBoxValorPredefinitNoChecked = cfg.Retirar;
     retirar.FormulaCanvi = L("RemanentCaixa=''");
     r << retirar;
     tZ72DialegDefObjecteFormulari remanent;
@@ -187,20 +202,24 @@ void TVQTPVZF::ExecutaProces(tZ72ParemetresProces& p)
     z.Terminal = TerminalResposta(o);
     const QString retirar = Opcio(o, "RetirarSaldo").trimmed().toUpper();
     z.Retirar = retirar == u"S" || retirar == u"TRUE" || retirar == u"1";
-    z.Remanent = z.Retirar ? TextAMonedaSenseMilers(Opcio(o, "RemanentCaixa").trimmed()) : Money();
+    z.Remanent = z.Retirar ? ImportOpcio(o, "RemanentCaixa") : Money();
     QDate limit;
     if (Opcio(o, "TipusTancament") != u"Z") {
         const QVariant v = o.fBuscaValorOpcio(L("Data_Limit"));
         limit = v.typeId() == QMetaType::QDate ? v.toDate() : v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
                                                                                                 : DataDeText(v.toString());
     }
+    tVQResultatTancament r;
     try {
-        tVQTPC_Z::Executa(p.Thread, z, limit);
+        r = tVQTPC_Z::Executa(p.Thread, z, limit);
     } catch (const std::exception& e) {
         ErrorProces(p, QString::fromUtf8(e.what()));
         return;
     }
     p.Resultat = rp_Ok;
+    // What the closing did: the period, its totals and the float left for the next one.
+    MostraMissatge(tVQTPC_Z::TextResultat(r), r.RemanentRetallat ? mtWarning : mtInformation, mbOK, 0,
+                   Tx(55770, "Z - Cierre de Caja"), bdAceptar);
 }
 
 // --- X ------------------------------------------------------------------------------------------
