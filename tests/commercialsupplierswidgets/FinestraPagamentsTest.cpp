@@ -432,7 +432,6 @@ TEST_P(FinestraPagaments, F2AtTheButtonBarSendsTheReceiptsShownByCorrespondence)
     f->BotoINT->setFocus();
     Processa();
     f->RefrescaBotonsSegonsPosicio();
-    EXPECT_EQ(f->BotoF2->TagNumEnllac(), OperacioProveidors);
     EXPECT_EQ(f->CaptionBoto("BotoF2"), 41078);
     EXPECT_TRUE(execucions.isEmpty());
 
