@@ -124,6 +124,8 @@ const IndexEmpresa kIndexsEmpresa[] = {
     // unpaid supplier receipts by remittance code and due date, then the grid's key (the
     // payments window's remittances page reads its pages along it without a sort)
     {"KDREC", "IDX_KDREC_REM_VEN", "R_REM_BCO,R_VEN_REC,R_SERIE,R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO"},
+    // a supplier's receipts by due date (the transfer file sums each row's supplier and due date)
+    {"KDREC", "IDX_KDREC_PRO_VEN", "R_NUM_PRO,R_VEN_REC"},
 };
 
 // Expression indexes of the company tables: the article lookup compares supplier references

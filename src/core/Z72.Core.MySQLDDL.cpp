@@ -206,6 +206,8 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
                         [&parDefTaula](const QString& c) { return parDefTaula.DefCamps.IndexOf(c) >= 0; }))
             text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_REM_VEN ON KDREC (") + camps.join(u',')
                     + QStringLiteral(");") + CRLF;
+        // A supplier's receipts by due date (the transfer file sums each row's supplier and due date).
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN ON KDREC (R_NUM_PRO,R_VEN_REC);") + CRLF;
     }
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)

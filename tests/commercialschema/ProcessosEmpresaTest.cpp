@@ -246,6 +246,13 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(segments(QStringLiteral("IDX_KDREC_REM_VEN")).isEmpty());
     SegonaPassada();
     EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_REM_VEN")), segmentsRemeses);
+    // A supplier's receipts by due date, for the sums of the transfer file.
+    const QStringList segmentsProveidor{QStringLiteral("R_NUM_PRO"), QStringLiteral("R_VEN_REC")};
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN")
+                         : QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN ON KDREC"));
+    SegonaPassada();
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
 
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).
