@@ -72,6 +72,8 @@ void MostraOperacionsProveidor(int parCodi, int parAjuda, int parProveidor, cons
                                                              + QStringLiteral("  ") + QString::number(parProveidor) + u'\r'
                                                              + parNom.trimmed());
     o.fPosaValorOpcio(QStringLiteral("Numero_Proveedor"), parProveidor);
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"),
+                      TextIdiomaOReserva(30640, QStringLiteral("Listado de operaciones del proveedor")));
     o.fPosaValorOpcio(QStringLiteral("Valor_Stock_Inicial"), 0);
     o.fPosaValorOpcio(QStringLiteral("Valor_Stock_Final"), 2);
     o.fPosaValorOpcio(QStringLiteral("Expresion_Filtro"), parFiltre.trimmed());
