@@ -2,8 +2,9 @@
 // menu, creates a supplier with no number (the next one is given), names it, keeps it and looks
 // at its pages; once the supplier has a purchase invoice, its purchases panel shows the purchases
 // journal on screen, exported from there to a PDF file; F4 prints the supplier's card to another;
-// on the operations page F4 opens the operations list's dialog and F2 on a purchase line opens
-// its delivery note in the purchases window; from an article that names the supplier, the
+// on the operations page F4 prints the operations list, whose PDF holds the supplier's line, and
+// F2 on a purchase line opens its delivery note in the purchases window, where F2 on the supplier
+// opens the suppliers window on him; from an article that names the supplier, the
 // supplier file opens on it; with no supplier shown, the window's fourth button opens the import
 // of suppliers from another company or from the accounting program.
 #include "Recorregut.h"
@@ -117,8 +118,10 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
     QStringList pasos;
     const QString diari = root.file(QStringLiteral("purchases-journal.pdf"));
     const QString fitxa = root.file(QStringLiteral("supplier-card.pdf"));
+    const QString operacions = root.file(QStringLiteral("supplier-operations.pdf"));
     QString desDeLArticle, nomDesDeLArticle;
     QStringList programesImportacio;
+    QString tituloImportacio;
     user.AtMainWindow([&](TZ72MainF& main) {
         QMdiSubWindow* sub = OpenByOperation(main, OperacioProveidors);
         auto* f = sub ? qobject_cast<TKDPRMF*>(sub->widget()) : nullptr;
@@ -203,7 +206,7 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         WaitFor([f] { f->RefrescaBotonsSegonsPosicio(); return f->GridMovim->TeDades() && f->BotoF4->isEnabled(); }, 10000);
         user.Picture(sub, QStringLiteral("operations"));
         if (f->BotoF4->isEnabled()) {
-            ImprimeixDialegAPdf(user, pasos, QStringLiteral("operations-list"), QString());
+            ImprimeixDialegAPdf(user, pasos, QStringLiteral("operations-list"), operacions);
             f->BotoF4->click();
             WaitFor([&user] { return user.ScriptDone(); }, 30000);
         } else {
@@ -225,6 +228,30 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
             WaitFor([doc] { return doc->Estat() == etMostra; }, 10000);
             user.Picture(subDoc, QStringLiteral("delivery-note"));
             pasos << QStringLiteral("document:") + doc->Numero->text().trimmed();
+            // The focus on the supplier, F2: the suppliers window on him.
+            Activa(main, subDoc);
+            doc->Client->setFocus(Qt::TabFocusReason);
+            WaitFor([doc] { return doc->Client->hasFocus(); }, 5000);
+            WaitFor([doc] { doc->RefrescaBotonsSegonsPosicio(); return doc->BotoF2->isEnabled(); }, 5000);
+            user.Picture(subDoc, QStringLiteral("delivery-note-supplier"));
+            Tecla(doc->Client, Qt::Key_F2);
+            TKDPRMF* pr = nullptr;
+            WaitFor([&main, &pr] {
+                for (QMdiSubWindow* s : main.findChildren<QMdiSubWindow*>())
+                    if (auto* x = qobject_cast<TKDPRMF*>(s->widget()); x && x->isVisible() && x->Estat() == etMostra)
+                        pr = x;
+                return pr != nullptr;
+            }, 10000);
+            if (pr) {
+                auto* subPr = qobject_cast<QMdiSubWindow*>(pr->parentWidget());
+                user.Picture(subPr ? static_cast<QWidget*>(subPr) : pr, QStringLiteral("supplier-from-delivery-note"));
+                pasos << QStringLiteral("supplier:") + pr->Codi->TextSenseFormat().trimmed() + u':' + pr->Descrip->text().trimmed();
+                if (subPr)
+                    subPr->close();
+                QCoreApplication::processEvents();
+            } else {
+                pasos << QStringLiteral("no supplier window");
+            }
             subDoc->close();
             QCoreApplication::processEvents();
         } else {
@@ -265,11 +292,14 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         Enfoca(main, sub, f->Codi);
         WaitFor([f] { f->RefrescaBotonsSegonsPosicio(); return f->Boto2LinD->isEnabled(); }, 5000);
         user.Picture(sub, QStringLiteral("no-supplier"));
-        user.Expect(QStringLiteral("TZ72TRARF"), [&user, &pasos, &programesImportacio](QWidget* w) {
+        user.Expect(QStringLiteral("TZ72TRARF"), [&user, &pasos, &programesImportacio, &tituloImportacio](QWidget* w) {
             WaitFor([] { return false; }, 300);
             user.Inspect(w, QStringLiteral("import"));
             user.Picture(w, QStringLiteral("import"));
             pasos << QStringLiteral("import");
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->isVisible() && l->text().contains(QStringLiteral("otra empresa")))
+                    tituloImportacio = l->text().simplified();
             if (auto* c = w->findChild<QComboBox*>(QStringLiteral("Programa_Origen"))) {
                 for (int i = 0; i < c->count(); ++i)
                     programesImportacio << c->itemText(i);
@@ -297,16 +327,22 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
     EXPECT_FALSE(vist[0].isEmpty());
     EXPECT_EQ(vist[1], QStringLiteral("BODEGAS RUEDA"));
     EXPECT_EQ(vist[2], QStringLiteral("journal"));
-    EXPECT_EQ(pasos.join(u',').toStdString(), "card,operations-list,document:501,import")
+    EXPECT_EQ(pasos.join(u',').toStdString(),
+              "card,operations-list,document:501,supplier:" + vist[0].toStdString() + ":BODEGAS RUEDA,import")
         << vist.join(u',').toStdString() << '\n' << user.Messages.join(u'\n').toStdString();
     EXPECT_EQ(desDeLArticle.toStdString(), vist[0].toStdString());
     EXPECT_EQ(nomDesDeLArticle.toStdString(), "BODEGAS RUEDA");
     EXPECT_EQ(programesImportacio.size(), 2) << programesImportacio.join(u'|').toStdString();
+    EXPECT_EQ(tituloImportacio.toStdString(), "Importar datos de otra empresa: proveedores");
     const QString textDiari = TextPdf(diari);
     EXPECT_TRUE(textDiari.contains(QStringLiteral("RUE-0001"))) << textDiari.toStdString();
     EXPECT_TRUE(textDiari.contains(QStringLiteral("121"))) << textDiari.toStdString();
     const QString textFitxa = TextPdf(fitxa);
     EXPECT_TRUE(textFitxa.contains(QStringLiteral("BODEGAS RUEDA"))) << textFitxa.toStdString();
+    // The operations list holds the supplier's line: delivery note 501's two boxes of wine.
+    const QString textOperacions = TextPdf(operacions);
+    EXPECT_TRUE(textOperacions.contains(QStringLiteral("CAJA VINO RUEDA"))) << textOperacions.toStdString();
+    EXPECT_TRUE(textOperacions.contains(QStringLiteral("501"))) << textOperacions.toStdString();
     ExpectClean(user, user.Messages);
 }
 
