@@ -43,7 +43,7 @@ TVQMainF::TVQMainF(tZ72DadesDeThread& parPrincipal, QWidget* parent) : TZ72MainF
     setObjectName(QStringLiteral("VQMainF"));
     // The signs on the pictures of the product's keys: the first letters of what they open.
     for (const auto& [numero, signe] : {std::pair{20, "Ca"}, {21, "Cl"}, {22, "Se"}, {23, "Ar"}, {24, "Es"}, {25, "FP"},
-                                        {26, "Re"}, {27, "Ma"}, {28, "TPV"}, {29, "Ve"}, {30, "Co"}, {32, "%"}})
+                                        {26, "Re"}, {27, "Ma"}, {28, "TPV"}, {29, "Ve"}, {30, "Co"}, {31, "Pr"}, {32, "%"}})
         mainf::DefineixSigneBoto(numero, QString::fromLatin1(signe));
     AfegeixMenusProducte();
 }
@@ -175,6 +175,7 @@ void TVQMainF::OnObteDefinicionsIconesBotonsPrograma(QString& parTextDefecte,
         {50002, 50018, 28},  // point of sale; with Ctrl its reports
         {21056, 21086, 29},  // sales; with Ctrl their reports
         {21060, 21089, 30},  // receipts; with Ctrl their reports
+        {21011, 21031, 31},  // suppliers; with Ctrl their lists
         {21090, 21090, 32},  // tax reports
     };
     parDefinicions.append(producte);

@@ -476,6 +476,17 @@ TEST(CadenesBotonsDocument, ButtonRulesBeyondTheLetter)
     c = Context(epGridCodi, eVenda, eFactura, evAlta);
     EXPECT_TRUE(Barra(c)[cbF2].Actiu);
     EXPECT_EQ(Barra(c)[cbF2].Enllac, 21016);
+    // On a purchase's supplier the suppliers' picture and right: the customers' right plays no part.
+    c = Context(epIdentificaCliPro, eCompra, eAlbara, evMostra);
+    c.IconesOperacions.append({31, 21011});
+    EXPECT_EQ(Barra(c)[cbF2].Lletra, u'R');
+    EXPECT_EQ(Barra(c)[cbF2].Imatge, U("BOTON31"));
+    EXPECT_TRUE(Barra(c)[cbF2].Actiu);
+    EXPECT_EQ(Barra(c)[cbF2].Enllac, 21011);
+    c.Nivell = Nivells({{21011, 0}});
+    EXPECT_FALSE(Barra(c)[cbF2].Actiu);
+    c.Nivell = Nivells({{21014, 0}});
+    EXPECT_TRUE(Barra(c)[cbF2].Actiu);
 
     // F4 of an empty window needs the side's window right.
     c = Context(epIdentificaCliPro, eVenda, eFactura, evBuit);

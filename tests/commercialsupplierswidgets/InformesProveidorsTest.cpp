@@ -3,8 +3,10 @@
 #include "EmpresaProva.h"
 #include "KD.Informes.Compres.KDDICO.h"
 #include "KD.Llistes.Proveidors.KDCOMP.h"
+#include "KD.Llistes.Proveidors.KDCOMPF.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.Dates.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -244,3 +246,33 @@ TEST_P(InformesProveidors, TheOperationsListPrintsTheSuppliersLinesUnderTheFilte
 }
 
 EMPRESA_PROVA_MOTORS(InformesProveidors);
+
+// The operations list's dialog as the supplier window opens it, answered as it comes (its date
+// fields answer dates, not text): its answers name the supplier and print his lines, not only
+// their total.
+TEST_P(InformesProveidors, TheOperationsListsDialogAsItOpensPrintsTheSuppliersLines)
+{
+    TKDCOMPF definicio;
+    const tZ72LisrDefArrayObjecteFormulari preguntes =
+        definicio.DefineixPreguntes(&context, OpcionsOperacionsProveidor(3, U("BODEGAS RUEDA"), QString(), 0, false));
+    tZ72Opcions respostes;
+    for (const tZ72DialegDefObjecteFormulari& q : preguntes) {
+        if (q.Tipus == tZ72DialegDefTipusObjecteEdit && q.TipusEdit == tData)
+            respostes.fPosaValorOpcio(q.Name, QDateTime(DataDeText(q.ValorPredefinit.toString()), QTime()));
+        else if (q.Tipus == tZ72DialegDefTipusObjecteValorConstant || q.Tipus == tZ72DialegDefTipusObjecteEdit)
+            respostes.fPosaValorOpcio(q.Name, q.ValorPredefinit);
+        else if (q.Tipus == tZ72DialegDefTipusObjecteCheckBox)
+            respostes.fPosaValorOpcio(q.Name, q.ValorsResultatChecked_NoChecked.section(u'$', q.CheckBoxValorPredefinitNoChecked ? 0 : 1,
+                                                                                        q.CheckBoxValorPredefinitNoChecked ? 0 : 1));
+    }
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Solo_Totales")).toString(), U("false"));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Inicial")).toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(respostes.fBuscaValorOpcio(U("Fecha_Final")).toDate(), QDate(2026, 10, 5));
+    tZ72Opcions condicions;
+    QString error;
+    EXPECT_TRUE(tKDCOMP_B::Condicions(&context, respostes, condicions, &error)) << error.toStdString();
+    const QString text = Operacions(respostes);
+    for (const char* s : {"Compra RUE-0001", "Compra RUE-0002", "Compra RUE-B001"})
+        EXPECT_TRUE(text.contains(U(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(U("SUR-0001"))) << text.toStdString();
+}

@@ -3,6 +3,7 @@
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Finestres.Main.h"
 #include "VQ.Shell.Programa.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -213,21 +214,35 @@ TEST_F(VQMainFinestra, ButtonDefinitionsAreTheFrameworksThenTheProducts)
     tZ72ArrayDeficinioIconos definicions;
     finestra->OnObteDefinicionsIconesBotonsPrograma(text, definicions);
     EXPECT_EQ(text, "062021232627282930");
-    ASSERT_EQ(definicions.size(), marc.size() + 12);
+    ASSERT_EQ(definicions.size(), marc.size() + 13);
     for (qsizetype i = 0; i < marc.size(); ++i) {
         EXPECT_EQ(definicions[i].TagAccess, marc[i].TagAccess);
         EXPECT_EQ(definicions[i].NumeroBitmap, marc[i].NumeroBitmap);
     }
-    const int producte[12][3] = {
-        {21012, 21032, 20}, {21014, 21034, 21}, {21015, 21035, 22}, {21016, 21036, 23},
-        {21018, 21038, 24}, {21010, 21030, 25}, {50001, 50016, 26}, {50003, 50003, 27},
-        {50002, 50018, 28}, {21056, 21086, 29}, {21060, 21089, 30}, {21090, 21090, 32},
+    const int producte[13][3] = {
+        {21012, 21032, 20}, {21014, 21034, 21}, {21015, 21035, 22}, {21016, 21036, 23}, {21018, 21038, 24},
+        {21010, 21030, 25}, {50001, 50016, 26}, {50003, 50003, 27}, {50002, 50018, 28}, {21056, 21086, 29},
+        {21060, 21089, 30}, {21011, 21031, 31}, {21090, 21090, 32},
     };
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         const tZ72DeficinioIcono& d = definicions[marc.size() + i];
         EXPECT_EQ(d.TagAccess, producte[i][0]) << i;
         EXPECT_EQ(d.TagAccessCTRL, producte[i][1]) << i;
         EXPECT_EQ(d.NumeroBitmap, producte[i][2]) << i;
+    }
+}
+
+// A window's F2 linked to a file of the product keeps its link, and with it the file's picture:
+// the suppliers' link as the customers' (a link to an operation with no key is dropped).
+TEST_F(VQMainFinestra, AnF2LinkedToTheSuppliersOrTheCustomersKeepsItsLink)
+{
+    for (int operacio : {21011, 21014}) {
+        SCOPED_TRACE(operacio);
+        tZ72SpeedButton boto;
+        boto.SetTipusBoto(tZ72TSB_F2);
+        PosaIconaBotoEnllac(&boto, operacio, 0);
+        EXPECT_EQ(boto.TagNumEnllac(), operacio);
+        EXPECT_FALSE(boto.icon().isNull());
     }
 }
 

@@ -476,7 +476,7 @@ tKDImatgeBoto ImatgeBoto(QChar parLletra)
     case 'O': return {L("BOTON20"), 39775};
     case 'P': return {L("BOTO_DEL"), 39776};
     case 'Q': return {L("BOTON30"), 39777};
-    case 'R': return {L("BOTON21"), 39778};
+    case 'R': return {L("BOTON31"), 39778};
     case 'S': return {L("BOTON21"), 39779};
     case 'T': return {L("BOTO_FIN_FINAL"), 39781};
     case 'U': return {L("BOTON23"), 39782};

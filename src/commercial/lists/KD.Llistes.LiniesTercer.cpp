@@ -8,6 +8,7 @@
 #include "Llistats.Motor.Document.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Util.DataResposta.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 
@@ -26,16 +27,6 @@ bool Enter(const QString& parText, int parBuit, int& parValor)
     bool ok = false;
     parValor = parText.toInt(&ok);
     return ok;
-}
-
-bool Data(const QString& parText, QDate& parData)
-{
-    try {
-        parData = DataDeText(parText);
-        return parData.isValid();
-    } catch (const Exception&) {
-        return false;
-    }
 }
 
 }  // namespace
@@ -87,8 +78,10 @@ bool Condicions(const tKDLlistaLiniesTercer& l, tZ72DadesDeThread* parThread, co
     int inicial = 1, final_ = 1;
     if (!Enter(Opcio(o, "Valor_Stock_Inicial"), 1, inicial) || !Enter(Opcio(o, "Valor_Stock_Final"), 1, final_))
         return error(QStringLiteral("Estado de stock no válido"));
-    QDate d1, d2;
-    if (!Data(Opcio(o, "Fecha_Inicial"), d1) || !Data(Opcio(o, "Fecha_Final"), d2))
+    // The dialog's date fields answer a date; answers written by hand are text.
+    const QDate d1 = DataDeResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Inicial")));
+    const QDate d2 = DataDeResposta(o.fBuscaValorOpcio(QStringLiteral("Fecha_Final")));
+    if (!d1.isValid() || !d2.isValid())
         return error(QStringLiteral("Fecha no válida"));
     QString filtre = QStringLiteral("(1=1)");
     const QString tecleat = Opcio(o, "Expresion_Filtro");

@@ -151,7 +151,7 @@ tZ72Opcions OpcionsImportacioProveidors()
     tZ72Opcions o;
     const auto posa = [&o](const char* nom, const QVariant& valor) { o.fPosaValorOpcio(QString::fromLatin1(nom), valor); };
     posa("TagTituloOperacion", TextTitolProveidors);
-    posa("TagTitulo", TextIdiomaOReserva(TextTitolImportacioProveidors, QStringLiteral("proveedores")));
+    posa("TagTitulo", TextIdiomaOReserva(TextTitolImportacioProveidors, QStringLiteral("Proveedores")).toLower());
     posa("ColorTitulo", ColorMarcsProveidors);
     posa("{MostrarOperacionEnProceso}", QStringLiteral("S"));
     posa("ProgramasDisponibles", QStringLiteral("PADURE$DRAVIK"));

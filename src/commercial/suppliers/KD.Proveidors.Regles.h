@@ -60,7 +60,7 @@ QString NomPaisProveidor(const QString& parCodiPais);
 // 41000000-41099999, each identified by its sub-account.
 tZ72Opcions OpcionsImportacioProveidors();
 inline constexpr int AjudaImportacioProveidors = 1165;
-inline constexpr int TextTitolImportacioProveidors = 30555;
+inline constexpr int TextTitolImportacioProveidors = 2020;  // "Proveedores", lower-cased in the title
 
 // Text ids of the window's messages.
 inline constexpr int TextCopiarPreusEspecialsProveidor = 30549;

@@ -44,10 +44,16 @@ tZ72LisrDefArrayObjecteFormulari TKDCOMPF::DefineixPreguntes(tZ72DadesDeThread* 
     final_.CoordenadaX = 403;
     r << final_;
     auto totals = pregunta(tZ72DialegDefTipusObjecteCheckBox, "Solo_Totales", 30643);
-    totals.CheckBoxValorPredefinitNoChecked = true;
+    // Unticked unless asked for: the list shows the supplier's lines.
+    totals.CheckBoxValorPredefinitNoChecked = respostes.fBuscaValorOpcio(QStringLiteral("Solo_Totales")).toString() == QLatin1String("true");
     totals.ValorsResultatChecked_NoChecked = QStringLiteral("true$false");
     r << totals;
     // The caller's options (supplier, stock states, filter, years back) are answers of their own.
+    constant("Numero_Proveedor", respostes.fBuscaValorOpcio(QStringLiteral("Numero_Proveedor")).toInt());
+    constant("Valor_Stock_Inicial", respostes.fBuscaValorOpcio(QStringLiteral("Valor_Stock_Inicial")).toInt());
+    constant("Valor_Stock_Final", respostes.fBuscaValorOpcio(QStringLiteral("Valor_Stock_Final")).toInt());
+    constant("Expresion_Filtro", respostes.fBuscaValorOpcio(QStringLiteral("Expresion_Filtro")).toString().trimmed());
+    constant("NumeroAnysEnrrera", respostes.fBuscaValorOpcio(QStringLiteral("NumeroAnysEnrrera")).toInt());
     constant("{PreviewBotonDefinirListaDesactivado}", QStringLiteral("S"));
     tZ72DialegDefObjecteFormulari nom = pregunta(tZ72DialegDefTipusObjecteCalculNomLlistat, "", 0);
     nom.CalculNomInforme = QStringLiteral("KDCOMP01{NoRectificable}");
@@ -63,8 +69,8 @@ bool TKDCOMPF::Previ(tLLComponent& parComponent)
     return tKDCOMP_B::Previ(parComponent, informe->Opcions);
 }
 
-void MostraOperacionsProveidor(int parCodi, int parAjuda, int parProveidor, const QString& parNom, const QString& parFiltre,
-                               int parAnys, bool parDirecte)
+tZ72Opcions OpcionsOperacionsProveidor(int parProveidor, const QString& parNom, const QString& parFiltre, int parAnys,
+                                       bool parDirecte)
 {
     tZ72Opcions o;
     o.fPosaValorOpcio(QStringLiteral("CridatDesdeMantenimentPRO"), QStringLiteral("S"));
@@ -72,11 +78,20 @@ void MostraOperacionsProveidor(int parCodi, int parAjuda, int parProveidor, cons
                                                              + QStringLiteral("  ") + QString::number(parProveidor) + u'\r'
                                                              + parNom.trimmed());
     o.fPosaValorOpcio(QStringLiteral("Numero_Proveedor"), parProveidor);
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"),
+                      TextIdiomaOReserva(30640, QStringLiteral("Listado de operaciones del proveedor")));
     o.fPosaValorOpcio(QStringLiteral("Valor_Stock_Inicial"), 0);
     o.fPosaValorOpcio(QStringLiteral("Valor_Stock_Final"), 2);
     o.fPosaValorOpcio(QStringLiteral("Expresion_Filtro"), parFiltre.trimmed());
     o.fPosaValorOpcio(QStringLiteral("NumeroAnysEnrrera"), parAnys);
     if (parDirecte)
         o.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
-    MostraLlistat(ClasseLlista<TKDCOMPF>(), parCodi, parAjuda, o);
+    return o;
+}
+
+void MostraOperacionsProveidor(int parCodi, int parAjuda, int parProveidor, const QString& parNom, const QString& parFiltre,
+                               int parAnys, bool parDirecte)
+{
+    MostraLlistat(ClasseLlista<TKDCOMPF>(), parCodi, parAjuda,
+                  OpcionsOperacionsProveidor(parProveidor, parNom, parFiltre, parAnys, parDirecte));
 }

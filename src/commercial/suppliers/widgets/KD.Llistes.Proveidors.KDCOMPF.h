@@ -15,6 +15,9 @@ public:
     bool Previ(tLLComponent& parComponent) override;
 };
 
+// The options the supplier window opens the operations list with.
+tZ72Opcions OpcionsOperacionsProveidor(int parProveidor, const QString& parNom, const QString& parFiltre, int parAnys,
+                                       bool parDirecte);
 // Opens the operations list of a supplier from the supplier window: parFiltre is the page's
 // typed filter (empty for none), parAnys the fiscal years back the page shows; parDirecte prints
 // straight away.

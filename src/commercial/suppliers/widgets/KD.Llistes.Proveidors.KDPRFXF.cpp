@@ -61,6 +61,7 @@ void MostraFitxaProveidor(int parCodi, int parAjuda, const QString& parNumero, c
     o.fPosaValorOpcio(QStringLiteral("Codigo"), parNumero.trimmed());
     o.fPosaValorOpcio(QStringLiteral("Descripcion"), parNom.trimmed());
     o.fPosaValorOpcio(QStringLiteral("{Pautado}"), QStringLiteral("D"));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TextIdiomaOReserva(30554, QStringLiteral("Ficha del proveedor")));
     if (parDirecte)
         o.fPosaValorOpcio(QStringLiteral("{ImpresionDirecta}"), QStringLiteral("S"));
     MostraLlistat(ClasseLlista<TKDPRFXF>(), parCodi, parAjuda, o);
