@@ -1,8 +1,14 @@
 // The agenda reports' definitions on a company of each engine: the questions the task list asks on
 // its own and from a record window, and the planning report reading the contacts window's user
 // lists through the handles of its options.
+#include "../reports/printing/PlanificadorCups.h"
 #include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
+#include "KD.Informes.Contactes.Funcions.h"
+#include "Z72.Controls.InfoImpreLlista.h"
+#include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Defs.Impressores.h"
 #include "KD.Informes.Contactes.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -119,6 +125,56 @@ TEST_P(InformesAgenda, ThePlanningReportReadsTheWindowsListsThroughHandles)
         const tResultat r = imprimeix(o, "sense");
         EXPECT_FALSE(r.Text.contains(U("VISITA DE ANA"))) << r.Text.toStdString();
     }
+}
+
+TEST_P(InformesAgenda, TheTaskListReachesThePrinterThroughThePrintQueue)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    InstallaLlistesProgramables();
+    CreaCuaImpressio(QCoreApplication::instance());
+    Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (7, 'ACEITES DEL SUR')");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TIP_DEST, X_NUM_PRO, X_TAREA, X_STATUS, X_FECHA_I, X_HORA_I, "
+            "X_FECHA_F, X_HORA_F, X_ASUNTO) VALUES (1, 'X', 'P', 7, 'V', 'P', :d, '0930', :d, '1000', :a)",
+            {{"d", QDate(2026, 3, 2)}, {"a", U("VISITA ACEITES %1").arg(QDateTime::currentMSecsSinceEpoch())}});
+    const QString asumpte = [this] {
+        dal::Query q(Empresa(), QStringLiteral("SELECT X_ASUNTO FROM KDCRM WHERE X_NUMERO=1"));
+        return q.Open() && !q.Eof() ? q.Value(0).toString().trimmed() : QString();
+    }();
+    ASSERT_FALSE(asumpte.isEmpty());
+    // The answers a supplier's contacts page hands over, as the dialog leaves them.
+    tZ72Opcions o = OpcionsLlistatContactesCRM(U("P"), 7, U("Proveedor 7\rACEITES"), QString(), false);
+    for (const auto& [nom, valor] : ConstantsInformeCRM(&context))
+        o.fPosaValorOpcio(nom, valor);
+    o.fPosaValorOpcio(U("TipoDestinatario"), U("P"));
+    o.fPosaValorOpcio(U("NumeroProveedor"), U("7"));
+    o.fPosaValorOpcio(U("Fecha_Inicial"), U("01/03/26"));
+    o.fPosaValorOpcio(U("Fecha_Final"), U("31/03/26"));
+    o.fPosaValorOpcio(U("Tarea"), U("%"));
+    o.fPosaValorOpcio(U("Estado"), U("%"));
+    o.fPosaValorOpcio(QString::fromLatin1(NomPreguntaNomDocument), U("KDCRLT01"));
+    o.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
+
+    // The scheduler's printers are shared with other test programs running at the same time: the
+    // task is looked for among the jobs that arrived since, and a job of ours that never came makes
+    // the run print again.
+    PlanificadorCups cups;
+    OBRE_PLANIFICADOR_CUPS(cups);
+    const QString cua = QStringLiteral("QuorvaColor");
+    tZ72Printer impressora;
+    impressora.ActivaImpressora(cua);
+    ASSERT_EQ(impressora.NomImpressora(), cua);
+    QString imprès;
+    for (int intent = 0; intent < 3 && !imprès.contains(asumpte); ++intent) {
+        const QStringList abans = cups.Treballs(cua);
+        tZ72Opcions oi = o;
+        tZ72DestiLlista desti = tZ72DestiLlistaImpressora;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<TKDCRLTF>(), desti, oi, &impressora);
+        ASSERT_TRUE(testsupport::Espera([] { return CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil(); }, 30000));
+        imprès = cups.TextNou(cua, abans, asumpte);
+    }
+    EXPECT_TRUE(imprès.contains(asumpte)) << imprès.toStdString();
+    EXPECT_TRUE(imprès.contains(U("ACEITES DEL SUR"))) << imprès.toStdString();
 }
 
 }  // namespace
