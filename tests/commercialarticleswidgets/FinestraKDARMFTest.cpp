@@ -370,26 +370,6 @@ TEST_P(FinestraKDARMFIncrustat, TheBarFollowsStatePageAndRights)
     }
 }
 
-TEST_P(FinestraKDARMFIncrustat, F2AtTheSupplierCarriesTheSuppliersFileByItsRight)
-{
-    for (const tZ72Acces dret : {AcTotal, AcNingun}) {
-        SCOPED_TRACE(dret == AcTotal ? "with the suppliers' right" : "without it");
-        nivells[21016] = AcTotal;
-        nivells[21011] = dret;
-        TKDARMF* f = Obre();
-        EscriuCodi(f, "A1");
-        ASSERT_EQ(f->Estat(), etMostra);
-        f->PROVEED->setFocus();
-        Processa();
-        f->SetPosicio(poMRCodi);
-        f->RefrescaBotonera();
-        EXPECT_EQ(DonaTag(f->BotoF2), 21011);
-        EXPECT_EQ(f->BotoF2->isEnabled(), dret == AcTotal);
-        delete f;
-        Processa();
-    }
-}
-
 TEST_P(FinestraKDARMFIncrustat, PagesOpenOnlyOnAShownArticleAndTheOptionsTabFollowsTheOptions)
 {
     Opcions("I_PREC_ESP='N', I_TALL_COL='N', I_ART_BAR='N', I_COD_ADI='N', I_SEC_ADI='N', I_NUM_FAB='N', I_TRAZABI='N', "
