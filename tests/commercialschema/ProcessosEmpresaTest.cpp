@@ -249,10 +249,12 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     // A supplier's receipts by due date, for the sums of the transfer file.
     const QStringList segmentsProveidor{QStringLiteral("R_NUM_PRO"), QStringLiteral("R_VEN_REC")};
     EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
-    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN")
-                         : QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN ON KDREC"));
-    SegonaPassada();
-    EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
+    // On MySQL the supplier's foreign key takes the index as its own, and it cannot be dropped.
+    if (EsFirebird()) {
+        Executa(QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN"));
+        SegonaPassada();
+        EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
+    }
 
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).
