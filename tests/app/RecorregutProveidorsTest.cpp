@@ -4,8 +4,8 @@
 // journal on screen, exported from there to a PDF file; F4 prints the supplier's card to another;
 // on the operations page F4 prints the operations list, whose PDF holds the supplier's line, and
 // F2 on a purchase line opens its delivery note in the purchases window, where F2 on the supplier
-// opens the suppliers window on him; from an article that names the supplier, the
-// supplier file opens on it; with no supplier shown, the window's fourth button opens the import
+// opens the suppliers window on him; F2 at a new article's supplier field opens the suppliers
+// window on the supplier typed (the field open to typing, the suppliers being shared); with no supplier shown, the window's fourth button opens the import
 // of suppliers from another company or from the accounting program.
 #include "Recorregut.h"
 #include "FinestraDocument.h"
@@ -258,7 +258,8 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
             ADD_FAILURE() << "F2 on the purchase line did not open its document";
         }
 
-        // An article naming the supplier: the supplier file's action opens on it.
+        // A new article: the supplier typed in its field (open to typing, the suppliers being
+        // shared), F2 opens the suppliers window on him.
         QMdiSubWindow* subArt = OpenByOperation(main, 21016);
         auto* a = subArt ? qobject_cast<TKDARMF*>(subArt->widget()) : nullptr;
         ASSERT_NE(a, nullptr) << "the articles window did not open";
@@ -267,11 +268,21 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         Tecla(a->Codi, Qt::Key_Return);
         a->Descrip->setFocus();
         QTest::keyClicks(a->Descrip, QStringLiteral("VINO BLANCO"));
-        a->PROVEED->SetText(numero);
-        QCoreApplication::processEvents();
-        QMdiSubWindow* subPro = OpenByOperation(main, OperacioProveidors);
+        ASSERT_TRUE(a->PROVEED->isEnabled()) << "the article's supplier field is closed to typing";
+        ASSERT_TRUE(Enfoca(main, subArt, a->PROVEED->Editor())) << "the article's supplier field takes no focus";
+        QTest::keyClicks(a->PROVEED->Editor(), numero);
+        WaitFor([a] { a->RefrescaBotonsSegonsPosicio(); return a->BotoF2->isEnabled(); }, 5000);
+        user.Picture(subArt, QStringLiteral("article-supplier"));
+        Tecla(a->PROVEED->Editor(), Qt::Key_F2);
+        QMdiSubWindow* subPro = nullptr;
+        WaitFor([&main, &subPro] {
+            QMdiSubWindow* s = main.AreaMDI() ? main.AreaMDI()->activeSubWindow() : nullptr;
+            subPro = s && qobject_cast<TKDPRMF*>(s->widget()) ? s : nullptr;
+            return subPro != nullptr;
+        }, 10000);
         auto* g = subPro ? qobject_cast<TKDPRMF*>(subPro->widget()) : nullptr;
-        ASSERT_NE(g, nullptr) << "the suppliers window did not open from the article";
+        ASSERT_NE(g, nullptr) << "F2 at the article's supplier did not open the suppliers window";
+        WaitFor([g] { return g->Estat() == etMostra; }, 5000);
         desDeLArticle = g->Codi->TextSenseFormat().trimmed();
         nomDesDeLArticle = g->Descrip->text().trimmed();
         user.Picture(subPro, QStringLiteral("from-article"));
@@ -322,6 +333,10 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         sub->close();
         main.close();
     });
+    // The commercial program beside this one: its suppliers are shared with the articles.
+    QFile marca(root.file(QStringLiteral("PADURE.EXE")));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
     EXPECT_EQ(Start(user), 0);
     ASSERT_EQ(vist.size(), 3) << vist.join(u'|').toStdString();
     EXPECT_FALSE(vist[0].isEmpty());

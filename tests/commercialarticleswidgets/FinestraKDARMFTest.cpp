@@ -26,11 +26,13 @@
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QPointer>
 #include <QSplitter>
 #include <QTest>
@@ -365,6 +367,42 @@ TEST_P(FinestraKDARMFIncrustat, TheBarFollowsStatePageAndRights)
         EXPECT_EQ(boto->isVisibleTo(f), c.visible);
         EXPECT_EQ(boto->isEnabled(), c.enabled);
         EXPECT_EQ(DonaTag(boto), c.tag);
+        delete f;
+        Processa();
+    }
+}
+
+TEST_P(FinestraKDARMFIncrustat, F2AtTheSupplierCarriesTheSuppliersFileByItsRight)
+{
+    // The supplier field is open to typing only where suppliers are shared: the commercial
+    // program's executable in the install root and at least one supplier.
+    testsupport::TempInstallRoot arrel;
+    Executa("INSERT INTO KDPRO (P_NUMERO,P_EMPRESA) VALUES (7,'SETE')");
+    {
+        TKDARMF* f = Obre();
+        EscriuCodi(f, "A1");
+        ASSERT_EQ(f->Estat(), etMostra);
+        EXPECT_FALSE(f->PROVEED->isEnabled());
+        delete f;
+        Processa();
+    }
+    QFile marca(LocalPath(QStringLiteral("C:\\TOVRANE\\PADURE.EXE")));
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    marca.close();
+    for (const tZ72Acces dret : {AcTotal, AcNingun}) {
+        SCOPED_TRACE(dret == AcTotal ? "with the suppliers' right" : "without it");
+        nivells[21016] = AcTotal;
+        nivells[21011] = dret;
+        TKDARMF* f = Obre();
+        EscriuCodi(f, "A1");
+        ASSERT_EQ(f->Estat(), etMostra);
+        ASSERT_TRUE(f->PROVEED->isEnabled());
+        f->PROVEED->setFocus();
+        Processa();
+        f->SetPosicio(poMRCodi);
+        f->RefrescaBotonera();
+        EXPECT_EQ(DonaTag(f->BotoF2), 21011);
+        EXPECT_EQ(f->BotoF2->isEnabled(), dret == AcTotal);
         delete f;
         Processa();
     }

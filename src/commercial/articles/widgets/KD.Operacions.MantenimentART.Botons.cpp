@@ -181,7 +181,7 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
             m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
         }
     }
-    // 9. Links: suppliers are not part of this program yet.
+    // 9. Links: the sections and suppliers files, opened on the code typed.
     if (mant && fKDPosicio == poKDART_Seccio) {
         m[tBotoF2].pEnllac = kOpSeccions;
         m[tBotoF2].pTag = kOpSeccions;
@@ -189,7 +189,7 @@ void TKDARMF::PreparaModificacions(tModificacionsAFerAControls& m)
     } else if (mant && fKDPosicio == poKDART_Proveidor) {
         m[tBotoF2].pEnllac = kOpProveidors;
         m[tBotoF2].pTag = kOpProveidors;
-        m[tBotoF2].pEnabled = false;
+        m[tBotoF2].pEnabled = NivellAccesOperacio(kOpProveidors) != AcNingun;
     } else if (opcions && fKDPosicio == poKDART_SAColNumero) {
         m[tBotoF2].pEnllac = kOpSeccions;
         m[tBotoF2].pTag = kOpSeccions;
@@ -435,10 +435,9 @@ void TKDARMF::BotoF2Click()
         OfereixClic(tKDARMFBoto::F2, BotoF2);
         return;
     }
-    if (fKDPosicio == poKDART_Proveidor) {
-        NoDisponible(this, QStringLiteral("El fichero de proveedores"));
+    // At the supplier the button carries the suppliers file, which the bar opens on the code typed.
+    if (fKDPosicio == poKDART_Proveidor)
         return;
-    }
     TZ72MANTRF::BotoF2Click();
 }
 
