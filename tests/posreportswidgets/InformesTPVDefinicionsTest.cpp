@@ -153,16 +153,46 @@ TEST_P(InformesTPV, CashMovementsTotalsOnlyInOneCurrency)
     tZ72Opcions o = Opcions({{"Usuario", S("")}, {"Todos_Medios", S("S")}, {"Solo_Cob_Pag", S("N")},
                              {"Fecha_Inicial", kDia}, {"Fecha_Final", kDia.addDays(1)}, {"NombreDocumento", S("VQMOCA01")}});
     QString text = Imprimeix(ClasseLlista<TVQMOCAF>(), o);
-    EXPECT_TRUE(LiniaInici(text, S("Total terminal")).contains(S("72,50"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(S("79,50"))) << text.toStdString();
+    // CAJA1's opening of the second day carries the balance of the rows before it: listed, not added.
+    EXPECT_TRUE(Linia(text, S("Fondo de caja")).contains(S("100,00"))) << text.toStdString();
+    EXPECT_TRUE(LiniaInici(text, S("Total terminal")).contains(S("-27,50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("-20,50"))) << text.toStdString();
     // A row in a currency of another rate: no grand total, nor one for its terminal; the other
     // terminal keeps its own.
     Caixa(7, "T", "CAJA2", kDia.addDays(1), "13:00", "US", 10, "Ticket dolares", 9, "N", 2, 4);
     text = Imprimeix(ClasseLlista<TVQMOCAF>(), o);
     EXPECT_TRUE(text.contains(S("Ticket dolares")));
-    EXPECT_TRUE(text.contains(S("72,50"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(S("89,50"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("-27,50"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(S("-10,50"))) << text.toStdString();
     EXPECT_FALSE(text.contains(S("17,00"))) << text.toStdString();
+}
+
+// Two days on one drawer with a Z between them, written as the closing writes it: the takings
+// withdrawn, the float put back and the next day opened with it. The drawer holds the float and
+// the second day's takings; the opening that carries the float is listed but not added again.
+// Openings that begin the dates asked for (one per payment code) are added: they are the balance
+// the dates start with.
+TEST_P(InformesTPV, CashMovementsAcrossAClosingCountTheFloatOnce)
+{
+    Executa(S("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('VI', 'VISA', 1)"));
+    const QDate d2 = kDia.addDays(1);
+    Caixa(1, "S", "CAJA3", kDia, "08:00", "", 20, "Apertura de caja", 0, "S");
+    Caixa(2, "S", "CAJA3", kDia, "08:00", "VI", 0, "Apertura de caja", 0, "S");
+    Caixa(3, "T", "CAJA3", kDia, "10:00", "", 40, "Ticket uno", 33.06, "S", 1, 1);
+    Caixa(4, "M", "CAJA3", kDia, "22:00", "", -60, "Retirada de caja", 0, "S");
+    Caixa(5, "M", "CAJA3", kDia, "22:00", "", 5, "Fondo de caja", 0, "S");
+    Caixa(6, "S", "CAJA3", d2, "08:00", "", 5, "Apertura de caja", 0, "N");
+    Caixa(7, "S", "CAJA3", d2, "08:00", "VI", 0, "Apertura de caja", 0, "N");
+    Caixa(8, "T", "CAJA3", d2, "10:00", "", 10, "Ticket dos", 8.26, "N", 1, 2);
+    const auto total = [&](const QDate& desde) {
+        const QString text = Imprimeix(ClasseLlista<TVQMOCAF>(),
+                                       Opcions({{"Usuario", S("")}, {"Todos_Medios", S("S")}, {"Solo_Cob_Pag", S("N")},
+                                                {"Fecha_Inicial", desde}, {"Fecha_Final", d2}, {"NombreDocumento", S("VQMOCA01")}}));
+        EXPECT_TRUE(text.contains(S("Ticket dos"))) << text.toStdString();
+        return LiniaInici(text, S("Total terminal")).simplified();
+    };
+    EXPECT_TRUE(total(kDia).endsWith(S("15,00"))) << total(kDia).toStdString();  // 20 + 40 - 60 + 5 + 10
+    EXPECT_TRUE(total(d2).endsWith(S("15,00"))) << total(d2).toStdString();      // the second day's opening 5 + 10
 }
 
 // A code typed into the user or payment-method prompt reaches the statement as a constant: a

@@ -13,6 +13,7 @@
 #include "Z72.Util.Opcions.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
@@ -704,12 +705,23 @@ bool PreviMovimentsCaixa(tLLComponent& parComponent)
     c.Add(L("J_NUM_DOC"), tNumeric, tcNormal, 6, 0, d_Total);
     c.Add(L("F_NUM_CLI"), tNumeric, tcNormal, 6, 0, d_Total);
     c.Add(L("CAMBIO_CIERRE"), tCaracter, tcNormal, 1, 0, d_Total);
+    // What the totals add: an opening after rows of its terminal carries the balance those rows
+    // already hold (a Z's float, or the whole balance when nothing was taken out), so it adds 0.
+    c.Add(L("J_IMP_SUMA"), tMoneda, tcNormal, 12, 2, d_Total);
     MemoryTable* t = CreaTaulaTreball(*i, d);
     if (t == nullptr)
         return false;
     const QStringList columnes = {L("J_TIPO_REG"), L("J_FECHA"), L("J_HORA"),   L("J_TERMINAL"), L("J_VENDEDOR"), L("J_DESCRIP"),
                                   L("J_MONEDA"),   L("J_IMPORTE"), L("J_SERIE"), L("J_NUM_DOC"),  L("F_NUM_CLI")};
+    const int cTerminal = col("J_TERMINAL"), cImport = col("J_IMPORTE");
+    QSet<QString> ambMoviments;  // terminals with a listed row other than an opening
     for (const auto& [fila, canvi] : FilesMovimentsCaixa(diari, nomesCobPag, textsZ)) {
+        const QVariantList& f = files.at(fila);
+        const QString terminal = cTerminal >= 0 ? f.at(cTerminal).toString().trimmed() : QString();
+        const bool obertura = diari.at(fila).TipusReg.trimmed() == QLatin1String("S");
+        const Money suma = obertura && ambMoviments.contains(terminal) ? Money() : VariantAMoneda(cImport >= 0 ? f.at(cImport) : QVariant());
+        if (!obertura)
+            ambMoviments.insert(terminal);
         if (!t->Append())
             return false;
         t->SetValue(L("ID"), qint64(v.ContadorID++));
@@ -724,6 +736,7 @@ bool PreviMovimentsCaixa(tLLComponent& parComponent)
                 t->SetValue(n, ValorPerTaula(valor));
         }
         t->SetValue(L("CAMBIO_CIERRE"), canvi);
+        t->SetValue(L("J_IMP_SUMA"), QVariant::fromValue(suma));
         if (!t->Post()) {
             i->RegistraErrorFormula(*i, t->LastError().message);
             return false;
