@@ -207,7 +207,12 @@ TEST_P(CaixaTPT, XAndZFramesKeepACashierOnTheOwnBox)
     z->EditRemanente->setText(S("20"));
     z->No->setChecked(true);
     Peu(z);
+    fMissatges.clear();
     Toca(f.BotoAceptar);
+    // The closing says what it did: the box, the float asked for and the one the drawer keeps.
+    ASSERT_EQ(fMissatges.size(), 1);
+    for (const char* t : {"caja X", "no llegaba al remanente pedido de 20,00", "Remanente en caja: 10,00"})
+        EXPECT_TRUE(fMissatges[0].contains(S(t))) << t << "\n" << fMissatges[0].toStdString();
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=1")).toString().trimmed(), S("S"));
     EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_NUMERO=2")).toString().trimmed(), S("N"));
     // A float of 20 with 10 in the drawer: the drawer keeps the 10 it holds.

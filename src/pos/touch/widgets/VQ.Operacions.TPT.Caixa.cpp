@@ -419,13 +419,16 @@ void TVQFrameTPTZTancamentCaixa::Executa()
     z.Terminal = Caixa.Valor();
     z.Retirar = CheckRetirar->isChecked();
     z.Remanent = z.Retirar ? TextAMonedaSenseMilers(EditRemanente->text().trimmed()) : Money();
+    tVQResultatTancament r;
     try {
-        tVQTPC_Z::Executa(nullptr, z);
+        r = tVQTPC_Z::Executa(nullptr, z);
     } catch (const std::exception& e) {
         Error(f, e);
         return;
     }
     f.SeleccionaMedioCobroEuro();
+    // What the closing did, as the keyboard window says it: the period, its totals and the float.
+    f.Missatge(tVQTPC_Z::TextResultat(r), r.RemanentRetallat ? mtWarning : mtInformation);
     TancaFrame();
 }
 
