@@ -3,6 +3,8 @@
 #include "Llistats.Dialegs.h"
 #include "Quorva.Arrenca.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Error.h"
@@ -193,6 +195,17 @@ QList<MenuItem> EnabledMenuItems(TZ72MainF& main)
         walk(top->menu(), top->text().remove(u'&'));
     }
     return items;
+}
+
+bool Executa(const QString& sql, const QVariantMap& p)
+{
+    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
+    if (!c.ExecSQL(sql, p)) {
+        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
+        return false;
+    }
+    c.Commit();
+    return true;
 }
 
 }  // namespace journey

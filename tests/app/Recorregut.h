@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QVariantMap>
 
 class QWidget;
 class TZ72LLISTF;
@@ -57,5 +58,9 @@ void FocusRunButton(QWidget* button, tZ72LISRDef* def);
 // The report of that row of a report group's fixed reports printed to a PDF file through the
 // export dialog; true once the file exists.
 bool PrintFixedReportToPdf(ScriptedUser& user, TZ72LLISTF* f, int row, const QString& pdf);
+
+// A statement on the open company's connection of the running program, committed; a failure
+// fails the test, naming the statement.
+bool Executa(const QString& sql, const QVariantMap& p = {});
 
 }  // namespace journey

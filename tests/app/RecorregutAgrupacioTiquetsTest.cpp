@@ -36,17 +36,6 @@ QVariant Primer(const QString& sql)
     return v;
 }
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 // Adds a row when the key is not there yet.
 bool SiFalta(const QString& existeix, const QString& insert)
 {

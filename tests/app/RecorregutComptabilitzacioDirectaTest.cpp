@@ -22,17 +22,6 @@ using namespace journey;
 
 namespace {
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 int Pendents()
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),

@@ -21,16 +21,6 @@ namespace {
 
 dal::Connection& Empresa() { return GLOB().ThreadPrincipal->ConnexioEmpresa(); }
 
-bool Executa(const QString& sql)
-{
-    if (!Empresa().ExecSQL(sql)) {
-        ADD_FAILURE() << Empresa().LastError().toString().toStdString();
-        return false;
-    }
-    Empresa().Commit();
-    return true;
-}
-
 double Existencies()
 {
     dal::Query q(Empresa(), QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'"));

@@ -30,12 +30,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-void Executa(const QString& sql)
-{
-    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);
-    ASSERT_TRUE(q.Exec()) << sql.toStdString();
-}
-
 void Entra(ScriptedUser& user)
 {
     AnswerFirstStart(user, kClau);

@@ -42,17 +42,6 @@ using namespace journey;
 
 namespace {
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 bool InsereixDades(const QDate& avui)
 {
     if (!Executa("INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM,V_RUTA_ENV) VALUES (7,'RUTA DIEZ',1,10)") ||

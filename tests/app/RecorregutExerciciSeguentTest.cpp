@@ -34,17 +34,6 @@ QString Valor(const QString& sql)
     return v.toString().trimmed();
 }
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 bool Albara(int parNumero, const QDate& parData, int parQuantitat)
 {
     return Executa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_CODIGO,L_FECH_DOC,"

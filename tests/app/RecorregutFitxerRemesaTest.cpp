@@ -34,16 +34,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 bool InsereixDades()
 {
     const QDate avui = GLOB().DataUsuari().date();

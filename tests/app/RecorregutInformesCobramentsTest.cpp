@@ -34,16 +34,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 bool InsereixDades()
 {
     if (!Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_IMPAGADO) VALUES (1,'BAR LA PLAZA',160,100,0)")

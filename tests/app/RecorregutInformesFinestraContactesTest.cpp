@@ -28,17 +28,6 @@ using namespace journey;
 
 namespace {
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 void Tanca(TZ72MainF& main)
 {
     main.TancarProgramaSenseCapPregunta = true;

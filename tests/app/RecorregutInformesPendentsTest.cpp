@@ -24,17 +24,6 @@ using namespace journey;
 
 namespace {
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    c.Commit();
-    return true;
-}
-
 bool InsereixLinies()
 {
     const QDate dia = GLOB().DataUsuari().date();

@@ -32,16 +32,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 bool InsereixDades()
 {
     const bool ok = Executa("UPDATE KDINI SET I_PREC_ESP='S', I_ART_BAR='S', I_COD_ADI='N', I_IVA2=10")

@@ -30,16 +30,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-bool Executa(const QString& sql)
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, {})) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 bool InsereixDades()
 {
     return Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_CAMBIO) VALUES ('TJ','TARJETA DE CREDITO',0)")

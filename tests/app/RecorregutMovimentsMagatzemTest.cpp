@@ -23,16 +23,6 @@ namespace {
 
 dal::Connection& Empresa() { return GLOB().ThreadPrincipal->ConnexioEmpresa(); }
 
-bool Executa(const QString& sql)
-{
-    if (!Empresa().ExecSQL(sql)) {
-        ADD_FAILURE() << Empresa().LastError().toString().toStdString();
-        return false;
-    }
-    Empresa().Commit();
-    return true;
-}
-
 double Numero(const QString& sql)
 {
     dal::Query q(Empresa(), sql);

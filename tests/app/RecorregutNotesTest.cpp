@@ -23,14 +23,6 @@ namespace {
 
 const QString kClau = QStringLiteral("secreto1");
 
-void Executa(const QString& sql)
-{
-    tZ72DadesDeThread* t = GLOB().ThreadPrincipal.get();
-    ASSERT_NE(t, nullptr);
-    dal::Query q(t->ConnexioEmpresa(), sql);
-    ASSERT_TRUE(q.Exec()) << sql.toStdString();
-}
-
 QStringList Files()
 {
     QStringList r;

@@ -43,16 +43,6 @@ QVariant Valor(const QString& sql)
 }
 QString Import(const QString& sql) { return MonedaATextAmbPunt(VariantAMoneda(Valor(sql))); }
 
-bool Executa(const QString& sql, const QVariantMap& p = {})
-{
-    dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
-    if (!c.ExecSQL(sql, p)) {
-        ADD_FAILURE() << c.LastError().toString().toStdString();
-        return false;
-    }
-    return true;
-}
-
 // Invoice A/1 of 100 in two receipts of 50, A/2 of 60 in one, and an advance of 30.
 bool InsereixDades()
 {
