@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace {
@@ -35,6 +37,40 @@ enum : int { aoTancada = 1, aoOberta = 2 };
 constexpr int aoAmbdues = aoTancada | aoOberta;
 
 bool gProgramaTancant = false;
+
+// A server password written into the settings file without encryption, kept from the reading of
+// the settings for the start that follows: the old transform's form and a password typed by hand
+// look alike, so the start tries it as typed when the server refuses the transform's reading.
+struct tClauSenseXifrar {
+    const tZ72DadesDeThread* Principal = nullptr;
+    QString IPServidor;  // the address it was read for; another one set since drops it
+    QString Clau;
+};
+tClauSenseXifrar gClauSenseXifrar;
+
+// A refused login tried again with the settings' password as typed; where the server takes it the
+// file keeps it encrypted from then on. False, with the address as it was, when there is none to
+// try or the server refuses it too.
+bool ProvaClauTalComEscrita(tZ72DadesDeThread& principal, bool& resultat)
+{
+    const tClauSenseXifrar c = std::exchange(gClauSenseXifrar, {});
+    if (c.Principal != &principal || c.Clau.isEmpty() || c.IPServidor != principal.IPServidor)
+        return false;
+    const QString anterior = principal.IPServidor;
+    principal.IPServidor = ComposaIPServidor(anterior.section(QChar(1), 0, 0), anterior.section(QChar(1), 1, 1), c.Clau);
+    if (principal.IPServidor == anterior) {
+        return false;
+    }
+    resultat = principal.ObraBDComu();
+    tZ72SenyalsTancament::Reinstalla();
+    if (!principal.ConnexioComu().Connected()) {
+        principal.IPServidor = anterior;
+        return false;
+    }
+    if (!ProtegeixClauServidor(c.Clau))
+        qWarning("SERVIDOR.INI: the server password typed into the file could not be written encrypted");
+    return true;
+}
 
 QString TextBDComuDanyada(const QString& lloc, const QString& motiu, tZ72Engine engine)
 {
@@ -262,6 +298,7 @@ bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& a
     }
     principal.IPServidor = ComposaIPServidor(c.Servidor, c.Usuari, c.Clau);
     principal.Engine = c.Engine;
+    gClauSenseXifrar = {&principal, principal.IPServidor, c.ClauSenseXifrar};
     return true;
 }
 
@@ -329,6 +366,8 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
         r.CodiSortida = CodiSortidaBDComuDanyada;
         return r;
     }
+    if (!principal.ConnexioComu().Connected() && !resultat)
+        ProvaClauTalComEscrita(principal, resultat);
     if (!principal.ConnexioComu().Connected()) {
         const bool usuariRebutjat = !resultat;
         if (linia.OpcioCopia) {

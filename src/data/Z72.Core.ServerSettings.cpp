@@ -252,6 +252,11 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
     c.Engine = principal.Engine;
     c.Usuari = principal.Usuari;
     c.Clau = principal.Clau;
+    {
+        const QString escrita = ini.Value(main, QStringLiteral("clave")).trimmed();
+        if (!escrita.isEmpty() && !EsSecretXifrat(escrita))
+            c.ClauSenseXifrar = escrita;
+    }
 
     if (withOthers) {
         for (int i = 1;; ++i) {
@@ -311,6 +316,43 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(text.toUtf8());
+    return f.commit();
+}
+
+bool ProtegeixClauServidor(const QString& clauPlana, const QString& fileName)
+{
+    const QString fitxer = fileName.isEmpty() ? FitxerConfiguracioServidor() : fileName;
+    QFile in(fitxer);
+    if (clauPlana.isEmpty() || !in.open(QIODevice::ReadOnly) || in.size() > kMidaMaximaFitxer)
+        return false;
+    const QString xifrada = XifraSecret(clauPlana, DadesAssociadesClauServidor(QStringLiteral("servidor")));
+    if (xifrada.isEmpty())
+        return false;
+    QStringList linies = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    in.close();
+    QString seccio;
+    bool canviada = false;
+    for (QString& linia : linies) {
+        const QString t = linia.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            seccio = t.mid(1, t.size() - 2).trimmed().toLower();
+            continue;
+        }
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (canviada || seccio != QLatin1String("servidor") || eq <= 0 || t.startsWith(QLatin1Char(';'))
+            || t.left(eq).trimmed().toLower() != QLatin1String("clave"))
+            continue;
+        const bool crlf = linia.endsWith(QLatin1Char('\r'));
+        linia = QStringLiteral("clave=") + xifrada + (crlf ? QStringLiteral("\r") : QString());
+        canviada = true;
+    }
+    if (!canviada)
+        return false;
+    QSaveFile f(fitxer);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(linies.join(QLatin1Char('\n')).toUtf8());
     return f.commit();
 }
 

@@ -20,6 +20,10 @@ struct tZ72ConfiguracioServidor {
     tZ72Engine Engine = te_FireBird;
     QString Usuari;
     QString Clau;  // plain form
+    // "clave=" of the file's [servidor] section when it is not encrypted: the old transform's form,
+    // or a password typed into the file by hand. Clau reads it as the old form; the start tries it
+    // as typed when the server refuses that reading. Empty otherwise.
+    QString ClauSenseXifrar;
     QList<tZ72ServidorConfigurat> Altres;  // numbered sections "servidor1", "servidor2", ...
 };
 
@@ -45,6 +49,11 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
 // password cannot be encrypted (no installation key).
 // The file is readable by its owner only: it holds the server password, encrypted.
 bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QString& fileName = {});
+
+// Writes the [servidor] section's "clave=" of the settings file again, encrypted with the
+// installation key, keeping every other line as it is; false when the file or that line is not
+// there, the password cannot be encrypted or the file cannot be written.
+bool ProtegeixClauServidor(const QString& clauPlana, const QString& fileName = {});
 
 // The server address text of a thread context: server, char 1, user, char 1, stored password.
 QString ComposaIPServidor(const QString& servidor, const QString& usuari, const QString& clauPlana);

@@ -455,3 +455,85 @@ TEST(Arrenca, UnattendedStartsWhoseLoginIsRefusedEndWithCode1)
     }
     SetProgramaTancant(false);
 }
+
+// A server password typed into "SERVIDOR.INI" by hand, as plain text, logs in; the file keeps it
+// encrypted from then on, every other line as it was. One typed wrong is refused as before and
+// the file is left alone.
+class ArrencaClauEscritaAMa : public ::testing::TestWithParam<motorsprova::Motor> {};
+
+TEST_P(ArrencaClauEscritaAMa, APlainPasswordInTheSettingsFileLogsInAndIsStoredEncrypted)
+{
+    tZ72Engine engine = te_FireBird;
+    QString ip;
+    if (!motorsprova::AdrecaMotor(GetParam(), engine, ip)) {
+        if (testsupport::UnderCI())
+            FAIL() << "no test server: start scripts/test-servers";
+        GTEST_SKIP() << "no test server (scripts/test-servers start)";
+    }
+    const bool mysql = engine == te_MySql;
+    const QString usuari = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_USER" : "QUORVA_TEST_FB_USER");
+    const QString clau = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_PASSWORD" : "QUORVA_TEST_FB_PASSWORD");
+    ASSERT_FALSE(clau.isEmpty());
+    ASSERT_NE(TransformaClau(clau), clau) << "the password reads the same in the old form: nothing to try";
+    testsupport::TempInstallRoot root;
+    const QString fitxer = FitxerConfiguracioServidor();
+    const auto escriu = [&](const QString& clauEscrita) {
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("; the bar's server\r\n[servidor]\r\nservidor=%1\r\nmotor=%2\r\nusuario=%3\r\nclave=%4\r\n\r\n"
+                               "[servidor1]\r\nservidor=otro\r\nclave=%4\r\n")
+                    .arg(DonaCampN(ip, 1, QString(QChar(1))), mysql ? "mysql" : "firebird", usuari, clauEscrita)
+                    .toUtf8());
+    };
+    const auto llegeix = [&] {
+        QFile f(fitxer);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+
+    // Typed wrong: refused as before, the file untouched.
+    escriu(QStringLiteral("no-es-la-clau"));
+    const QString abans = llegeix();
+    {
+        tZ72DadesDeThread principal;
+        ASSERT_TRUE(InicialitzaServidorDades(principal, {}));
+        Registre reg;
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X"}, "KD"), reg.Hooks());
+        EXPECT_FALSE(principal.ConnexioComu().Connected());
+        EXPECT_TRUE(reg.missatge.startsWith("Es preciso indicar el usuario y contraseña de acceso al servidor de datos"))
+            << reg.missatge.toStdString();
+        EXPECT_FALSE(r.Continua);
+    }
+    EXPECT_EQ(llegeix(), abans);
+
+    // Typed right: in, and the line stored encrypted.
+    escriu(clau);
+    for (int vegada = 0; vegada < 2; ++vegada) {
+        SCOPED_TRACE(vegada == 0 ? "typed by hand" : "as the program left it");
+        tZ72DadesDeThread principal;
+        ASSERT_TRUE(InicialitzaServidorDades(principal, {}));
+        Registre reg;
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes({"X"}, "KD"), reg.Hooks());
+        EXPECT_TRUE(r.Continua) << reg.missatge.toStdString();
+        EXPECT_TRUE(principal.ConnexioComu().Connected());
+        EXPECT_EQ(reg.dialegs, 0);
+        principal.TancaBDComu();
+        const QStringList linies = llegeix().split("\r\n");
+        ASSERT_EQ(linies.size(), 11) << llegeix().toStdString();
+        EXPECT_TRUE(linies.at(5).startsWith("clave=")) << linies.at(5).toStdString();
+        EXPECT_TRUE(EsSecretXifrat(linies.at(5).mid(6)));
+        EXPECT_FALSE(linies.at(5).contains(clau));
+        // The other section is not this start's to change.
+        EXPECT_EQ(linies.at(9), "clave=" + clau);
+        EXPECT_EQ(linies.at(0), "; the bar's server");
+        const tZ72ConfiguracioServidor c = LlegeixConfiguracioServidor({}, true, false);
+        EXPECT_EQ(c.Clau, clau);
+        EXPECT_TRUE(c.ClauSenseXifrar.isEmpty());
+    }
+    EXPECT_EQ(QFileInfo(fitxer).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    if (mysql)
+        motorsprova::EsborraBasesMySQL(ip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servidors, ArrencaClauEscritaAMa,
+                         ::testing::Values(motorsprova::Motor::FirebirdServidor, motorsprova::Motor::MySQL),
+                         motorsprova::NomMotor);
