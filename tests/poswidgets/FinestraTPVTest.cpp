@@ -11,6 +11,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.BDLock.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
 
 #include <QApplication>
@@ -382,6 +383,49 @@ TEST_P(FinestraTPV, ScreensAtTwoSizes)
         f = nullptr;
         Executa("DELETE FROM KDTPV");
     }
+}
+
+// Drawing the lines reads nothing from the database: with the company's connection gone the grid
+// still paints (a lost connection never raises its dialog from inside a paint, nor leaves a grid
+// half drawn). Whether a line's description may be typed (its article has none of its own) is read
+// right after the paint and the grid drawn again.
+TEST_P(FinestraTPV, DrawingTheLinesReadsNothingFromTheDatabase)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Executa("UPDATE KDART SET A_DESCRIP='' WHERE A_CODIGO='A2'");
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A2")));
+    ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A1")));
+    ASSERT_TRUE(f->EscriuCella(0, 2, QStringLiteral("A3")));
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    f->BotoINTClick();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_EQ(f->Reixa->Cells(0, 0), "A2");
+
+    dal::Connection& connexio = context.GetConnexioEmpresa();
+    connexio.Close();
+    bool pintada = false;
+    EXPECT_NO_THROW({
+        f->Reixa->grab();
+        pintada = true;
+    });
+    EXPECT_TRUE(pintada);
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(" | ").toStdString();
+    ASSERT_TRUE(connexio.Open());
+
+    // After the paint: A2 has no description of its own, so its line's may be typed; A1's may not.
+    Processa();
+    EXPECT_TRUE(f->Reixa->ObtePropietatsCelda(1, 0).Editable);
+    EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(1, 1).Editable);
+    EXPECT_FALSE(f->Reixa->ObtePropietatsCelda(1, 2).Editable);
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(" | ").toStdString();
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    EXPECT_EQ(Linies(5), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, FinestraTPV, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),

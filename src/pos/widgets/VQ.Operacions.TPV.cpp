@@ -48,6 +48,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <utility>
+
 TVQTPV* VQTPV = nullptr;
 
 tHooksVendaTPV HooksVendaTPVPerDefecte()
@@ -692,8 +694,9 @@ void TVQTPV::ReixaObtePropietatsCelda(int c, int r, tZ72GridPropietatsCelda& p)
         p.AmpladaPixelsForcada = 277;
         bool editable = codi.isEmpty() || codi == QLatin1String("0") ||
                         Reixa->Cells(m.kColTPVDescripcioAmb_, r) == QLatin1String("S");
-        if (!editable && m.SincronitzaKDART(codi))
-            editable = m.CacheART.fBuscaValorOpcio(QStringLiteral("A_DESCRIP")).toString().trimmed().isEmpty();
+        bool buida = false;
+        if (!editable && DescripcioArticleBuida(codi, buida))
+            editable = buida;
         p.Enabled = p.Editable = editable;
         p.PararEnAutoIncrementa = editable ? tpaa_Si : tpaa_No;
         break;
@@ -1352,9 +1355,52 @@ void TVQTPV::TreuFilesBuidesFinals()
 
 // --- Documents -------------------------------------------------------------------------------------
 
+bool TVQTPV::DescripcioArticleBuida(const QString& parCodi, bool& parBuida)
+{
+    const QString codi = parCodi.trimmed();
+    // The article the engine holds (the line being entered) answers without a read, and freshest.
+    const tZ72Opcions& art = fDades->CacheART;
+    if (art.Count() > 0 && art.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed() == codi) {
+        parBuida = art.fBuscaValorOpcio(QStringLiteral("A_DESCRIP")).toString().trimmed().isEmpty();
+        fDescripcioArticleBuida.insert(codi, parBuida);
+        return true;
+    }
+    const auto it = fDescripcioArticleBuida.constFind(codi);
+    if (it != fDescripcioArticleBuida.constEnd()) {
+        parBuida = *it;
+        return true;
+    }
+    if (!fDescripcionsPerLlegir.contains(codi)) {
+        if (fDescripcionsPerLlegir.isEmpty())
+            QTimer::singleShot(0, this, [this] { LlegeixDescripcionsPendents(); });
+        fDescripcionsPerLlegir << codi;
+    }
+    return false;
+}
+
+void TVQTPV::LlegeixDescripcionsPendents()
+{
+    const QStringList codis = std::exchange(fDescripcionsPerLlegir, {});
+    if (codis.isEmpty())
+        return;
+    // Not blank until read: a read that fails is not asked again at every paint.
+    for (const QString& codi : codis)
+        fDescripcioArticleBuida.insert(codi, false);
+    for (const QString& codi : codis) {
+        tZ72Opcions art;
+        if (tVQTPC_B::SincronitzaKDART(codi, art)
+            && art.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed() == codi)
+            fDescripcioArticleBuida.insert(codi, art.fBuscaValorOpcio(QStringLiteral("A_DESCRIP")).toString().trimmed().isEmpty());
+    }
+    if (Reixa)
+        Reixa->Invalidate();
+}
+
 void TVQTPV::MostraDocumentCarregat()
 {
     tVQTPC_Dades& m = *fDades;
+    // A document loaded again reads its articles again (one may have been changed meanwhile).
+    fDescripcioArticleBuida.clear();
     const tVQTPC_B_DadesTPV& c = m.DocumentAparcat.Capcalera;
     if (!Reixa->EstaFilaBuida(Reixa->RowCount() - 1))
         fReixaModel->InsertaFila(Reixa->RowCount());

@@ -10,6 +10,7 @@
 #include "Z72.Core.BDLock.h"
 #include "Z72.Finestres.FillaMDI.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -196,6 +197,13 @@ private:
     // After a discount line: a new empty row below it takes the cursor in its code cell.
     void SeguentFilaDespresDescompte(int parFila);
     bool fEstaPreguntantDescompteGeneral = false;
+    // Whether an article's own description is blank (its lines' description may then be typed),
+    // by code. Painting never reads the database: what it lacks is read right after it, then the
+    // grid is drawn again.
+    QHash<QString, bool> fDescripcioArticleBuida;
+    QStringList fDescripcionsPerLlegir;
+    bool DescripcioArticleBuida(const QString& parCodi, bool& parBuida);
+    void LlegeixDescripcionsPendents();
     int fValidacioArticleCol = -1;
     int fValidacioArticleFil = -1;
     int Missatge(int parId, const QString& parDefecte, const QStringList& parArgs = {}, int parTipus = 2,
