@@ -218,8 +218,12 @@ bool OfereixReconnexioConnexioTancada(QString* parMotiu)
             if (!obertes)
                 error = p.ConnexioEmpresa().LastError().message;
         }
-        if (obertes)
+        if (obertes) {
+            // The locks the session held went with it: taken again before anything else is done;
+            // the owners of those another workstation took meanwhile are told by the locks.
+            tZ72BDLock::ReprenBloquejos();
             return true;
+        }
         motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): la conexión sigue cerrada "
                                "y la operación no se ha hecho.")
                     .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error);

@@ -13,6 +13,8 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <exception>
+
 namespace {
 
 const QChar SenseInfoBloqueig(1);  // holder information meaning "no holder recorded"
@@ -64,6 +66,10 @@ void AlliberaNom(QString& parNom)
     parNom.clear();
 }
 
+// The objects of this process that hold a lock (main thread only), to take them again after a
+// reconnection.
+QSet<tZ72BDLock*> gBloquejosPresos;
+
 dal::TransactionOptions OpcionsSenseEspera()
 {
     dal::TransactionOptions opcions;
@@ -81,6 +87,7 @@ tZ72BDLock::tZ72BDLock(QObject* aOwner)
 
 tZ72BDLock::~tZ72BDLock()
 {
+    gBloquejosPresos.remove(this);
     try {
         Release_Lock();
     } catch (...) {
@@ -125,9 +132,42 @@ bool tZ72BDLock::Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseD
     fNomTaula = parTipusBaseDades == tZ72BD_Empresa ? Principal().Identitat().Programa2 + QStringLiteral("BLQ")
                                                     : QStringLiteral("BLQ");
     dal::Connection& connexio = Connexio(parTipusBaseDades);
-    if (Principal().Engine == te_MySql)
-        return Get_LockMySQL(connexio, parId, parDadesInfoBloqueigPADURE);
-    return Get_LockFireBird(connexio, parId, parDadesInfoBloqueigPADURE);
+    const bool pres = Principal().Engine == te_MySql ? Get_LockMySQL(connexio, parId, parDadesInfoBloqueigPADURE)
+                                                     : Get_LockFireBird(connexio, parId, parDadesInfoBloqueigPADURE);
+    if (pres) {
+        fDadesInfo = parDadesInfoBloqueigPADURE;
+        gBloquejosPresos.insert(this);
+    }
+    return pres;
+}
+
+QStringList tZ72BDLock::ReprenBloquejos()
+{
+    QStringList perduts;
+    const QList<tZ72BDLock*> presos = gBloquejosPresos.values();
+    for (tZ72BDLock* b : presos) {
+        // An owner told of an earlier loss may have released or deleted other locks.
+        if (!gBloquejosPresos.contains(b))
+            continue;
+        const QString id = b->fLockedID;
+        const tZ72TipusBaseDades tipus = b->fTipusBaseDades;
+        const QString info = b->fDadesInfo;
+        bool pres = false;
+        try {
+            if (b->HiHaAlgunBloqueig())
+                continue;
+            pres = b->Get_Lock(id, tipus, info);
+        } catch (const std::exception&) {
+            b->OblidaBloqueig();
+            pres = false;
+        }
+        if (pres)
+            continue;
+        perduts << id;
+        if (b->OnPerdut)
+            b->OnPerdut(id);
+    }
+    return perduts;
 }
 
 bool tZ72BDLock::Get_LockMySQL(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo)
@@ -259,6 +299,7 @@ bool tZ72BDLock::HiHaAlgunBloqueig()
 
 void tZ72BDLock::OblidaBloqueig()
 {
+    gBloquejosPresos.remove(this);
     fTransaction.reset();
     fLockedID.clear();
     AlliberaNom(fNomMySQL);
@@ -268,6 +309,7 @@ void tZ72BDLock::Release_Lock()
 {
     if (SenseBloqueigComu(fTipusBaseDades))
         return;
+    gBloquejosPresos.remove(this);
     if (fLockedID.isEmpty() && !fTransaction)
         return;
     dal::Connection& connexio = Connexio(fTipusBaseDades);

@@ -3,6 +3,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace dal {
@@ -43,6 +45,15 @@ public:
 
     // The caller's id of the lock held; empty when none.
     QString LockedID() const { return fLockedID; }
+    // Called when the session's connections were opened again after a loss and this object's
+    // lock could not be taken again (another workstation took it meanwhile): the object then
+    // holds nothing, and its owner must not go on writing what the lock kept.
+    std::function<void(const QString& parId)> OnPerdut;
+    // After the session's connections were opened again: every lock an object of this process
+    // held and lost with its connection is taken again, before any other work goes on. Those
+    // another workstation holds now are dropped and their owners told through OnPerdut; their
+    // ids are returned. Locks still held are left as they are.
+    static QStringList ReprenBloquejos();
 
     // The server-wide name of a MySQL named lock: for a company lock the module code, "_", the
     // fiscal year, "_", the company number, "#" and the id ("KD_2019_0001#cap=15"); for a
@@ -58,6 +69,7 @@ private:
     void OblidaBloqueig();
 
     QString fLockedID;
+    QString fDadesInfo;  // the holder recorded with the lock held, to record it again
     QString fNomMySQL;  // the server-wide name of the MySQL lock held, reserved in this process
     std::unique_ptr<dal::Transaction> fTransaction;
     QString fNomTaula;

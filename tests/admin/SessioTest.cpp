@@ -420,6 +420,59 @@ TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMende
     altre->TancaBDComu();
 }
 
+// The server ends the company session while two documents are locked on this workstation, and
+// another workstation takes one of them meanwhile. Connecting again takes every lock back before
+// anything else is done: the free one is held again (the other workstation is refused it), the
+// taken one is dropped and its owner told, so that it never writes over the other's work.
+TEST_P(SessioServidor, LocksLostWithTheConnectionAreTakenAgainOrTheirOwnerTold)
+{
+    tZ72BDLock lliure, presa;
+    QStringList perduts;
+    lliure.OnPerdut = [&](const QString& id) { perduts << "lliure:" + id; };
+    presa.OnPerdut = [&](const QString& id) { perduts << "presa:" + id; };
+    ASSERT_TRUE(lliure.Get_Lock("cap=901", tZ72BD_Empresa, "ANA"));
+    ASSERT_TRUE(presa.Get_Lock("cap=902", tZ72BD_Empresa, "ANA"));
+
+    // The other workstation: its own connection to the company. The server ends this one's.
+    dal::Connection altre;
+    altre.Params() = Empresa().Params();
+    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
+
+    // Meanwhile the other workstation takes document 902 as the program does on each engine.
+    dal::TransactionOptions senseEspera;
+    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
+    senseEspera.wait = false;
+    dal::Transaction filaAltre(altre, senseEspera);
+    const auto prenAltre = [&](const QString& id) { return empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id); };
+    ASSERT_TRUE(prenAltre("cap=902"));
+
+    // The loss is met by the next statement; the person connects again.
+    EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
+    ASSERT_TRUE(ConnexioSessioTancada());
+    HooksSessio() = tZ72HooksSessio();
+    HooksSessio().PreguntaReconnecta = [](const QString&) { return true; };
+    QString motiu;
+    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
+    HooksSessio() = tZ72HooksSessio();
+    ASSERT_TRUE(Empresa().Connected());
+
+    EXPECT_EQ(perduts, QStringList{"presa:cap=902"});
+    EXPECT_TRUE(lliure.HiHaAlgunBloqueig());
+    EXPECT_EQ(lliure.LockedID(), "cap=901");
+    EXPECT_FALSE(presa.HiHaAlgunBloqueig());
+    EXPECT_TRUE(presa.LockedID().isEmpty());
+    // Held on the server again: the other workstation is refused 901.
+    EXPECT_FALSE(prenAltre("cap=901"));
+    // The holder is recorded again for the others to read.
+    EXPECT_EQ(lliure.Get_QuiBloqueja("cap=901", tZ72BD_Empresa).trimmed(), "ANA");
+
+    lliure.Release_Lock();
+    if (filaAltre.Active())
+        filaAltre.Rollback();
+    altre.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servidors, SessioServidor,
                          ::testing::Values(empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL),
                          empresaprova::NomMotor);

@@ -2,6 +2,7 @@
 #include "PlantillaEmpresa.h"
 
 #include "KD.Calc.Schema.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.DriverMySQL.h"
@@ -85,6 +86,23 @@ void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima)
                                              {{QStringLiteral("ID"), sessio}});
     ASSERT_TRUE(ok) << parVigia.LastError().message.toStdString();
     parVigia.Commit();
+}
+
+bool PrenBloqueigAltraEstacio(dal::Connection& parAltra, dal::Transaction& parFila, const QString& parId)
+{
+    if (parAltra.engine() == dal::Engine::MySQL) {
+        dal::Query q(parAltra, QStringLiteral("SELECT GET_LOCK(:N,0)"));
+        q.SetParam(QStringLiteral("N"), tZ72BDLock::DonaNomBloqueig(parId, tZ72BD_Empresa));
+        return q.Open() && !q.Eof() && !q.IsNull(0) && q.Value(0).toInt() == 1;
+    }
+    if (!parFila.Active() && !parFila.Start())
+        return false;
+    if (!parAltra.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO KDBLQ (B_ID) VALUES (:ID)"), {{QStringLiteral("ID"), parId}},
+                          &parFila))
+        return false;
+    dal::Query q(parAltra, QStringLiteral("SELECT B_ID FROM KDBLQ WHERE B_ID = :ID WITH LOCK"), &parFila);
+    q.SetParam(QStringLiteral("ID"), parId);
+    return q.Open() && !q.Eof();
 }
 
 void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& parPrefix)

@@ -26,6 +26,11 @@ void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& pa
 // administrator would (KILL on MySQL, its attachment removed from MON$ATTACHMENTS on Firebird).
 void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima);
 
+// Takes company lock parId as another workstation does, on its own connection parAltra: a named
+// lock on MySQL, the lock row held by parFila (started here when it is not active) on Firebird.
+// False when the lock is held elsewhere.
+bool PrenBloqueigAltraEstacio(dal::Connection& parAltra, dal::Transaction& parFila, const QString& parId);
+
 // A temporary install root, the global state with the product's company tables and new-company
 // values, user "X", the common database open and one company (year 2026, number 0001) created
 // with every table, procedure and trigger and left open on the main thread's context.

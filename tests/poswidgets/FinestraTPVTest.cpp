@@ -13,6 +13,7 @@
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QApplication>
 #include <QDir>
@@ -450,6 +451,57 @@ TEST_P(FinestraTPVServidor, TheSecondTerminalIsToldWhoHoldsTheTable)
 }
 INSTANTIATE_TEST_SUITE_P(Servidor, FinestraTPVServidor, ::testing::Values(empresaprova::Motor::FirebirdServidor),
                          empresaprova::NomMotor);
+
+// The server ends this terminal's company session while table 5 is open on it, and another
+// terminal opens table 5 meanwhile. Connecting again does not give this screen the table back:
+// the person is told, the screen is blanked and the other terminal's document is left as it is.
+class FinestraTPVServidors : public FinestraTPV {};
+TEST_P(FinestraTPVServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsNotWrittenOver)
+{
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    f->BotoINTClick();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->TeBloqueig());
+    const QString id = QStringLiteral("cap=%1").arg(Valor("SELECT V_NUM_CAP FROM KDTPV WHERE V_MESA=5").toInt());
+
+    dal::Connection altre;
+    altre.Params() = Empresa().Params();
+    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
+    dal::TransactionOptions senseEspera;
+    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
+    senseEspera.wait = false;
+    dal::Transaction filaAltre(altre, senseEspera);
+    ASSERT_TRUE(empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id));
+
+    EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
+    HooksSessio().PreguntaReconnecta = [](const QString&) { return true; };
+    QString motiu;
+    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
+    HooksSessio().PreguntaReconnecta = nullptr;
+
+    ASSERT_EQ(respostes->Textos.size(), 1);
+    EXPECT_TRUE(respostes->Textos.first().contains(QStringLiteral("la mesa 5 se ha abierto en otro terminal")))
+        << respostes->Textos.first().toStdString();
+    EXPECT_FALSE(f->TeBloqueig());
+    EXPECT_EQ(f->Posicio(), epNumeroTaula);
+    EXPECT_TRUE(f->EditNumeroTaula->text().isEmpty());
+    EXPECT_TRUE(f->Reixa->EstaReixaBuida());
+    EXPECT_EQ(Linies(5), 1);
+    EXPECT_EQ(Estat(5), " ");
+
+    if (filaAltre.Active())
+        filaAltre.Rollback();
+    altre.Close();
+}
+EMPRESA_PROVA_NOMES(FinestraTPVServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 
 TEST_P(FinestraTPV, TheLanguageButtonCyclesTheCompanysLanguagesAndStoresThem)
 {

@@ -427,6 +427,22 @@ void TVQTPV::FormCreate()
     setMinimumSize(1000, 500);
 
     fDades = std::make_unique<tVQTPC_Dades>();
+    // The connection was lost and, meanwhile, another terminal opened the table shown: what this
+    // screen holds is never written over that terminal's lines.
+    fBloqueig.OnPerdut = [this](const QString& parId) {
+        const int taula = fDades->DocumentAparcat.Capcalera.V_MESA;
+        QString qui;
+        try {
+            qui = fBloqueig.Get_QuiBloqueja(parId, tZ72BD_Empresa).trimmed();
+        } catch (const Exception&) {
+        }
+        PosaTotEnBlancIEnfocaCapcalera();
+        Missatge(0,
+                 QStringLiteral("Se perdió la conexión con el servidor de datos y, mientras tanto, la mesa %1 se ha "
+                                "abierto en otro terminal (usuario %2): lo que no estaba guardado en esta pantalla no "
+                                "se ha guardado. Vuelva a abrir la mesa."),
+                 {QString::number(taula), qui.isEmpty() ? QStringLiteral("?") : qui}, mtWarning, 4);
+    };
     fReixaModel = std::make_unique<tVQReixaTPVGrid>(Reixa);
     fDisplay = std::make_unique<tVQDisplayEtiqueta>(Display);
     fDades->Reixa = fReixaModel.get();
