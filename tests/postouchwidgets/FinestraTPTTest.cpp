@@ -9,6 +9,7 @@
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "EsperaEvents.h"
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Calaix.h"
@@ -1332,3 +1333,48 @@ TEST(TeclesTPT, MinusAndDecimalKeys)
 }
 
 EMPRESA_PROVA_MOTORS(FinestraTPT);
+
+// The server ends this terminal's company session while a new table 6 (no line yet) is open on
+// it, and another terminal opens table 6 meanwhile. Connecting again leaves the table to the other
+// terminal: the person is told, the screen blanked, and the table's document, now the other's, is
+// not deleted as an empty new table's would be.
+class FinestraTPTServidors : public FinestraTPT {};
+TEST_P(FinestraTPTServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsLeftToIt)
+{
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ObreTaula(f, 6);
+    ASSERT_TRUE(f.HiHaDocument());
+    ASSERT_EQ(EstatTaula(6), "R");
+    const QString id = QStringLiteral("cap=%1").arg(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP);
+
+    dal::Connection altre;
+    altre.Params() = Empresa().Params();
+    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
+    dal::TransactionOptions senseEspera;
+    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
+    senseEspera.wait = false;
+    dal::Transaction filaAltre(altre, senseEspera);
+    ASSERT_TRUE(empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id));
+
+    EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
+    fMissatges.clear();
+    HooksSessio().PreguntaReconnecta = [](const QString&) { return true; };
+    QString motiu;
+    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
+    HooksSessio().PreguntaReconnecta = nullptr;
+
+    ASSERT_EQ(fMissatges.size(), 1) << fMissatges.join('|').toStdString();
+    EXPECT_TRUE(fMissatges[0].contains(QStringLiteral("la mesa 6 se ha abierto en otro terminal")))
+        << fMissatges[0].toStdString();
+    EXPECT_FALSE(f.HiHaDocument());
+    EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    EXPECT_EQ(EstatTaula(6), "R");
+
+    if (filaAltre.Active())
+        filaAltre.Rollback();
+    altre.Close();
+}
+EMPRESA_PROVA_NOMES(FinestraTPTServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
+

@@ -379,8 +379,13 @@ bool tVQTPC_Dades::BloquejaPerDocumentAparcat(bool& parBloquejatAltraUsuariICont
     const int num = DocumentAparcat.Capcalera.V_NUM_CAP;
     if (GLOB().Programa2B() == u"PW" || num == 0 || (Bloqueig && Bloqueig->HiHaAlgunBloqueig()))
         return true;
-    if (!Bloqueig)
+    if (!Bloqueig) {
         Bloqueig = std::make_unique<tZ72BDLock>();
+        Bloqueig->OnPerdut = [this](const QString& parId) {
+            if (OnBloqueigPerdut)
+                OnBloqueigPerdut(parId);
+        };
+    }
     const QString id = L("cap=") + QString::number(num);
     if (Bloqueig->Get_Lock(id, tZ72BD_Empresa, GLOB().LUsuari()))
         return true;

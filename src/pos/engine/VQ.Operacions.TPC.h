@@ -303,6 +303,9 @@ public:
     // --- Load, park and lock flows -------------------------------------------------------------
     // Logical locks "cap=<open-document number>" of the loaded document and of a second one.
     std::unique_ptr<tZ72BDLock> Bloqueig, Bloqueig2;
+    // Called when the loaded document's lock, lost with the connection, could not be taken again
+    // on connecting again: another terminal opened the document meanwhile.
+    std::function<void(const QString& parId)> OnBloqueigPerdut;
     // Loads the open document of a table (restaurant) or customer, or by number when both are -1,
     // into the model and its grid.
     tVQTPC_ResultatCarrega FerCarregaDocumentSegonsTaulaoClient(tTPC_BDireccio parDireccio, int parNumTaula,

@@ -106,6 +106,19 @@ void TVQTPT::FormCreate()
 {
     TVQTPTA::FormCreate();
     fActiu = this;
+    // The connection was lost and, meanwhile, another terminal opened the table shown: the screen
+    // is blanked as it stands (a new table's document, now the other terminal's, is not deleted)
+    // and nothing of it is written over that terminal's lines.
+    Dades->OnBloqueigPerdut = [this](const QString&) {
+        const QString taula = QString::number(Dades->DocumentAparcat.Capcalera.V_MESA);
+        Dades->SerFEstat(eTPC_Buit);
+        PosaTotEnBlancIEnfocaCapcalera();
+        Missatge(QStringLiteral("Se perdió la conexión con el servidor de datos y, mientras tanto, la mesa %1 se ha "
+                                "abierto en otro terminal: lo que no estaba guardado en esta pantalla no se ha "
+                                "guardado. Vuelva a abrir la mesa.")
+                     .arg(taula),
+                 mtWarning);
+    };
     fProgramaHotel = ExisteixProgramaHotel();
     // The cash machine is looked up once; it starts when it is first used.
     fCaixoAmbBackOffice = tpt::CaixoAmbBackOffice();
