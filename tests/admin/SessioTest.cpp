@@ -433,18 +433,11 @@ TEST_P(SessioServidor, LocksLostWithTheConnectionAreTakenAgainOrTheirOwnerTold)
     ASSERT_TRUE(lliure.Get_Lock("cap=901", tZ72BD_Empresa, "ANA"));
     ASSERT_TRUE(presa.Get_Lock("cap=902", tZ72BD_Empresa, "ANA"));
 
-    // The other workstation: its own connection to the company. The server ends this one's.
-    dal::Connection altre;
-    altre.Params() = Empresa().Params();
-    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
-    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
-
-    // Meanwhile the other workstation takes document 902 as the program does on each engine.
-    dal::TransactionOptions senseEspera;
-    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
-    senseEspera.wait = false;
-    dal::Transaction filaAltre(altre, senseEspera);
-    const auto prenAltre = [&](const QString& id) { return empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id); };
+    // The other workstation: its own connection to the company. The server ends this one's, and
+    // meanwhile the other takes document 902.
+    empresaprova::AltraEstacio altre(Empresa());
+    ASSERT_NO_FATAL_FAILURE(altre.AcabaSessioEmpresa());
+    const auto prenAltre = [&](const QString& id) { return altre.PrenBloqueig(id); };
     ASSERT_TRUE(prenAltre("cap=902"));
 
     // The loss is met by the next statement; the person connects again.
@@ -468,9 +461,6 @@ TEST_P(SessioServidor, LocksLostWithTheConnectionAreTakenAgainOrTheirOwnerTold)
     EXPECT_EQ(lliure.Get_QuiBloqueja("cap=901", tZ72BD_Empresa).trimmed(), "ANA");
 
     lliure.Release_Lock();
-    if (filaAltre.Active())
-        filaAltre.Rollback();
-    altre.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidors, SessioServidor,

@@ -88,19 +88,44 @@ void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima)
     parVigia.Commit();
 }
 
-bool PrenBloqueigAltraEstacio(dal::Connection& parAltra, dal::Transaction& parFila, const QString& parId)
+AltraEstacio::AltraEstacio(dal::Connection& parEmpresa) : fEmpresa(parEmpresa)
 {
-    if (parAltra.engine() == dal::Engine::MySQL) {
-        dal::Query q(parAltra, QStringLiteral("SELECT GET_LOCK(:N,0)"));
+    fConnexio.Params() = parEmpresa.Params();
+    EXPECT_TRUE(fConnexio.Open()) << fConnexio.LastError().message.toStdString();
+}
+
+AltraEstacio::~AltraEstacio()
+{
+    if (fFila && fFila->Active())
+        fFila->Rollback();
+    fFila.reset();
+    fConnexio.Close();
+}
+
+void AltraEstacio::AcabaSessioEmpresa()
+{
+    AcabaSessio(fConnexio, fEmpresa);
+}
+
+bool AltraEstacio::PrenBloqueig(const QString& parId)
+{
+    if (fConnexio.engine() == dal::Engine::MySQL) {
+        dal::Query q(fConnexio, QStringLiteral("SELECT GET_LOCK(:N,0)"));
         q.SetParam(QStringLiteral("N"), tZ72BDLock::DonaNomBloqueig(parId, tZ72BD_Empresa));
         return q.Open() && !q.Eof() && !q.IsNull(0) && q.Value(0).toInt() == 1;
     }
-    if (!parFila.Active() && !parFila.Start())
+    if (!fFila) {
+        dal::TransactionOptions senseEspera;
+        senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
+        senseEspera.wait = false;
+        fFila = std::make_unique<dal::Transaction>(fConnexio, senseEspera);
+    }
+    if (!fFila->Active() && !fFila->Start())
         return false;
-    if (!parAltra.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO KDBLQ (B_ID) VALUES (:ID)"), {{QStringLiteral("ID"), parId}},
-                          &parFila))
+    if (!fConnexio.ExecSQL(QStringLiteral("UPDATE OR INSERT INTO KDBLQ (B_ID) VALUES (:ID)"), {{QStringLiteral("ID"), parId}},
+                           fFila.get()))
         return false;
-    dal::Query q(parAltra, QStringLiteral("SELECT B_ID FROM KDBLQ WHERE B_ID = :ID WITH LOCK"), &parFila);
+    dal::Query q(fConnexio, QStringLiteral("SELECT B_ID FROM KDBLQ WHERE B_ID = :ID WITH LOCK"), fFila.get());
     q.SetParam(QStringLiteral("ID"), parId);
     return q.Open() && !q.Eof();
 }

@@ -5,6 +5,7 @@
 #include "Z72.Core.Glob.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace empresaprova {
@@ -26,10 +27,25 @@ void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& pa
 // administrator would (KILL on MySQL, its attachment removed from MON$ATTACHMENTS on Firebird).
 void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima);
 
-// Takes company lock parId as another workstation does, on its own connection parAltra: a named
-// lock on MySQL, the lock row held by parFila (started here when it is not active) on Firebird.
-// False when the lock is held elsewhere.
-bool PrenBloqueigAltraEstacio(dal::Connection& parAltra, dal::Transaction& parFila, const QString& parId);
+// Another workstation on the company that parEmpresa has open, on a connection of its own.
+class AltraEstacio {
+public:
+    explicit AltraEstacio(dal::Connection& parEmpresa);
+    ~AltraEstacio();  // its lock given back, its connection closed
+    AltraEstacio(const AltraEstacio&) = delete;
+    AltraEstacio& operator=(const AltraEstacio&) = delete;
+    // Ends parEmpresa's server session as an administrator would (wrap in ASSERT_NO_FATAL_FAILURE).
+    void AcabaSessioEmpresa();
+    // Takes company lock parId as the program does on each engine: a named lock on MySQL, the
+    // lock row held by an open NO WAIT transaction on Firebird. False when held elsewhere.
+    bool PrenBloqueig(const QString& parId);
+    dal::Connection& Connexio() { return fConnexio; }
+
+private:
+    dal::Connection& fEmpresa;
+    dal::Connection fConnexio;
+    std::unique_ptr<dal::Transaction> fFila;
+};
 
 // A temporary install root, the global state with the product's company tables and new-company
 // values, user "X", the common database open and one company (year 2026, number 0001) created

@@ -1348,15 +1348,9 @@ TEST_P(FinestraTPTServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsLef
     ASSERT_EQ(EstatTaula(6), "R");
     const QString id = QStringLiteral("cap=%1").arg(f.Dades->DocumentAparcat.Capcalera.V_NUM_CAP);
 
-    dal::Connection altre;
-    altre.Params() = Empresa().Params();
-    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
-    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
-    dal::TransactionOptions senseEspera;
-    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
-    senseEspera.wait = false;
-    dal::Transaction filaAltre(altre, senseEspera);
-    ASSERT_TRUE(empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id));
+    empresaprova::AltraEstacio altre(Empresa());
+    ASSERT_NO_FATAL_FAILURE(altre.AcabaSessioEmpresa());
+    ASSERT_TRUE(altre.PrenBloqueig(id));
 
     EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
     fMissatges.clear();
@@ -1371,10 +1365,6 @@ TEST_P(FinestraTPTServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsLef
     EXPECT_FALSE(f.HiHaDocument());
     EXPECT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
     EXPECT_EQ(EstatTaula(6), "R");
-
-    if (filaAltre.Active())
-        filaAltre.Rollback();
-    altre.Close();
 }
 EMPRESA_PROVA_NOMES(FinestraTPTServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 

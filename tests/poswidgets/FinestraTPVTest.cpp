@@ -471,15 +471,9 @@ TEST_P(FinestraTPVServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsNot
     ASSERT_TRUE(f->TeBloqueig());
     const QString id = QStringLiteral("cap=%1").arg(Valor("SELECT V_NUM_CAP FROM KDTPV WHERE V_MESA=5").toInt());
 
-    dal::Connection altre;
-    altre.Params() = Empresa().Params();
-    ASSERT_TRUE(altre.Open()) << altre.LastError().message.toStdString();
-    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(altre, Empresa()));
-    dal::TransactionOptions senseEspera;
-    senseEspera.isolation = dal::Isolation::ReadCommittedRecordVersion;
-    senseEspera.wait = false;
-    dal::Transaction filaAltre(altre, senseEspera);
-    ASSERT_TRUE(empresaprova::PrenBloqueigAltraEstacio(altre, filaAltre, id));
+    empresaprova::AltraEstacio altre(Empresa());
+    ASSERT_NO_FATAL_FAILURE(altre.AcabaSessioEmpresa());
+    ASSERT_TRUE(altre.PrenBloqueig(id));
 
     EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
     HooksSessio().PreguntaReconnecta = [](const QString&) { return true; };
@@ -496,10 +490,6 @@ TEST_P(FinestraTPVServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsNot
     EXPECT_TRUE(f->Reixa->EstaReixaBuida());
     EXPECT_EQ(Linies(5), 1);
     EXPECT_EQ(Estat(5), " ");
-
-    if (filaAltre.Active())
-        filaAltre.Rollback();
-    altre.Close();
 }
 EMPRESA_PROVA_NOMES(FinestraTPVServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 
