@@ -28,6 +28,7 @@
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QTabWidget>
+#include <QLabel>
 
 TKDCRMF* KDCRMF = nullptr;
 
@@ -83,6 +84,14 @@ bool tKDCRTMF_B::PotModificarActual() const
 {
     const QString u = UsuariActual();
     return u.isEmpty() || fAgenda->PotModificarTasca(u);
+}
+
+void tKDCRTMF_B::TornaAlFiltrePropi()
+{
+    if (!Taula || !Taula->Active() || fTotsElsUsuaris || Taula->Q8CustomWhere == FiltrePerDefecte())
+        return;
+    Taula->Q8CustomWhere = FiltrePerDefecte();
+    Taula->Refresh();
 }
 
 bool tKDCRTMF_B::TornaAlsPropis(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj)
@@ -336,7 +345,20 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };
         }
         Interaccio = new tKDInteraccioAgenda(*this, *Pagines);
+        Pagines->OnDretLlista = [this](tKDLlistaEsperaCRM* l) { return DretAgenda(l == Pagines->SinAsignar); };
     }
+    // Whose task is shown, under the title while it is another user's.
+    LabelUsuari = new QLabel(PanellPrincipal);
+    LabelUsuari->setObjectName(QStringLiteral("LabelUsuari"));
+    LabelUsuari->setText(QStringLiteral("Usuario:"));
+    LabelUsuari->hide();
+    LabelNomUsuari = new QLabel(PanellPrincipal);
+    LabelNomUsuari->setObjectName(QStringLiteral("LabelNomUsuari"));
+    LabelNomUsuari->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont negreta = LabelNomUsuari->font();
+    negreta.setBold(true);
+    LabelNomUsuari->setFont(negreta);
+    LabelNomUsuari->hide();
     Manteniment_Usuari = Usuari();
     IDTimer = new QTimer(this);
     IDTimer->setObjectName(QStringLiteral("IDTimer"));
@@ -660,6 +682,10 @@ void TKDCRMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions
 void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::AplicaModificacions(parModificacions);
+    if (Pagines && Pagines->EsPaginaPlanner()) {
+        PosaDretsLlista(true);
+        PosaDretsLlista(false);
+    }
     if (PageControl->currentWidget() == Mant) {
         // Another user's task is typed into only with the full right over his tasks.
         const bool w = fEstat == etBuit || (Dades() && Dades()->PotModificarActual() && TeDretModificar());
@@ -685,6 +711,83 @@ void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         posa("FECHA_F", e.FechaF);
         posa("HORA_F", e.HoraF);
     }
+}
+
+void TKDCRMF::PosaTotEnBlanc()
+{
+    TZ72MANTRF::PosaTotEnBlanc();
+    Manteniment_Usuari = Usuari();
+    // Back on the user's own tasks (a task of another user may have been reached by its number).
+    if (tKDCRTMF_B* b = Dades(); b && !BuscantSequencial)
+        b->TornaAlFiltrePropi();
+    if (LabelUsuari)
+        LabelUsuari->hide();
+    if (LabelNomUsuari)
+        LabelNomUsuari->hide();
+}
+
+void TKDCRMF::NotificacioLecturaRegistre()
+{
+    TZ72MANTRF::NotificacioLecturaRegistre();
+    RefrescaBotonsSegonsPosicio();
+    if (tKDCRTMF_B* b = Dades(); b && !b->UsuariActual().isEmpty())
+        Manteniment_Usuari = b->UsuariActual();
+    MostraUsuariTasca();
+    // An unassigned task has no times either.
+    tZ72Edit* fi = Camp("FECHA_I");
+    tZ72Edit* ff = Camp("FECHA_F");
+    if (fi && ff && fi->text().trimmed().isEmpty() && ff->text().trimmed().isEmpty())
+        for (const char* nom : {"HORA_I", "HORA_F"})
+            if (tZ72Edit* h = Camp(nom))
+                h->clear();
+}
+
+void TKDCRMF::MostraUsuariTasca()
+{
+    if (!LabelUsuari || !LabelNomUsuari || !TitolFitxer)
+        return;
+    const QString codi = Manteniment_Usuari.trimmed();
+    const bool altre = !codi.isEmpty() && codi != Usuari();
+    LabelUsuari->setVisible(altre);
+    LabelNomUsuari->setVisible(altre);
+    if (!altre)
+        return;
+    QString nom;
+    if (Pagines) {
+        const int i = int(Pagines->LlistaTotsUsuarisL.indexOf(codi));
+        if (i >= 0)
+            nom = Pagines->LlistaTotsUsuarisNom.value(i).trimmed();
+    }
+    LabelNomUsuari->setText(nom.isEmpty() ? codi : codi + QLatin1Char('-') + nom);
+    // Under the title, both ending at its right edge; a name reaching into the frame keeps its
+    // first letter.
+    const QRect titol = TitolFitxer->geometry();
+    const int y = titol.bottom() + 2;
+    auto colocaNom = [&] {
+        const int ample = LabelNomUsuari->fontMetrics().horizontalAdvance(LabelNomUsuari->text()) + 4;
+        LabelNomUsuari->setGeometry(titol.right() + 1 - ample, y, ample, 18);
+    };
+    colocaNom();
+    if (MarcGeneral && LabelNomUsuari->x() < MarcGeneral->geometry().right() + 1
+        && MarcGeneral->geometry().bottom() >= y && LabelNomUsuari->text().size() > 1) {
+        LabelNomUsuari->setText(LabelNomUsuari->text().left(1));
+        colocaNom();
+    }
+    const int ampleU = LabelUsuari->fontMetrics().horizontalAdvance(LabelUsuari->text()) + 6;
+    LabelUsuari->setGeometry(LabelNomUsuari->x() - ampleU, y, ampleU, 18);
+    LabelUsuari->raise();
+    LabelNomUsuari->raise();
+}
+
+void TKDCRMF::TornaAlCodi()
+{
+    // A window opened on a planner page stays there.
+    const QString pagina = Opcions.ExisteixOpcio(QStringLiteral("PestanyaActual"))
+                               ? Opcions.fBuscaValorOpcio(QStringLiteral("PestanyaActual")).toString()
+                               : QStringLiteral("Mant");
+    if (pagina != QStringLiteral("Mant") && NumeroPagina(PageControl->currentWidget()) > 0)
+        return;
+    TZ72MANTRF::TornaAlCodi();
 }
 
 void TKDCRMF::RepeteixTasca()
