@@ -643,4 +643,71 @@ TEST_P(BotonsContactes, AnotherUsersTaskSaysWhoseItIsAndAPlannerOpenedWindowKeep
     context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
 }
 
+TEST_P(BotonsContactes, ANumberTypedUnderAnotherAddresseeKindIsNotSaved)
+{
+    TKDCRMF* f = Obre();
+    Pagina("Mant");
+    f->Codi->setFocus();
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etAlta);
+    const int nou = f->Codi->text().trimmed().toInt();
+    // A supplier first (one that does not even exist), then the customer.
+    f->ComboTarea->setCurrentIndex(2);
+    f->ComboDestinatario->setCurrentIndex(0);
+    Processa();
+    f->findChild<tZ72Edit*>(U("NUM_PRO"))->setText(U("77"));
+    f->ComboDestinatario->setCurrentIndex(IndexDestinatariCLI);
+    Processa();
+    f->findChild<tZ72Edit*>(U("NUM_CLI"))->setText(U("1"));
+    f->findChild<tZ72Edit*>(U("FECHA_I"))->setText(U("12/03/19"));
+    f->findChild<tZ72Edit*>(U("HORA_I"))->setText(U("1000"));
+    f->findChild<tZ72Edit*>(U("FECHA_F"))->setText(U("12/03/19"));
+    f->findChild<tZ72Edit*>(U("HORA_F"))->setText(U("1100"));
+    f->Descrip->setText(U("VISITA AL BAR"));
+    f->BotoFINClick();
+    f->BotoINTClick();
+    Processa();
+    EXPECT_EQ(Columna("X_ASUNTO", nou), U("VISITA AL BAR"));
+    EXPECT_EQ(Columna("X_TIP_DEST", nou), U("C"));
+    EXPECT_EQ(Columna("X_NUM_CLI", nou), U("1"));
+    EXPECT_TRUE(Valor(U("SELECT X_NUM_PRO FROM KDCRM WHERE X_NUMERO=%1").arg(nou)).isNull());
+}
+
+TEST_P(BotonsContactes, ACorrespondenceTaskShowsItsOwnKindEndAndSendingInPlaceOfTheEditors)
+{
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_NUM_CLI, X_ASUNTO, X_STATUS, X_FECHA_I, "
+            "X_HORA_I, X_FECHA_F, X_HORA_F) VALUES (30, :u, 'O', 'C', 1, 'CARTA ENVIADA', 'R', :f, '1100', :f, '1130')",
+            {{"u", fJo}, {"f", D(2019, 3, 11)}});
+    TKDCRMF* f = Obre();
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("30"), fJo));
+    f->BotoINT->setFocus(Qt::OtherFocusReason);
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->EsTascaCorrespondencia());
+    EXPECT_TRUE(f->TareaCorrespondencia->isVisible());
+    EXPECT_FALSE(f->TareaCorrespondencia->isEnabled());
+    EXPECT_EQ(f->TareaCorrespondencia->ValorFitxer(), U("O"));
+    EXPECT_FALSE(f->ComboTarea->isVisible());
+    ASSERT_TRUE(f->HoraFCorrespondencia);
+    EXPECT_TRUE(f->HoraFCorrespondencia->isVisible());
+    EXPECT_EQ(f->HoraFCorrespondencia->text(), U("11:30"));
+    EXPECT_FALSE(f->findChild<tZ72Edit*>(U("HORA_F"))->isVisible());
+    EXPECT_TRUE(f->PanelDetalleCorrespondencia->isVisible());
+    EXPECT_FALSE(f->Detalle->isVisible());
+    // Nothing of it is typed into; the third button resends it, done and whole day are closed.
+    EXPECT_FALSE(f->Descrip->isEnabled());
+    EXPECT_EQ(DonaTag(f->Boto2LinC), 928);
+    EXPECT_FALSE(f->Boto2LinA->isEnabled());
+    EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    // An ordinary task puts the editors back.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    Processa();
+    EXPECT_TRUE(f->ComboTarea->isVisible());
+    EXPECT_FALSE(f->TareaCorrespondencia->isVisible());
+    EXPECT_TRUE(f->Detalle->isVisible());
+    EXPECT_FALSE(f->PanelDetalleCorrespondencia->isVisible());
+}
+
 EMPRESA_PROVA_MOTORS(BotonsContactes);

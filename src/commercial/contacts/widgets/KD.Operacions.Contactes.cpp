@@ -17,6 +17,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Correu.DetallCorrespondencia.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
@@ -29,6 +30,7 @@
 #include <QFocusEvent>
 #include <QTabWidget>
 #include <QLabel>
+#include <QLineEdit>
 
 TKDCRMF* KDCRMF = nullptr;
 
@@ -335,6 +337,28 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Detalle->setObjectName(QStringLiteral("DETALLE"));
     Detalle->SetCampTaula(QStringLiteral("X_DETALLE"));
     Detalle->setGeometry(xe, y, 560, 90);
+    TareaCorrespondencia = new tZ72ComboBox(p);
+    TareaCorrespondencia->setObjectName(QStringLiteral("TareaCorrespondencia"));
+    TareaCorrespondencia->SetItems({TextIdiomaOReserva(37030, QStringLiteral("O. Correspondencia"))});
+    TareaCorrespondencia->SetItemsFitxer({QStringLiteral("O")});
+    TareaCorrespondencia->setCurrentIndex(0);
+    TareaCorrespondencia->setGeometry(ComboTarea->geometry());
+    TareaCorrespondencia->setEnabled(false);
+    TareaCorrespondencia->hide();
+    if (tZ72Edit* hf = Camp("HORA_F")) {
+        HoraFCorrespondencia = new QLineEdit(p);
+        HoraFCorrespondencia->setObjectName(QStringLiteral("HoraFCorrespondencia"));
+        HoraFCorrespondencia->setGeometry(hf->geometry());
+        HoraFCorrespondencia->setEnabled(false);
+        HoraFCorrespondencia->hide();
+    }
+    PanelDetalleCorrespondencia = new QWidget(p);
+    PanelDetalleCorrespondencia->setObjectName(QStringLiteral("PanelDetalleCorrespondencia"));
+    PanelDetalleCorrespondencia->setGeometry(Detalle->geometry());
+    FrameDetalleCorrespondenciaMant = new TZ72DetallCorrespondencia(PanelDetalleCorrespondencia);
+    FrameDetalleCorrespondenciaMant->setObjectName(QStringLiteral("FrameDetalleCorrespondenciaMant"));
+    FrameDetalleCorrespondenciaMant->setGeometry(0, 0, Detalle->width(), Detalle->height());
+    PanelDetalleCorrespondencia->hide();
     if (Dades()) {
         Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
         Pagines->OnObreTasca = [this](const QString& n, const QString& u) { Manteniment_MostraPestanya(n, u); };
@@ -500,6 +524,8 @@ void TKDCRMF::PageControlChange()
         IDTimer->stop();
     TZ72MANTRF::PageControlChange();
     fPaginaMostrada = PageControl->currentWidget();
+    if (PageControl->currentWidget() == Mant)
+        MostraUsuariTasca();
     const int n = NumeroPagina(PageControl->currentWidget());
     if (n > 0) {
         Manteniment_Usuari = Usuari();
@@ -649,7 +675,17 @@ bool TKDCRMF::ComprovaRegistre()
 {
     if (!TZ72MANTRF::ComprovaRegistre())
         return false;
-    return Manteniment_ValidaRegistre(true);
+    if (!Manteniment_ValidaRegistre(true))
+        return false;
+    // Only the number of the chosen addressee kind is kept: one typed under another kind before
+    // the kind changed is not saved with the task.
+    const QString desti = ComboDestinatario->currentIndex() >= 0 ? ComboDestinatario->ValorFitxer().trimmed() : QString();
+    const struct { const char* camp; const char* lletra; } numeros[] = {
+        {"NUM_PRO", "P"}, {"NUM_VEN", "V"}, {"NUM_PCL", "L"}, {"NUM_CLI", "C"}};
+    for (const auto& n : numeros)
+        if (tZ72Edit* e = Camp(n.camp); e && desti != QLatin1String(n.lletra) && !e->text().trimmed().isEmpty())
+            e->clear();
+    return true;
 }
 
 void TKDCRMF::CarregaIdioma()
@@ -689,7 +725,7 @@ void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
     if (PageControl->currentWidget() == Mant) {
         // Another user's task is typed into only with the full right over his tasks.
         const bool w = fEstat == etBuit || (Dades() && Dades()->PotModificarActual() && TeDretModificar());
-        const bool corr = ComboTarea->ValorFitxer().trimmed() == QStringLiteral("O");
+        const bool corr = EsTascaCorrespondencia();
         const tKDEditorsTascaCRM e = EditorsTascaCRM(w, corr, ComboTarea->currentIndex(),
                                                      ComboDestinatario->currentIndex(), IndexDestinatariPCL);
         auto posa = [this](const char* nom, bool actiu) {
@@ -710,6 +746,17 @@ void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         posa("HORA_I", e.HoraI);
         posa("FECHA_F", e.FechaF);
         posa("HORA_F", e.HoraF);
+        ComboTarea->setVisible(e.TareaVisible);
+        TareaCorrespondencia->setVisible(e.TareaCorrespondenciaVisible);
+        Detalle->setVisible(e.DetalleVisible);
+        PanelDetalleCorrespondencia->setVisible(!e.DetalleVisible);
+        if (tZ72Edit* hf = Camp("HORA_F"))
+            hf->setVisible(e.HoraFVisible);
+        if (HoraFCorrespondencia) {
+            HoraFCorrespondencia->setVisible(!e.HoraFVisible);
+            const QString h = Camp("HORA_F") ? Camp("HORA_F")->text().trimmed().remove(u':') : QString();
+            HoraFCorrespondencia->setText(h.size() == 4 ? h.left(2) + u':' + h.mid(2) : h);
+        }
     }
 }
 
@@ -733,6 +780,9 @@ void TKDCRMF::NotificacioLecturaRegistre()
     if (tKDCRTMF_B* b = Dades(); b && !b->UsuariActual().isEmpty())
         Manteniment_Usuari = b->UsuariActual();
     MostraUsuariTasca();
+    // A correspondence task shows the sending it was written for (its number is the task's).
+    if (FrameDetalleCorrespondenciaMant && EsTascaCorrespondencia())
+        FrameDetalleCorrespondenciaMant->MostraCRM(Codi->TextSenseFormat().trimmed().toInt(), &Principal().ConnexioEmpresa());
     // An unassigned task has no times either.
     tZ72Edit* fi = Camp("FECHA_I");
     tZ72Edit* ff = Camp("FECHA_F");

@@ -21,6 +21,8 @@ class tZ72Memo;
 class tZ72Edit;
 class TKDCRMFR;
 class QLabel;
+class QLineEdit;
+class TZ72DetallCorrespondencia;
 struct tKDDretsAgendaCRM;
 
 // Messages the window posts itself: reload the planners (WParam 1 when the own agenda moved), and
@@ -81,6 +83,12 @@ public:
     tZ72ComboBox* ComboStatus = nullptr;
     tZ72ComboBox* ComboDestinatario = nullptr;
     tZ72Memo* Detalle = nullptr;
+    // A correspondence task (kind O, written by the correspondence window) shows its kind, its
+    // end time and the sending itself in place of the kind combo, the end time and the detail.
+    tZ72ComboBox* TareaCorrespondencia = nullptr;
+    QLineEdit* HoraFCorrespondencia = nullptr;
+    QWidget* PanelDetalleCorrespondencia = nullptr;
+    TZ72DetallCorrespondencia* FrameDetalleCorrespondenciaMant = nullptr;
     // The day, week, other-users and month planners.
     tKDPaginesAgenda* Pagines = nullptr;
     // Drops on the month view and the unassigned list, the planners' pop-up, keys and splitters.
