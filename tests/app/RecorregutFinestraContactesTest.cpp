@@ -1,10 +1,11 @@
 // The contacts window journey: after the first start the user opens Procesos > Contactos from the
 // menu and lands on the day's list; on the maintenance page a visit with a bad end is refused and,
 // put right, saved; the week, month and other-users pages are looked at; a task opens on the
-// maintenance page from the go-to other windows use; another workstation writes a task and the day
+// maintenance page from a hint preview's go-to; another workstation writes a task and the day
 // list shows it at the next poll of the change counters.
 #include "Recorregut.h"
 
+#include "KD.Defs.HintAPreview.ObreDocument.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
 #include "Z72.Controls.Combo.h"
@@ -134,8 +135,10 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
         itemsDespres = int(f->Pagines->PlannerDia->Items().size());
         user.Picture(sub, QStringLiteral("day-reloaded"));
 
-        // The go-to of other windows opens the task on the maintenance page.
-        TKDCRMF::KDMostraContacteCRM(900, login);
+        // The go-to of a hint's preview opens the task on the maintenance page: the task's key is
+        // its number in eight characters, then its user.
+        KDHintAPreviewObreDocument(GLOB().ThreadPrincipal->QuinaTaulaEs(QStringLiteral("KDCRM")),
+                                   QStringLiteral("%1").arg(900, 8) + login.leftJustified(10));
         QCoreApplication::processEvents();
         paginaGoTo = f->PageControl->currentWidget() == f->Mant ? QStringLiteral("Mant") : QString();
         assumpteGoTo = f->Descrip->text().trimmed();

@@ -273,6 +273,30 @@ TEST(LlegendaAgenda, DropsOutsideTheYearsHiddenKindsAndOtherColumnsAreRefused)
             << c.dia.toString().toStdString() << ' ' << c.lletra << ' ' << c.filtre << ' ' << c.columna;
 }
 
+TEST(LlegendaAgenda, TheAgendaRightOnTheOtherUsersPageFollowsTheColumnShown)
+{
+    // Full right on the agenda, full right over other users, insert-only right over them.
+    struct { bool total, totalAltres, altaAltres, altres; const char* columna; bool ambAlta, ok; } casos[] = {
+        {false, true, false, false, "X", true, false},  // no full right on the agenda: nothing
+        {true, false, false, false, "Y", false, true},  // own pages: the agenda right alone
+        {true, true, false, true, "Y", false, true},    // full right over other users
+        {true, false, false, true, "X", false, true},   // one's own column
+        {true, false, false, true, "Y", false, false},  // another's column without right
+        {true, false, true, true, "Y", true, true},     // insert-only: adding to another's column
+        {true, false, true, true, "Y", false, false},   // ...but not deleting or changing there
+        {true, false, true, true, "", true, true},
+        {true, false, false, true, "", true, false},    // no column user is nobody's own
+    };
+    for (const auto& c : casos) {
+        tKDDretsAgendaCRM d;
+        d.TotalAgenda = c.total;
+        d.TotalAltres = c.totalAltres;
+        d.AltaAltres = c.altaAltres;
+        EXPECT_EQ(DretAgendaCRM(d, c.altres, U(c.columna), U("X"), c.ambAlta), c.ok)
+            << c.total << c.totalAltres << c.altaAltres << c.altres << ' ' << c.columna << ' ' << c.ambAlta;
+    }
+}
+
 TEST(LlegendaAgenda, SplitterAndScaleLimits)
 {
     struct { int mida; bool ok; } vert[] = {{623, false}, {624, true}, {700, true}, {803, true}, {804, false}};

@@ -10,10 +10,13 @@
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
+#include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Memo.h"
 #include "Z72.Controls.PageControl.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.Spooler.h"
 #include "Z72.Operacions.Correspondencia.h"
@@ -25,7 +28,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -68,6 +73,7 @@ protected:
     void TearDown() override
     {
         delete fFinestra.data();
+        SetConsultaNivellAcces([](int) { return AcTotal; });
         BuidaAlarmesCRM();
         EmpresaProva::TearDown();
     }
@@ -78,9 +84,9 @@ protected:
                 {{"n", n}, {"u", fJo}, {"t", U(tarea)}, {"a", U(assumpte)}, {"f", dia.isValid() ? QVariant(dia) : QVariant()},
                  {"hi", dia.isValid() ? U(hi) : QString()}, {"hf", dia.isValid() ? U(hf) : QString()}});
     }
-    TKDCRMF* Obre()
+    TKDCRMF* Obre(const tZ72Opcions& parOpcions = tZ72Opcions())
     {
-        fFinestra = new TKDCRMF(nullptr, OperacioContactesCRM, tZ72Opcions());
+        fFinestra = new TKDCRMF(nullptr, OperacioContactesCRM, parOpcions);
         TKDCRMF* f = fFinestra.data();
         f->ExecutaFormCreate();
         f->resize(1024, 720);
@@ -437,6 +443,271 @@ TEST_P(BotonsContactes, ResendOpensTheCorrespondenceWindowWithTheSendingsFilesIn
         EXPECT_FALSE(QFile::exists(d)) << d.toStdString();
 }
 
-EMPRESA_PROVA_MOTORS(BotonsContactes);
 
 }  // namespace
+
+TEST_P(BotonsContactes, TheBarFollowsThePageTheFocusAndTheTask)
+{
+    TKDCRMF* f = Obre();
+    auto enfoca = [f](QWidget* w) {
+        w->setFocus(Qt::OtherFocusReason);
+        Processa();
+        f->RefrescaBotonsSegonsPosicio();
+    };
+    auto camp = [f](const char* nom) { return f->findChild<tZ72Edit*>(QLatin1String(nom)); };
+    // The empty maintenance page: F4 offers the task list.
+    Pagina("Mant");
+    enfoca(f->Codi);
+    ASSERT_EQ(f->Estat(), etBuit);
+    EXPECT_TRUE(f->BotoF4->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF4), 5008);
+    // A task shown with the focus on the bar: the task sheet, repeat, and no alarm button.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    enfoca(f->BotoINT);
+    EXPECT_EQ(DonaTag(f->BotoF4), 5007);
+    EXPECT_TRUE(f->BotoF4->isEnabled());
+    EXPECT_EQ(DonaTag(f->Boto2LinA), 37056);
+    EXPECT_EQ(DonaTag(f->Boto2LinB), 37058);
+    EXPECT_EQ(DonaTag(f->Boto2LinC), 37057);
+    EXPECT_TRUE(f->Boto2LinC->isEnabled());
+    EXPECT_FALSE(f->Boto2LinD->isVisible());
+    // In the customer's number of a customer task: F2 opens the customers' file, F3 looks one up.
+    enfoca(camp("NUM_CLI"));
+    EXPECT_EQ(DonaTag(f->BotoF2), 37162);
+    EXPECT_TRUE(f->BotoF2->isEnabled());
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(f->BotoF3->F3BuscarATaula, quint16(context.QuinaTaulaEs(U("KDCLI"))));
+    // In the detail the speller; elsewhere F2 and F3 have nothing to do.
+    enfoca(f->Detalle);
+    EXPECT_EQ(DonaTag(f->BotoF2), 5046);
+    enfoca(f->ComboStatus);
+    EXPECT_EQ(DonaTag(f->BotoF2), 37162);
+    EXPECT_FALSE(f->BotoF2->isEnabled());
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+    EXPECT_EQ(f->BotoF3->F3BuscarATaula, 0);
+    // A supplier task: the supplier's number takes both over.
+    Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (1, 'SUMINISTROS')");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_NUM_PRO, X_ASUNTO, X_STATUS, X_FECHA_I, "
+            "X_HORA_I, X_FECHA_F, X_HORA_F) VALUES (21, :u, 'V', 'P', 1, 'PROVEEDOR', 'P', :f, '1000', :f, '1100')",
+            {{"u", fJo}, {"f", D(2019, 3, 12)}});
+    f->PosaTotEnBlanc();
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("21"), fJo));
+    ASSERT_EQ(f->ComboDestinatario->ValorFitxer(), U("P"));
+    enfoca(camp("NUM_PRO"));
+    EXPECT_EQ(DonaTag(f->BotoF2), 37160);
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    EXPECT_EQ(f->BotoF3->F3BuscarATaula, quint16(context.QuinaTaulaEs(U("KDPRO"))));
+    // The customer's number is closed to a supplier task; leaving the supplier's, F2 and F3 go.
+    EXPECT_FALSE(camp("NUM_CLI")->isEnabled());
+    enfoca(f->Descrip);
+    EXPECT_EQ(DonaTag(f->BotoF2), 37162);
+    EXPECT_FALSE(f->BotoF2->isEnabled());
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+
+    // A task already all day is not put all day again: its times are read as times.
+    f->PosaTotEnBlanc();
+    enfoca(f->Codi);
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etAlta);
+    f->ComboTarea->setCurrentIndex(2);
+    Processa();
+    struct { const char* hi; const char* hf; bool pot; } hores[] = {
+        {"0000", "2359", false}, {"0800", "2359", true}, {"0000", "2358", true}};
+    for (const auto& c : hores) {
+        camp("FECHA_I")->setText(U("11/03/19"));
+        camp("FECHA_F")->setText(U("11/03/19"));
+        camp("HORA_I")->setText(U(c.hi));
+        camp("HORA_F")->setText(U(c.hf));
+        enfoca(camp("HORA_I"));
+        EXPECT_EQ(f->PotPosarTotElDia(), c.pot) << c.hi << ' ' << c.hf;
+    }
+
+    // The day page: the detail, next, done and alarm buttons; first and last; no lookups.
+    Pagina("ListaDiaria");
+    f->Pagines->FixaData(D(2019, 3, 11));
+    Processa();
+    enfoca(f->BotoINT);
+    EXPECT_EQ(DonaTag(f->BotoConfig), 5000);
+    EXPECT_FALSE(f->BotoConfig->isEnabled());
+    EXPECT_EQ(DonaTag(f->Boto2LinA), 37053);
+    EXPECT_EQ(DonaTag(f->Boto2LinB), 37054);
+    EXPECT_EQ(DonaTag(f->Boto2LinC), 37056);
+    EXPECT_EQ(DonaTag(f->Boto2LinD), 37055);
+    EXPECT_EQ(DonaTag(f->BotoINI), 5014);
+    EXPECT_EQ(DonaTag(f->BotoFIN), 5018);
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+    EXPECT_FALSE(f->BotoF2->isEnabled());
+    EXPECT_TRUE(f->BotoF4->isEnabled());
+    EXPECT_TRUE(f->BotoINI->isEnabled());
+    EXPECT_FALSE(f->BotoFIN->isEnabled());
+    // With the planner in focus: to the last, not the first, and no planning report.
+    enfoca(f->Pagines->PlannerDia);
+    EXPECT_TRUE(f->BotoFIN->isEnabled());
+    EXPECT_FALSE(f->BotoINI->isEnabled());
+    EXPECT_FALSE(f->BotoF4->isEnabled());
+    // The other users' page has its configuration.
+    Pagina("OtrosUsuarios");
+    enfoca(f->BotoINT);
+    EXPECT_EQ(DonaTag(f->BotoConfig), 37114);
+    EXPECT_TRUE(f->BotoConfig->isEnabled());
+}
+
+TEST_P(BotonsContactes, WithTheInsertOnlyRightAnotherUsersColumnTakesNewTasksButNoDeletes)
+{
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(U("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER) VALUES ('OTRO', 'Otro usuario', 'N')")));
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_NUM_CLI, X_ASUNTO, X_STATUS) "
+            "VALUES (20, 'OTRO', 'V', 'C', 1, 'DE OTRO SIN FECHA', 'P')");
+    SetConsultaNivellAcces([](int op) { return op == DretTasquesAltresUsuarisCRM ? AcNomesAlta : AcTotal; });
+    TKDCRMF* f = Obre();
+    tKDPaginesAgenda* p = f->Pagines;
+    Pagina("OtrosUsuarios");
+    auto columna = [&](const QString& usuari) {
+        p->UsuariActiuAltres = usuari;
+        p->Recarrega();
+        Processa();
+        p->SinAsignar->clearSelection();
+        p->Pendientes->clearSelection();
+        f->RefrescaBotonsSegonsPosicio();
+    };
+    auto visible = [p](const char* nom) { return p->PopupStatus->findChild<QAction*>(QLatin1String(nom))->isVisible(); };
+    ASSERT_TRUE(p->LlistaActiusUsuarisL.contains(U("OTRO")));
+    // Another user's column: a new task yes; his unassigned task can be dragged and made pending,
+    // but not deleted; his pending list is his own.
+    columna(U("OTRO"));
+    EXPECT_TRUE(f->BotoINS->isEnabled());
+    ASSERT_GE(p->SinAsignar->FilaDe(U("20")), 0);
+    p->SinAsignar->setCurrentRow(p->SinAsignar->FilaDe(U("20")));
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_FALSE(f->BotoSUP->isEnabled());
+    EXPECT_TRUE(p->SinAsignar->dragEnabled());
+    p->PosaDretsLlista(p->SinAsignar);
+    EXPECT_TRUE(visible("PopUpMenuItemPendiente"));
+    EXPECT_FALSE(visible("PopUpMenuItemRealizado"));
+    EXPECT_FALSE(p->Pendientes->dragEnabled());
+    EXPECT_EQ(p->Pendientes->palette().color(QPalette::Base), QColorDeTColor(TColor(GLOB().InactiuFonsColor)));
+    p->PosaDretsLlista(p->Pendientes);
+    EXPECT_FALSE(visible("PopUpMenuItemPendiente"));
+    EXPECT_FALSE(visible("PopUpMenuItemAnulado"));
+    // One's own column: both.
+    columna(fJo);
+    EXPECT_TRUE(f->BotoINS->isEnabled());
+    ASSERT_GE(p->SinAsignar->FilaDe(U("1")), 0);
+    p->SinAsignar->setCurrentRow(p->SinAsignar->FilaDe(U("1")));
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->BotoSUP->isEnabled());
+    EXPECT_TRUE(p->Pendientes->dragEnabled());
+    p->PosaDretsLlista(p->Pendientes);
+    EXPECT_TRUE(visible("PopUpMenuItemRealizado"));
+    EXPECT_NE(p->Pendientes->palette().color(QPalette::Base), QColorDeTColor(TColor(GLOB().InactiuFonsColor)));
+    // Without any right over other users the other's column takes nothing.
+    delete fFinestra.data();
+    SetConsultaNivellAcces([](int op) { return op == DretTasquesAltresUsuarisCRM ? AcLectura : AcTotal; });
+    f = Obre();
+    p = f->Pagines;
+    Pagina("OtrosUsuarios");
+    columna(U("OTRO"));
+    EXPECT_FALSE(f->BotoINS->isEnabled());
+    EXPECT_FALSE(p->SinAsignar->dragEnabled());
+    context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
+}
+
+TEST_P(BotonsContactes, AnotherUsersTaskSaysWhoseItIsAndAPlannerOpenedWindowKeepsItsPage)
+{
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(U("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER) VALUES ('OTRO', 'Otro usuario', 'N')")));
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_NUM_CLI, X_ASUNTO, X_STATUS) "
+            "VALUES (20, 'OTRO', 'V', 'C', 1, 'DE OTRO SIN FECHA', 'P')");
+    tZ72Opcions opcions;
+    opcions.fPosaValorOpcio(U("PestanyaActual"), U("ListaMensual"));
+    TKDCRMF* f = Obre(opcions);
+    EXPECT_EQ(f->PageControl->currentWidget()->objectName(), U("ListaMensual"));
+    f->TornaAlCodi();
+    Processa();
+    EXPECT_EQ(f->PageControl->currentWidget()->objectName(), U("ListaMensual"));
+    // Another user's task names him under the title; one's own task, or the empty page, does not.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("20"), U("OTRO")));
+    Processa();
+    ASSERT_TRUE(f->LabelNomUsuari);
+    EXPECT_TRUE(f->LabelNomUsuari->isVisible());
+    EXPECT_TRUE(f->LabelNomUsuari->text().startsWith(U("O")));
+    EXPECT_TRUE(U("OTRO-Otro usuario").startsWith(f->LabelNomUsuari->text()));
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    Processa();
+    EXPECT_FALSE(f->LabelNomUsuari->isVisible());
+    f->PosaTotEnBlanc();
+    EXPECT_FALSE(f->LabelUsuari->isVisible());
+    EXPECT_EQ(f->Manteniment_Usuari, fJo);
+    context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
+}
+
+TEST_P(BotonsContactes, ANumberTypedUnderAnotherAddresseeKindIsNotSaved)
+{
+    TKDCRMF* f = Obre();
+    Pagina("Mant");
+    f->Codi->setFocus();
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etAlta);
+    const int nou = f->Codi->text().trimmed().toInt();
+    // A supplier first (one that does not even exist), then the customer.
+    f->ComboTarea->setCurrentIndex(2);
+    f->ComboDestinatario->setCurrentIndex(0);
+    Processa();
+    f->findChild<tZ72Edit*>(U("NUM_PRO"))->setText(U("77"));
+    f->ComboDestinatario->setCurrentIndex(IndexDestinatariCLI);
+    Processa();
+    f->findChild<tZ72Edit*>(U("NUM_CLI"))->setText(U("1"));
+    f->findChild<tZ72Edit*>(U("FECHA_I"))->setText(U("12/03/19"));
+    f->findChild<tZ72Edit*>(U("HORA_I"))->setText(U("1000"));
+    f->findChild<tZ72Edit*>(U("FECHA_F"))->setText(U("12/03/19"));
+    f->findChild<tZ72Edit*>(U("HORA_F"))->setText(U("1100"));
+    f->Descrip->setText(U("VISITA AL BAR"));
+    f->BotoFINClick();
+    f->BotoINTClick();
+    Processa();
+    EXPECT_EQ(Columna("X_ASUNTO", nou), U("VISITA AL BAR"));
+    EXPECT_EQ(Columna("X_TIP_DEST", nou), U("C"));
+    EXPECT_EQ(Columna("X_NUM_CLI", nou), U("1"));
+    EXPECT_TRUE(Valor(U("SELECT X_NUM_PRO FROM KDCRM WHERE X_NUMERO=%1").arg(nou)).isNull());
+}
+
+TEST_P(BotonsContactes, ACorrespondenceTaskShowsItsOwnKindEndAndSendingInPlaceOfTheEditors)
+{
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_NUM_CLI, X_ASUNTO, X_STATUS, X_FECHA_I, "
+            "X_HORA_I, X_FECHA_F, X_HORA_F) VALUES (30, :u, 'O', 'C', 1, 'CARTA ENVIADA', 'R', :f, '1100', :f, '1130')",
+            {{"u", fJo}, {"f", D(2019, 3, 11)}});
+    TKDCRMF* f = Obre();
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("30"), fJo));
+    f->BotoINT->setFocus(Qt::OtherFocusReason);
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->EsTascaCorrespondencia());
+    EXPECT_TRUE(f->TareaCorrespondencia->isVisible());
+    EXPECT_FALSE(f->TareaCorrespondencia->isEnabled());
+    EXPECT_EQ(f->TareaCorrespondencia->ValorFitxer(), U("O"));
+    EXPECT_FALSE(f->ComboTarea->isVisible());
+    ASSERT_TRUE(f->HoraFCorrespondencia);
+    EXPECT_TRUE(f->HoraFCorrespondencia->isVisible());
+    EXPECT_EQ(f->HoraFCorrespondencia->text(), U("11:30"));
+    EXPECT_FALSE(f->findChild<tZ72Edit*>(U("HORA_F"))->isVisible());
+    EXPECT_TRUE(f->PanelDetalleCorrespondencia->isVisible());
+    EXPECT_FALSE(f->Detalle->isVisible());
+    // Nothing of it is typed into; the third button resends it, done and whole day are closed.
+    EXPECT_FALSE(f->Descrip->isEnabled());
+    EXPECT_EQ(DonaTag(f->Boto2LinC), 928);
+    EXPECT_FALSE(f->Boto2LinA->isEnabled());
+    EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    // An ordinary task puts the editors back.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    Processa();
+    EXPECT_TRUE(f->ComboTarea->isVisible());
+    EXPECT_FALSE(f->TareaCorrespondencia->isVisible());
+    EXPECT_TRUE(f->Detalle->isVisible());
+    EXPECT_FALSE(f->PanelDetalleCorrespondencia->isVisible());
+}
+
+EMPRESA_PROVA_MOTORS(BotonsContactes);

@@ -291,6 +291,17 @@ bool AcceptaDeixarAgendaCRM(const QDate& parDia, int parExercici, QChar parLletr
     return true;
 }
 
+bool DretAgendaCRM(const tKDDretsAgendaCRM& parDrets, bool parAltresUsuaris, const QString& parUsuariColumna,
+                   const QString& parUsuariActual, bool parAmbAlta)
+{
+    if (!parDrets.TotalAgenda)
+        return false;
+    if (!parAltresUsuaris || parDrets.TotalAltres)
+        return true;
+    const QString columna = parUsuariColumna.trimmed();
+    return (!columna.isEmpty() && columna == parUsuariActual.trimmed()) || (parAmbAlta && parDrets.AltaAltres);
+}
+
 bool SplitterVertPotCanviarCRM(int parMida) { return parMida >= 624 && parMida <= 803; }
 bool SplitterHorzRightTopPotCanviarCRM(int parMida) { return parMida > 170; }
 bool SplitterHorzRightBottomPotCanviarCRM(int parMida) { return parMida > 100; }

@@ -89,6 +89,18 @@ bool AcceptaDeixarAgendaCRM(const QDate& parDia, int parExercici, QChar parLletr
                             bool parAltresUsuaris, const QString& parUsuariColumna, const QString& parUsuariActual,
                             bool parDretTotalAltres);
 
+// The agenda right of the planner pages (inserting, deleting, a wait list's drags and statuses):
+// full right over the agenda; on the other-users page without full right over other users, the
+// column user is the logged-in one or, where inserting counts (parAmbAlta), the right to add tasks
+// to other users.
+struct tKDDretsAgendaCRM {
+    bool TotalAgenda = false;
+    bool TotalAltres = false;
+    bool AltaAltres = false;
+};
+bool DretAgendaCRM(const tKDDretsAgendaCRM& parDrets, bool parAltresUsuaris, const QString& parUsuariColumna,
+                   const QString& parUsuariActual, bool parAmbAlta);
+
 // Limits of the agenda panel's splitters.
 bool SplitterVertPotCanviarCRM(int parMida);
 bool SplitterHorzRightTopPotCanviarCRM(int parMida);

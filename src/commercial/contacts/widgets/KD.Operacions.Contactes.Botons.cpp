@@ -5,6 +5,7 @@
 #include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Operacions.Contactes.Llistes.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Combo.h"
@@ -44,6 +45,20 @@ constexpr int kTextTotElDia = 37058;
 constexpr int kTextConfigAgenda = 37114;
 constexpr int kTextReutilitzar = 928;
 constexpr int kAjudaPlanificacio = 7290;
+constexpr int kTextCampsExtra = 5000;
+constexpr int kTextManteniment = 5007;
+constexpr int kTextFitxa = 5008;
+constexpr int kTextPrimer = 5014;
+constexpr int kTextUltim = 5018;
+constexpr int kTextFitxaProveidor = 37160;
+constexpr int kTextFitxaVenedor = 37161;
+constexpr int kTextFitxaClient = 37162;
+constexpr int kTextFitxaPreclient = 37163;
+// The files F2 opens from an addressee's number.
+constexpr int OperacioProveidorsCRM = 21011;
+constexpr int OperacioVenedorsCRM = 21012;
+constexpr int OperacioPreclientsCRM = 21013;
+constexpr int OperacioClientsCRM = 21014;
 
 void AvisaError(int parText)
 {
@@ -224,8 +239,8 @@ bool TKDCRMF::PotPosarTotElDia() const
         if (!enfocat || st == 2 || st == 3 || CorrespondenciaManteniment(*this) || !ff->isEnabled()
             || !hf->isEnabled())
             return false;
-        return ff->text().trimmed() != fi->text().trimmed() || hi->TextSenseFormat().trimmed() != u"0000"
-               || hf->TextSenseFormat().trimmed() != u"2359";
+        // Compared as dates and times, whatever the edits show ("hh:mm" or "hhmm").
+        return !EsTotElDiaCRM(fi->text(), ff->text(), hi->text(), hf->text());
     }
     const tKDPlannerItem* it = ItemPagina(*this, NumeroPagina(PageControl->currentWidget()) == 3);
     if (!it)
@@ -253,21 +268,87 @@ bool TKDCRMF::PotCanviarAvis() const
 
 // --- The bar ------------------------------------------------------------------------------------
 
+tKDDretsAgendaCRM TKDCRMF::DretsAgenda() const
+{
+    tKDDretsAgendaCRM d;
+    d.TotalAgenda = NivellAccesOperacio(OperacioContactesCRM) == AcTotal;
+    const tZ72Acces altres = NivellAccesOperacio(DretTasquesAltresUsuarisCRM);
+    d.TotalAltres = altres == AcTotal;
+    d.AltaAltres = altres == AcNomesAlta;
+    return d;
+}
+
+bool TKDCRMF::DretAgenda(bool parAmbAlta) const
+{
+    const bool altres = Pagines && Pagines->EsPaginaAltresUsuaris();
+    return DretAgendaCRM(DretsAgenda(), altres, Pagines ? Pagines->UsuariLlistes() : QString(), Usuari(), parAmbAlta);
+}
+
+QString TKDCRMF::TipusDestinatariManteniment() const
+{
+    // The record's own kind while it is only shown, else what the combo stands on.
+    if (fEstat == etMostra) {
+        const tKDCRTMF_B* b = Dades();
+        if (!b || !b->Taula || (b->Taula->Eof() && b->Taula->Bof()))
+            return {};
+        return b->Taula->FieldByName(QStringLiteral("X_TIP_DEST")).toString().trimmed();
+    }
+    return ComboDestinatario->currentIndex() >= 0 ? ComboDestinatario->ValorFitxer().trimmed() : QString();
+}
+
+void TKDCRMF::PosaDretsLlista(bool parSenseAssignar)
+{
+    if (!Pagines)
+        return;
+    Pagines->PosaDretsLlista(parSenseAssignar ? Pagines->SinAsignar : Pagines->Pendientes);
+}
+
 void TKDCRMF::PreparaBotonsAgenda(tModificacionsAFerAControls& m)
 {
     const bool planner = Pagines && Pagines->EsPaginaPlanner();
     const bool modificar = TeDretModificar();
+    QWidget* focus = focusWidget();
+    auto dins = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };
+    const bool mant = PageControl->currentWidget() == Mant;
+    const QString desti = mant ? TipusDestinatariManteniment() : QString();
+
+    // F2: the speller in the detail; else the file of the addressee whose number has the focus.
+    if (focus && focus == Detalle) {
+        m[tBotoF2].pTipusImatge = tboto_F2_Corrector;
+        m[tBotoF2].pTag = 5046;
+        m[tBotoF2].pEnllac = 0;
+    } else {
+        const bool fyrmola = GLOB().Programa().trimmed().compare(QStringLiteral("FYRMOLA"), Qt::CaseInsensitive) == 0;
+        m[tBotoF2].pVisible = true;
+        m[tBotoF2].pTipusImatge = tBoto_F2;
+        if (mant && dins(Camp("NUM_PRO")) && desti == u"P") {
+            m[tBotoF2].pTag = kTextFitxaProveidor;
+            m[tBotoF2].pEnllac = OperacioProveidorsCRM;
+            m[tBotoF2].pEnabled = !fyrmola;
+        } else if (mant && dins(Camp("NUM_VEN")) && desti == u"V") {
+            m[tBotoF2].pTag = kTextFitxaVenedor;
+            m[tBotoF2].pEnllac = OperacioVenedorsCRM;
+            m[tBotoF2].pEnabled = !fyrmola;
+        } else if (mant && dins(Camp("NUM_PCL")) && desti == u"L") {
+            m[tBotoF2].pTag = kTextFitxaPreclient;
+            m[tBotoF2].pEnllac = OperacioPreclientsCRM;
+            m[tBotoF2].pEnabled = true;
+        } else {
+            m[tBotoF2].pTag = kTextFitxaClient;
+            m[tBotoF2].pEnllac = OperacioClientsCRM;
+            m[tBotoF2].pEnabled = mant && dins(Camp("NUM_CLI")) && desti == u"C";
+        }
+    }
+
     if (planner) {
         const bool mensual = NumeroPagina(PageControl->currentWidget()) == 3;
         const bool altres = Pagines->EsPaginaAltresUsuaris();
         const bool seleccioLlista = Pagines->SinAsignar->Seleccionat() >= 0 || Pagines->Pendientes->Seleccionat() >= 0;
         const bool item = HiHaItemSeleccionat();
-        const bool dretTotal = NivellAccesOperacio(OperacioContactesCRM) == AcTotal;
-        const bool dretAlta = NivellAccesOperacio(OperacioContactesCRM) >= AcNomesAlta;
         m[tBotoConfig].pVisible = true;
         m[tBotoConfig].pEnabled = altres;
-        if (altres)
-            m[tBotoConfig].pTag = kTextConfigAgenda;
+        m[tBotoConfig].pTag = altres ? kTextConfigAgenda : kTextCampsExtra;
+        m[tBotoConfig].pTipusImatge = altres ? tBoto_ConfigReixa : tBoto_CampsExtra;
         m[tBoto2LinA] = {};
         m[tBoto2LinA].pTag = kTextDetall;
         m[tBoto2LinB] = {};
@@ -280,30 +361,32 @@ void TKDCRMF::PreparaBotonsAgenda(tModificacionsAFerAControls& m)
         m[tBoto2LinD].pEnabled = modificar && PotCanviarAvis();
         m[tBoto2LinD].pTag = kTextAvis;
         m[tBotoF3].pEnabled = false;
+        m[tBotoF3].pF3BuscarATaula = 0;
+        // The planning report of the page shown, while neither a planner nor a list holds the focus.
+        const bool focusPlanner = dins(DBPlanner()) || (mensual && dins(Pagines->DBPlannerMensual));
+        const bool focusLlista = dins(Pagines->SinAsignar) || dins(Pagines->Pendientes);
         m[tBotoF4].pVisible = true;
-        m[tBotoF4].pEnabled = true;
+        m[tBotoF4].pEnabled = !focusPlanner && !focusLlista;
         m[tBotoF4].pTipusImatge = tBoto_F4_Fitxa;
+        m[tBotoF4].pTag = kTextManteniment;
         m[tBotoANT].pVisible = m[tBotoSIG].pVisible = true;
         m[tBotoANT].pEnabled = m[tBotoSIG].pEnabled = true;
         m[tBotoINS].pVisible = true;
-        m[tBotoINS].pEnabled = dretAlta && !item && (!mensual || !seleccioLlista);
+        m[tBotoINS].pEnabled = DretAgenda(true) && !item && (!mensual || !seleccioLlista);
         m[tBotoSUP].pVisible = true;
-        m[tBotoSUP].pEnabled = dretTotal && (item || seleccioLlista);
-        // The first and confirm buttons while no planner and no list holds the focus.
-        QWidget* focus = focusWidget();
-        bool focusPlanner = false;
-        for (QWidget* pl : {static_cast<QWidget*>(DBPlanner()), static_cast<QWidget*>(mensual ? Pagines->DBPlannerMensual : nullptr)})
-            if (pl && focus && (focus == pl || pl->isAncestorOf(focus)))
-                focusPlanner = true;
+        m[tBotoSUP].pEnabled = DretAgenda(false) && (item || seleccioLlista);
+        // The first and confirm buttons while no planner holds the focus and no list an entry.
         m[tBotoINI].pVisible = m[tBotoINT].pVisible = true;
         m[tBotoINI].pEnabled = m[tBotoINT].pEnabled = !focusPlanner && !seleccioLlista;
-        m[tBotoINI].pTipusImatge = tBoto_INI_Primer;
+        m[tBotoINI].pTipusImatge = tBoto_INI_Rectificar;
+        m[tBotoINI].pTag = kTextPrimer;
         m[tBotoFIN].pVisible = true;
         m[tBotoFIN].pEnabled = focusPlanner || seleccioLlista;
-        m[tBotoFIN].pTipusImatge = tBoto_FIN_Ultim;
+        m[tBotoFIN].pTipusImatge = tBoto_FIN_Final;
+        m[tBotoFIN].pTag = kTextUltim;
         return;
     }
-    if (PageControl->currentWidget() != Mant)
+    if (!mant)
         return;
     const bool corr = CorrespondenciaManteniment(*this);
     m[tBoto2LinA] = {};
@@ -318,11 +401,27 @@ void TKDCRMF::PreparaBotonsAgenda(tModificacionsAFerAControls& m)
     m[tBoto2LinC].pTag = corr ? kTextReutilitzar : kTextRepetir;
     m[tBoto2LinD].pVisible = false;
     m[tBoto2LinD].pEnabled = false;
-    // F4: the task sheet of the task shown; in the other states the framework's global edit.
+    // F3 looks up the addressee whose number has the focus, in that addressee's file; elsewhere
+    // the framework's search of tasks on the empty page.
+    const QString taula = TaulaDestinatari(desti);
+    const char* campDesti = desti == u"P" ? "NUM_PRO" : desti == u"V" ? "NUM_VEN" : desti == u"L" ? "NUM_PCL" : "NUM_CLI";
+    if (!taula.isEmpty() && dins(Camp(campDesti)) && Camp(campDesti)->isEnabled()) {
+        const int numero = Principal().QuinaTaulaEs(taula);
+        m[tBotoF3].pEnabled = numero > 0;
+        m[tBotoF3].pF3BuscarATaula = quint16(qMax(0, numero));
+        m[tBotoF3].pF3BuscarATaulaEnllacF2 = true;
+    }
+    // F4: the task sheet of the task shown; on the empty page the task list.
+    m[tBotoF4].pVisible = true;
     if (fEstat == etMostra) {
-        m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = true;
+        m[tBotoF4].pEnllac = 0;
         m[tBotoF4].pTipusImatge = tBoto_F4_Fitxa;
+        m[tBotoF4].pTag = kTextManteniment;
+    } else {
+        m[tBotoF4].pEnabled = fEstat == etBuit;
+        m[tBotoF4].pTipusImatge = tBoto_F4;
+        m[tBotoF4].pTag = kTextFitxa;
     }
 }
 
@@ -616,6 +715,10 @@ void TKDCRMF::BotoF4Click()
     }
     if (PageControl->currentWidget() == Mant && fEstat == etMostra) {
         ImprimeixFitxa(false);
+        return;
+    }
+    if (PageControl->currentWidget() == Mant && fEstat == etBuit) {
+        MostraLlistatContactesCRM();
         return;
     }
     TZ72MANTRF::BotoF4Click();

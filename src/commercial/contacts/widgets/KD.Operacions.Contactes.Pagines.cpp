@@ -9,6 +9,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.System.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -304,6 +305,12 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
             if (QListWidgetItem* it = l->itemAt(p))
                 l->setCurrentItem(it);
             if (l->Seleccionat() < 0)
+                return;
+            PosaDretsLlista(l);
+            bool alguna = false;
+            for (QAction* a : PopupStatus->actions())
+                alguna = alguna || a->isVisible();
+            if (!alguna)
                 return;
             if (QAction* a = PopupStatus->exec(l->viewport()->mapToGlobal(p)))
                 PosaItemStatus(l, a->data().toString());
@@ -739,6 +746,25 @@ bool tKDPaginesAgenda::PosaItemStatus(tKDLlistaEsperaCRM* parLlista, const QStri
     // The planners and the calendar show the new status; the own change is not a reload for the poll.
     Recarrega();
     return true;
+}
+
+void tKDPaginesAgenda::PosaDretsLlista(tKDLlistaEsperaCRM* parLlista)
+{
+    if (!parLlista)
+        return;
+    const bool permes = !OnDretLlista || OnDretLlista(parLlista);
+    parLlista->setDragEnabled(permes);
+    parLlista->viewport()->setCursor(permes ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    const bool senseAssignar = parLlista == SinAsignar;
+    for (QAction* a : PopupStatus->actions()) {
+        const QString lletra = a->data().toString();
+        const bool tancat = lletra == u"R" || lletra == u"A";
+        a->setVisible(permes && !(senseAssignar && tancat));
+    }
+    QPalette pal = parLlista->palette();
+    pal.setColor(QPalette::Base, permes ? QApplication::palette(parLlista).color(QPalette::Base)
+                                        : QColorDeTColor(TColor(GLOB().InactiuFonsColor)));
+    parLlista->setPalette(pal);
 }
 
 bool tKDPaginesAgenda::EsborraEntrada(tKDLlistaEsperaCRM* parLlista)

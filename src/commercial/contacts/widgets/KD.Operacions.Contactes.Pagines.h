@@ -117,6 +117,12 @@ public:
     // Deletes the selected entry's task after confirmation; a refused delete shows 37148 and
     // keeps the entry. False when nothing was deleted.
     bool EsborraEntrada(tKDLlistaEsperaCRM* parLlista);
+    // Whether the user may drag a list's entries and change their status (the window's rights);
+    // none set: allowed.
+    std::function<bool(tKDLlistaEsperaCRM* parLlista)> OnDretLlista;
+    // A list's drags, status pop-up entries and colour by that right: the unassigned list offers
+    // only the pending statuses, the pending list all four.
+    void PosaDretsLlista(tKDLlistaEsperaCRM* parLlista);
     // Opens a task on the maintenance page (number, user).
     std::function<void(const QString& parNumero, const QString& parUsuari)> OnObreTasca;
     // The user whose lists are shown: on the other-users page the active user, else the own.

@@ -17,6 +17,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Correu.DetallCorrespondencia.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Finestres.h"
@@ -28,6 +29,8 @@
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QTabWidget>
+#include <QLabel>
+#include <QLineEdit>
 
 TKDCRMF* KDCRMF = nullptr;
 
@@ -83,6 +86,14 @@ bool tKDCRTMF_B::PotModificarActual() const
 {
     const QString u = UsuariActual();
     return u.isEmpty() || fAgenda->PotModificarTasca(u);
+}
+
+void tKDCRTMF_B::TornaAlFiltrePropi()
+{
+    if (!Taula || !Taula->Active() || fTotsElsUsuaris || Taula->Q8CustomWhere == FiltrePerDefecte())
+        return;
+    Taula->Q8CustomWhere = FiltrePerDefecte();
+    Taula->Refresh();
 }
 
 bool tKDCRTMF_B::TornaAlsPropis(tZ72MantenimentMoviment parMoviment, const tZ72LlistaObjectes& parLlistaObj)
@@ -326,6 +337,28 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Detalle->setObjectName(QStringLiteral("DETALLE"));
     Detalle->SetCampTaula(QStringLiteral("X_DETALLE"));
     Detalle->setGeometry(xe, y, 560, 90);
+    TareaCorrespondencia = new tZ72ComboBox(p);
+    TareaCorrespondencia->setObjectName(QStringLiteral("TareaCorrespondencia"));
+    TareaCorrespondencia->SetItems({TextIdiomaOReserva(37030, QStringLiteral("O. Correspondencia"))});
+    TareaCorrespondencia->SetItemsFitxer({QStringLiteral("O")});
+    TareaCorrespondencia->setCurrentIndex(0);
+    TareaCorrespondencia->setGeometry(ComboTarea->geometry());
+    TareaCorrespondencia->setEnabled(false);
+    TareaCorrespondencia->hide();
+    if (tZ72Edit* hf = Camp("HORA_F")) {
+        HoraFCorrespondencia = new QLineEdit(p);
+        HoraFCorrespondencia->setObjectName(QStringLiteral("HoraFCorrespondencia"));
+        HoraFCorrespondencia->setGeometry(hf->geometry());
+        HoraFCorrespondencia->setEnabled(false);
+        HoraFCorrespondencia->hide();
+    }
+    PanelDetalleCorrespondencia = new QWidget(p);
+    PanelDetalleCorrespondencia->setObjectName(QStringLiteral("PanelDetalleCorrespondencia"));
+    PanelDetalleCorrespondencia->setGeometry(Detalle->geometry());
+    FrameDetalleCorrespondenciaMant = new TZ72DetallCorrespondencia(PanelDetalleCorrespondencia);
+    FrameDetalleCorrespondenciaMant->setObjectName(QStringLiteral("FrameDetalleCorrespondenciaMant"));
+    FrameDetalleCorrespondenciaMant->setGeometry(0, 0, Detalle->width(), Detalle->height());
+    PanelDetalleCorrespondencia->hide();
     if (Dades()) {
         Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
         Pagines->OnObreTasca = [this](const QString& n, const QString& u) { Manteniment_MostraPestanya(n, u); };
@@ -336,7 +369,20 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };
         }
         Interaccio = new tKDInteraccioAgenda(*this, *Pagines);
+        Pagines->OnDretLlista = [this](tKDLlistaEsperaCRM* l) { return DretAgenda(l == Pagines->SinAsignar); };
     }
+    // Whose task is shown, under the title while it is another user's.
+    LabelUsuari = new QLabel(PanellPrincipal);
+    LabelUsuari->setObjectName(QStringLiteral("LabelUsuari"));
+    LabelUsuari->setText(QStringLiteral("Usuario:"));
+    LabelUsuari->hide();
+    LabelNomUsuari = new QLabel(PanellPrincipal);
+    LabelNomUsuari->setObjectName(QStringLiteral("LabelNomUsuari"));
+    LabelNomUsuari->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont negreta = LabelNomUsuari->font();
+    negreta.setBold(true);
+    LabelNomUsuari->setFont(negreta);
+    LabelNomUsuari->hide();
     Manteniment_Usuari = Usuari();
     IDTimer = new QTimer(this);
     IDTimer->setObjectName(QStringLiteral("IDTimer"));
@@ -478,6 +524,8 @@ void TKDCRMF::PageControlChange()
         IDTimer->stop();
     TZ72MANTRF::PageControlChange();
     fPaginaMostrada = PageControl->currentWidget();
+    if (PageControl->currentWidget() == Mant)
+        MostraUsuariTasca();
     const int n = NumeroPagina(PageControl->currentWidget());
     if (n > 0) {
         Manteniment_Usuari = Usuari();
@@ -627,7 +675,17 @@ bool TKDCRMF::ComprovaRegistre()
 {
     if (!TZ72MANTRF::ComprovaRegistre())
         return false;
-    return Manteniment_ValidaRegistre(true);
+    if (!Manteniment_ValidaRegistre(true))
+        return false;
+    // Only the number of the chosen addressee kind is kept: one typed under another kind before
+    // the kind changed is not saved with the task.
+    const QString desti = ComboDestinatario->currentIndex() >= 0 ? ComboDestinatario->ValorFitxer().trimmed() : QString();
+    const struct { const char* camp; const char* lletra; } numeros[] = {
+        {"NUM_PRO", "P"}, {"NUM_VEN", "V"}, {"NUM_PCL", "L"}, {"NUM_CLI", "C"}};
+    for (const auto& n : numeros)
+        if (tZ72Edit* e = Camp(n.camp); e && desti != QLatin1String(n.lletra) && !e->text().trimmed().isEmpty())
+            e->clear();
+    return true;
 }
 
 void TKDCRMF::CarregaIdioma()
@@ -660,10 +718,14 @@ void TKDCRMF::PreparaModificacions(tModificacionsAFerAControls& parModificacions
 void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModificacions)
 {
     TZ72MANTRF::AplicaModificacions(parModificacions);
+    if (Pagines && Pagines->EsPaginaPlanner()) {
+        PosaDretsLlista(true);
+        PosaDretsLlista(false);
+    }
     if (PageControl->currentWidget() == Mant) {
         // Another user's task is typed into only with the full right over his tasks.
         const bool w = fEstat == etBuit || (Dades() && Dades()->PotModificarActual() && TeDretModificar());
-        const bool corr = ComboTarea->ValorFitxer().trimmed() == QStringLiteral("O");
+        const bool corr = EsTascaCorrespondencia();
         const tKDEditorsTascaCRM e = EditorsTascaCRM(w, corr, ComboTarea->currentIndex(),
                                                      ComboDestinatario->currentIndex(), IndexDestinatariPCL);
         auto posa = [this](const char* nom, bool actiu) {
@@ -684,7 +746,98 @@ void TKDCRMF::AplicaModificacions(const tModificacionsAFerAControls& parModifica
         posa("HORA_I", e.HoraI);
         posa("FECHA_F", e.FechaF);
         posa("HORA_F", e.HoraF);
+        ComboTarea->setVisible(e.TareaVisible);
+        TareaCorrespondencia->setVisible(e.TareaCorrespondenciaVisible);
+        Detalle->setVisible(e.DetalleVisible);
+        PanelDetalleCorrespondencia->setVisible(!e.DetalleVisible);
+        if (tZ72Edit* hf = Camp("HORA_F"))
+            hf->setVisible(e.HoraFVisible);
+        if (HoraFCorrespondencia) {
+            HoraFCorrespondencia->setVisible(!e.HoraFVisible);
+            const QString h = Camp("HORA_F") ? Camp("HORA_F")->text().trimmed().remove(u':') : QString();
+            HoraFCorrespondencia->setText(h.size() == 4 ? h.left(2) + u':' + h.mid(2) : h);
+        }
     }
+}
+
+void TKDCRMF::PosaTotEnBlanc()
+{
+    TZ72MANTRF::PosaTotEnBlanc();
+    Manteniment_Usuari = Usuari();
+    // Back on the user's own tasks (a task of another user may have been reached by its number).
+    if (tKDCRTMF_B* b = Dades(); b && !BuscantSequencial)
+        b->TornaAlFiltrePropi();
+    if (LabelUsuari)
+        LabelUsuari->hide();
+    if (LabelNomUsuari)
+        LabelNomUsuari->hide();
+}
+
+void TKDCRMF::NotificacioLecturaRegistre()
+{
+    TZ72MANTRF::NotificacioLecturaRegistre();
+    RefrescaBotonsSegonsPosicio();
+    if (tKDCRTMF_B* b = Dades(); b && !b->UsuariActual().isEmpty())
+        Manteniment_Usuari = b->UsuariActual();
+    MostraUsuariTasca();
+    // A correspondence task shows the sending it was written for (its number is the task's).
+    if (FrameDetalleCorrespondenciaMant && EsTascaCorrespondencia())
+        FrameDetalleCorrespondenciaMant->MostraCRM(Codi->TextSenseFormat().trimmed().toInt(), &Principal().ConnexioEmpresa());
+    // An unassigned task has no times either.
+    tZ72Edit* fi = Camp("FECHA_I");
+    tZ72Edit* ff = Camp("FECHA_F");
+    if (fi && ff && fi->text().trimmed().isEmpty() && ff->text().trimmed().isEmpty())
+        for (const char* nom : {"HORA_I", "HORA_F"})
+            if (tZ72Edit* h = Camp(nom))
+                h->clear();
+}
+
+void TKDCRMF::MostraUsuariTasca()
+{
+    if (!LabelUsuari || !LabelNomUsuari || !TitolFitxer)
+        return;
+    const QString codi = Manteniment_Usuari.trimmed();
+    const bool altre = !codi.isEmpty() && codi != Usuari();
+    LabelUsuari->setVisible(altre);
+    LabelNomUsuari->setVisible(altre);
+    if (!altre)
+        return;
+    QString nom;
+    if (Pagines) {
+        const int i = int(Pagines->LlistaTotsUsuarisL.indexOf(codi));
+        if (i >= 0)
+            nom = Pagines->LlistaTotsUsuarisNom.value(i).trimmed();
+    }
+    LabelNomUsuari->setText(nom.isEmpty() ? codi : codi + QLatin1Char('-') + nom);
+    // Under the title, both ending at its right edge; a name reaching into the frame keeps its
+    // first letter.
+    const QRect titol = TitolFitxer->geometry();
+    const int y = titol.bottom() + 2;
+    auto colocaNom = [&] {
+        const int ample = LabelNomUsuari->fontMetrics().horizontalAdvance(LabelNomUsuari->text()) + 4;
+        LabelNomUsuari->setGeometry(titol.right() + 1 - ample, y, ample, 18);
+    };
+    colocaNom();
+    if (MarcGeneral && LabelNomUsuari->x() < MarcGeneral->geometry().right() + 1
+        && MarcGeneral->geometry().bottom() >= y && LabelNomUsuari->text().size() > 1) {
+        LabelNomUsuari->setText(LabelNomUsuari->text().left(1));
+        colocaNom();
+    }
+    const int ampleU = LabelUsuari->fontMetrics().horizontalAdvance(LabelUsuari->text()) + 6;
+    LabelUsuari->setGeometry(LabelNomUsuari->x() - ampleU, y, ampleU, 18);
+    LabelUsuari->raise();
+    LabelNomUsuari->raise();
+}
+
+void TKDCRMF::TornaAlCodi()
+{
+    // A window opened on a planner page stays there.
+    const QString pagina = Opcions.ExisteixOpcio(QStringLiteral("PestanyaActual"))
+                               ? Opcions.fBuscaValorOpcio(QStringLiteral("PestanyaActual")).toString()
+                               : QStringLiteral("Mant");
+    if (pagina != QStringLiteral("Mant") && NumeroPagina(PageControl->currentWidget()) > 0)
+        return;
+    TZ72MANTRF::TornaAlCodi();
 }
 
 void TKDCRMF::RepeteixTasca()

@@ -20,6 +20,10 @@ class tZ72ComboBox;
 class tZ72Memo;
 class tZ72Edit;
 class TKDCRMFR;
+class QLabel;
+class QLineEdit;
+class TZ72DetallCorrespondencia;
+struct tKDDretsAgendaCRM;
 
 // Messages the window posts itself: reload the planners (WParam 1 when the own agenda moved), and
 // reload the page shown (the correspondence sender's notice).
@@ -50,6 +54,8 @@ public:
     QString UsuariActual() const;
     // Whether the logged-in user may change the task shown.
     bool PotModificarActual() const;
+    // The table back on the logged-in user's own tasks when another filter was left on it.
+    void TornaAlFiltrePropi();
 
 protected:
     QString FiltrePerDefecte() const override;
@@ -77,6 +83,12 @@ public:
     tZ72ComboBox* ComboStatus = nullptr;
     tZ72ComboBox* ComboDestinatario = nullptr;
     tZ72Memo* Detalle = nullptr;
+    // A correspondence task (kind O, written by the correspondence window) shows its kind, its
+    // end time and the sending itself in place of the kind combo, the end time and the detail.
+    tZ72ComboBox* TareaCorrespondencia = nullptr;
+    QLineEdit* HoraFCorrespondencia = nullptr;
+    QWidget* PanelDetalleCorrespondencia = nullptr;
+    TZ72DetallCorrespondencia* FrameDetalleCorrespondenciaMant = nullptr;
     // The day, week, other-users and month planners.
     tKDPaginesAgenda* Pagines = nullptr;
     // Drops on the month view and the unassigned list, the planners' pop-up, keys and splitters.
@@ -107,6 +119,19 @@ public:
     bool PotPosarTotElDia() const;
     bool HiHaItemSeleccionat() const;
     bool PotCanviarAvis() const;
+    // The rights of the planner pages: inserting (parAmbAlta) or deleting and changing, on the
+    // other-users page for the column user shown.
+    bool DretAgenda(bool parAmbAlta) const;
+    // A wait list's drags, status pop-up and colour by that right (the unassigned list counts
+    // the right to add tasks to other users).
+    void PosaDretsLlista(bool parSenseAssignar);
+    // Whose task the maintenance page shows, beside the title when it is another user's.
+    void MostraUsuariTasca();
+    QLabel* LabelUsuari = nullptr;
+    QLabel* LabelNomUsuari = nullptr;
+    void TornaAlCodi() override;
+    void NotificacioLecturaRegistre() override;
+    void PosaTotEnBlanc() override;
     // The day planner of the page shown (day, week or other users); null on the other pages.
     tZ72DBPlanner* DBPlanner() const;
     // The read-only detail of the task in focus under the planners, shown and hidden by the first
@@ -168,6 +193,9 @@ private:
     // A page of the planners; 0 for a record page.
     int NumeroPagina(QWidget* parPagina) const;
 
+    tKDDretsAgendaCRM DretsAgenda() const;
+    // The addressee kind of the maintenance page's task: the record's while shown, else the combo's.
+    QString TipusDestinatariManteniment() const;
     // The bar's settings and signals of the command buttons.
     void PreparaBotonsAgenda(tModificacionsAFerAControls& parModificacions);
     void ConnectaBotonsAgenda();
