@@ -8,6 +8,7 @@
 #include "KD.Operacions.Vendes.Portaretalls.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
@@ -45,6 +46,17 @@ public:
         return Triat;
     }
     void ObreFitxerArticles(const QString& codi) override { FitxerArticles << codi; }
+    int MostraTallesColors(tZ72Opcions& o) override
+    {
+        Talles << o.fBuscaValorOpcio(QStringLiteral("Codigo_Articulo")).toString();
+        for (int n = 0; n < Variants.size(); ++n) {
+            o.fPosaValorOpcio(QStringLiteral("TC") + QString::number(n), Variants[n].first);
+            o.fPosaValorOpcio(QStringLiteral("ST") + QString::number(n), Variants[n].second);
+        }
+        return mrOk;
+    }
+    QList<std::pair<QString, QString>> Variants;
+    QStringList Talles;
     QStringList Avisos, MarquesEnganxar, Cerques, FitxerArticles;
     QString Triat;
     bool Si = true;
@@ -360,6 +372,28 @@ TEST_P(FinestraMoviments, TheSelectedLinesAreCopiedAndTheKeysFollowTheColumn)
     f->Reixa->setCurrentCell(1, f->Columna(itCodi), QItemSelectionModel::NoUpdate);
     f->BotoSUPClick();
     EXPECT_EQ(f->Cella(1, itCodi), U("KIT"));
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+}
+
+TEST_P(FinestraMoviments, SizeAndColourVariantsTakeTheLineAndNewOnesBelowIt)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 1, itCodi, "KIT");
+    Escriu(f, 2, itCodi, "TUERCA");
+    f->Reixa->setCurrentCell(1, f->Columna(itQuantitat));
+    f->Variants = {{U("TUERCA"), U("2")}, {U("TORN"), U("3")}};
+    EXPECT_EQ(f->EntraTallesColors(), 2);
+    EXPECT_EQ(f->Talles, QStringList{U("KIT")});
+    QStringList codis;
+    for (int r = 0; r < f->Reixa->rowCount(); ++r)
+        codis << f->Cella(r, itCodi);
+    EXPECT_EQ(codis, (QStringList{U("TORN"), U("TUERCA"), U("TORN"), QString(), U("TUERCA")}));
+    EXPECT_EQ(TextAMoneda(f->Cella(1, itQuantitat)), Money::fromInteger(2));
+    EXPECT_EQ(TextAMoneda(f->Cella(2, itQuantitat)), Money::fromInteger(3));
+    EXPECT_EQ(f->Reixa->currentRow(), 3);
+    // Pending at once: 7 + 3 screws.
+    EXPECT_DOUBLE_EQ(Existencies(), 10);
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
 }
 

@@ -9,9 +9,6 @@
 enum class tKDALIRPosicio { Numero, Capcalera, Reixa, Botons };
 enum class tKDALIREstat { Buit, Alta, Mostra, Modificant };
 
-inline constexpr int OperacioFitxerArticles = 21016;
-inline constexpr int OperacioCorrespondencia = 1044;
-
 struct tKDALIREstatBarra {
     tKDALIRPosicio Posicio = tKDALIRPosicio::Numero;
     int Item = -1;  // the grid item under the cursor (tKDMovItem), in the grid

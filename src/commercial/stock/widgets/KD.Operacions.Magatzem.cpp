@@ -2,7 +2,10 @@
 
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.HintAPreview.ObreDocument.h"
+#include "KD.Operacions.Vendes.Accions.h"
+#include "KD.Operacions.Vendes.Navegacio.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
+#include "KD.Tractaments.Articles.KDTCEQ.h"
 #include "KD.Informes.Magatzem.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -51,6 +54,9 @@ dal::Connection& Connexio() { return Principal()->ConnexioEmpresa(); }
 bool EsArticle(const QString& c) { return !c.trimmed().isEmpty() && c.trimmed() != QLatin1String("0"); }
 
 bool TeAcces(int parDret) { return NivellAccesOperacio(parDret) != AcNingun; }
+
+constexpr int kOperacioArticles = 21016;
+constexpr int kOperacioCorrespondencia = 1044;
 
 // The grid as the pending stock reads it.
 class ReixaStock : public tKDReixaStock {
@@ -205,7 +211,13 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoSeguent, &QPushButton::clicked, this, [this] { Mou(tKDMouMoviment::Seguent); });
     connect(BotoLinia, &QPushButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(BotoDesglossa, &QPushButton::clicked, this, [this] { Desglossa(); });
-    connect(BotoSituacio, &QPushButton::clicked, this, [this] { MostraSituacio(); });
+    connect(BotoSituacio, &QPushButton::clicked, this, [this] {
+        if (fOpcions.MultiMagatzem)
+            MostraSituacio();
+        else
+            EntraTallesColors();
+    });
+    connect(BotoTalles, &QPushButton::clicked, this, [this] { EntraTallesColors(); });
     connect(BotoF2, &QPushButton::clicked, this, [this] { BotoF2Click(); });
     connect(BotoF3, &QPushButton::clicked, this, [this] { BotoF3Click(); });
     connect(BotoImprimeix, &QPushButton::clicked, this, [this] {
@@ -537,8 +549,8 @@ tKDALIREstatBarra TKDALIR::EstatBarra() const
     const int dret = EsTraspas() ? DretTraspassos : DretRegularitzacions;
     e.PotCanviar = NivellAccesOperacio(dret) > AcLectura;
     e.MultiMagatzem = fOpcions.MultiMagatzem;
-    e.AccesArticles = TeAcces(OperacioFitxerArticles);
-    e.AccesCorreu = TeAcces(OperacioCorrespondencia);
+    e.AccesArticles = TeAcces(kOperacioArticles);
+    e.AccesCorreu = TeAcces(kOperacioCorrespondencia);
     e.UltimaLinia = fila >= 0 && fila == Reixa->rowCount() - 1;
     e.PrimeraLiniaBuida = Reixa->rowCount() == 0 || Cella(0, itCodi).isEmpty();
     e.LiniaBuida = fila < 0 || Cella(fila, itCodi).isEmpty();
@@ -548,6 +560,9 @@ tKDALIREstatBarra TKDALIR::EstatBarra() const
     e.FilesSeleccionades = int(seleccionades.size());
     e.EditorObert = EditorObert();
     e.PortaPapersAmbLinies = PortaPapersAmbLinies();
+    e.TallesColors = Principal() != nullptr && TallesColorsActius(Principal());
+    if (e.TallesColors && e.Item == itQuantitat && fila >= 0 && EsArticle(Cella(fila, itCodi)))
+        e.ArticleAmbVariants = kdvecl::HiHaVariantSeguent(*Principal(), Cella(fila, itCodi));
     if (e.Item == itQuantitat && fila >= 0 && EsArticle(Cella(fila, itCodi)) && Principal() != nullptr) {
         dal::Query q(Connexio(), QStringLiteral("SELECT A_ESCAND FROM KDART WHERE (A_CODIGO=:codigo)"));
         q.SetParam(QStringLiteral("codigo"), Cella(fila, itCodi));
@@ -1218,11 +1233,11 @@ void TKDALIR::BotoF2Click()
 {
     switch (AccioF2(EstatBarra())) {
     case tKDALIRAccio::FitxerArticles:
-        if (TeAcces(OperacioFitxerArticles))
+        if (TeAcces(kOperacioArticles))
             ObreFitxerArticles(Cella(Reixa->currentRow(), itCodi));
         break;
     case tKDALIRAccio::EnviaMoviment:
-        if (TeAcces(OperacioCorrespondencia))
+        if (TeAcces(kOperacioCorrespondencia))
             ImprimeixMoviment(false, true);
         break;
     default: break;
@@ -1344,6 +1359,59 @@ void TKDALIR::ObreFitxerArticles(const QString& parCodi)
             KDHintAPreviewObreDocument(int(i), parCodi.isEmpty() ? QStringLiteral(" ") : parCodi);
             return;
         }
+}
+
+// --- Sizes and colours -----------------------------------------------------------------------------
+
+int TKDALIR::MostraTallesColors(tZ72Opcions& parOpcions)
+{
+    return MostraFinestraModalAmbOpcions<TKDTCEQF>(OperacioMovimentsMagatzem, parOpcions);
+}
+
+int TKDALIR::EntraTallesColors()
+{
+    if ((fEstat != tEstat::Alta && fEstat != tEstat::Modificant) || !TeDretModificar())
+        return 0;
+    int fila = Reixa->currentRow();
+    if (fila < 0 || !EsArticle(Cella(fila, itCodi)))
+        return 0;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), Cella(fila, itCodi));
+    o.fPosaValorOpcio(QStringLiteral("Descripcion_Articulo"), Cella(fila, itDescripcio));
+    o.fPosaValorOpcio(QStringLiteral("Operacion"), 0);
+    if (MostraTallesColors(o) != mrOk)
+        return 0;
+    const QList<std::pair<QString, QString>> variants = kdvecl::RespostesTallesColors(o);
+    const QDateTime du = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    const QString dataTreball = (du.isValid() ? du.date() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yy"));
+    int entrades = 0;
+    for (const auto& [codi, quantitat] : variants) {
+        // As if typed: the code's validation fills the line.
+        Reixa->setCurrentCell(fila, Columna(itCodi));
+        Reixa->item(fila, Columna(itCodi))->setText(codi);
+        if (Cella(fila, itCodi).compare(codi.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;  // refused (told to the user)
+        PosaCella(fila, itQuantitat, TextQuantitatMoviment(TextAMoneda(quantitat), fOpcions.DecimalsQuantitat));
+        PosaCella(fila, itFechDoc, fila > 0 ? Cella(fila - 1, itFechDoc) : dataTreball);
+        ++entrades;
+        if (fila == Reixa->rowCount() - 1) {
+            AfegeixLinia();
+        } else {
+            fOmplint = true;
+            Reixa->insertRow(fila + 1);
+            for (int c = 0; c < Reixa->columnCount(); ++c)
+                EmplenaCella(fila + 1, c, QString());
+            fOmplint = false;
+            fCodisFila.insert(fila + 1, QString());
+            PosaCella(fila + 1, itUsuari, fOpcions.Usuari);
+        }
+        ++fila;
+    }
+    Reixa->setCurrentCell(fila, 0);
+    if (Tipus() != tKDTipusMoviment::Existencia)
+        ActualitzaStock();
+    RefrescaBotons();
+    return entrades;
 }
 
 // --- Clipboard ------------------------------------------------------------------------------------

@@ -105,6 +105,9 @@ public:
     int EnganxaLinies();
     // How a cell of the grid behaves now (its line, the type, the user's rights).
     tKDPropietatsCellaMoviment PropietatsCella(int parFila, int parColumna) const;
+    // The quantities of the current line's article by size and colour: the first variant takes the
+    // line, each further one a new line below it. Answers how many.
+    int EntraTallesColors();
     // Deletes the selected lines (the current one without a selection).
     void EsborraLiniesSeleccionades();
 
@@ -125,6 +128,8 @@ protected:
     virtual QString Busca(const QString& parTaula, const QString& parCamp, const QString& parValor);
     // The articles file on a code.
     virtual void ObreFitxerArticles(const QString& parCodi);
+    // The size and colour matrix over the options (answers the modal result).
+    virtual int MostraTallesColors(tZ72Opcions& parOpcions);
     // Prints the shown movement through the movements list (parCorreu: straight to mail).
     virtual void ImprimeixMoviment(bool parDirecte, bool parCorreu);
 
