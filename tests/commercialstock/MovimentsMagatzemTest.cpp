@@ -59,6 +59,48 @@ TEST(MovimentsMagatzem, QuantitiesShowTheCompanysDecimals)
     EXPECT_EQ(TextQuantitatMoviment(M(-0.004), 2), U("0") + sep + U("00"));
 }
 
+TEST(MovimentsMagatzem, CellRulesFollowTheLineTheSettingsAndTheRights)
+{
+    tKDOpcionsMoviment o;
+    o.Columnes = CalculaColumnesMoviment(false, topc12_Cap, topc1_Cap, topc2_Cap);
+    o.Caixes = true;
+    struct Cas {
+        const char* cas;
+        int item;
+        bool buida;
+        const char* original;
+        bool traspas, recompte, potCanviar;
+        bool editable, inactiu, visible;
+        int ajuda;
+    } casos[] = {
+        {"a code is always typed", itCodi, true, "", false, false, true, true, false, true, 4356},
+        {"a blank line's description", itDescripcio, true, "", false, false, true, true, false, true, 4357},
+        {"an article's description is its own", itDescripcio, false, "TORNILLO", false, false, true, false, false, true, 4357},
+        {"unless it holds a _", itDescripcio, false, "TORNILLO_", false, false, true, true, false, true, 4357},
+        {"the supplier reference is shown only", itRefProv, false, "", false, false, true, false, true, true, 4358},
+        {"boxes on a line with an article", itCaixes, false, "", false, false, true, true, false, true, 4358},
+        {"no boxes on a blank line", itCaixes, true, "", false, false, true, false, false, true, 4358},
+        {"serial numbers off", itNumFab, false, "", false, false, true, false, true, true, 4358},
+        {"one warehouse: no line warehouse", itMagatzem, false, "", false, false, true, false, true, true, 4358},
+        {"the stock before is shown only", itExIni, false, "", false, false, true, false, true, true, 4360},
+        {"the quantity of an adjustment", itQuantitat, false, "", false, false, true, true, false, true, 4361},
+        {"the quantity of a count", itQuantitat, false, "", false, true, true, true, false, true, 4362},
+        {"the quantity of a transfer", itQuantitat, false, "", true, false, true, true, false, true, 4365},
+        {"no quantity on a blank line", itQuantitat, true, "", false, false, true, false, false, true, 4361},
+        {"the destination", itMagFinal, false, "", true, false, true, true, false, true, 4364},
+        {"the cost is hidden", itPreu, false, "", false, false, true, false, false, false, 0},
+        {"without the right the grid is read only", itCodi, false, "", false, false, false, false, true, true, 4356},
+    };
+    for (const Cas& c : casos) {
+        const tKDPropietatsCellaMoviment p = PropietatsCellaMoviment(c.item, c.buida, U(c.original), o, c.traspas,
+                                                                     c.recompte, c.potCanviar);
+        EXPECT_EQ(p.Editable, c.editable) << c.cas;
+        EXPECT_EQ(p.FonsInactiu, c.inactiu) << c.cas;
+        EXPECT_EQ(p.Visible, c.visible) << c.cas;
+        EXPECT_EQ(p.Ajuda, c.ajuda) << c.cas;
+    }
+}
+
 class MovimentsBD : public EmpresaProva {
 protected:
     void SetUp() override
@@ -402,6 +444,23 @@ TEST_P(MovimentsBD, ArticlesToStartACount)
         for (const tKDCellesMoviment& x : l)
             EXPECT_EQ(TextAMoneda(x[itQuantitat]), Money());
     }
+}
+
+TEST_P(MovimentsBD, ArticlesToStartACountGiveALinePerLot)
+{
+    Opcions(U("I_TRAZABI='S', I_COM_CV1='C', I_COM_CV2='T'"));
+    ASSERT_GE(opcions.Columnes[itPartida], 0);
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('TORN','L2',NULL,4)"));
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('TORN','L1',:f,3)"), {{U("f"), QDate(2026, 1, 5)}});
+    tKDCriteriInsercio cr;
+    const QList<tKDCellesMoviment> l = ArticlesPerInserir(Empresa(), cr, opcions);
+    QStringList linies;
+    for (const tKDCellesMoviment& x : l)
+        linies << x[itCodi] + u'/' + x[itPartida] + u'/' + x[itDataPartida] + u'/' +
+                      QString::number(TextAMoneda(x[itExIni]).toDouble());
+    // TORN's lots with their own stock, then its line without lot with the article's total; an
+    // article without lots is one line.
+    EXPECT_EQ(linies, (QStringList{U("TORN/L1/05/01/26/3"), U("TORN/L2//4"), U("TORN///7"), U("TUERCA///10")}));
 }
 
 TEST_P(MovimentsBD, CostBreakdownMultipliesTheComponents)

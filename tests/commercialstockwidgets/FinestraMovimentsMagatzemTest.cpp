@@ -1,14 +1,22 @@
 // The warehouse movements window: a new adjustment typed, mirrored into the pending stock and
 // saved; a code that names no article refused; the line tools (boxes into units, a cleared code,
 // the cost breakdown in the middle of the lines); a second window kept off a movement the first
-// is changing, told who holds it.
+// is changing, told who holds it; lines copied and pasted between movements through the clipboard
+// (cost and stock read again, refused codes left out, hostile data refused); the button bar.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Magatzem.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,9 +33,52 @@ public:
     using TKDALIR::TKDALIR;
     void Avisa(const QString& t) override { Avisos << t; }
     bool Confirma(const QString&) override { return Si; }
-    QStringList Avisos;
+    bool MostraDialegEnganxar(TZ72SgridPegarF* d) override
+    {
+        tZ72StringGrid* g = d->ReixaPegar;
+        for (int r = 0; r < g->RowCount(); ++r)
+            MarquesEnganxar << g->Cells(g->ColCount() - 1, r);
+        return Si;
+    }
+    QString Busca(const QString& taula, const QString& camp, const QString& valor) override
+    {
+        Cerques << taula + u'|' + camp + u'|' + valor;
+        return Triat;
+    }
+    void ObreFitxerArticles(const QString& codi) override { FitxerArticles << codi; }
+    int MostraTallesColors(tZ72Opcions& o) override
+    {
+        Talles << o.fBuscaValorOpcio(QStringLiteral("Codigo_Articulo")).toString();
+        for (int n = 0; n < Variants.size(); ++n) {
+            o.fPosaValorOpcio(QStringLiteral("TC") + QString::number(n), Variants[n].first);
+            o.fPosaValorOpcio(QStringLiteral("ST") + QString::number(n), Variants[n].second);
+        }
+        return mrOk;
+    }
+    QList<std::pair<QString, QString>> Variants;
+    QStringList Talles;
+    QStringList Avisos, MarquesEnganxar, Cerques, FitxerArticles;
+    QString Triat;
     bool Si = true;
 };
+
+// Puts lines on the clipboard as another program or window could.
+void PosaPortaretalls(const QByteArray& dades)
+{
+    auto* m = new QMimeData;
+    m->setData(tZ72Clipboard::TipusMime(kdvecl::NomFormatKDALIR), dades);
+    QGuiApplication::clipboard()->setMimeData(m);
+}
+
+kdvecl::tKDLiniaPortaretalls Linia(const char* codi, const char* quantitat, const char* cost = "")
+{
+    kdvecl::tKDLiniaPortaretalls l;
+    l.PosaValor(QStringLiteral("ColCodi"), QString::fromUtf8(codi));
+    l.PosaValor(QStringLiteral("ColDescripcio"), QString::fromUtf8(codi));
+    l.PosaValor(QStringLiteral("ColQuantitat"), QString::fromUtf8(quantitat));
+    l.PosaValor(QStringLiteral("ColPreu"), QString::fromUtf8(cost));
+    return l;
+}
 
 class FinestraMoviments : public EmpresaProva {
 protected:
@@ -187,6 +238,163 @@ TEST_P(FinestraMoviments, ASecondWindowIsToldWhoIsChangingTheMovement)
     EXPECT_TRUE(g->IniciaModificacio());
     EXPECT_EQ(TextAMoneda(g->Cella(0, itQuantitat)), Money::fromInteger(4));
     ASSERT_TRUE(g->Abandona(false));
+}
+
+TEST_P(FinestraMoviments, LinesCopiedFromAShownMovementArePastedIntoANewOne)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 0, itQuantitat, "5");
+    Escriu(f, 1, itCodi, "TUERCA");
+    Escriu(f, 1, itQuantitat, "2");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    ASSERT_EQ(f->Estat(), TKDALIR::tEstat::Mostra);
+    // On the bar Insert copies every line.
+    EXPECT_EQ(AccioINS(f->EstatBarra()), tKDALIRAccio::CopiaLinies);
+    EXPECT_TRUE(f->BotoINS->isEnabled());
+    f->BotoINSClick();
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m && m->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormatKDALIR)));
+    const auto copiades = kdvecl::LlegeixLiniesKDALIR(m->data(tZ72Clipboard::TipusMime(kdvecl::NomFormatKDALIR)));
+    ASSERT_TRUE(copiades);
+    EXPECT_FALSE(copiades->Traspas);
+    ASSERT_EQ(copiades->Linies.size(), 2);  // the empty last line stays behind
+
+    // The screw's cost changed meanwhile: the pasted line takes the file's, not the copied one.
+    Executa("UPDATE KDART SET A_P_C_PROM=3 WHERE A_CODIGO='TORN'");
+    ASSERT_TRUE(f->Abandona(false));
+    ASSERT_TRUE(f->Nou());
+    f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+    EXPECT_EQ(AccioINS(f->EstatBarra()), tKDALIRAccio::EnganxaLinies);
+    EXPECT_TRUE(f->BotoINS->isEnabled());
+    f->BotoINSClick();
+    ASSERT_EQ(f->Reixa->rowCount(), 3);
+    EXPECT_EQ(f->Cella(0, itCodi), U("TORN"));
+    EXPECT_EQ(f->Cella(1, itCodi), U("TUERCA"));
+    EXPECT_EQ(f->Cella(2, itCodi), QString());
+    EXPECT_EQ(f->Reixa->currentRow(), 2);
+    EXPECT_EQ(TextAMoneda(f->Cella(0, itQuantitat)), Money::fromInteger(5));
+    EXPECT_EQ(TextAMoneda(f->Cella(0, itPreu)), Money::fromInteger(3));
+    // The stock before as it is now (7 + the saved 5).
+    EXPECT_EQ(TextAMoneda(f->Cella(0, itExIni)), Money::fromInteger(12));
+    EXPECT_TRUE(f->MarquesEnganxar.isEmpty());  // every line known: no preview
+    // Pending at once for every workstation.
+    EXPECT_DOUBLE_EQ(Existencies(), 17);
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Existencies(), 17);
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+}
+
+TEST_P(FinestraMoviments, APasteLeavesOutUnknownCodesOtherKindsAndHostileData)
+{
+    ASSERT_TRUE(f->Nou());
+    f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+    // A code that names no article is shown marked and left out; the cost is never the clipboard's.
+    PosaPortaretalls(kdvecl::EscriuLiniesKDALIR({false, {Linia("torn", "4", "999"), Linia("NOEXISTE", "1")}}));
+    EXPECT_EQ(f->EnganxaLinies(), 1);
+    EXPECT_EQ(f->MarquesEnganxar, (QStringList{U("S"), U("N")}));
+    EXPECT_EQ(f->Cella(0, itCodi), U("TORN"));
+    EXPECT_EQ(TextAMoneda(f->Cella(0, itPreu)), Money::fromInteger(2));
+    EXPECT_EQ(f->Reixa->rowCount(), 2);
+    // The user said no to the preview: nothing goes in.
+    f->Si = false;
+    f->MarquesEnganxar.clear();
+    EXPECT_EQ(f->EnganxaLinies(), 0);
+    EXPECT_EQ(f->MarquesEnganxar.size(), 2);
+    f->Si = true;
+    // Transfer lines into an adjustment are ignored quietly.
+    PosaPortaretalls(kdvecl::EscriuLiniesKDALIR({true, {Linia("TORN", "1")}}));
+    EXPECT_EQ(f->EnganxaLinies(), 0);
+    // Hostile data is refused whole and said.
+    QByteArray mala = kdvecl::EscriuLiniesKDALIR({false, {Linia("TORN", "1")}});
+    mala.append("sobra");
+    PosaPortaretalls(mala);
+    EXPECT_EQ(f->EnganxaLinies(), 0);
+    ASSERT_EQ(f->Avisos.size(), 1);
+    EXPECT_EQ(f->Reixa->rowCount(), 2);
+    // A stock count takes no pasted lines.
+    ASSERT_TRUE(f->Abandona(false));
+    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
+    ASSERT_TRUE(f->Nou());
+    PosaPortaretalls(kdvecl::EscriuLiniesKDALIR({false, {Linia("TORN", "1")}}));
+    f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+    EXPECT_EQ(f->EnganxaLinies(), 0);
+    EXPECT_EQ(f->Cella(0, itCodi), QString());
+}
+
+TEST_P(FinestraMoviments, TheSelectedLinesAreCopiedAndTheKeysFollowTheColumn)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 1, itCodi, "TUERCA");
+    Escriu(f, 2, itCodi, "KIT");
+    f->Reixa->setCurrentCell(2, f->Columna(itCodi));
+    f->Reixa->clearSelection();
+    f->Reixa->selectRow(0);
+    f->Reixa->selectionModel()->select(f->Reixa->model()->index(2, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    f->Reixa->setCurrentCell(2, f->Columna(itCodi), QItemSelectionModel::NoUpdate);
+    EXPECT_EQ(AccioINS(f->EstatBarra()), tKDALIRAccio::CopiaLinies);
+    EXPECT_EQ(f->CopiaLinies(), 2);
+    const auto l = kdvecl::LlegeixLiniesKDALIR(
+        QGuiApplication::clipboard()->mimeData()->data(tZ72Clipboard::TipusMime(kdvecl::NomFormatKDALIR)));
+    ASSERT_TRUE(l);
+    ASSERT_EQ(l->Linies.size(), 2);
+    EXPECT_EQ(l->Linies[0].Valor("ColCodi"), U("TORN"));
+    EXPECT_EQ(l->Linies[1].Valor("ColCodi"), U("KIT"));
+    f->Reixa->clearSelection();
+    // F3 on the code searches the articles and the choice fills the line as typed.
+    f->Triat = U("TUERCA");
+    f->Reixa->setCurrentCell(3, f->Columna(itCodi));
+    while (f->Reixa->rowCount() <= 3)
+        f->AfegeixLinia();
+    f->Reixa->setCurrentCell(3, f->Columna(itCodi));
+    EXPECT_TRUE(f->BotoF3->isEnabled());
+    f->BotoF3Click();
+    EXPECT_EQ(f->Cerques.value(0), U("KDART||"));
+    EXPECT_EQ(f->Cella(3, itDescripcio), U("TUERCA"));
+    // F2 on the code is the articles file on the line's article.
+    EXPECT_TRUE(f->BotoF2->isEnabled());
+    f->BotoF2Click();
+    EXPECT_EQ(f->FitxerArticles, QStringList{U("TUERCA")});
+    // Off the code column F3 has nothing to search.
+    f->Reixa->setCurrentCell(3, f->Columna(itDescripcio));
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+    // A on the code of the last line inserts articles; B explodes on a composite's quantity.
+    f->Reixa->setCurrentCell(3, f->Columna(itCodi));
+    EXPECT_EQ(AccioBoto2LinA(f->EstatBarra()), tKDALIRAccio::InsereixArticles);
+    f->Reixa->setCurrentCell(2, f->Columna(itQuantitat));
+    EXPECT_TRUE(f->BotoDesglossa->isEnabled());
+    f->Reixa->setCurrentCell(1, f->Columna(itQuantitat));
+    EXPECT_FALSE(f->BotoDesglossa->isEnabled());
+    // SUP in the grid deletes the current line, and its pending stock goes with it.
+    f->Reixa->clearSelection();
+    f->Reixa->setCurrentCell(1, f->Columna(itCodi), QItemSelectionModel::NoUpdate);
+    f->BotoSUPClick();
+    EXPECT_EQ(f->Cella(1, itCodi), U("KIT"));
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+}
+
+TEST_P(FinestraMoviments, SizeAndColourVariantsTakeTheLineAndNewOnesBelowIt)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 1, itCodi, "KIT");
+    Escriu(f, 2, itCodi, "TUERCA");
+    f->Reixa->setCurrentCell(1, f->Columna(itQuantitat));
+    f->Variants = {{U("TUERCA"), U("2")}, {U("TORN"), U("3")}};
+    EXPECT_EQ(f->EntraTallesColors(), 2);
+    EXPECT_EQ(f->Talles, QStringList{U("KIT")});
+    QStringList codis;
+    for (int r = 0; r < f->Reixa->rowCount(); ++r)
+        codis << f->Cella(r, itCodi);
+    EXPECT_EQ(codis, (QStringList{U("TORN"), U("TUERCA"), U("TORN"), QString(), U("TUERCA")}));
+    EXPECT_EQ(TextAMoneda(f->Cella(1, itQuantitat)), Money::fromInteger(2));
+    EXPECT_EQ(TextAMoneda(f->Cella(2, itQuantitat)), Money::fromInteger(3));
+    EXPECT_EQ(f->Reixa->currentRow(), 3);
+    // Pending at once: 7 + 3 screws.
+    EXPECT_DOUBLE_EQ(Existencies(), 10);
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
 }
 
 TEST(EditorCellaMoviment, AnUnderscoreBecomesTheCaret)

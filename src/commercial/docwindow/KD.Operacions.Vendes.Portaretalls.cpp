@@ -200,6 +200,26 @@ int SlotPropietatKDVECL(const QString& p)
 
 namespace {
 
+// One line object: its class, then every property of the list in order, texts as they are,
+// booleans true only for "S".
+void EscriuObjecteLinia(Escriptor& e, const QString& parClasse, const QStringList& props,
+                        const std::function<bool(const QString&)>& parBooleana, const tKDLiniaPortaretalls& l)
+{
+    e.Text(parClasse);
+    e.Text(QString());
+    e.U32(quint32(props.size()));
+    for (const QString& p : props) {
+        e.Text(p);
+        if (parBooleana(p)) {
+            e.U8(TagBool);
+            e.U8(l.Valor(p).trimmed() == u"S" ? 1 : 0);
+        } else {
+            e.U8(TagText);
+            e.Text(l.Valor(p));
+        }
+    }
+}
+
 // Every property of the format in its order: texts as they are, booleans true only for "S".
 QByteArray EscriuLinies(tKDFormatLinies f, const QList<tKDLiniaPortaretalls>& parLinies)
 {
@@ -212,22 +232,9 @@ QByteArray EscriuLinies(tKDFormatLinies f, const QList<tKDLiniaPortaretalls>& pa
     e.Text(QString());
     e.U32(0);
     e.U32(quint32(parLinies.size()));
-    const QStringList& props = PropietatsLinia(f);
-    for (const tKDLiniaPortaretalls& l : parLinies) {
-        e.Text(ClasseLinia(f));
-        e.Text(QString());
-        e.U32(quint32(props.size()));
-        for (const QString& p : props) {
-            e.Text(p);
-            if (PropietatBooleana(f, p)) {
-                e.U8(TagBool);
-                e.U8(l.Valor(p).trimmed() == u"S" ? 1 : 0);
-            } else {
-                e.U8(TagText);
-                e.Text(l.Valor(p));
-            }
-        }
-    }
+    for (const tKDLiniaPortaretalls& l : parLinies)
+        EscriuObjecteLinia(e, ClasseLinia(f), PropietatsLinia(f), [f](const QString& p) { return PropietatBooleana(f, p); },
+                           l);
     return dades;
 }
 
@@ -244,6 +251,44 @@ QByteArray EscriuLiniesKDOTMF(const QList<tKDLiniaPortaretalls>& parLinies)
 }
 
 namespace {
+
+// Reads one line object of a payload: its class, then its known properties in their order (each
+// at most once), texts or booleans as the format says.
+tKDLiniaPortaretalls LlegeixObjecteLinia(Lector& l, const QString& parClasse, const QStringList& props,
+                                         const std::function<bool(const QString&)>& parBooleana)
+{
+    if (l.Text(MaxNom) != parClasse)
+        throw Refusat{QStringLiteral("clase de línea desconocida")};
+    l.Text(MaxNom);
+    const quint32 np = l.U32();
+    if (np > quint32(props.size()))
+        throw Refusat{QStringLiteral("demasiadas propiedades en una línea")};
+    tKDLiniaPortaretalls linia;
+    int ultim = -1;
+    for (quint32 k = 0; k < np; ++k) {
+        const QString nom = l.Text(MaxNom);
+        const int index = int(props.indexOf(nom));
+        if (index < 0)
+            throw Refusat{QStringLiteral("propiedad desconocida: %1").arg(nom.left(40))};
+        if (index <= ultim)
+            throw Refusat{QStringLiteral("propiedad fuera de orden: %1").arg(nom)};
+        ultim = index;
+        const quint8 tag = l.U8();
+        if (parBooleana(nom)) {
+            if (tag != TagBool)
+                throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
+            const quint8 b = l.U8();
+            if (b > 1)
+                throw Refusat{QStringLiteral("valor incorrecto en %1").arg(nom)};
+            linia.PosaValor(nom, b ? QStringLiteral("S") : QStringLiteral("N"));
+        } else {
+            if (tag != TagText)
+                throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
+            linia.PosaValor(nom, l.Text(MaxTextPropietat));
+        }
+    }
+    return linia;
+}
 
 // Reads a payload strictly, its lines as they travel (no conversion).
 std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesCrues(tKDFormatLinies parFormat, const QByteArray& parDades,
@@ -273,39 +318,9 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesCrues(tKDFormatLinies pa
         const quint32 n = l.U32();
         if (n > quint32(MaxLiniesPortaretalls))
             throw Refusat{QStringLiteral("demasiadas líneas")};
-        for (quint32 i = 0; i < n; ++i) {
-            if (l.Text(MaxNom) != ClasseLinia(parFormat))
-                throw Refusat{QStringLiteral("clase de línea desconocida")};
-            l.Text(MaxNom);
-            const quint32 np = l.U32();
-            if (np > quint32(props.size()))
-                throw Refusat{QStringLiteral("demasiadas propiedades en una línea")};
-            tKDLiniaPortaretalls linia;
-            int ultim = -1;
-            for (quint32 k = 0; k < np; ++k) {
-                const QString nom = l.Text(MaxNom);
-                const int index = int(props.indexOf(nom));
-                if (index < 0)
-                    throw Refusat{QStringLiteral("propiedad desconocida: %1").arg(nom.left(40))};
-                if (index <= ultim)
-                    throw Refusat{QStringLiteral("propiedad fuera de orden: %1").arg(nom)};
-                ultim = index;
-                const quint8 tag = l.U8();
-                if (PropietatBooleana(parFormat, nom)) {
-                    if (tag != TagBool)
-                        throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
-                    const quint8 b = l.U8();
-                    if (b > 1)
-                        throw Refusat{QStringLiteral("valor incorrecto en %1").arg(nom)};
-                    linia.PosaValor(nom, b ? QStringLiteral("S") : QStringLiteral("N"));
-                } else {
-                    if (tag != TagText)
-                        throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(nom)};
-                    linia.PosaValor(nom, l.Text(MaxTextPropietat));
-                }
-            }
-            linies.append(linia);
-        }
+        for (quint32 i = 0; i < n; ++i)
+            linies.append(LlegeixObjecteLinia(l, ClasseLinia(parFormat), props,
+                                              [parFormat](const QString& p) { return PropietatBooleana(parFormat, p); }));
         if (l.Resta() != 0)
             throw Refusat{QStringLiteral("datos de más al final")};
     } catch (const Refusat& r) {
@@ -470,6 +485,101 @@ tKDAccioInsert AccioInsert(bool parPeu, bool parSeleccionant, bool parColumnaCod
     if (parColumnaCodi && parFilaBuida && parEditorVisible)
         return tKDAccioInsert::Enganxa;
     return tKDAccioInsert::Cap;
+}
+
+}  // namespace kdvecl
+
+// --- Warehouse movement lines ("KDALIR Ver004") --------------------------------------------------
+namespace kdvecl {
+
+namespace {
+
+const QString ClasseArrelKDALIR = QStringLiteral("TDadesClipBoardKDALIR");
+const QString ClasseLiniaKDALIR = QStringLiteral("TDadesClipBoardKDALIRLin");
+const QString PropietatTraspas = QStringLiteral("LiniesTraspas");
+
+bool CapBooleana(const QString&) { return false; }
+
+}  // namespace
+
+const QStringList& PropietatsLiniaKDALIR()
+{
+    static const QStringList p = Llista({"ColCodi", "ColDescripcio", "ColRefProv", "ColUbicacio", "ColExIni",
+                                         "ColQuantitat", "ColPreu", "colMagInicial", "colMagFinal", "ColNumFab",
+                                         "ColConfig12", "ColFechDoc", "ColNumMagatzem", "ColCaixes", "ColConfig1",
+                                         "ColConfig2", "ColPartida", "ColDataPartida", "ColUsuari", "ColDescripOrig"});
+    return p;
+}
+
+QByteArray EscriuLiniesKDALIR(const tKDLiniesMagatzem& parDades)
+{
+    QByteArray dades;
+    Escriptor e(&dades);
+    e.Bytes(MagicFlux, 4);
+    e.U16(VersioFlux);
+    e.Text(NomFormatKDALIR);
+    e.Text(ClasseArrelKDALIR);
+    e.Text(QString());
+    e.U32(1);
+    e.Text(PropietatTraspas);
+    e.U8(TagBool);
+    e.U8(parDades.Traspas ? 1 : 0);
+    e.U32(quint32(parDades.Linies.size()));
+    for (const tKDLiniaPortaretalls& l : parDades.Linies)
+        EscriuObjecteLinia(e, ClasseLiniaKDALIR, PropietatsLiniaKDALIR(), CapBooleana, l);
+    return dades;
+}
+
+std::optional<tKDLiniesMagatzem> LlegeixLiniesKDALIR(const QByteArray& parDades, QString* parError)
+{
+    if (parDades.size() > MaxBytesPortaretalls) {
+        if (parError)
+            *parError = QStringLiteral("los datos del portapapeles son demasiado grandes");
+        return std::nullopt;
+    }
+    tKDLiniesMagatzem r;
+    try {
+        Lector l(parDades);
+        l.Magic();
+        if (l.U16() != VersioFlux)
+            throw Refusat{QStringLiteral("versión de datos desconocida")};
+        if (l.Text(MaxNom) != NomFormatKDALIR)
+            throw Refusat{QStringLiteral("el formato no es %1").arg(NomFormatKDALIR)};
+        if (l.Text(MaxNom) != ClasseArrelKDALIR)
+            throw Refusat{QStringLiteral("clase de datos desconocida")};
+        l.Text(MaxNom);
+        // The root's one property, LiniesTraspas (absent: false).
+        const quint32 np = l.U32();
+        if (np > 1)
+            throw Refusat{QStringLiteral("propiedad desconocida en los datos")};
+        if (np == 1) {
+            if (l.Text(MaxNom) != PropietatTraspas)
+                throw Refusat{QStringLiteral("propiedad desconocida en los datos")};
+            if (l.U8() != TagBool)
+                throw Refusat{QStringLiteral("tipo incorrecto en %1").arg(PropietatTraspas)};
+            const quint8 b = l.U8();
+            if (b > 1)
+                throw Refusat{QStringLiteral("valor incorrecto en %1").arg(PropietatTraspas)};
+            r.Traspas = b == 1;
+        }
+        const quint32 n = l.U32();
+        if (n > quint32(MaxLiniesPortaretalls))
+            throw Refusat{QStringLiteral("demasiadas líneas")};
+        for (quint32 i = 0; i < n; ++i) {
+            tKDLiniaPortaretalls linia = LlegeixObjecteLinia(l, ClasseLiniaKDALIR, PropietatsLiniaKDALIR(), CapBooleana);
+            // The target reads the cost and the stock before from its own files.
+            linia.Valors.remove(QStringLiteral("ColPreu"));
+            linia.Valors.remove(QStringLiteral("ColExIni"));
+            r.Linies.append(linia);
+        }
+        if (l.Resta() != 0)
+            throw Refusat{QStringLiteral("datos de más al final")};
+    } catch (const Refusat& e) {
+        if (parError)
+            *parError = e.Motiu;
+        return std::nullopt;
+    }
+    return r;
 }
 
 }  // namespace kdvecl

@@ -111,3 +111,26 @@ tKDAccioInsert AccioInsert(bool parPeu, bool parSeleccionant, bool parColumnaCod
                            bool parEditorVisible);
 
 }  // namespace kdvecl
+
+// --- Warehouse movement lines ------------------------------------------------------------------
+// The warehouse movements window's own format ("KDALIR Ver004"): a root whose one boolean,
+// LiniesTraspas, says whether the lines come from a transfer, and one object per line whose text
+// properties are the line's cells. Read as strictly as the document formats.
+namespace kdvecl {
+
+inline const QString NomFormatKDALIR = QStringLiteral("KDALIR Ver004");
+// The line properties in stream order.
+const QStringList& PropietatsLiniaKDALIR();
+
+struct tKDLiniesMagatzem {
+    bool Traspas = false;  // LiniesTraspas
+    QList<tKDLiniaPortaretalls> Linies;
+    bool operator==(const tKDLiniesMagatzem&) const = default;
+};
+
+QByteArray EscriuLiniesKDALIR(const tKDLiniesMagatzem& parDades);
+// Reads a payload strictly. The cost (ColPreu) and the stock before (ColExIni) come back empty:
+// the target reads them from its own files. Nothing (with the reason) when any part is refused.
+std::optional<tKDLiniesMagatzem> LlegeixLiniesKDALIR(const QByteArray& parDades, QString* parError = nullptr);
+
+}  // namespace kdvecl

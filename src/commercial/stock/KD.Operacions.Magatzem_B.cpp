@@ -792,7 +792,12 @@ QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const 
     }
     QString sql;
     const bool perMagatzem = o.MultiMagatzem && c.Magatzem > 0;
-    if (perMagatzem)
+    // With lots in the grid (one warehouse) every lot of an article is a line of its own.
+    const bool perPartida = o.Tracabilitat && o.Columnes[itPartida] >= 0 && !o.MultiMagatzem;
+    if (perPartida)
+        sql = L("SELECT A_CODIGO,A_DESCRIP,A_REF_PROV,A_UBICACIO,A_P_C_PROM,COALESCE(A_EXISTEN,0),Z_PARTIDA,Z_FECHA,"
+                "COALESCE(Z_EXISTEN,0) FROM KDART LEFT JOIN KDPAR ON (Z_CODIGO=A_CODIGO) WHERE ");
+    else if (perMagatzem)
         sql = L("SELECT A_CODIGO,A_DESCRIP,A_REF_PROV,A_UBICACIO,A_P_C_PROM,COALESCE(Y_EXISTEN,0) FROM KDART "
                 "LEFT JOIN KDSMA ON (Y_CODIGO=A_CODIGO) AND (Y_ALMACEN=:alm) WHERE ");
     else if (o.MultiMagatzem)
@@ -804,6 +809,8 @@ QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const 
     if (o.MultiMagatzem && !perMagatzem)
         sql += L(" GROUP BY A_CODIGO,A_DESCRIP,A_REF_PROV,A_UBICACIO,A_P_C_PROM,A_SECCION");
     sql += L(" ORDER BY ") + ordre;
+    if (perPartida)
+        sql += L(",Z_PARTIDA,Z_FECHA");
     dal::Query q(parConnexio, sql);
     const auto valor = [&](const QString& t) { return numeric ? QVariant(TextAEnter(t)) : QVariant(t.trimmed().toUpper()); };
     if (ambInicial)
@@ -827,6 +834,21 @@ QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const 
         l[itExIni] = TextQuantitatMoviment(Diners(q.Value(5)), o.DecimalsQuantitat);
         l[itQuantitat] = TextQuantitatMoviment(Money(), o.DecimalsQuantitat);
         l[itUsuari] = o.Usuari;
+        if (perPartida) {
+            // Each lot with its own stock, then one line without lot holding the article's total
+            // (an article without lots has only that line).
+            const QString partida = q.Value(6).toString().trimmed();
+            if (!r.isEmpty() && r.last()[itCodi] == l[itCodi] && r.last()[itPartida].isEmpty())
+                r.removeLast();
+            if (!partida.isEmpty()) {
+                tKDCellesMoviment lot = l;
+                lot[itPartida] = partida;
+                const QDate data = q.Value(7).toDate();
+                lot[itDataPartida] = data.isValid() ? data.toString(L("dd/MM/yy")) : QString();
+                lot[itExIni] = TextQuantitatMoviment(Diners(q.Value(8)), o.DecimalsQuantitat);
+                r << lot;
+            }
+        }
         r << l;
     }
     return r;
@@ -867,4 +889,103 @@ QList<tKDCellesMoviment> DesglossaEscandall(dal::Connection& parConnexio, const 
         r << l;
     }
     return r;
+}
+
+QString PropietatPortaretallsMoviment(int parItem)
+{
+    switch (parItem) {
+    case itCodi: return QStringLiteral("ColCodi");
+    case itDescripcio: return QStringLiteral("ColDescripcio");
+    case itRefProv: return QStringLiteral("ColRefProv");
+    case itUbicacio: return QStringLiteral("ColUbicacio");
+    case itExIni: return QStringLiteral("ColExIni");
+    case itQuantitat: return QStringLiteral("ColQuantitat");
+    case itPreu: return QStringLiteral("ColPreu");
+    case itMagInicial: return QStringLiteral("colMagInicial");
+    case itMagFinal: return QStringLiteral("colMagFinal");
+    case itNumFab: return QStringLiteral("ColNumFab");
+    case itConfig12: return QStringLiteral("ColConfig12");
+    case itFechDoc: return QStringLiteral("ColFechDoc");
+    case itMagatzem: return QStringLiteral("ColNumMagatzem");
+    case itCaixes: return QStringLiteral("ColCaixes");
+    case itConfig1: return QStringLiteral("ColConfig1");
+    case itConfig2: return QStringLiteral("ColConfig2");
+    case itPartida: return QStringLiteral("ColPartida");
+    case itDataPartida: return QStringLiteral("ColDataPartida");
+    case itUsuari: return QStringLiteral("ColUsuari");
+    case itDescOrig: return QStringLiteral("ColDescripOrig");
+    default: return QString();
+    }
+}
+
+bool ItemACopiarMoviment(int parItem, bool parTraspas)
+{
+    if (PropietatPortaretallsMoviment(parItem).isEmpty())
+        return false;
+    if (parTraspas)
+        return parItem != itExIni;
+    return parItem != itMagInicial && parItem != itMagFinal;
+}
+
+tKDPropietatsCellaMoviment PropietatsCellaMoviment(int parItem, bool parLiniaBuida, const QString& parDescripcioOriginal,
+                                                   const tKDOpcionsMoviment& o, bool parTraspas, bool parRecompte,
+                                                   bool parPotCanviar)
+{
+    tKDPropietatsCellaMoviment p;
+    const bool plena = !parLiniaBuida;
+    // Editable only on a line with an article, and only while the setting is on (else inactive).
+    const auto segonsOpcio = [&](bool opcio) {
+        p.Editable = plena && opcio;
+        p.FonsInactiu = !opcio;
+    };
+    p.Ajuda = 4358;
+    switch (parItem) {
+    case itCodi: p.Ajuda = 4356; break;
+    case itDescripcio:
+        p.Ajuda = 4357;
+        p.Editable = parLiniaBuida || parDescripcioOriginal.trimmed().isEmpty() || parDescripcioOriginal.contains(u'_');
+        break;
+    case itRefProv:
+    case itBuida:
+        p.Editable = false;
+        p.FonsInactiu = true;
+        break;
+    case itNumFab: segonsOpcio(o.NumerosSerie); break;
+    case itMagatzem: segonsOpcio(o.MultiMagatzem); break;
+    case itCaixes: segonsOpcio(o.Caixes); break;
+    case itPartida:
+    case itDataPartida: segonsOpcio(o.Tracabilitat); break;
+    case itUbicacio:
+        p.Ajuda = 4359;
+        p.Editable = false;
+        p.FonsInactiu = true;
+        break;
+    case itExIni:
+        p.Ajuda = o.Columnes[itPartida] >= 0 ? 0 : 4360;
+        p.Editable = false;
+        p.FonsInactiu = true;
+        break;
+    case itMagInicial:
+    case itMagFinal:
+        p.Ajuda = parItem == itMagInicial ? 4363 : 4364;
+        p.Editable = plena;
+        break;
+    case itQuantitat:
+        p.Ajuda = parTraspas ? 4365 : (parRecompte ? 4362 : 4361);
+        p.Editable = plena;
+        break;
+    case itPreu:
+    case itUsuari:
+    case itDescOrig:
+        p.Ajuda = 0;
+        p.Editable = false;
+        p.Visible = false;
+        break;
+    default: break;  // the configurable pair, the line date and the two variables
+    }
+    if (!parPotCanviar) {
+        p.Editable = false;
+        p.FonsInactiu = true;
+    }
+    return p;
 }

@@ -155,3 +155,25 @@ QList<tKDCellesMoviment> DesglossaEscandall(dal::Connection& parConnexio, const 
 
 // A quantity as the user reads it: the company's decimals, the local separator.
 QString TextQuantitatMoviment(Money parQuantitat, int parDecimals);
+
+// The property of the lines' clipboard format ("KDALIR Ver004") that carries an item's cell (empty:
+// the item does not travel).
+QString PropietatPortaretallsMoviment(int parItem);
+// Whether a copied line carries the item: a transfer leaves its stock before behind, the other
+// types their source and destination.
+bool ItemACopiarMoviment(int parItem, bool parTraspas);
+
+// How one cell of a movement's grid behaves: whether it opens an editor, whether it shows on the
+// inactive background, whether its column shows, and its help context (0: none).
+struct tKDPropietatsCellaMoviment {
+    bool Editable = true;
+    bool FonsInactiu = false;
+    bool Visible = true;
+    int Ajuda = 0;
+};
+// parLiniaBuida: the line has no code; parDescripcioOriginal: the article's own description (item
+// 20) of the line; parPotCanviar: the user may modify and holds more than read access to the
+// type's right (else the whole grid is read-only-coloured).
+tKDPropietatsCellaMoviment PropietatsCellaMoviment(int parItem, bool parLiniaBuida, const QString& parDescripcioOriginal,
+                                                   const tKDOpcionsMoviment& parOpcions, bool parTraspas,
+                                                   bool parRecompte, bool parPotCanviar);

@@ -1,17 +1,32 @@
 #include "KD.Operacions.Magatzem.h"
 
 #include "KD.Defs.Articles.h"
+#include "KD.Defs.HintAPreview.ObreDocument.h"
+#include "KD.Operacions.Vendes.Accions.h"
+#include "KD.Operacions.Vendes.Navegacio.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
+#include "KD.Tractaments.Articles.KDTCEQ.h"
 #include "KD.Informes.Magatzem.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSet>
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -39,6 +54,9 @@ dal::Connection& Connexio() { return Principal()->ConnexioEmpresa(); }
 bool EsArticle(const QString& c) { return !c.trimmed().isEmpty() && c.trimmed() != QLatin1String("0"); }
 
 bool TeAcces(int parDret) { return NivellAccesOperacio(parDret) != AcNingun; }
+
+constexpr int kOperacioArticles = 21016;
+constexpr int kOperacioCorrespondencia = 1044;
 
 // The grid as the pending stock reads it.
 class ReixaStock : public tKDReixaStock {
@@ -80,6 +98,19 @@ QString TitolItem(int parItem, bool parRecompte, bool parTraspas)
     default: return QString();
     }
 }
+
+// A button's caption from the language texts: "caption|hint", the hint when the caption is empty.
+QString TextBoto(int parId, const QString& parDefecte)
+{
+    const QString t = parId > 0 ? TextIdiomaOReserva(parId, parDefecte) : parDefecte;
+    const qsizetype barra = t.indexOf(u'|');
+    if (barra < 0)
+        return t;
+    const QString caption = t.left(barra).trimmed();
+    return caption.isEmpty() ? t.mid(barra + 1).trimmed() : caption;
+}
+
+QString MimeLinies() { return tZ72Clipboard::TipusMime(kdvecl::NomFormatKDALIR); }
 
 bool ItemEditable(int parItem)
 {
@@ -144,7 +175,9 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Reixa->installEventFilter(this);
     Reixa->viewport()->installEventFilter(this);
-    Reixa->setItemDelegate(new tKDEditorCellaMoviment(Reixa));
+    auto* delegat = new tKDEditorCellaMoviment(Reixa);
+    delegat->OnPropietats = [this](int fila, int columna) { return PropietatsCella(fila, columna); };
+    Reixa->setItemDelegate(delegat);
     principal->addWidget(Reixa, 1);
 
     LNomUsuari = new QLabel(this);
@@ -162,39 +195,59 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     BotoAnterior = boto("BotoANTERIOR", QStringLiteral("Anterior"));
     BotoSeguent = boto("BotoSEGUENT", QStringLiteral("Siguiente"));
     BotoLinia = boto("Boto2LinA", QStringLiteral("Añadir línea"));
-    BotoInsereix = boto("BotoInsereix", QStringLiteral("Insertar artículos"));
     BotoDesglossa = boto("Boto2LinB", QStringLiteral("Desglosar escandallo"));
     BotoSituacio = boto("Boto2LinC", QStringLiteral("Situación almacenes"));
-    BotoImprimeix = boto("BotoF4", QStringLiteral("Imprimir"));
+    BotoTalles = boto("Boto2LinD", QStringLiteral("Tallas y colores"));
+    BotoF2 = boto("BotoF2", QStringLiteral("Enlace (F2)"));
+    BotoF3 = boto("BotoF3", QStringLiteral("Buscar (F3)"));
+    BotoImprimeix = boto("BotoF4", QStringLiteral("Imprimir (F4)"));
+    BotoINS = boto("BotoINS", QStringLiteral("Copiar líneas (Ins)"));
     BotoGrava = boto("BotoFIN", QStringLiteral("Grabar"));
     BotoCancela = boto("BotoINT", QStringLiteral("Cancelar"));
-    BotoEsborra = boto("BotoSUP", QStringLiteral("Eliminar"));
+    BotoEsborra = boto("BotoSUP", QStringLiteral("Suprimir (Supr)"));
     principal->addLayout(botons);
 
     connect(BotoAnterior, &QPushButton::clicked, this, [this] { Mou(tKDMouMoviment::Anterior); });
     connect(BotoSeguent, &QPushButton::clicked, this, [this] { Mou(tKDMouMoviment::Seguent); });
-    connect(BotoLinia, &QPushButton::clicked, this, [this] {
-        if (fEstat == tEstat::Mostra && !IniciaModificacio())
-            return;
-        AfegeixLinia();
-    });
-    connect(BotoInsereix, &QPushButton::clicked, this, [this] {
-        if (const auto c = DemanaCriteriInsercio())
-            InsereixArticles(*c);
-    });
+    connect(BotoLinia, &QPushButton::clicked, this, [this] { Boto2LinAClick(); });
     connect(BotoDesglossa, &QPushButton::clicked, this, [this] { Desglossa(); });
-    connect(BotoSituacio, &QPushButton::clicked, this, [this] { MostraSituacio(); });
-    connect(BotoImprimeix, &QPushButton::clicked, this, [this] { Imprimeix(false); });
+    connect(BotoSituacio, &QPushButton::clicked, this, [this] {
+        if (fOpcions.MultiMagatzem)
+            MostraSituacio();
+        else
+            EntraTallesColors();
+    });
+    connect(BotoTalles, &QPushButton::clicked, this, [this] { EntraTallesColors(); });
+    connect(BotoF2, &QPushButton::clicked, this, [this] { BotoF2Click(); });
+    connect(BotoF3, &QPushButton::clicked, this, [this] { BotoF3Click(); });
+    connect(BotoImprimeix, &QPushButton::clicked, this, [this] {
+        if (fEstat == tEstat::Buit)
+            ImprimeixMoviment(false, false);
+        else
+            Imprimeix(false);
+    });
+    connect(BotoINS, &QPushButton::clicked, this, [this] { BotoINSClick(); });
     connect(BotoGrava, &QPushButton::clicked, this, [this] { Grava(); });
     connect(BotoCancela, &QPushButton::clicked, this, [this] { Abandona(); });
-    connect(BotoEsborra, &QPushButton::clicked, this, [this] {
-        if (fEstat == tEstat::Buit) {
-            if (const auto n = DemanaNumeroInicial())
-                EsborraDesDe(*n);
-        } else {
-            EsborraMostrat();
-        }
-    });
+    connect(BotoEsborra, &QPushButton::clicked, this, [this] { BotoSUPClick(); });
+    // The function keys click their buttons wherever the focus is in the window.
+    const auto tecla = [this](Qt::Key k, QPushButton* b) {
+        auto* s = new QShortcut(QKeySequence(k), this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, b, [b] {
+            if (b->isVisible() && b->isEnabled())
+                b->click();
+        });
+    };
+    tecla(Qt::Key_F2, BotoF2);
+    tecla(Qt::Key_F3, BotoF3);
+    tecla(Qt::Key_F4, BotoImprimeix);
+    tecla(Qt::Key_Insert, BotoINS);
+    // The bar follows the cursor, the selection and the clipboard.
+    fConnexionsExternes << connect(qApp, &QApplication::focusChanged, this, [this] { RefrescaBotons(); });
+    connect(Reixa, &QTableWidget::itemSelectionChanged, this, [this] { RefrescaBotons(); });
+    fConnexionsExternes << connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                   [this] { RefrescaBotons(); });
     connect(Codi, &QLineEdit::returnPressed, this, [this] { EntraNumero(); });
     connect(Magatzem, &QLineEdit::editingFinished, this, [this] {
         if (Magatzem->text().trimmed().isEmpty())
@@ -211,6 +264,8 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         ValidaCela(r, c);
     });
     connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior, int) {
+        if (!fOmplint)
+            RefrescaBotons();
         if (fOmplint || anterior < 0 || anterior == fila || anterior >= Reixa->rowCount())
             return;
         if ((fEstat == tEstat::Alta || fEstat == tEstat::Modificant) && !ValidaLinia(anterior)) {
@@ -222,6 +277,9 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 TKDALIR::~TKDALIR()
 {
+    // The base classes still move the focus while they go: the bar is not there any more.
+    for (const QMetaObject::Connection& c : fConnexionsExternes)
+        disconnect(c);
     if (KDALIR == this)
         KDALIR = nullptr;
 }
@@ -436,15 +494,81 @@ void TKDALIR::RefrescaBotons()
                           (Reixa->rowCount() == 1 && Cella(0, itCodi).isEmpty())));
     BotoAnterior->setEnabled(fEstat == tEstat::Buit || fEstat == tEstat::Mostra);
     BotoSeguent->setEnabled(fEstat == tEstat::Buit || fEstat == tEstat::Mostra);
-    BotoLinia->setEnabled(hiHa && modifica);
-    BotoInsereix->setEnabled(edita && modifica);
-    BotoDesglossa->setEnabled(edita && modifica);
-    BotoSituacio->setEnabled(hiHa && fOpcions.MultiMagatzem);
-    BotoImprimeix->setEnabled(fEstat == tEstat::Mostra);
+    const QHash<QString, QPushButton*> botons{
+        {BotoLinia->objectName(), BotoLinia},     {BotoDesglossa->objectName(), BotoDesglossa},
+        {BotoSituacio->objectName(), BotoSituacio}, {BotoTalles->objectName(), BotoTalles},
+        {BotoF2->objectName(), BotoF2},           {BotoF3->objectName(), BotoF3},
+        {BotoImprimeix->objectName(), BotoImprimeix}, {BotoINS->objectName(), BotoINS},
+        {BotoEsborra->objectName(), BotoEsborra}};
+    for (const tKDALIRBoto& b : BotonsMoviment(EstatBarra())) {
+        QPushButton* boto = botons.value(b.Nom);
+        if (boto == nullptr)
+            continue;
+        boto->setVisible(b.Visible);
+        boto->setEnabled(b.Actiu);
+        boto->setText(TextBoto(b.Caption, b.Defecte));
+    }
     BotoGrava->setEnabled(edita);
     BotoCancela->setEnabled(hiHa);
-    BotoEsborra->setEnabled(modifica && fEstat != tEstat::Alta);
-    Reixa->setEditTriggers(hiHa && modifica ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // F2 is the articles file's key here, Insert opens a cell's editor.
+    Reixa->setEditTriggers(hiHa && modifica ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::CurrentChanged
+                                            : QAbstractItemView::NoEditTriggers);
+}
+
+tKDALIRPosicio TKDALIR::PosicioActual() const
+{
+    switch (fEstat) {
+    case tEstat::Buit: return tKDALIRPosicio::Numero;
+    case tEstat::Mostra: return tKDALIRPosicio::Botons;
+    default: break;
+    }
+    if (Data->hasFocus() || Magatzem->hasFocus() || ComboTipusMoviment->hasFocus())
+        return tKDALIRPosicio::Capcalera;
+    return Reixa->currentRow() >= 0 && Reixa->currentColumn() >= 0 ? tKDALIRPosicio::Reixa : tKDALIRPosicio::Capcalera;
+}
+
+bool TKDALIR::PortaPapersAmbLinies() const
+{
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return m != nullptr && m->hasFormat(MimeLinies());
+}
+
+tKDALIREstatBarra TKDALIR::EstatBarra() const
+{
+    tKDALIREstatBarra e;
+    e.Posicio = PosicioActual();
+    e.Estat = fEstat == tEstat::Buit ? tKDALIREstat::Buit
+              : fEstat == tEstat::Alta ? tKDALIREstat::Alta
+              : fEstat == tEstat::Mostra ? tKDALIREstat::Mostra
+                                         : tKDALIREstat::Modificant;
+    const int fila = Reixa->currentRow();
+    if (e.Posicio == tKDALIRPosicio::Reixa)
+        e.Item = DonaItemColumna(Reixa->currentColumn(), fOpcions.Columnes);
+    e.PotModificar = const_cast<TKDALIR*>(this)->TeDretModificar();
+    const int dret = EsTraspas() ? DretTraspassos : DretRegularitzacions;
+    e.PotCanviar = NivellAccesOperacio(dret) > AcLectura;
+    e.MultiMagatzem = fOpcions.MultiMagatzem;
+    e.AccesArticles = TeAcces(kOperacioArticles);
+    e.AccesCorreu = TeAcces(kOperacioCorrespondencia);
+    e.UltimaLinia = fila >= 0 && fila == Reixa->rowCount() - 1;
+    e.PrimeraLiniaBuida = Reixa->rowCount() == 0 || Cella(0, itCodi).isEmpty();
+    e.LiniaBuida = fila < 0 || Cella(fila, itCodi).isEmpty();
+    QSet<int> seleccionades;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        seleccionades.insert(i.row());
+    e.FilesSeleccionades = int(seleccionades.size());
+    e.EditorObert = EditorObert();
+    e.PortaPapersAmbLinies = PortaPapersAmbLinies();
+    e.TallesColors = Principal() != nullptr && TallesColorsActius(Principal());
+    if (e.TallesColors && e.Item == itQuantitat && fila >= 0 && EsArticle(Cella(fila, itCodi)))
+        e.ArticleAmbVariants = kdvecl::HiHaVariantSeguent(*Principal(), Cella(fila, itCodi));
+    if (e.Item == itQuantitat && fila >= 0 && EsArticle(Cella(fila, itCodi)) && Principal() != nullptr) {
+        dal::Query q(Connexio(), QStringLiteral("SELECT A_ESCAND FROM KDART WHERE (A_CODIGO=:codigo)"));
+        q.SetParam(QStringLiteral("codigo"), Cella(fila, itCodi));
+        e.ArticleAmbEscandall = q.Open() && !q.Eof() && q.Value(0).toString().trimmed() == QLatin1String("S");
+    }
+    return e;
 }
 
 bool TKDALIR::EntraNumero()
@@ -578,7 +702,7 @@ bool TKDALIR::eventFilter(QObject* watched, QEvent* e)
         if (e->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(e);
             edita = !k->text().trimmed().isEmpty() || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace ||
-                    k->key() == Qt::Key_F2 || ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched == Reixa);
+                    ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && watched == Reixa);
         }
         if (e->type() == QEvent::MouseButtonPress && watched != Reixa->viewport())
             edita = true;
@@ -586,6 +710,56 @@ bool TKDALIR::eventFilter(QObject* watched, QEvent* e)
             return true;
     }
     return TZ72FinestraF::eventFilter(watched, e);
+}
+
+std::optional<tZ72Opcions> TKDALIR::BuscaArticle(const QString& parText, QString* parReferencia) const
+{
+    const QString text = parText.trimmed().toUpper();
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return std::nullopt;
+    QString normalitzat;
+    NormalitzaCodiArticleFil(text, Principal(), normalitzat);
+    QString referencia;
+    tZ72Opcions fila;
+    BuscaArticlePerCodi(normalitzat, QVariant(), referencia, fila, Principal());
+    if (!EsArticle(fila.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString()))
+        return std::nullopt;
+    if (parReferencia)
+        *parReferencia = referencia;
+    return fila;
+}
+
+namespace {
+
+QString ValorArticle(const tZ72Opcions& fila, const char* camp)
+{
+    return fila.fBuscaValorOpcio(QLatin1String(camp)).toString().trimmed();
+}
+
+Money QuantitatArticle(const tZ72Opcions& fila, const char* camp)
+{
+    const QVariant v = fila.fBuscaValorOpcio(QLatin1String(camp));
+    return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : TextAMonedaAmbPunt(v.toString().trimmed());
+}
+
+}  // namespace
+
+void TKDALIR::PosaCostIExistencies(int f, const tZ72Opcions& fila)
+{
+    const QString codi = ValorArticle(fila, "A_CODIGO");
+    PosaCella(f, itPreu, TextQuantitatMoviment(QuantitatArticle(fila, "A_P_C_PROM"), 4));
+    const QString ubicacio = ValorArticle(fila, "A_UBICACIO");
+    const bool control = ubicacio != QLatin1String("00000") && ubicacio != QLatin1String("00 00");
+    if (!control || EsTraspas() || Columna(itExIni) < 0)
+        return;
+    const QString partida = Cella(f, itPartida);
+    Money e;
+    if (!partida.isEmpty())
+        e = DonaExistenciesPartida(Principal(), codi, partida);
+    else
+        e = fOpcions.MultiMagatzem ? DonaExistenciesArticle(Principal(), codi, MagatzemCapcalera())
+                                   : QuantitatArticle(fila, "A_EXISTEN");
+    PosaCella(f, itExIni, TextQuantitatMoviment(e, fOpcions.DecimalsQuantitat));
 }
 
 bool TKDALIR::OmpleLiniaArticle(int f, const QString& parText, bool parMissatges)
@@ -596,41 +770,26 @@ bool TKDALIR::OmpleLiniaArticle(int f, const QString& parText, bool parMissatges
             Avisa(QStringLiteral("El código 0 no es un artículo."));
         return false;
     }
-    QString normalitzat;
-    NormalitzaCodiArticleFil(text, Principal(), normalitzat);
     QString referencia;
-    tZ72Opcions fila;
-    BuscaArticlePerCodi(normalitzat, QVariant(), referencia, fila, Principal());
-    const QString codi = fila.fBuscaValorOpcio(QStringLiteral("A_CODIGO")).toString().trimmed();
-    if (!EsArticle(codi)) {
+    const std::optional<tZ72Opcions> article = BuscaArticle(text, &referencia);
+    if (!article) {
         if (parMissatges)
             Avisa(QStringLiteral("No existe ningún artículo con el código %1.").arg(text));
         return false;
     }
-    const auto valor = [&](const char* camp) { return fila.fBuscaValorOpcio(QLatin1String(camp)).toString().trimmed(); };
-    const auto quantitat = [&](const char* camp) {
-        const QVariant v = fila.fBuscaValorOpcio(QLatin1String(camp));
-        return v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>() : TextAMonedaAmbPunt(v.toString().trimmed());
-    };
+    const tZ72Opcions& fila = *article;
+    const QString codi = ValorArticle(fila, "A_CODIGO");
     PosaCella(f, itCodi, codi);
     if (f < fCodisFila.size() && fCodisFila[f] == codi)
         return true;
-    PosaCella(f, itDescripcio, valor("A_DESCRIP"));
-    PosaCella(f, itDescOrig, valor("A_DESCRIP"));
-    PosaCella(f, itRefProv, referencia.isEmpty() ? valor("A_REF_PROV") : referencia);
+    PosaCella(f, itDescripcio, ValorArticle(fila, "A_DESCRIP"));
+    PosaCella(f, itDescOrig, ValorArticle(fila, "A_DESCRIP"));
+    PosaCella(f, itRefProv, referencia.isEmpty() ? ValorArticle(fila, "A_REF_PROV") : referencia);
     if (Columna(itNumFab) >= 0 && text != codi && text != referencia.trimmed().toUpper() &&
-        fila.fBuscaValorOpcio(QStringLiteral("XX_ORDEN_")).toString().trimmed() == QLatin1String("4"))
+        ValorArticle(fila, "XX_ORDEN_") == QLatin1String("4"))
         PosaCella(f, itNumFab, text);
-    const QString ubicacio = valor("A_UBICACIO");
-    PosaCella(f, itUbicacio, ubicacio);
-    const Money cost = quantitat("A_P_C_PROM");
-    PosaCella(f, itPreu, TextQuantitatMoviment(cost, 4));
-    const bool control = ubicacio != QLatin1String("00000") && ubicacio != QLatin1String("00 00");
-    if (control && !EsTraspas() && Columna(itExIni) >= 0) {
-        const Money e = fOpcions.MultiMagatzem ? DonaExistenciesArticle(Principal(), codi, MagatzemCapcalera())
-                                               : quantitat("A_EXISTEN");
-        PosaCella(f, itExIni, TextQuantitatMoviment(e, fOpcions.DecimalsQuantitat));
-    }
+    PosaCella(f, itUbicacio, ValorArticle(fila, "A_UBICACIO"));
+    PosaCostIExistencies(f, fila);
     return true;
 }
 
@@ -967,8 +1126,20 @@ void TKDALIR::Imprimeix(bool parDirecte)
 {
     if (fEstat == tEstat::Buit)
         return;
+    ImprimeixMoviment(parDirecte, false);
+}
+
+void TKDALIR::ImprimeixMoviment(bool parDirecte, bool parCorreu)
+{
     RegistraInformesMagatzem();
     tZ72Opcions o;
+    if (fEstat == tEstat::Buit) {
+        // While empty the list opens on every movement.
+        MostraLlistat(ClasseLlista<TKDALLRF>(), OperacioMovimentsMagatzem, 4350, o);
+        return;
+    }
+    if (parCorreu)
+        o.fPosaValorOpcio(QStringLiteral("{CorrespondenciaDirecta}"), QStringLiteral("S"));
     o.fPosaValorOpcio(QStringLiteral("Numero_Movimiento"), QString::number(Numero()));
     o.fPosaValorOpcio(QStringLiteral("Fecha"), DataCapcalera().toString(QStringLiteral("ddMMyy")));
     o.fPosaValorOpcio(QStringLiteral("Numero_Almacen"), EsTraspas() && parDirecte ? 0 : MagatzemCapcalera());
@@ -1042,6 +1213,379 @@ void tKDEditorCellaMoviment::setEditorData(QWidget* editor, const QModelIndex& i
     e->setText(QString(e->text()).remove(u'_'));
     e->deselect();
     e->setCursorPosition(posicio);
+}
+
+// --- Button bar -----------------------------------------------------------------------------------
+
+void TKDALIR::Boto2LinAClick()
+{
+    if (AccioBoto2LinA(EstatBarra()) == tKDALIRAccio::InsereixArticles) {
+        if (const auto c = DemanaCriteriInsercio())
+            InsereixArticles(*c);
+        return;
+    }
+    if (fEstat == tEstat::Mostra && !IniciaModificacio())
+        return;
+    AfegeixLinia();
+}
+
+void TKDALIR::BotoF2Click()
+{
+    switch (AccioF2(EstatBarra())) {
+    case tKDALIRAccio::FitxerArticles:
+        if (TeAcces(kOperacioArticles))
+            ObreFitxerArticles(Cella(Reixa->currentRow(), itCodi));
+        break;
+    case tKDALIRAccio::EnviaMoviment:
+        if (TeAcces(kOperacioCorrespondencia))
+            ImprimeixMoviment(false, true);
+        break;
+    default: break;
+    }
+}
+
+void TKDALIR::BotoF3Click()
+{
+    const int fila = Reixa->currentRow();
+    if (fila < 0)
+        return;
+    const tKDALIRAccio accio = AccioF3(EstatBarra());
+    QString triat;
+    int item = itCodi;
+    switch (accio) {
+    case tKDALIRAccio::BuscaArticle: triat = Busca(QStringLiteral("KDART"), QString(), QString()); break;
+    case tKDALIRAccio::BuscaNumFab:
+        item = itNumFab;
+        triat = Busca(QStringLiteral("KDNFA"), QStringLiteral("D_CODIGO"), Cella(fila, itCodi));
+        break;
+    case tKDALIRAccio::BuscaPartida:
+        item = itPartida;
+        triat = Busca(QStringLiteral("KDPAR"), QStringLiteral("Z_CODIGO"), Cella(fila, itCodi));
+        break;
+    default: return;
+    }
+    if (triat.trimmed().isEmpty() || fila >= Reixa->rowCount())
+        return;
+    // As if typed: the cell's validation fills the line.
+    Reixa->item(fila, Columna(item))->setText(triat.trimmed());
+    Reixa->setCurrentCell(fila, Columna(item));
+}
+
+void TKDALIR::BotoINSClick()
+{
+    switch (AccioINS(EstatBarra())) {
+    case tKDALIRAccio::CopiaLinies: CopiaLinies(); break;
+    case tKDALIRAccio::EnganxaLinies: EnganxaLinies(); break;
+    case tKDALIRAccio::EditaCella:
+        if (Reixa->currentIndex().isValid())
+            Reixa->edit(Reixa->currentIndex());
+        break;
+    default: break;
+    }
+}
+
+void TKDALIR::BotoSUPClick()
+{
+    if (!TeDretModificar())
+        return;
+    switch (fEstat) {
+    case tEstat::Buit:
+        if (const auto n = DemanaNumeroInicial())
+            EsborraDesDe(*n);
+        break;
+    case tEstat::Mostra: EsborraMostrat(); break;
+    default: EsborraLiniesSeleccionades(); break;
+    }
+}
+
+void TKDALIR::EsborraLiniesSeleccionades()
+{
+    if (fEstat != tEstat::Alta && fEstat != tEstat::Modificant)
+        return;
+    QSet<int> files;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        files.insert(i.row());
+    if (files.isEmpty() && Reixa->currentRow() >= 0)
+        files.insert(Reixa->currentRow());
+    if (files.isEmpty())
+        return;
+    QList<int> ordre(files.begin(), files.end());
+    std::sort(ordre.begin(), ordre.end(), std::greater<int>());
+    fOmplint = true;
+    for (int f : ordre) {
+        Reixa->removeRow(f);
+        if (f < fCodisFila.size())
+            fCodisFila.removeAt(f);
+    }
+    fOmplint = false;
+    // The grid always keeps a line to type on.
+    if (Reixa->rowCount() == 0)
+        AfegeixLinia();
+    Reixa->setCurrentCell(std::min(ordre.last(), Reixa->rowCount() - 1), Columna(itCodi));
+    ActualitzaStock();
+    RefrescaBotons();
+}
+
+bool TKDALIR::MostraDialegEnganxar(TZ72SgridPegarF* parDialeg) { return parDialeg->exec() == mrOk; }
+
+QString TKDALIR::Busca(const QString& parTaula, const QString& parCamp, const QString& parValor)
+{
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {parTaula};
+    if (!parCamp.isEmpty()) {
+        tZ72ConficioFiltreBusca filtre;
+        filtre.Camp = parCamp;
+        filtre.Valor = parValor;
+        busca->FiltresExterns.append(filtre);
+    }
+    QString r;
+    try {
+        if (busca->MostraFinestra(QString(), QString()) == BuscarResultatOK)
+            r = busca->ValorResultat();
+    } catch (const std::exception& e) {
+        Avisa(QString::fromUtf8(e.what()));
+    }
+    busca->Allibera();
+    return r;
+}
+
+void TKDALIR::ObreFitxerArticles(const QString& parCodi)
+{
+    if (!ExisteixGLOB())
+        return;
+    const tZ72DefTaules& taules = GLOB().ThreadPrincipal->Taules;
+    for (size_t i = 0; i < taules.size(); ++i)
+        if (taules[i].Nom.compare(QLatin1String("KDART"), Qt::CaseInsensitive) == 0) {
+            KDHintAPreviewObreDocument(int(i), parCodi.isEmpty() ? QStringLiteral(" ") : parCodi);
+            return;
+        }
+}
+
+// --- Sizes and colours -----------------------------------------------------------------------------
+
+int TKDALIR::MostraTallesColors(tZ72Opcions& parOpcions)
+{
+    return MostraFinestraModalAmbOpcions<TKDTCEQF>(OperacioMovimentsMagatzem, parOpcions);
+}
+
+int TKDALIR::EntraTallesColors()
+{
+    if ((fEstat != tEstat::Alta && fEstat != tEstat::Modificant) || !TeDretModificar())
+        return 0;
+    int fila = Reixa->currentRow();
+    if (fila < 0 || !EsArticle(Cella(fila, itCodi)))
+        return 0;
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("Codigo_Articulo"), Cella(fila, itCodi));
+    o.fPosaValorOpcio(QStringLiteral("Descripcion_Articulo"), Cella(fila, itDescripcio));
+    o.fPosaValorOpcio(QStringLiteral("Operacion"), 0);
+    if (MostraTallesColors(o) != mrOk)
+        return 0;
+    const QList<std::pair<QString, QString>> variants = kdvecl::RespostesTallesColors(o);
+    const QDateTime du = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
+    const QString dataTreball = (du.isValid() ? du.date() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yy"));
+    int entrades = 0;
+    for (const auto& [codi, quantitat] : variants) {
+        // As if typed: the code's validation fills the line.
+        Reixa->setCurrentCell(fila, Columna(itCodi));
+        Reixa->item(fila, Columna(itCodi))->setText(codi);
+        if (Cella(fila, itCodi).compare(codi.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;  // refused (told to the user)
+        PosaCella(fila, itQuantitat, TextQuantitatMoviment(TextAMoneda(quantitat), fOpcions.DecimalsQuantitat));
+        PosaCella(fila, itFechDoc, fila > 0 ? Cella(fila - 1, itFechDoc) : dataTreball);
+        ++entrades;
+        if (fila == Reixa->rowCount() - 1) {
+            AfegeixLinia();
+        } else {
+            fOmplint = true;
+            Reixa->insertRow(fila + 1);
+            for (int c = 0; c < Reixa->columnCount(); ++c)
+                EmplenaCella(fila + 1, c, QString());
+            fOmplint = false;
+            fCodisFila.insert(fila + 1, QString());
+            PosaCella(fila + 1, itUsuari, fOpcions.Usuari);
+        }
+        ++fila;
+    }
+    Reixa->setCurrentCell(fila, 0);
+    if (Tipus() != tKDTipusMoviment::Existencia)
+        ActualitzaStock();
+    RefrescaBotons();
+    return entrades;
+}
+
+// --- Clipboard ------------------------------------------------------------------------------------
+
+bool TKDALIR::EditorObert() const
+{
+    // The view's editors are the only direct children of its viewport.
+    for (QWidget* e : Reixa->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (e->isVisible())
+            return true;
+    return false;
+}
+
+void TKDALIR::TancaEditorSenseGuardar()
+{
+    for (QWidget* e : Reixa->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (e->isVisible())
+            QMetaObject::invokeMethod(Reixa, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, e),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+}
+
+int TKDALIR::CopiaLinies()
+{
+    if (fEstat == tEstat::Buit)
+        return 0;
+    const bool totes = PosicioActual() == tKDALIRPosicio::Botons;
+    QSet<int> seleccionades;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        seleccionades.insert(i.row());
+    kdvecl::tKDLiniesMagatzem dades;
+    dades.Traspas = EsTraspas();
+    for (int f = 0; f < Reixa->rowCount(); ++f) {
+        if (!totes && !seleccionades.contains(f))
+            continue;
+        if ((Cella(f, itCodi) + Cella(f, itDescripcio)).trimmed().isEmpty())
+            continue;
+        kdvecl::tKDLiniaPortaretalls l;
+        for (int item = 0; item < NumItemsMoviment; ++item)
+            if (ItemACopiarMoviment(item, dades.Traspas))
+                l.PosaValor(PropietatPortaretallsMoviment(item), Cella(f, item));
+        dades.Linies.append(l);
+    }
+    if (dades.Linies.isEmpty())
+        return 0;
+    auto* m = new QMimeData;
+    m->setData(MimeLinies(), kdvecl::EscriuLiniesKDALIR(dades));
+    QGuiApplication::clipboard()->setMimeData(m);
+    RefrescaBotons();
+    return int(dades.Linies.size());
+}
+
+int TKDALIR::EnganxaLinies()
+{
+    if ((fEstat != tEstat::Alta && fEstat != tEstat::Modificant) || !TeDretModificar())
+        return 0;
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    if (m == nullptr || !m->hasFormat(MimeLinies()))
+        return 0;
+    QString error;
+    const std::optional<kdvecl::tKDLiniesMagatzem> dades = kdvecl::LlegeixLiniesKDALIR(m->data(MimeLinies()), &error);
+    if (!dades) {
+        Avisa(QStringLiteral("No se pueden pegar las líneas: ") + error);
+        return 0;
+    }
+    // Lines of the other kind, or into a count, are left quietly.
+    if (dades->Traspas != EsTraspas() || Tipus() == tKDTipusMoviment::Existencia || dades->Linies.isEmpty())
+        return 0;
+    struct Enganxada {
+        tKDCellesMoviment Celles;
+        std::optional<tZ72Opcions> Article;
+    };
+    QList<Enganxada> files;
+    bool totes = true;
+    for (const kdvecl::tKDLiniaPortaretalls& l : dades->Linies) {
+        Enganxada e;
+        for (int item = 0; item < NumItemsMoviment; ++item)
+            if (ItemACopiarMoviment(item, dades->Traspas))
+                e.Celles[item] = l.Valor(PropietatPortaretallsMoviment(item)).trimmed();
+        // Numbers as this window writes them; the cost and stock before come from the files.
+        for (int item : {int(itQuantitat), int(itCaixes)})
+            if (!e.Celles[item].isEmpty())
+                e.Celles[item] = TextQuantitatMoviment(TextAMoneda(e.Celles[item]), fOpcions.DecimalsQuantitat);
+        for (int item : {int(itMagatzem), int(itMagInicial), int(itMagFinal)})
+            if (!e.Celles[item].isEmpty())
+                e.Celles[item] = QString::number(qBound(0, TextAEnter(e.Celles[item]), 99));
+        e.Celles[itPreu].clear();
+        e.Celles[itExIni].clear();
+        e.Article = BuscaArticle(e.Celles[itCodi], nullptr);
+        if (e.Article)
+            e.Celles[itCodi] = ValorArticle(*e.Article, "A_CODIGO");
+        totes = totes && e.Article.has_value();
+        files.append(e);
+    }
+    TancaEditorSenseGuardar();
+    if (!totes) {
+        // The preview: the window's columns and the mark, the refused lines in grey.
+        auto* d = CreaFinestra<TZ72SgridPegarF>(OperacioMovimentsMagatzem, tZ72Opcions());
+        std::unique_ptr<TZ72SgridPegarF> propietat(d);
+        d->setWindowTitle(windowTitle());
+        tZ72StringGrid* g = d->ReixaPegar;
+        const int columnes = Reixa->columnCount();
+        g->SetColCount(columnes + 1);
+        g->SetRowCount(int(files.size()));
+        for (int c = 0; c < columnes; ++c)
+            g->SetColTitles(c, Reixa->horizontalHeaderItem(c) ? Reixa->horizontalHeaderItem(c)->text() : QString());
+        g->SetColTitles(columnes, QStringLiteral("OK"));
+        for (int r = 0; r < files.size(); ++r) {
+            for (int c = 0; c < columnes; ++c)
+                g->SetCells(c, r, files[r].Celles[DonaItemColumna(c, fOpcions.Columnes)]);
+            g->SetCells(columnes, r, files[r].Article ? QStringLiteral("S") : QStringLiteral("N"));
+        }
+        g->OnObtePropietatsCelda = [g, columnes](tZ72GridAbstracte*, int, int f, tZ72GridPropietatsCelda& p) {
+            p.Editable = false;
+            p.Visible = true;
+            p.ColorFons = g->Cells(columnes, f) == u"N" ? TColor(0xF0F0F0) : TColor(0xE1FFFF);
+            p.ColorFonsCeldesInactives = p.ColorFons;
+        };
+        d->resize(std::max(d->width(), width()), d->height());
+        if (!MostraDialegEnganxar(d)) {
+            ActualitzaStock();
+            return 0;
+        }
+    }
+    int fila = std::clamp(Reixa->currentRow(), 0, Reixa->rowCount());
+    int enganxades = 0;
+    for (const Enganxada& e : files) {
+        if (!e.Article)
+            continue;
+        fOmplint = true;
+        Reixa->insertRow(fila);
+        for (int c = 0; c < Reixa->columnCount(); ++c)
+            EmplenaCella(fila, c, e.Celles[DonaItemColumna(c, fOpcions.Columnes)]);
+        fOmplint = false;
+        PosaCostIExistencies(fila, *e.Article);
+        ++fila;
+        ++enganxades;
+    }
+    if (fila >= Reixa->rowCount())
+        AfegeixLinia();
+    fCodisFila.clear();
+    for (int r = 0; r < Reixa->rowCount(); ++r)
+        fCodisFila << Cella(r, itCodi);
+    Reixa->setCurrentCell(fila, Columna(itCodi));
+    ActualitzaStock();
+    RefrescaBotons();
+    return enganxades;
+}
+
+tKDPropietatsCellaMoviment TKDALIR::PropietatsCella(int parFila, int parColumna) const
+{
+    const int item = DonaItemColumna(parColumna, fOpcions.Columnes);
+    const bool potCanviar =
+        const_cast<TKDALIR*>(this)->TeDretModificar() && NivellAccesOperacio(EsTraspas() ? DretTraspassos : DretRegularitzacions) > AcLectura;
+    return PropietatsCellaMoviment(item, Cella(parFila, itCodi).isEmpty(), Cella(parFila, itDescOrig), fOpcions,
+                                   EsTraspas(), Tipus() == tKDTipusMoviment::Existencia, potCanviar);
+}
+
+QWidget* tKDEditorCellaMoviment::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                              const QModelIndex& index) const
+{
+    if (OnPropietats && !OnPropietats(index.row(), index.column()).Editable)
+        return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void tKDEditorCellaMoviment::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!OnPropietats || !ExisteixGLOB())
+        return;
+    const quint32 c = OnPropietats(index.row(), index.column()).FonsInactiu ? GLOB().InactiuFonsColor
+                                                                            : GLOB().EdicioFonsColor;
+    // Colours are kept as 0x00BBGGRR.
+    option->backgroundBrush = QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 void MostraMovimentsMagatzem() { ObreFinestraMDI(KDALIR, OperacioMovimentsMagatzem); }

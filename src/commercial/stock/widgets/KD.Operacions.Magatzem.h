@@ -1,9 +1,11 @@
 #pragma once
 #include "KD.Defs.Funcions.Stock.h"
+#include "KD.Operacions.Magatzem.Botons.h"
 #include "KD.Operacions.Magatzem_B.h"
 #include "Z72.Finestres.h"
 
 #include <QStyledItemDelegate>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -12,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class tZ72BDLock;
+class TZ72SgridPegarF;
 
 inline constexpr int OperacioMovimentsMagatzem = 21053;
 inline constexpr int DretRegularitzacions = 38011;  // adjustments and counts
@@ -36,9 +39,11 @@ public:
     QLabel* LMagatzem = nullptr;
     QLabel* LNomUsuari = nullptr;
     QTableWidget* Reixa = nullptr;
-    QPushButton *BotoAnterior = nullptr, *BotoSeguent = nullptr, *BotoLinia = nullptr, *BotoInsereix = nullptr,
-                *BotoDesglossa = nullptr, *BotoSituacio = nullptr, *BotoImprimeix = nullptr, *BotoGrava = nullptr,
-                *BotoCancela = nullptr, *BotoEsborra = nullptr;
+    // The bar: previous, next, the two-line buttons A to D, F2, F3, F4, Insert, save, cancel, delete.
+    QPushButton *BotoAnterior = nullptr, *BotoSeguent = nullptr, *BotoLinia = nullptr, *BotoDesglossa = nullptr,
+                *BotoSituacio = nullptr, *BotoTalles = nullptr, *BotoF2 = nullptr, *BotoF3 = nullptr,
+                *BotoImprimeix = nullptr, *BotoINS = nullptr, *BotoGrava = nullptr, *BotoCancela = nullptr,
+                *BotoEsborra = nullptr;
 
     tEstat Estat() const { return fEstat; }
     tKDTipusMoviment Tipus() const;
@@ -83,6 +88,29 @@ public:
     // The pending stock of the lines as they stand now.
     void ActualitzaStock();
 
+    // What the button bar stands on.
+    tKDALIREstatBarra EstatBarra() const;
+    // The buttons' actions where the cursor stands (the keys F2, F3, F4, Insert click them).
+    void Boto2LinAClick();
+    void BotoF2Click();
+    void BotoF3Click();
+    void BotoINSClick();
+    void BotoSUPClick();
+    // Copies the lines to the clipboard ("KDALIR Ver004"): every line on the button bar, else the
+    // selected ones. Answers how many.
+    int CopiaLinies();
+    // Pastes the clipboard's lines before the current (empty) line; codes that name no article are
+    // left out after the user saw them; the cost and the stock before are read again here.
+    // Answers how many went in.
+    int EnganxaLinies();
+    // How a cell of the grid behaves now (its line, the type, the user's rights).
+    tKDPropietatsCellaMoviment PropietatsCella(int parFila, int parColumna) const;
+    // The quantities of the current line's article by size and colour: the first variant takes the
+    // line, each further one a new line below it. Answers how many.
+    int EntraTallesColors();
+    // Deletes the selected lines (the current one without a selection).
+    void EsborraLiniesSeleccionades();
+
 protected:
     void FormCreate() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -94,6 +122,16 @@ protected:
     virtual std::optional<qint64> DemanaNumeroInicial();
     // The insert process's questions (none: cancelled).
     virtual std::optional<tKDCriteriInsercio> DemanaCriteriInsercio();
+    // Shows the lines about to be pasted when some are refused (true: paste the others).
+    virtual bool MostraDialegEnganxar(TZ72SgridPegarF* parDialeg);
+    // The search window over a table, filtered by one field when given (empty: nothing chosen).
+    virtual QString Busca(const QString& parTaula, const QString& parCamp, const QString& parValor);
+    // The articles file on a code.
+    virtual void ObreFitxerArticles(const QString& parCodi);
+    // The size and colour matrix over the options (answers the modal result).
+    virtual int MostraTallesColors(tZ72Opcions& parOpcions);
+    // Prints the shown movement through the movements list (parCorreu: straight to mail).
+    virtual void ImprimeixMoviment(bool parDirecte, bool parCorreu);
 
 private:
     void Buida();
@@ -104,6 +142,16 @@ private:
     QDate DataCapcalera() const;
     qint64 Numero() const;
     bool OmpleLiniaArticle(int parFila, const QString& parText, bool parMissatges);
+    // The article a typed text names (by code, supplier reference, additional code or serial
+    // number): its row, and the reference it matched. None when no article.
+    std::optional<tZ72Opcions> BuscaArticle(const QString& parText, QString* parReferencia) const;
+    // The line's cost and stock before, from the article's row (and the line's lot).
+    void PosaCostIExistencies(int parFila, const tZ72Opcions& parArticle);
+    tKDALIRPosicio PosicioActual() const;
+    bool EditorObert() const;
+    // Closes the open cell editor without keeping what it holds.
+    void TancaEditorSenseGuardar();
+    bool PortaPapersAmbLinies() const;
     void EmplenaCella(int parFila, int parColumna, const QString& parText);
 
     tEstat fEstat = tEstat::Buit;
@@ -113,13 +161,21 @@ private:
     bool fOmplint = false;          // cells written by the window, not typed
     QList<QString> fCodisFila;      // the code each line holds since its last validation
     qint64 fNumeroPendents = 0;     // the number the pending rows carry
+    QList<QMetaObject::Connection> fConnexionsExternes;  // the application's focus and clipboard
 };
 
 // Opens a cell's editor: a text holding "_" opens without it, the caret where the first one stood.
+// Cells that may not be edited open no editor, and cells shown as inactive take the inactive
+// background (both asked of OnPropietats when set).
 class tKDEditorCellaMoviment : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    std::function<tKDPropietatsCellaMoviment(int parFila, int parColumna)> OnPropietats;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 extern TKDALIR* KDALIR;
