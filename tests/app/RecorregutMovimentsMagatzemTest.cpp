@@ -1,7 +1,9 @@
 // The warehouse movements journey: a company with two warehouses and two articles. From
 // Procesos > Movimientos de almacén the user records an adjustment (the stock is pending for every
 // workstation while typed, stored when saved), a stock count (the difference is stored) and a
-// transfer into warehouse 1 (the article's total stays), then closes the window.
+// transfer into warehouse 1 (the article's total stays); then shows the adjustment again, copies
+// its lines with Insert on the button bar and pastes them with Insert into a new adjustment, which
+// it saves, and closes the window.
 #include "Recorregut.h"
 
 #include "KD.Operacions.Magatzem.h"
@@ -50,6 +52,9 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
     double pendent = -1, ajust = -1, recompte = -1, diferencia = -1, traspasTotal = -1, magatzem1 = -1;
+    double enganxat = -1;
+    int liniesEnganxades = -1;
+    QString captionCopia, captionEnganxa;
     bool tancada = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         const auto acaba = [&main] {
@@ -121,6 +126,34 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         traspasTotal = Existencies("TORN");
         magatzem1 = Numero(QStringLiteral("SELECT Y_EXISTEN FROM KDSMA WHERE Y_CODIGO='TORN' AND Y_ALMACEN=1"));
         user.Picture(sub, QStringLiteral("warehouse-movements-saved"));
+
+        // The adjustment again: its lines copied from the button bar, pasted into a new one.
+        QTest::mouseClick(f->BotoCancela, Qt::LeftButton);
+        f->Codi->setText(QStringLiteral("1"));
+        f->Codi->setFocus();
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
+        captionCopia = f->BotoINS->text();
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+        QTest::mouseClick(f->BotoCancela, Qt::LeftButton);
+        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Regularitzacio)));
+        f->Codi->setFocus();
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Alta; }, 3000);
+        f->Reixa->setFocus();
+        f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+        WaitFor([f] { return f->BotoINS->isEnabled(); }, 3000);
+        captionEnganxa = f->BotoINS->text();
+        user.Picture(sub, QStringLiteral("warehouse-movements-paste-ready"));
+        QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+        WaitFor([f] { return !f->Cella(0, itCodi).isEmpty(); }, 3000);
+        liniesEnganxades = 0;
+        for (int r = 0; r < f->Reixa->rowCount(); ++r)
+            liniesEnganxades += f->Cella(r, itCodi).isEmpty() ? 0 : 1;
+        user.Picture(sub, QStringLiteral("warehouse-movements-pasted"));
+        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
+        enganxat = Existencies("TORN");
         // The user closes the window as it shows the last movement.
         sub->close();
         WaitFor([] { return KDALIR == nullptr; }, 3000);
@@ -134,6 +167,9 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
     EXPECT_DOUBLE_EQ(diferencia, 2);
     EXPECT_DOUBLE_EQ(traspasTotal, 12);
     EXPECT_DOUBLE_EQ(magatzem1, 3);
+    EXPECT_EQ(liniesEnganxades, 1);
+    EXPECT_DOUBLE_EQ(enganxat, 17);
+    EXPECT_NE(captionCopia, captionEnganxa);
     EXPECT_TRUE(tancada);
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
