@@ -100,6 +100,31 @@ public:
     // The five VAT types in use (rows with a code and a non-zero amount).
     std::array<bool, 5> DonaTipusIvaUsats() const;
 
+    // --- Completing a line -------------------------------------------------------------------
+    // The green-dot line text of the two screen languages (the window reads them).
+    QString TxtPuntVerd_Idioma1 = QStringLiteral("Punto verde: ");
+    QString TxtPuntVerd_Idioma2;
+    // The row is left moving forward from the cell of kind parTipus: a row whose article was just
+    // typed gets its free-units line, its batches, its extra descriptions and its recipe's
+    // components (parFila moves on to the last row added).
+    void ExecutaAutoIncrementa(int parTipus, int& parFila);
+    void InsereixLiniaRegal(int& parFila);
+    void RepartirPerPartides(int& parFila);
+    void AfegeixDescripcionsArticle(int& parFila);
+    bool EsCompostAmbEscandall(const QString& parCodi);
+    bool EsLiniaComponent(int parFila);
+    // Adds the components of the recipe of row parFila for parQuantitat units; message 39861 or
+    // 39862 when a component lacks stock or falls under its minimum (the lines stay).
+    void DesplegaEscandall(const QString& parCodi, int& parFila, Money parQuantitat);
+    void CalculaComissioBenefici(int parFila);
+    // The levy and green-dot summary lines of each group of lines (finishing the order). They
+    // carry the summary mark and are the only rows TreuLiniesTaxes removes; generating again
+    // first removes the earlier ones.
+    void GeneraLiniesTaxes();
+    // Removes the summary lines (entering the grid); with parAfegeix an empty row is appended
+    // after a removal when the last row is not empty. True when some row went.
+    bool TreuLiniesTaxes(bool parAfegeix);
+
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);
     void AplicaPreuEspecial(int parFila, bool parEscriu, Money parDescompte, Money parPreu, Money& parPreuActual,

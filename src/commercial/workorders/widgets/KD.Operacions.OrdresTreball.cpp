@@ -3,6 +3,7 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Operacions.OrdresTreball.Generacio.h"
+#include "KD.Operacions.Vendes.CanviIva.h"
 
 #include "KD.Informes.OrdresTreball.KDOTFX.h"
 #include "KD.Defs.Funcions.Risc.h"
@@ -214,6 +215,11 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(DataFi, &QLineEdit::editingFinished, this, [this] { DataValida(DataFi, true); });
     connect(ClauSel, &QLineEdit::returnPressed, this, [this] { EntraLinies(); });
     connect(GridLIN, &QTableWidget::cellChanged, this, [this](int f, int col) { CellaCanviada(f, col); });
+    connect(GridLIN, &QTableWidget::currentCellChanged, this, [this](int f, int col, int fAnterior, int colAnterior) {
+        // Moving forward: to a later column of the row, or to a later row.
+        if (!fPintant && fAnterior >= 0 && (f > fAnterior || (f == fAnterior && col > colAnterior)))
+            SurtDeCella(fAnterior, fStore->ConfCol().TipusDeColumna(colAnterior));
+    });
 }
 
 TKDOTMF::~TKDOTMF() = default;
@@ -549,10 +555,34 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
     return acceptat;
 }
 
+int TKDOTMF::SurtDeCella(int parFila, int parTipus)
+{
+    if (parFila < 0 || parFila >= fLinies.Files() || Tancada() || fStore->NomesLectura)
+        return parFila;
+    const int abans = fLinies.Files();
+    int fila = parFila;
+    try {
+        fMotor->ExecutaAutoIncrementa(parTipus, fila);
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+    }
+    if (fLinies.Files() != abans) {
+        fLiniesModificades = true;
+        PintaLinies();
+        CalculaTotals();
+    }
+    return fila;
+}
+
 void TKDOTMF::EntraLinies()
 {
     if (Estat() == etBuit || Tancada() || fStore->NomesLectura)
         return;
+    // The summary lines finishing added go; they come again when the order is finished.
+    if (fMotor->TreuLiniesTaxes(false)) {
+        fLiniesModificades = true;
+        fMotor->HaDeGravar = true;
+    }
     if (Estat() == etMostra)
         SetEstat(etModificant);
     if (fLinies.Files() == 0 || !fLinies.Codi(fLinies.Files() - 1).isEmpty())
@@ -741,6 +771,8 @@ void TKDOTMF::Boto2LinBClick()
         DataFi->setFocus();
         return;
     }
+    if (!albara && CanviIvaImpedeixFactura(fi))
+        return;
     if (senseData) {
         fStore->ActualitzaDataFi(numero, fi);
         DataFi->setText(TextData(fi));
@@ -769,6 +801,27 @@ void TKDOTMF::Boto2LinBClick()
     }
     // The order as stored now: closed, with the reference of its document.
     MouOrdre(tKDOTRMoviment::PerNumero);
+}
+
+bool TKDOTMF::CanviIvaImpedeixFactura(const QDate& parDataFactura)
+{
+    // The order's rates against the VAT in force at the invoice date, in the fiscal years of the
+    // 2010 and 2012 changes: the user is told and no invoice is made.
+    tKDPercentatgesIVA ivas = fStore->PercentIvas;
+    kdvecl::tKDCanviIvaDialeg dialeg;
+    dialeg.OnAvisa = [this](int parText, const QStringList& parArguments) {
+        QString t = Tx(parText, "El IVA de la orden no es el vigente en la fecha de la factura (%s).");
+        for (const QString& a : parArguments) {
+            const qsizetype i = t.indexOf(L("%s"));
+            if (i >= 0)
+                t.replace(i, 2, a);
+        }
+        Missatge(0, t);
+    };
+    return kdvecl::CanviIVA2010_AdaptaIvaFacturaSiCal(ivas, parDataFactura, tIVAMissatge_Diferit_o_OT, dialeg,
+                                                      &fStore->Context()) ||
+           kdvecl::CanviIVA2012_AdaptaIvaFacturaSiCal(ivas, parDataFactura, tIVAMissatge_Diferit_o_OT, dialeg,
+                                                      &fStore->Context());
 }
 
 void TKDOTMF::BotoF2Click()
@@ -882,6 +935,18 @@ void TKDOTMF::BotoFINClick()
     }
     if (Estat() == etAlta && Client->text().trimmed().isEmpty() && !fMotor->CacheCLI_PCL_VEN.ExisteixOpcio(L("C_NUMERO")))
         CarregaDadesClient(true);
+    if (fOTRPosicio == poGridCodi) {
+        fLinies.TreuFilesBuidesFinals();
+        try {
+            fMotor->GeneraLiniesTaxes();
+        } catch (const Exception& e) {
+            Missatge(0, e.message());
+            return;
+        }
+        fLiniesModificades = true;
+        PintaLinies();
+        CalculaTotals();
+    }
     if (!GravaOrdre())
         return;
     try {

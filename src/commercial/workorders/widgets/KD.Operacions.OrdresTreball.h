@@ -66,8 +66,12 @@ public:
     bool ArticleValida(const QString& parText);
     // A line cell typed (kind of tKDOTRColumna), validated as the grid does; false when refused.
     bool EscriuCella(int parFila, int parTipus, const QString& parText);
-    // Enters the line grid (from the selection key, or from the footer to rectify).
+    // Enters the line grid (from the selection key, or from the footer to rectify); the summary
+    // lines of finishing go.
     void EntraLinies();
+    // The row is left moving forward from a cell of kind parTipus: the line is completed (free
+    // units, batches, descriptions, recipe); the row the cursor goes on from.
+    int SurtDeCella(int parFila, int parTipus);
 
     void Boto2LinAClick();  // advance the state
     void Boto2LinBClick();  // close into a delivery note or an invoice
@@ -125,6 +129,9 @@ private:
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
     bool PotModificar() const;
     bool Tancada() const { return fStore->EstatusOrdre == etOTRTancada; }
+    // The VAT-change check before an invoice of parDataFactura: true (the user told) when the
+    // order's rates are not those in force then.
+    bool CanviIvaImpedeixFactura(const QDate& parDataFactura);
     void CellaCanviada(int parFila, int parColumna);
 
     QWidget* fPagina = nullptr;
