@@ -310,6 +310,44 @@ TEST_P(CompletaLiniesOrdreTreball, LevyLinesChargeTheTotalAndOnlyThoseLeaveWhenT
     EXPECT_EQ(l.Files(), 4);
 }
 
+TEST_P(CompletaLiniesOrdreTreball, PastedLinesAreCheckedAndPricedHereNeverByTheClipboard)
+{
+    Escriu("PIEZA_A", "1");
+    // Copied from another order: an article line with a forged amount, a free line whose VAT is
+    // the default of "0", a free line of type 2, and an article nobody has.
+    tKDOTRLinies origen;
+    for (auto [codi, iva, q, p] : std::initializer_list<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"PIEZA_B", "3", "2", "9"}, {"0", "1", "1", "5"}, {"0", "2", "1", "7"}, {"NOEXISTE", "1", "1", "1"}}) {
+        const int f = origen.Afegeix();
+        origen.PosaCella(otcCodi, f, codi);
+        origen.PosaCella(otcTipusIva, f, iva);
+        origen.PosaCella(otcQuantitat, f, MonedaAText(D(q)));
+        origen.PosaCella(otcPreu, f, MonedaAText(D(p)));
+        origen.PosaCella(otcImport, f, MonedaAText(D("99999")));
+    }
+    QList<kdvecl::tKDLiniaPortaretalls> linies;
+    for (int f = 0; f < origen.Files(); ++f)
+        linies << LiniaPortaretallsOrdreTreball(origen, f, b->ConfCol(), "1");
+    EXPECT_EQ(linies[1].Valor("ColIVA"), kdvecl::IvaDefecteConcepte);
+    EXPECT_EQ(linies[2].Valor("ColIVA"), "2");
+    const auto llegides =
+        kdvecl::LlegeixLiniesOrdreTreball(kdvecl::tKDFormatLinies::KDOTMF, kdvecl::EscriuLiniesKDOTMF(linies), "0");
+    ASSERT_TRUE(llegides.has_value());
+    const QList<tKDOTRFilaEnganxada> files = m->FilesEnganxades(*llegides);
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_TRUE(files[0].Accepta);
+    EXPECT_EQ(files[0].Fila[otcTipusIva], "1");  // the article's own VAT, not the copied 3
+    EXPECT_TRUE(files[1].Accepta);
+    EXPECT_EQ(files[1].Fila[otcTipusIva], m->DonaIvaArticle("0"));
+    EXPECT_TRUE(files[2].Accepta);
+    EXPECT_FALSE(files[3].Accepta);  // no such article
+    const int despres = m->Enganxa(files, 0);
+    EXPECT_EQ(despres, 3);
+    EXPECT_EQ(Codis(), (QStringList{"PIEZA_B", "0", "0", "PIEZA_A"}));
+    EXPECT_EQ(S(l.Cella(otcImport, 0)), "18");
+    EXPECT_EQ(S(l.Cella(otcImport, 2)), "7");
+}
+
 EMPRESA_PROVA_MOTORS(CompletaLiniesOrdreTreball);
 
 }  // namespace

@@ -846,3 +846,131 @@ void tKDOTRMotorLinies::GeneraLiniesTaxes()
         }
     }
 }
+
+// --- Clipboard --------------------------------------------------------------------------------------------
+
+namespace {
+
+struct PropietatOTR {
+    const char* nom;
+    int columna;
+};
+// The properties of "KDOTMF Ver001" with their column (ColPUEspecial and ColExerAnt are not the
+// window's).
+constexpr PropietatOTR kPropietatsOTR[] = {
+    {"ColCcodi", otcCodi},           {"ColDescripcio", otcDescripcio},
+    {"ColNumDoc", otcNumAlbara},     {"ColFechDoc", otcDataLinia},
+    {"ColRefProveidor", otcRefProveidor}, {"ColNumFab", otcNumFabricacio},
+    {"ColValor", otcValor},          {"ColUnitats", otcUnitats},
+    {"ColConfig12", otcConfig12},    {"ColNumMagatzem", otcMagatzem},
+    {"ColCaixes", otcCaixes},        {"ColPartida", otcPartida},
+    {"ColDataPartida", otcDataPartida}, {"ColConfig1", otcConfig1},
+    {"ColConfig2", otcConfig2},      {"ColSubCarnicsoBegudesEnsucrades", otcEliminacioResidus},
+    {"ColMultiDPreu", otcMultiDPreu}, {"ColMultiDValor", otcMultiDValor},
+    {"ColPuntVerd", otcPuntVerd},    {"ColIVA", otcTipusIva},
+    {"ColDTO", otcDto},              {"ColQuantitat", otcQuantitat},
+    {"ColPreu", otcPreu},            {"ColImport", otcImport},
+    {"ColSeccio", otcSeccio},        {"ColVenedor", otcVenedor},
+    {"ColDescripcioAmb_", otcDemanaDescripcio},
+};
+
+}  // namespace
+
+kdvecl::tKDLiniaPortaretalls LiniaPortaretallsOrdreTreball(const tKDOTRLinies& parLinies, int parFila,
+                                                           const tKDOTRConfColumnesaReixa& parConf,
+                                                           const QString& parIvaDefecteConcepte)
+{
+    kdvecl::tKDLiniaPortaretalls l;
+    for (const PropietatOTR& p : kPropietatsOTR)
+        l.PosaValor(L(p.nom), parConf.Te(tKDOTRColumna(p.columna)) ? parLinies.Cella(p.columna, parFila) : QString());
+    l.PosaValor(L("ColCcodi"), parLinies.Cella(otcCodi, parFila));
+    l.PosaValor(L("ColIVA"), kdvecl::IvaACopiar(parLinies.Codi(parFila), parLinies.Cella(otcTipusIva, parFila).trimmed(),
+                                                parIvaDefecteConcepte));
+    return l;
+}
+
+bool tKDOTRMotorLinies::EsCodiEnganxable(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    return codi.isEmpty() || codi == QLatin1String("0") || SincronitzaArticle(codi);
+}
+
+QList<tKDOTRFilaEnganxada> tKDOTRMotorLinies::FilesEnganxades(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies)
+{
+    const tKDOTRConfColumnesaReixa& conf = fStore.ConfCol();
+    const bool llarga = fStore.OpcionsEspecials12() == topc12_DescripcioLlarga;
+    const int decCant = DonaDecimalsQuantitat(&fContext);
+    const int decPreu = DonaDecimalsPreu(&fContext);
+    auto numero = [](const QString& t, int decimals) {
+        const QString n = t.trimmed();
+        return n.isEmpty() ? QString() : MonedaAText(ArrodoneixMoneda(decimals, ValorCelda(n)));
+    };
+    QList<tKDOTRFilaEnganxada> r;
+    QList<kdvecl::tKDFilaEnganxada> tipus;
+    for (const kdvecl::tKDLiniaPortaretalls& l : parLinies) {
+        tKDOTRFilaEnganxada e;
+        tKDOTRLinies::tFila& f = e.Fila;
+        auto text = [&](const char* p, int n) { return l.Valor(L(p)).left(n); };
+        const QString codi = l.Valor(L("ColCcodi")).trimmed().toUpper().left(13);
+        f[otcCodi] = codi;
+        f[otcDescripcio] = text("ColDescripcio", llarga ? 60 : 30);
+        // Only the cells the layout places.
+        for (auto [p, k, n] : std::initializer_list<std::tuple<const char*, int, int>>{
+                 {"ColNumDoc", otcNumAlbara, 10}, {"ColFechDoc", otcDataLinia, 10}, {"ColRefProveidor", otcRefProveidor, 16},
+                 {"ColNumFab", otcNumFabricacio, 16}, {"ColValor", otcValor, 16}, {"ColUnitats", otcUnitats, 16},
+                 {"ColConfig12", otcConfig12, 16}, {"ColNumMagatzem", otcMagatzem, 4}, {"ColCaixes", otcCaixes, 12},
+                 {"ColPartida", otcPartida, 13}, {"ColDataPartida", otcDataPartida, 10}, {"ColConfig1", otcConfig1, 8},
+                 {"ColConfig2", otcConfig2, 13}, {"ColSubCarnicsoBegudesEnsucrades", otcEliminacioResidus, 16},
+                 {"ColMultiDPreu", otcMultiDPreu, 16}, {"ColMultiDValor", otcMultiDValor, 16},
+                 {"ColPuntVerd", otcPuntVerd, 16}})
+            if (conf.Te(tKDOTRColumna(k)))
+                f[size_t(k)] = text(p, n);
+        const bool existeix = EsArticleOTR(codi) && SincronitzaArticle(codi);
+        const QString iva = kdvecl::IvaEnganxat(codi, l.Valor(L("ColIVA")).trimmed().left(7), existeix, false,
+                                                [this](const QString& c) { return DonaIvaArticle(c); });
+        f[otcTipusIva] = iva;
+        f[otcDto] = numero(l.Valor(L("ColDTO")), 2);
+        f[otcQuantitat] = numero(l.Valor(L("ColQuantitat")), decCant);
+        f[otcPreu] = numero(l.Valor(L("ColPreu")), decPreu);
+        f[otcSeccio] = existeix ? Valor(CacheART, "A_SECCION") : QString::number(TextAEnter(text("ColSeccio", 6)));
+        if (codi.isEmpty())
+            f[otcSeccio].clear();
+        f[otcVenedor] = text("ColVenedor", 6).trimmed().isEmpty() ? QString() : QString::number(TextAEnter(text("ColVenedor", 6)));
+        f[otcDemanaDescripcio] = text("ColDescripcioAmb_", 1) == u"S" ? L("S") : QString();
+        // The amount is never the clipboard's.
+        f[otcImport].clear();
+        bool ivaValid = false;
+        const int t = iva.toInt(&ivaValid);
+        ivaValid = ivaValid && t >= 0 && t <= 4;
+        e.Accepta = EsCodiEnganxable(codi) && (codi.isEmpty() || ivaValid);
+        tipus << kdvecl::tKDFilaEnganxada{!codi.isEmpty(), e.Accepta, ivaValid ? t : 0};
+        r << e;
+    }
+    // At most three VAT types in the order.
+    QList<int> tipusOrdre;
+    for (int f = 0; f < fLinies.Files(); ++f)
+        if (!fLinies.Codi(f).isEmpty() && !tipusOrdre.contains(TextAEnter(fLinies.Cella(otcTipusIva, f))))
+            tipusOrdre << TextAEnter(fLinies.Cella(otcTipusIva, f));
+    const QList<bool> accepta = kdvecl::AcceptaFilesEnganxades(tipus, tipusOrdre);
+    for (int i = 0; i < r.size(); ++i)
+        r[i].Accepta = accepta.value(i);
+    return r;
+}
+
+int tKDOTRMotorLinies::Enganxa(const QList<tKDOTRFilaEnganxada>& parFiles, int parFila)
+{
+    int fila = qBound(0, parFila, fLinies.Files());
+    SincronitzaClient(Client);
+    for (const tKDOTRFilaEnganxada& e : parFiles) {
+        if (!e.Accepta)
+            continue;
+        fLinies.Insereix(fila);
+        for (int k = 0; k < kdNumColumnesOTR; ++k)
+            fLinies.PosaCella(k, fila, e.Fila[size_t(k)]);
+        RecalculaFila(fila);
+        CalculaComissioBenefici(fila);
+        ++fila;
+    }
+    HaDeGravar = true;
+    return fila;
+}

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
+class TZ72SgridPegarF;
 
 // Where the user is in the work-orders window.
 enum tKDOTRPosicio { poCodi, poDesc, poClient, poCampsCapcalera, poAUXCodi, poGridCodi, poPeu };
@@ -85,6 +86,13 @@ public:
     void BotoINTClick();
     void BotoANTERIORClick();
     void BotoSEGUENTClick();
+    // Insert: at the foot, or with rows selected, the lines are copied; at the grid's code column
+    // lines are pasted before the current row.
+    void BotoINSClick();
+    void CopiaLinies();
+    void EnganxaLinies();
+    // The paste dialog, shown when some pasted row is refused (a test seam takes it); true: OK.
+    std::function<bool(TZ72SgridPegarF* parDialeg)> OnMostraDialegEnganxar;
 
     // Saves the order with its risk steps; false (the order as the user left it) on failure.
     bool GravaOrdre();
@@ -133,6 +141,8 @@ private:
     // order's rates are not those in force then.
     bool CanviIvaImpedeixFactura(const QDate& parDataFactura);
     void CellaCanviada(int parFila, int parColumna);
+    QList<int> FilesSeleccionades() const;
+    bool PotEnganxar() const;
 
     QWidget* fPagina = nullptr;
     std::unique_ptr<tKDOTMF_B> fStore;
