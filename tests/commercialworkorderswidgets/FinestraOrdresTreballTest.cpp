@@ -30,6 +30,7 @@ protected:
         context.RefrescaValorsTaulaINI();
         Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_SIS_FACT,C_FAC_ANUA,C_BENEFI,"
                 "C_FOR_PAGO) VALUES (13,'GARAJE NORTE',0,0,'1','A',2,0,0,'0000000')");
+        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')");
         Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES ('HORA','HORA DE TALLER',1,30)");
     }
     void TearDown() override
@@ -88,6 +89,8 @@ TEST_P(FinestraOrdresTreball, TheVatChangeCheckStopsAnInvoiceAtTheOldRates)
             EXPECT_EQ(estat, "M");
             EXPECT_EQ(factures, 0);
             ASSERT_EQ(missatges.Textos.size(), 1);
+            // The invoice date and the rates in force then.
+            EXPECT_TRUE(missatges.Textos.first().contains(QStringLiteral("01/09/10"))) << missatges.Textos.first().toStdString();
             EXPECT_TRUE(missatges.Textos.first().contains(QStringLiteral("18%"))) << missatges.Textos.first().toStdString();
         }
     }

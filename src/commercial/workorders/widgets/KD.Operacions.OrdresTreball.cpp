@@ -957,7 +957,7 @@ bool TKDOTMF::CanviIvaImpedeixFactura(const QDate& parDataFactura)
     tKDPercentatgesIVA ivas = fStore->PercentIvas;
     kdvecl::tKDCanviIvaDialeg dialeg;
     dialeg.OnAvisa = [this](int parText, const QStringList& parArguments) {
-        QString t = Tx(parText, "El IVA de la orden no es el vigente en la fecha de la factura (%s).");
+        QString t = Tx(parText, "El IVA de la orden no es el vigente en la fecha de la factura %s (%s).");
         for (const QString& a : parArguments) {
             const qsizetype i = t.indexOf(L("%s"));
             if (i >= 0)
