@@ -8,7 +8,9 @@
 //   change in an order of 10 lines, with the ratio.
 // - closing an order of 1,000 lines (QUORVA_BENCH_CLOSE_LINES) into an invoice (its lines through the
 //   document save, the invoice row, receipts, the order's link) against the same lines and invoice
-//   row inserted directly through bare prepared statements in one transaction, with the ratio.
+//   row inserted directly through bare prepared statements in one transaction, with the ratio;
+// - pasting 1,000 work-order lines (QUORVA_BENCH_PASTE_LINES) from "KDOTMF Ver001" (the strict
+//   read, each article looked up, the rows priced) against pasting 10, with the ratio per line.
 // It prints figures; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Defs.Funcions.h"
@@ -231,6 +233,56 @@ void BM_TancaOrdreFactura(benchmark::State& state)
     state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
 }
 
+void BM_EnganxaLinies(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_PASTE_LINES", 1000);
+    tKDOTMF_B b(e->Context());
+    b.SetConfCol(topc12_ReferenciaProveidor, topc1_Cap, topc2_Cap);
+    auto dades = [&](int linies) {
+        tKDOTRLinies l;
+        Omple(l, linies);
+        QList<kdvecl::tKDLiniaPortaretalls> r;
+        for (int f = 0; f < l.Files(); ++f)
+            r << LiniaPortaretallsOrdreTreball(l, f, b.ConfCol(), QStringLiteral("1"));
+        return kdvecl::EscriuLiniesKDOTMF(r);
+    };
+    const QByteArray grans = dades(n), petites = dades(10);
+    auto enganxa = [&](const QByteArray& d) {
+        tKDOTRLinies l;
+        tKDOTRMotorLinies m(e->Context(), b, l);
+        m.Client = 7;
+        m.SincronitzaClient(7);
+        const auto llegides = kdvecl::LlegeixLiniesOrdreTreball(kdvecl::tKDFormatLinies::KDOTMF, d, QStringLiteral("0"));
+        if (llegides)
+            m.Enganxa(m.FilesEnganxades(*llegides), 0);
+        return l.Files();
+    };
+    double tg = 0, tp = 0;
+    int voltes = 0;
+    for (auto _ : state) {
+        const auto t0 = Rellotge::now();
+        const int files = enganxa(grans);
+        tg += Segons(t0);
+        const auto t1 = Rellotge::now();
+        enganxa(petites);
+        tp += Segons(t1);
+        ++voltes;
+        state.SetIterationTime(Segons(t0));
+        if (files != n) {
+            state.SkipWithError("not every line was pasted");
+            return;
+        }
+    }
+    state.counters["lines"] = n;
+    state.counters["paste_ms"] = tg / voltes * 1e3;
+    state.counters["ten_lines_ms"] = tp / voltes * 1e3;
+    state.counters["ratio_per_line"] = tp > 0 ? (tg / n) / (tp / 10) : 0;
+    state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
+}
+
 void Motors(benchmark::internal::Benchmark* b)
 {
     b->ArgName("engine");
@@ -239,6 +291,7 @@ void Motors(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_GravaOrdre)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TancaOrdreFactura)->Apply(Motors)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnganxaLinies)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanviCella)->Apply(Motors)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Closing work orders from the menu. After the first start two customers are in the company, one
 // billed by delivery notes and one by invoices; the user opens Procesos > Órdenes de trabajo,
 // records an order for each, advances it to delivered, closes it with the closing button (a
-// delivery note for the first, an invoice for the second) and opens the document with F2.
+// delivery note for the first, an invoice for the second) and opens the document with F2. In the
+// first order an article with extra description lines is completed with them as its row is left;
+// in the second the two lines typed are selected, copied with Insert and pasted below them.
 #include "Recorregut.h"
 
 #include "AlbaraGuardat.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace journey;
@@ -51,6 +54,11 @@ void Dades()
                                   "('HORA','HORA DE TALLER',1,30)"));
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) VALUES "
                                   "('FILTRO','FILTRO DE AIRE',1,12.5,10)"));
+    // Extra description lines in use: the boiler's two.
+    ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_MULTILIN='S'"));
+    GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('CALDERA',1,'ESTANCA 24 KW')"));
+    ExecutaEmpresa(QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('CALDERA',2,'CON TERMOSTATO')"));
 }
 
 void Escriu(QLineEdit* e, const QString& text)
@@ -80,6 +88,7 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
     QString numeroAlbara, numeroFactura;
     QString filtreAbans, filtreDespres;
     QStringList documents;
+    QStringList completada, enganxada;
     user.AtMainWindow([&](TZ72MainF& main) {
         Dades();
         QMdiSubWindow* sub = OpenByOperation(main, TKDOTMF::OperacioOrdresTreball);
@@ -100,6 +109,33 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
             EXPECT_TRUE(f->EscriuCella(0, otcCodi, QStringLiteral("HORA")));
             EXPECT_TRUE(f->EscriuCella(0, otcQuantitat, QStringLiteral("2")));
             EXPECT_TRUE(f->EscriuCella(1, otcCodi, QStringLiteral("FILTRO")));
+            const tKDOTRConfColumnesaReixa& conf = f->Store().ConfCol();
+            if (QString::fromLatin1(client) == u"12") {
+                // The boiler on a third row; leaving its price forward brings its descriptions.
+                EXPECT_TRUE(f->EscriuCella(2, otcCodi, QStringLiteral("CALDERA")));
+                f->GridLIN->setCurrentCell(2, conf.Posicio[otcPreu]);
+                f->GridLIN->setCurrentCell(2, conf.Posicio[otcImport]);
+                QCoreApplication::processEvents();
+                for (int r = 0; r < f->Linies().Files(); ++r)
+                    completada << (f->Linies().Codi(r) + u'|' + f->Linies().Cella(otcDescripcio, r).trimmed());
+                user.Picture(sub, QStringLiteral("completed-12"));
+            } else {
+                // The two lines selected, copied with Insert, pasted with Insert on the new row.
+                f->GridLIN->clearSelection();
+                f->GridLIN->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, f->GridLIN->columnCount() - 1), true);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(f->BotoINS->isEnabled());
+                QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+                f->GridLIN->clearSelection();
+                f->EntraLinies();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(f->BotoINS->isEnabled());
+                QTest::mouseClick(f->BotoINS, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                for (int r = 0; r < f->Linies().Files(); ++r)
+                    enganxada << (f->Linies().Codi(r) + u'|' + MonedaATextAmbPunt(TextAMoneda(f->Linies().Cella(otcImport, r))));
+                user.Picture(sub, QStringLiteral("pasted-13"));
+            }
             QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
             QCoreApplication::processEvents();
             // Noted -> in progress -> finished -> delivered, then closed into its document.
@@ -163,11 +199,17 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
         << user.Messages.join(u'\n').toStdString();
     EXPECT_EQ(estat1, "RA");
     EXPECT_EQ(estat2, "RF");
-    // The delivery note: the comment line and the two lines; the invoice: its row, 2 x 30 + 12.5
-    // = 72.5 + 21 % = 87.73, wholly pending, with its receipt and the customer's figures.
-    EXPECT_EQ(documents, QStringList({"3", "Orden de trabajo nº 1", "3", "87.73", "87.73", "87.73", "72.5", "0"}));
-    // One filter sold by each document: the closed orders' own lines move no stock any more.
-    EXPECT_EQ(filtreAbans + " -> " + filtreDespres, "10 -> 8");
+    EXPECT_EQ(completada, QStringList({"HORA|HORA DE TALLER", "FILTRO|FILTRO DE AIRE", "CALDERA|CALDERA DE GAS",
+                                       "|ESTANCA 24 KW", "|CON TERMOSTATO"}));
+    // Pasted before the empty row, priced here.
+    EXPECT_EQ(enganxada, QStringList({"HORA|60", "FILTRO|12.5", "HORA|60", "FILTRO|12.5", "|0"}));
+    // The delivery note: the comment line, the three lines and the boiler's two descriptions; the
+    // invoice: its row, twice 2 x 30 + 12.5 = 145 + 21 % = 175.45, wholly pending, with its receipt
+    // and the customer's figures.
+    EXPECT_EQ(documents, QStringList({"6", "Orden de trabajo nº 1", "5", "175.45", "175.45", "175.45", "145", "0"}));
+    // One filter sold by the delivery note, two by the invoice: the closed orders' own lines move
+    // no stock any more.
+    EXPECT_EQ(filtreAbans + " -> " + filtreDespres, "10 -> 7");
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -7,6 +7,7 @@
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.LiniesDocument.h"
 #include "KD.Operacions.VECL_B.h"
+#include "KD.Operacions.Vendes.Expansio.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Dates.h"
@@ -861,17 +862,10 @@ bool tKDMotorLinies::EsComponentEscandall(int parFila)
     const QString codiCompost = Cella(kdcCodi, compost).trimmed();
     if (!EsCompostAExplotar(codiCompost))
         return false;
-    dal::Query q(fContext.ConnexioEmpresa(),
-                 L("SELECT E_COD_COM,E_COD_SIM FROM KDESC WHERE E_COD_COM=:codi ORDER BY E_LINEA"));
-    q.SetParam(L("codi"), codiCompost);
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    for (int f = compost + 1; f <= parFila; ++f) {
-        if (q.Eof() || TextDe(q.Value(1)) != Cella(kdcCodi, f).trimmed())
-            return false;
-        q.Next();
-    }
-    return true;
+    QStringList codis;
+    for (int f = compost + 1; f <= parFila; ++f)
+        codis << Cella(kdcCodi, f);
+    return CodisSegueixenEscandall(fContext.ConnexioEmpresa(), codiCompost, codis);
 }
 
 void tKDMotorLinies::ValidaLinia(int parFila)
@@ -1019,23 +1013,9 @@ void tKDMotorLinies::AfegeixDescripcionsMultilinia(int& parFila)
     const QString codi = Cella(kdcCodi, parFila).trimmed();
     if (!MultiliniaActiu(&fContext) || !EsArticle(codi))
         return;
-    dal::Query q(fContext.ConnexioEmpresa(), L("SELECT K_DESCRIP\r\nFROM KDDMM\r\nWHERE K_CODIGO=:codigo\r\nORDER BY K_LINEA"));
-    q.SetParam(L("codigo"), codi);
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    QStringList linies;
-    // Trailing blanks of a fixed-length column differ by engine: the lines are read without them.
-    for (; !q.Eof(); q.Next()) {
-        QString linia = q.Value(0).toString();
-        while (linia.endsWith(u' '))
-            linia.chop(1);
-        linies << linia;
-    }
-    const bool llarga = Doc.Opcions12 == topc12_DescripcioLlarga;
-    for (int i = 0; i < linies.size(); i += llarga ? 2 : 1) {
-        QString text = linies.at(i).leftJustified(30, u' ', true);
-        if (llarga && i + 1 < linies.size())
-            text += linies.at(i + 1);
+    const QStringList textos =
+        LlegeixDescripcionsArticle(fContext.ConnexioEmpresa(), codi, Doc.Opcions12 == topc12_DescripcioLlarga);
+    for (const QString& text : textos) {
         fLinies.InsereixFila(parFila + 1);
         PosaCella(kdcDescripcio, parFila + 1, text);
         PosaCella(kdcDataLinia, parFila + 1, Cella(kdcDataLinia, parFila));
@@ -1049,71 +1029,42 @@ bool tKDMotorLinies::EsCompostAExplotar(const QString& parCodi)
     const QString codi = parCodi.trimmed();
     if (!EsArticle(codi) || !SincronitzaKDART(codi))
         return false;
-    const QString ubicacio = Art("A_UBICACIO").toString();
-    return (ubicacio == u"00000" || ubicacio == u"00 00") && TextDe(Art("A_ESCAND")) == u"S";
+    return EsArticleAmbEscandall(CacheART);
 }
 
 void tKDMotorLinies::ExplotaCompost(const QString& parCodi, int& parFila, Money parQuantitat)
 {
     tZ72DadesDeThread* t = &fContext;
     RecalculaBeneficiComissioFila(parFila);
-    dal::Query q(fContext.ConnexioEmpresa(),
-                 L("SELECT KDART.A_CODIGO,KDART.A_TIPO_IVA,KDART.A_SECCION,COMPOST.A_UBICACIO,COMPOST.A_P_DEFINI,E_DESCRIP,"
-                   "E_REF_PROV,E_CANT_SIM,S_FOCCAN,S_FORCAN FROM KDESC LEFT JOIN KDART ON E_COD_SIM=KDART.A_CODIGO JOIN "
-                   "KDART AS COMPOST ON E_COD_COM=COMPOST.A_CODIGO LEFT JOIN KDSEC ON KDART.A_SECCION=S_NUMERO WHERE "
-                   "E_COD_COM=:codigo ORDER BY E_LINEA"));
-    q.SetParam(L("codigo"), parCodi.trimmed());
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    struct Component {
-        QString codi, descripcio, referencia, formula;
-        int tipusIva = 0, seccio = 0;
-        Money quantitat;
-    };
-    QList<Component> components;
-    for (; !q.Eof(); q.Next())
-        components << Component{TextDe(q.Value(0)), q.Value(5).toString().trimmed(), TextDe(q.Value(6)),
-                                TextDe(q.Value(Venda() ? 9 : 8)), q.Value(1).toInt(), q.Value(2).toInt(),
-                                VariantAMoneda(q.Value(7))};
-    q.Close();
+    const QList<tKDComponentEscandall> components = LlegeixComponentsEscandall(fContext.ConnexioEmpresa(), parCodi, Venda());
     const bool controlaStock = Venda() && Doc.Tipus != ePlantilla && Doc.Tipus != ePressupost;
     const int decimals = DonaDecimalsQuantitat(t);
-    QHash<QString, Money> afegit;
-    int trobat = 0;  // 39861 too little stock, 39862 below the minimum
-    for (const Component& c : components) {
+    tKDControlStockComponents stock;
+    for (const tKDComponentEscandall& c : components) {
         const int f = parFila + 1;
         fLinies.InsereixFila(f);
-        PosaCella(kdcCodi, f, c.codi);
-        PosaCella(kdcDescripcio, f, c.descripcio);
-        PosaCella(kdcRefProveidor, f, c.referencia);
-        PosaCella(kdcTipusIva, f, DonaIvaCorresponent(c.codi, c.tipusIva, c.seccio));
-        const Money quantitat = ArrodoneixMoneda(decimals, MultiplicaMoneda(c.quantitat, parQuantitat));
+        PosaCella(kdcCodi, f, c.Codi);
+        PosaCella(kdcDescripcio, f, c.Descripcio);
+        PosaCella(kdcRefProveidor, f, c.Referencia);
+        PosaCella(kdcTipusIva, f, DonaIvaCorresponent(c.Codi, c.TipusIva, c.Seccio));
+        const Money quantitat = ArrodoneixMoneda(decimals, MultiplicaMoneda(c.Quantitat, parQuantitat));
         PosaCella(kdcQuantitat, f, MonedaAText(quantitat));
-        PosaCella(kdcSeccio, f, QString::number(c.seccio));
+        PosaCella(kdcSeccio, f, QString::number(c.Seccio));
         PosaCella(kdcDataLinia, f, Cella(kdcDataLinia, parFila));
         PosaCella(kdcNumAlbara, f, Cella(kdcNumAlbara, parFila));
-        if (EsArticle(c.codi)) {
-            if (!c.formula.isEmpty() && fLinies.TeSlot(kdcResultatFormula)) {
+        if (EsArticle(c.Codi)) {
+            if (!c.Formula.isEmpty() && fLinies.TeSlot(kdcResultatFormula)) {
                 QString valor;
-                AvaluaExpressioDescripcio(c.descripcio, c.formula, valor);
+                AvaluaExpressioDescripcio(c.Descripcio, c.Formula, valor);
                 PosaCella(kdcResultatFormula, f, valor);
             }
-            const bool teArticle = SincronitzaKDART(c.codi);
+            const bool teArticle = SincronitzaKDART(c.Codi);
             const QString descripcioArticle = teArticle ? TextDe(Art("A_DESCRIP")) : QString();
             PosaCella(kdcDescripcioEditable, f,
                       descripcioArticle.isEmpty() || descripcioArticle.contains(u'_') ? L("S") : QString());
             const QString ubicacio = teArticle ? Art("A_UBICACIO").toString() : QString();
-            if (controlaStock && teArticle && ubicacio != u"00000" && ubicacio != u"00 00") {
-                afegit[c.codi] += quantitat;
-                const Money q2 = afegit.value(c.codi);
-                const Money existencies = VariantAMoneda(Art("A_EXISTEN"));
-                const Money pendents = VariantAMoneda(Art("A_SAL_PEND"));
-                const Money minim = VariantAMoneda(Art("A_STK_MIN"));
-                if (pendents + q2 > existencies)
-                    trobat = 39861;
-                else if (!minim.isZero() && minim > existencies - pendents - q2 && trobat == 0)
-                    trobat = 39862;
-            }
+            if (controlaStock && teArticle && ubicacio != u"00000" && ubicacio != u"00 00")
+                stock.Afegeix(c.Codi, quantitat, CacheART);
         }
         CalculaImportsFila(f);
         if (Venda()) {
@@ -1124,8 +1075,8 @@ void tKDMotorLinies::ExplotaCompost(const QString& parCodi, int& parFila, Money 
         RevisaIntroduccioPartida(parFila);
     }
     PeuCalculaTotals(true);
-    if (trobat)
-        AvisaText(trobat);
+    if (stock.Missatge())
+        AvisaText(stock.Missatge());
 }
 
 void tKDMotorLinies::PrecarregaArticles()
@@ -1290,23 +1241,9 @@ void tKDMotorLinies::RevisaIntroduccioPartida(int& parFila)
     const Money quantitat = TextAMoneda(Cella(kdcQuantitat, parFila));
     if (!EsArticle(codi) || quantitat <= Money() || !Cella(kdcLot, parFila).trimmed().isEmpty())
         return;
-    dal::Query q(fContext.ConnexioEmpresa(),
-                 L("SELECT Z_PARTIDA,Z_FECHA,Z_EXISTEN,A_CAMPVAR2 FROM KDPAR\nLEFT JOIN KDART ON (A_CODIGO=Z_CODIGO)\n"
-                   "WHERE (Z_CODIGO=:cod) AND (Z_EXISTEN>0) ORDER BY Z_FECHA"));
-    q.SetParam(L("cod"), codi);
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    if (q.Eof())
+    const QList<tKDPartidaExistencies> partides = LlegeixPartidesAmbExistencies(fContext.ConnexioEmpresa(), codi);
+    if (partides.isEmpty())
         return;
-    struct Partida {
-        QString codi;
-        QDate data;
-        Money existencies, perCaixa;
-    };
-    QList<Partida> partides;
-    for (; !q.Eof(); q.Next())
-        partides << Partida{TextDe(q.Value(0)), q.Value(1).toDate(), VariantAMoneda(q.Value(2)), VariantAMoneda(q.Value(3))};
-    q.Close();
     const bool ambCaixes = QuantitatCaixesActiva(t) && fLinies.TeSlot(kdcCaixes);
     qint64 caixes = ambCaixes ? TextAMoneda(Cella(kdcCaixes, parFila)).units() / Money::Scale : 0;
     const bool repartCaixes = ambCaixes && caixes > 0;
@@ -1314,18 +1251,15 @@ void tKDMotorLinies::RevisaIntroduccioPartida(int& parFila)
     const int origen = parFila;
     int fila = parFila;
     bool primera = true;
-    qsizetype i = 0;
-    while (resta > Money()) {
-        const Partida* p = i < partides.size() ? &partides[i] : nullptr;
-        Money pren = resta;
-        if (p && resta > p->existencies)
-            pren = p->existencies;
+    for (const tKDTrosPartida& tros : RepartimentPerPartides(quantitat, partides)) {
+        const tKDPartidaExistencies* p = tros.Partida >= 0 ? &partides[tros.Partida] : nullptr;
+        const Money pren = tros.Quantitat;
         qint64 caixesPart = 0;
         if (repartCaixes) {
-            if (!p || p->existencies >= resta)
+            if (!p || p->Existencies >= resta)
                 caixesPart = caixes;
             else
-                caixesPart = p->perCaixa.isZero() ? 0 : p->existencies.units() / p->perCaixa.units();
+                caixesPart = p->PerCaixa.isZero() ? 0 : p->Existencies.units() / p->PerCaixa.units();
             caixesPart = qMin(caixesPart, caixes);
         }
         if (!primera) {
@@ -1334,8 +1268,8 @@ void tKDMotorLinies::RevisaIntroduccioPartida(int& parFila)
             ++fila;
         }
         primera = false;
-        PosaCella(kdcLot, fila, p ? p->codi : QString());
-        PosaCella(kdcDataLot, fila, p ? FormataDataCurta(p->data) : QString());
+        PosaCella(kdcLot, fila, p ? p->Partida : QString());
+        PosaCella(kdcDataLot, fila, p ? FormataDataCurta(p->Data) : QString());
         PosaCella(kdcQuantitat, fila, MonedaAText(pren));
         if (repartCaixes)
             PosaCella(kdcCaixes, fila, QString::number(caixesPart));
@@ -1344,8 +1278,6 @@ void tKDMotorLinies::RevisaIntroduccioPartida(int& parFila)
         AfegeixDescripcionsMultilinia(fila);
         resta -= pren;
         caixes -= caixesPart;
-        if (p)
-            ++i;
     }
     parFila = fila;
 }
@@ -1420,23 +1352,21 @@ void tKDMotorLinies::GeneraLiniesTaxesEspecials()
         return;
     const int decimals = DonaDecimalsPreu(t);
     const QString codiTaxa = ImpostSucreActiu(t) ? L("IBEE") : L("CER");
-    Money puntVerdImport;
-    std::array<Money, 4> import{}, quantitat{};
-    std::array<bool, 4> usat{};
-    bool algunaTaxa = false, articleFet = false;
+    tKDTotalsTaxes tot;
+    bool articleFet = false;
     auto insereixGrup = [&](int& r) {
-        if (algunaTaxa || !puntVerdImport.isZero()) {
+        if (!tot.Buit()) {
             fLinies.InsereixFila(r);
             ++r;
         }
-        if (algunaTaxa) {
+        if (tot.HiHaTaxa()) {
             for (int tipus = 0; tipus < 4; ++tipus) {
-                if (!usat[size_t(tipus)])
+                if (!tot.Usat[size_t(tipus)])
                     continue;
                 fLinies.InsereixFila(r);
-                const Money q = quantitat[size_t(tipus)];
-                const Money preu = q.isZero() ? import[size_t(tipus)]
-                                              : ArrodoneixMoneda(decimals, DivideixMoneda(import[size_t(tipus)], q));
+                const Money q = tot.Quantitat[size_t(tipus)];
+                const Money preu = q.isZero() ? tot.Import[size_t(tipus)]
+                                              : ArrodoneixMoneda(decimals, DivideixMoneda(tot.Import[size_t(tipus)], q));
                 PosaCella(kdcQuantitat, r, MonedaAText(q));
                 PosaCella(kdcPreu, r, MonedaAText(preu));
                 PosaCella(kdcTipusIva, r, QString::number(tipus));
@@ -1451,16 +1381,12 @@ void tKDMotorLinies::GeneraLiniesTaxesEspecials()
             }
             PeuCalculaTotals(true);
         }
-        if (!puntVerdImport.isZero()) {
+        if (!tot.PuntVerd.isZero()) {
             fLinies.InsereixFila(r);
-            PosaCella(kdcDescripcio, r, TxtPuntVerd1 + MonedaAText(puntVerdImport));
+            PosaCella(kdcDescripcio, r, TxtPuntVerd1 + MonedaAText(tot.PuntVerd));
             ++r;
         }
-        puntVerdImport = Money();
-        import = {};
-        quantitat = {};
-        usat = {};
-        algunaTaxa = false;
+        tot = tKDTotalsTaxes();
     };
     if (fLinies.Files() == 0)
         return;
@@ -1475,19 +1401,12 @@ void tKDMotorLinies::GeneraLiniesTaxesEspecials()
         }
         const Money q = TextAMoneda(Cella(kdcQuantitat, f));
         if (puntVerd && fLinies.TeSlot(kdcImportVariable2)) {
-            puntVerdImport = ArrodoneixMoneda(decimals, puntVerdImport + MultiplicaMoneda(q, TextAMoneda(Cella(kdcImportVariable2, f))));
+            tot.AfegeixPuntVerd(q, TextAMoneda(Cella(kdcImportVariable2, f)), decimals);
         } else if (taxa && fLinies.TeSlot(kdcImpostEspecial)) {
-            const Money perUnitat = TextAMoneda(Cella(kdcImpostEspecial, f));
-            const int clau = ClauIva(Cella(kdcTipusIva, f));
-            if (!perUnitat.isZero() && clau >= 0 && clau <= 3) {
-                import[size_t(clau)] = ArrodoneixMoneda(decimals, import[size_t(clau)] + MultiplicaMoneda(q, perUnitat));
-                quantitat[size_t(clau)] += q;
-                usat[size_t(clau)] = true;
-                algunaTaxa = true;
-                if (!articleFet) {
-                    CreaArticlesEspecials(t);
-                    articleFet = true;
-                }
+            if (tot.AfegeixTaxa(ClauIva(Cella(kdcTipusIva, f)), q, TextAMoneda(Cella(kdcImpostEspecial, f)), decimals) &&
+                !articleFet) {
+                CreaArticlesEspecials(t);
+                articleFet = true;
             }
         }
         ++f;

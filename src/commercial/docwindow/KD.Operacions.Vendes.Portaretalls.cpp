@@ -436,6 +436,56 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesFabricacio(tKDFormatLini
     return r;
 }
 
+QList<tKDFormatLinies> FormatsEnganxarOrdreTreball()
+{
+    return {tKDFormatLinies::KDOTMF, tKDFormatLinies::KDVECL, tKDFormatLinies::KDFAIC};
+}
+
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesOrdreTreball(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                                     const QString& parVenedor, QString* parError)
+{
+    if (parFormat == tKDFormatLinies::KDFAGO) {
+        if (parError)
+            *parError = QStringLiteral("el formato no es de líneas de orden de trabajo");
+        return std::nullopt;
+    }
+    std::optional<QList<tKDLiniaPortaretalls>> llegides = LlegeixLiniesCrues(parFormat, parDades, parError);
+    if (!llegides)
+        return std::nullopt;
+    auto P = [](const char* p) { return QString::fromLatin1(p); };
+    QList<tKDLiniaPortaretalls> r;
+    for (const tKDLiniaPortaretalls& l : *llegides) {
+        tKDLiniaPortaretalls o;
+        if (parFormat == tKDFormatLinies::KDOTMF) {
+            o = l;
+        } else if (parFormat == tKDFormatLinies::KDVECL) {
+            o.PosaValor(P("ColCcodi"), l.Valor(P("ColCodi")));
+            for (const char* p : {"ColDescripcio", "ColRefProveidor", "ColNumFab", "ColValor", "ColUnitats", "ColConfig12",
+                                  "ColNumMagatzem", "ColCaixes", "ColPartida", "ColDataPartida", "ColConfig1", "ColConfig2",
+                                  "ColSubCarnicsoBegudesEnsucrades", "ColMultiDPreu", "ColMultiDValor", "ColPuntVerd",
+                                  "ColIVA", "ColDTO", "ColPreu", "ColSeccio", "ColDescripcioAmb_"})
+                o.PosaValor(P(p), l.Valor(P(p)));
+            o.PosaValor(P("ColQuantitat"), l.Valor(P("ColCantidad")));
+            o.PosaValor(P("ColVenedor"), parVenedor);
+        } else {
+            o.PosaValor(P("ColCcodi"), l.Valor(P("ColCodi")));
+            for (const char* p : {"ColDescripcio", "ColNumFab", "ColValor", "ColUnitats", "ColConfig12", "ColNumMagatzem",
+                                  "ColCaixes", "ColPartida", "ColDataPartida", "ColConfig1", "ColConfig2", "ColQuantitat",
+                                  "ColSeccio", "ColDescripcioAmb_"})
+                o.PosaValor(P(p), l.Valor(P(p)));
+            o.PosaValor(P("ColRefProveidor"), l.Valor(P("ColRefProv")));
+            o.PosaValor(P("ColPreu"), l.Valor(P("ColPreuUnitari")));
+            o.PosaValor(P("ColIVA"), P("0"));
+            o.PosaValor(P("ColDTO"), P("0"));
+            o.PosaValor(P("ColVenedor"), parVenedor);
+        }
+        // Computed by the window from quantity, price and discount.
+        o.PosaValor(P("ColImport"), QString());
+        r.append(o);
+    }
+    return r;
+}
+
 QString IvaACopiar(const QString& parCodi, const QString& parIva, const QString& parIvaDefecteConcepte)
 {
     if (parCodi.trimmed() == u"0" && parIva.trimmed() == parIvaDefecteConcepte.trimmed())

@@ -79,6 +79,19 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesFabricacio(tKDFormatLini
                                                                    const QByteArray& parDades,
                                                                    QString* parError = nullptr);
 
+// --- Work-order lines ---------------------------------------------------------------------------
+// The order in which the work-orders window looks for a format on the clipboard.
+QList<tKDFormatLinies> FormatsEnganxarOrdreTreball();
+// Reads a payload of "KDOTMF Ver001", "KDVECL Ver004" or "KDFAIC Ver003" strictly and answers its
+// lines as work-order lines: sales lines take their quantity from ColCantidad and the given sales
+// agent, no document number nor line date; consumption lines VAT "0", discount "0", their own
+// price and supplier reference, no levy, currency nor green dot, the given agent. The amount
+// always comes back empty: the window computes it. Nothing (with the reason) when any part of the
+// payload is refused.
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesOrdreTreball(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                                     const QString& parVenedor,
+                                                                     QString* parError = nullptr);
+
 // --- Copy ---------------------------------------------------------------------------------------
 // The marker a concept line ("0") carries as its VAT key when the key is the document's own for
 // "0": the target puts its own.

@@ -67,6 +67,10 @@ void DonaOpcionsEspecialsOrdreTreball(tZ72DadesDeThread* parThread, TKDOpcionsEs
 void ConfiguraColumnesOrdreTreball(TKDOpcionsEspecials12 par12, TKDOpcionsEspecials1 par1, TKDOpcionsEspecials2 par2,
                                    tKDOTRConfColumnesaReixa& parConf, tZ72DadesDeThread* parThread = nullptr);
 
+// The attribute (L_ATTR) of the summary lines finishing an order adds (levy, green dot and the
+// empty line before them): no print style, and the only rows going back into the grid removes.
+inline const QString AtributLiniaResum = QStringLiteral("T");
+
 // The lines of an order as texts by column kind; rows numbered from 0.
 class tKDOTRLinies : public tKDReixaStock {
 public:

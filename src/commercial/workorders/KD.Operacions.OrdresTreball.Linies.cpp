@@ -3,9 +3,13 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.Promocions.h"
 #include "KD.Defs.Funcions.Vecl1.h"
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.ImportsLinia.h"
+#include "KD.Defs.LiniesDocument.h"
+#include "KD.Operacions.Vendes.Expansio.h"
 #include "KD.Operacions.OrdresTreball_B.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Util.Dates.h"
 #include "Z72.Util.Text.h"
 
 #include <QSet>
@@ -549,4 +553,424 @@ std::array<bool, 5> tKDOTRMotorLinies::DonaTipusIvaUsats() const
         if (!fLinies.Codi(f).isEmpty() && !ValorCelda(fLinies.Cella(otcImport, f)).isZero())
             r[size_t(NormalitzaTipusIva(TextAEnter(fLinies.Cella(otcTipusIva, f))))] = true;
     return r;
+}
+
+// --- Completing a line ------------------------------------------------------------------------------------
+
+namespace {
+
+bool EsArticleOTR(const QString& parCodi) { return !parCodi.isEmpty() && parCodi != QLatin1String("0"); }
+
+}  // namespace
+
+void tKDOTRMotorLinies::ExecutaAutoIncrementa(int parTipus, int& parFila)
+{
+    if (parFila < 0 || parFila >= fLinies.Files())
+        return;
+    if (parTipus != otcPreu && parTipus != otcImport && parTipus != otcPreuAmbDescompte)
+        return;
+    const QString codi = fLinies.Codi(parFila);
+    const Money quantitat = ValorCelda(fLinies.Cella(otcQuantitat, parFila));
+    // Asked again before each step: the steps move the row.
+    auto nou = [&] { return parFila == DesplUltFila && codi != DesplUltCodi.trimmed(); };
+    if (nou() && !DesplPromoExp.isEmpty()) {
+        InsereixLiniaRegal(parFila);
+        DesplPromoExp.clear();
+    }
+    if (nou()) {
+        RepartirPerPartides(parFila);
+        DesplUltFila = parFila;
+    }
+    bool descripcions = false;
+    if (nou()) {
+        AfegeixDescripcionsArticle(parFila);
+        descripcions = true;
+    }
+    if ((descripcions || nou()) && EsCompostAmbEscandall(codi)) {
+        DesplUltFila = -1;
+        DesplegaEscandall(codi, parFila, quantitat);
+    }
+    DesplUltCodi = codi;
+    DesplUltFila = parFila;
+}
+
+void tKDOTRMotorLinies::InsereixLiniaRegal(int& parFila)
+{
+    fLinies.Insereix(parFila + 1);
+    for (int k = 0; k < kdNumColumnesOTR; ++k)
+        fLinies.PosaCella(k, parFila + 1, fLinies.Cella(k, parFila));
+    fLinies.PosaCella(otcPreu, parFila + 1, L("0"));
+    fLinies.PosaCella(otcQuantitat, parFila + 1, DesplPromoExp);
+    SincronitzaClient(Client);
+    for (int f : {parFila, parFila + 1}) {
+        RecalculaFila(f);
+        CalculaComissioBenefici(f);
+    }
+    ++parFila;
+}
+
+void tKDOTRMotorLinies::RepartirPerPartides(int& parFila)
+{
+    const QString codi = fLinies.Codi(parFila);
+    const Money quantitat = ValorCelda(fLinies.Cella(otcQuantitat, parFila));
+    if (!TracabilitatActiva(&fContext) || !fStore.ConfCol().Te(otcPartida) || !EsArticleOTR(codi) ||
+        quantitat <= Money() || !fLinies.Cella(otcPartida, parFila).trimmed().isEmpty())
+        return;
+    const QList<kdvecl::tKDPartidaExistencies> partides =
+        kdvecl::LlegeixPartidesAmbExistencies(fContext.ConnexioEmpresa(), codi);
+    if (partides.isEmpty())
+        return;
+    const tKDOTRLinies::tFila primera = fLinies.Fila(parFila);
+    int fila = parFila;
+    bool esPrimera = true;
+    for (const kdvecl::tKDTrosPartida& tros : kdvecl::RepartimentPerPartides(quantitat, partides)) {
+        if (!esPrimera) {
+            fLinies.Insereix(++fila);
+            for (int k = 0; k < kdNumColumnesOTR; ++k)
+                fLinies.PosaCella(k, fila, primera[size_t(k)]);
+        }
+        esPrimera = false;
+        const kdvecl::tKDPartidaExistencies* p = tros.Partida >= 0 ? &partides[tros.Partida] : nullptr;
+        fLinies.PosaCella(otcPartida, fila, p ? p->Partida : QString());
+        fLinies.PosaCella(otcDataPartida, fila, p ? FormataDataCurta(p->Data) : QString());
+        fLinies.PosaCella(otcQuantitat, fila, MonedaAText(tros.Quantitat));
+        RecalculaFila(fila);
+        AfegeixDescripcionsArticle(fila);
+    }
+    parFila = fila;
+}
+
+void tKDOTRMotorLinies::AfegeixDescripcionsArticle(int& parFila)
+{
+    const QString codi = fLinies.Codi(parFila);
+    if (!MultiliniaActiu(&fContext) || !EsArticleOTR(codi))
+        return;
+    const QStringList textos = kdvecl::LlegeixDescripcionsArticle(
+        fContext.ConnexioEmpresa(), codi, fStore.OpcionsEspecials12() == topc12_DescripcioLlarga);
+    for (const QString& text : textos) {
+        fLinies.Insereix(parFila + 1);
+        fLinies.PosaCella(otcDescripcio, parFila + 1, text);
+        fLinies.PosaCella(otcDataLinia, parFila + 1, fLinies.Cella(otcDataLinia, parFila));
+        fLinies.PosaCella(otcNumAlbara, parFila + 1, fLinies.Cella(otcNumAlbara, parFila));
+        ++parFila;
+    }
+}
+
+bool tKDOTRMotorLinies::EsCompostAmbEscandall(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    return EsArticleOTR(codi) && SincronitzaArticle(codi) && kdvecl::EsArticleAmbEscandall(CacheART);
+}
+
+bool tKDOTRMotorLinies::EsLiniaComponent(int parFila)
+{
+    if (!EsArticleOTR(fLinies.Codi(parFila)) || !ValorCelda(fLinies.Cella(otcPreu, parFila)).isZero())
+        return false;
+    int cap = -1;
+    for (int f = parFila - 1; f >= 0 && cap < 0; --f)
+        if (!ValorCelda(fLinies.Cella(otcPreu, f)).isZero())
+            cap = f;
+    if (cap < 0 || !EsCompostAmbEscandall(fLinies.Codi(cap)))
+        return false;
+    QStringList codis;
+    for (int f = cap + 1; f <= parFila; ++f)
+        codis << fLinies.Codi(f);
+    return kdvecl::CodisSegueixenEscandall(fContext.ConnexioEmpresa(), fLinies.Codi(cap), codis);
+}
+
+void tKDOTRMotorLinies::CalculaComissioBenefici(int parFila)
+{
+    const QString codi = fLinies.Codi(parFila);
+    const Money preu = ValorCelda(fLinies.Cella(otcPreu, parFila));
+    const Money quantitat = ValorCelda(fLinies.Cella(otcQuantitat, parFila));
+    if (codi.isEmpty()) {
+        fLinies.PosaCella(otcComissio, parFila, QString());
+        fLinies.PosaCella(otcBenefici, parFila, QString());
+        return;
+    }
+    if (preu.isZero() && !quantitat.isZero() && EsLiniaComponent(parFila)) {
+        fLinies.PosaCella(otcComissio, parFila, L("0"));
+        fLinies.PosaCella(otcBenefici, parFila, L("0"));
+        return;
+    }
+    SincronitzaArticle(codi);
+    const QString tarifa = TarifaClient();
+    Money benefici, comissio;
+    DonaCostIPreuArticle(benefici, comissio, DonaColumnaPreuTarifa(tarifa.isEmpty() ? -1 : TextAEnter(tarifa)),
+                         Import(CacheCLI_PCL_VEN, "C_DTO_GRAL"), L("A"), NIvas, codi, preu,
+                         NormalitzaTipusIva(TextAEnter(fLinies.Cella(otcTipusIva, parFila))),
+                         Money::fromInteger(PartEnteraDescompte(ValorCelda(fLinies.Cella(otcDto, parFila)))), quantitat,
+                         TextAEnter(fLinies.Cella(otcSeccio, parFila)), CacheART, CacheCLI_PCL_VEN, &fContext);
+    fLinies.PosaCella(otcComissio, parFila, MonedaAText(comissio));
+    fLinies.PosaCella(otcBenefici, parFila, MonedaAText(benefici));
+}
+
+void tKDOTRMotorLinies::DesplegaEscandall(const QString& parCodi, int& parFila, Money parQuantitat)
+{
+    CalculaComissioBenefici(parFila);
+    const QList<kdvecl::tKDComponentEscandall> components =
+        kdvecl::LlegeixComponentsEscandall(fContext.ConnexioEmpresa(), parCodi, true);
+    const int decimals = DonaDecimalsQuantitat(&fContext);
+    const QString classe = Valor(CacheCLI_PCL_VEN, "C_CL_IVA");
+    kdvecl::tKDControlStockComponents stock;
+    for (const kdvecl::tKDComponentEscandall& c : components) {
+        const int f = parFila + 1;
+        fLinies.Insereix(f);
+        fLinies.PosaCella(otcCodi, f, c.Codi);
+        fLinies.PosaCella(otcDescripcio, f, c.Descripcio);
+        fLinies.PosaCella(otcRefProveidor, f, c.Referencia);
+        fLinies.PosaCella(otcTipusIva, f, DonaIvaCorresponentOrdreTreball(classe, c.Codi, c.TipusIva, c.Seccio, &fContext));
+        const Money quantitat = ArrodoneixMoneda(decimals, MultiplicaMoneda(c.Quantitat, parQuantitat));
+        fLinies.PosaCella(otcQuantitat, f, MonedaAText(quantitat));
+        fLinies.PosaCella(otcSeccio, f, QString::number(c.Seccio));
+        fLinies.PosaCella(otcDataLinia, f, fLinies.Cella(otcDataLinia, parFila));
+        fLinies.PosaCella(otcNumAlbara, f, fLinies.Cella(otcNumAlbara, parFila));
+        const bool teArticle = EsArticleOTR(c.Codi) && SincronitzaArticle(c.Codi);
+        const QString descripcioArticle = teArticle ? Valor(CacheART, "A_DESCRIP") : QString();
+        fLinies.PosaCella(otcDemanaDescripcio, f, descripcioArticle.contains(u'_') ? L("S") : QString());
+        if (EsArticleOTR(c.Codi) && !c.Formula.isEmpty()) {
+            QString valor;
+            AvaluaExpressioDescripcio(c.Descripcio, c.Formula, valor);
+            fLinies.PosaCella(otcValor, f, valor);
+            fLinies.PosaCella(otcDemanaDescripcio, f,
+                              (descripcioArticle.isEmpty() || descripcioArticle.contains(u'_')) ? L("S") : QString());
+        }
+        if (teArticle)
+            stock.Afegeix(c.Codi, quantitat, CacheART);
+        RecalculaFila(f);
+        fLinies.PosaCella(otcComissio, f, L("0"));
+        fLinies.PosaCella(otcBenefici, f, L("0"));
+        parFila = f;
+        RepartirPerPartides(parFila);
+    }
+    if (stock.Missatge() == 39861)
+        Missatge(39861, QStringLiteral("Algún componente no tiene existencias suficientes."));
+    else if (stock.Missatge() == 39862)
+        Missatge(39862, QStringLiteral("Algún componente queda por debajo de su stock mínimo."));
+}
+
+bool tKDOTRMotorLinies::TreuLiniesTaxes(bool parAfegeix)
+{
+    bool tret = false;
+    for (int f = fLinies.Files() - 1; f >= 0; --f)
+        if (fLinies.Cella(otcAttr, f) == AtributLiniaResum) {
+            fLinies.Esborra(f);
+            tret = true;
+        }
+    if (tret && parAfegeix && fLinies.Files() > 0) {
+        const int u = fLinies.Files() - 1;
+        if (!fLinies.Codi(u).isEmpty() || !fLinies.Cella(otcDescripcio, u).trimmed().isEmpty())
+            fLinies.Afegeix();
+    }
+    return tret;
+}
+
+void tKDOTRMotorLinies::GeneraLiniesTaxes()
+{
+    tZ72DadesDeThread* t = &fContext;
+    const bool taxa = (SectorCarniActiu(t) || ImpostSucreActiu(t)) && Valor(CacheCLI_PCL_VEN, "C_IMPU_ESP") == QLatin1String("S");
+    const bool puntVerd = PuntVerdActiu(t);
+    if (!taxa && !puntVerd)
+        return;
+    TreuLiniesTaxes(false);
+    const tKDOTRConfColumnesaReixa& conf = fStore.ConfCol();
+    const int decimals = DonaDecimalsPreu(t);
+    const QString codiTaxa = ImpostSucreActiu(t) ? L("IBEE") : L("CER");
+    kdvecl::tKDTotalsTaxes tot;
+    bool articlesFets = false;
+    auto nova = [&](int r) {
+        fLinies.Insereix(r);
+        fLinies.PosaCella(otcAttr, r, AtributLiniaResum);
+        if (r > 0) {
+            fLinies.PosaCella(otcDataLinia, r, fLinies.Cella(otcDataLinia, r - 1));
+            fLinies.PosaCella(otcNumAlbara, r, fLinies.Cella(otcNumAlbara, r - 1));
+        }
+    };
+    auto insereixGrup = [&](int& r) {
+        if (tot.Buit())
+            return;
+        nova(r++);
+        for (int tipus = 0; tipus < 4; ++tipus) {
+            if (!tot.Usat[size_t(tipus)])
+                continue;
+            for (const kdvecl::tKDLiniaTaxa& l :
+                 kdvecl::LiniesTaxaExactes(tot.Import[size_t(tipus)], tot.Quantitat[size_t(tipus)], decimals)) {
+                nova(r);
+                fLinies.PosaCella(otcQuantitat, r, MonedaAText(l.Quantitat));
+                fLinies.PosaCella(otcTipusIva, r, QString::number(tipus));
+                // The special article gives description and section; the VAT type stays the group's
+                // (never a type of its own that would make a fourth).
+                fLinies.PosaCella(otcCodi, r, codiTaxa);
+                if (SincronitzaArticle(codiTaxa)) {
+                    fLinies.PosaCella(otcDescripcio, r, Valor(CacheART, "A_DESCRIP"));
+                    fLinies.PosaCella(otcSeccio, r, Valor(CacheART, "A_SECCION"));
+                }
+                fLinies.PosaCella(otcPreu, r, MonedaAText(l.Preu));
+                fLinies.PosaCella(otcDto, r, QString());
+                fLinies.PosaCella(otcEliminacioResidus, r, QString());
+                fLinies.PosaCella(otcPuntVerd, r, QString());
+                fLinies.PosaCella(otcAttr, r, AtributLiniaResum);
+                RecalculaFila(r);
+                CalculaComissioBenefici(r);
+                ++r;
+            }
+        }
+        if (!tot.PuntVerd.isZero()) {
+            nova(r);
+            fLinies.PosaCella(otcDescripcio, r, TxtPuntVerd_Idioma1 + MonedaAText(tot.PuntVerd));
+            ++r;
+        }
+        tot = kdvecl::tKDTotalsTaxes();
+    };
+    if (fLinies.Files() == 0)
+        return;
+    SincronitzaClient(Client);
+    QString grup = fLinies.Cella(otcNumAlbara, 0).trimmed();
+    for (int f = 0;; ++f) {
+        if (f >= fLinies.Files() || fLinies.Cella(otcNumAlbara, f).trimmed() != grup) {
+            insereixGrup(f);
+            if (f >= fLinies.Files())
+                break;
+            grup = fLinies.Cella(otcNumAlbara, f).trimmed();
+        }
+        const Money q = ValorCelda(fLinies.Cella(otcQuantitat, f));
+        if (puntVerd && conf.Te(otcPuntVerd)) {
+            tot.AfegeixPuntVerd(q, ValorCelda(fLinies.Cella(otcPuntVerd, f)), decimals);
+        } else if (taxa && conf.Te(otcEliminacioResidus) &&
+                   tot.AfegeixTaxa(TextAEnter(fLinies.Cella(otcTipusIva, f).trimmed().isEmpty() ? L("-1")
+                                                                                               : fLinies.Cella(otcTipusIva, f)),
+                                   q, ValorCelda(fLinies.Cella(otcEliminacioResidus, f)), decimals) &&
+                   !articlesFets) {
+            CreaArticlesEspecials(t);
+            articlesFets = true;
+        }
+    }
+}
+
+// --- Clipboard --------------------------------------------------------------------------------------------
+
+namespace {
+
+struct PropietatOTR {
+    const char* nom;
+    int columna;
+};
+// The properties of "KDOTMF Ver001" with their column (ColPUEspecial and ColExerAnt are not the
+// window's).
+constexpr PropietatOTR kPropietatsOTR[] = {
+    {"ColCcodi", otcCodi},           {"ColDescripcio", otcDescripcio},
+    {"ColNumDoc", otcNumAlbara},     {"ColFechDoc", otcDataLinia},
+    {"ColRefProveidor", otcRefProveidor}, {"ColNumFab", otcNumFabricacio},
+    {"ColValor", otcValor},          {"ColUnitats", otcUnitats},
+    {"ColConfig12", otcConfig12},    {"ColNumMagatzem", otcMagatzem},
+    {"ColCaixes", otcCaixes},        {"ColPartida", otcPartida},
+    {"ColDataPartida", otcDataPartida}, {"ColConfig1", otcConfig1},
+    {"ColConfig2", otcConfig2},      {"ColSubCarnicsoBegudesEnsucrades", otcEliminacioResidus},
+    {"ColMultiDPreu", otcMultiDPreu}, {"ColMultiDValor", otcMultiDValor},
+    {"ColPuntVerd", otcPuntVerd},    {"ColIVA", otcTipusIva},
+    {"ColDTO", otcDto},              {"ColQuantitat", otcQuantitat},
+    {"ColPreu", otcPreu},            {"ColImport", otcImport},
+    {"ColSeccio", otcSeccio},        {"ColVenedor", otcVenedor},
+    {"ColDescripcioAmb_", otcDemanaDescripcio},
+};
+
+}  // namespace
+
+kdvecl::tKDLiniaPortaretalls LiniaPortaretallsOrdreTreball(const tKDOTRLinies& parLinies, int parFila,
+                                                           const tKDOTRConfColumnesaReixa& parConf,
+                                                           const QString& parIvaDefecteConcepte)
+{
+    kdvecl::tKDLiniaPortaretalls l;
+    for (const PropietatOTR& p : kPropietatsOTR)
+        l.PosaValor(L(p.nom), parConf.Te(tKDOTRColumna(p.columna)) ? parLinies.Cella(p.columna, parFila) : QString());
+    l.PosaValor(L("ColCcodi"), parLinies.Cella(otcCodi, parFila));
+    l.PosaValor(L("ColIVA"), kdvecl::IvaACopiar(parLinies.Codi(parFila), parLinies.Cella(otcTipusIva, parFila).trimmed(),
+                                                parIvaDefecteConcepte));
+    return l;
+}
+
+bool tKDOTRMotorLinies::EsCodiEnganxable(const QString& parCodi)
+{
+    const QString codi = parCodi.trimmed();
+    return codi.isEmpty() || codi == QLatin1String("0") || SincronitzaArticle(codi);
+}
+
+QList<tKDOTRFilaEnganxada> tKDOTRMotorLinies::FilesEnganxades(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies)
+{
+    const tKDOTRConfColumnesaReixa& conf = fStore.ConfCol();
+    const bool llarga = fStore.OpcionsEspecials12() == topc12_DescripcioLlarga;
+    const int decCant = DonaDecimalsQuantitat(&fContext);
+    const int decPreu = DonaDecimalsPreu(&fContext);
+    auto numero = [](const QString& t, int decimals) {
+        const QString n = t.trimmed();
+        return n.isEmpty() ? QString() : MonedaAText(ArrodoneixMoneda(decimals, ValorCelda(n)));
+    };
+    QList<tKDOTRFilaEnganxada> r;
+    QList<kdvecl::tKDFilaEnganxada> tipus;
+    for (const kdvecl::tKDLiniaPortaretalls& l : parLinies) {
+        tKDOTRFilaEnganxada e;
+        tKDOTRLinies::tFila& f = e.Fila;
+        auto text = [&](const char* p, int n) { return l.Valor(L(p)).left(n); };
+        const QString codi = l.Valor(L("ColCcodi")).trimmed().toUpper().left(13);
+        f[otcCodi] = codi;
+        f[otcDescripcio] = text("ColDescripcio", llarga ? 60 : 30);
+        // Only the cells the layout places.
+        for (auto [p, k, n] : std::initializer_list<std::tuple<const char*, int, int>>{
+                 {"ColNumDoc", otcNumAlbara, 10}, {"ColFechDoc", otcDataLinia, 10}, {"ColRefProveidor", otcRefProveidor, 16},
+                 {"ColNumFab", otcNumFabricacio, 16}, {"ColValor", otcValor, 16}, {"ColUnitats", otcUnitats, 16},
+                 {"ColConfig12", otcConfig12, 16}, {"ColNumMagatzem", otcMagatzem, 4}, {"ColCaixes", otcCaixes, 12},
+                 {"ColPartida", otcPartida, 13}, {"ColDataPartida", otcDataPartida, 10}, {"ColConfig1", otcConfig1, 8},
+                 {"ColConfig2", otcConfig2, 13}, {"ColSubCarnicsoBegudesEnsucrades", otcEliminacioResidus, 16},
+                 {"ColMultiDPreu", otcMultiDPreu, 16}, {"ColMultiDValor", otcMultiDValor, 16},
+                 {"ColPuntVerd", otcPuntVerd, 16}})
+            if (conf.Te(tKDOTRColumna(k)))
+                f[size_t(k)] = text(p, n);
+        const bool existeix = EsArticleOTR(codi) && SincronitzaArticle(codi);
+        const QString iva = kdvecl::IvaEnganxat(codi, l.Valor(L("ColIVA")).trimmed().left(7), existeix, false,
+                                                [this](const QString& c) { return DonaIvaArticle(c); });
+        f[otcTipusIva] = iva;
+        f[otcDto] = numero(l.Valor(L("ColDTO")), 2);
+        f[otcQuantitat] = numero(l.Valor(L("ColQuantitat")), decCant);
+        f[otcPreu] = numero(l.Valor(L("ColPreu")), decPreu);
+        f[otcSeccio] = existeix ? Valor(CacheART, "A_SECCION") : QString::number(TextAEnter(text("ColSeccio", 6)));
+        if (codi.isEmpty())
+            f[otcSeccio].clear();
+        f[otcVenedor] = text("ColVenedor", 6).trimmed().isEmpty() ? QString() : QString::number(TextAEnter(text("ColVenedor", 6)));
+        f[otcDemanaDescripcio] = text("ColDescripcioAmb_", 1) == u"S" ? L("S") : QString();
+        // The amount is never the clipboard's.
+        f[otcImport].clear();
+        bool ivaValid = false;
+        const int t = iva.toInt(&ivaValid);
+        ivaValid = ivaValid && t >= 0 && t <= 4;
+        e.Accepta = EsCodiEnganxable(codi) && (codi.isEmpty() || ivaValid);
+        tipus << kdvecl::tKDFilaEnganxada{!codi.isEmpty(), e.Accepta, ivaValid ? t : 0};
+        r << e;
+    }
+    // At most three VAT types in the order.
+    QList<int> tipusOrdre;
+    for (int f = 0; f < fLinies.Files(); ++f)
+        if (!fLinies.Codi(f).isEmpty() && !tipusOrdre.contains(TextAEnter(fLinies.Cella(otcTipusIva, f))))
+            tipusOrdre << TextAEnter(fLinies.Cella(otcTipusIva, f));
+    const QList<bool> accepta = kdvecl::AcceptaFilesEnganxades(tipus, tipusOrdre);
+    for (int i = 0; i < r.size(); ++i)
+        r[i].Accepta = accepta.value(i);
+    return r;
+}
+
+int tKDOTRMotorLinies::Enganxa(const QList<tKDOTRFilaEnganxada>& parFiles, int parFila)
+{
+    int fila = qBound(0, parFila, fLinies.Files());
+    SincronitzaClient(Client);
+    for (const tKDOTRFilaEnganxada& e : parFiles) {
+        if (!e.Accepta)
+            continue;
+        fLinies.Insereix(fila);
+        for (int k = 0; k < kdNumColumnesOTR; ++k)
+            fLinies.PosaCella(k, fila, e.Fila[size_t(k)]);
+        RecalculaFila(fila);
+        CalculaComissioBenefici(fila);
+        ++fila;
+    }
+    HaDeGravar = true;
+    return fila;
 }

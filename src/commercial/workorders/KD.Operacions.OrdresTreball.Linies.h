@@ -7,6 +7,7 @@
 // The window hands over its lines and paints; it talks to the user through the hooks.
 #include "KD.Defs.Funcions.Vecl0.h"
 #include "KD.Operacions.OrdresTreball.Funcions.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Opcions.h"
 
@@ -42,6 +43,18 @@ bool DinsLimitsPreu(int parDecimals, Money parPreu, Money& parLimit, int& parMis
 // The VAT key of a line for the customer's VAT class (sales): blank for a blank code.
 QString DonaIvaCorresponentOrdreTreball(const QString& parClasseIva, const QString& parCodi, int parTipusArticle,
                                         int parSeccio, tZ72DadesDeThread* parThread);
+
+// The line of a row for "KDOTMF Ver001": every property from its cell, empty for a column the
+// layout does not place; the VAT of a line "0" that is the default of "0" travels as "IVA_DIC".
+kdvecl::tKDLiniaPortaretalls LiniaPortaretallsOrdreTreball(const tKDOTRLinies& parLinies, int parFila,
+                                                           const tKDOTRConfColumnesaReixa& parConf,
+                                                           const QString& parIvaDefecteConcepte);
+
+// One pasted line as a row, and whether it goes in ("S") or not ("N").
+struct tKDOTRFilaEnganxada {
+    tKDOTRLinies::tFila Fila{};
+    bool Accepta = false;
+};
 
 // The last button the user pressed, as line entry reads it.
 enum class tKDOTRBoto { Cap, Boto2LinC, Boto2LinD, F2, F3, FIN };
@@ -99,6 +112,42 @@ public:
     tAcumulats CalculaTotals() const;
     // The five VAT types in use (rows with a code and a non-zero amount).
     std::array<bool, 5> DonaTipusIvaUsats() const;
+
+    // --- Pasting lines -------------------------------------------------------------------------
+    // An empty code or "0" is accepted; any other code when the article exists.
+    bool EsCodiEnganxable(const QString& parCodi);
+    // Lines read from the clipboard as rows of this order: only what a cell may hold, the VAT of
+    // the article (the copied one for "0", "IVA_DIC" the order's default), refused when the
+    // article does not exist, the VAT type is not 0 to 4 or would be a fourth one of the order.
+    QList<tKDOTRFilaEnganxada> FilesEnganxades(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies);
+    // Inserts the accepted rows before parFila, each priced by its own cells (amount, commission
+    // and profit computed here); the row after the last one inserted.
+    int Enganxa(const QList<tKDOTRFilaEnganxada>& parFiles, int parFila);
+
+    // --- Completing a line -------------------------------------------------------------------
+    // The green-dot line text of the two screen languages (the window reads them).
+    QString TxtPuntVerd_Idioma1 = QStringLiteral("Punto verde: ");
+    QString TxtPuntVerd_Idioma2;
+    // The row is left moving forward from the cell of kind parTipus: a row whose article was just
+    // typed gets its free-units line, its batches, its extra descriptions and its recipe's
+    // components (parFila moves on to the last row added).
+    void ExecutaAutoIncrementa(int parTipus, int& parFila);
+    void InsereixLiniaRegal(int& parFila);
+    void RepartirPerPartides(int& parFila);
+    void AfegeixDescripcionsArticle(int& parFila);
+    bool EsCompostAmbEscandall(const QString& parCodi);
+    bool EsLiniaComponent(int parFila);
+    // Adds the components of the recipe of row parFila for parQuantitat units; message 39861 or
+    // 39862 when a component lacks stock or falls under its minimum (the lines stay).
+    void DesplegaEscandall(const QString& parCodi, int& parFila, Money parQuantitat);
+    void CalculaComissioBenefici(int parFila);
+    // The levy and green-dot summary lines of each group of lines (finishing the order). They
+    // carry the summary mark and are the only rows TreuLiniesTaxes removes; generating again
+    // first removes the earlier ones.
+    void GeneraLiniesTaxes();
+    // Removes the summary lines (entering the grid); with parAfegeix an empty row is appended
+    // after a removal when the last row is not empty. True when some row went.
+    bool TreuLiniesTaxes(bool parAfegeix);
 
 private:
     int Missatge(int parId, const QString& parText, int parBotons = 0);

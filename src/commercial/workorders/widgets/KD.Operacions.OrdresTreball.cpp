@@ -3,6 +3,10 @@
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Operacions.OrdresTreball.Generacio.h"
+#include "KD.Operacions.Vendes.CanviIva.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Finestres.SgridPegar.h"
 
 #include "KD.Informes.OrdresTreball.KDOTFX.h"
 #include "KD.Defs.Funcions.Risc.h"
@@ -21,6 +25,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -214,6 +221,16 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(DataFi, &QLineEdit::editingFinished, this, [this] { DataValida(DataFi, true); });
     connect(ClauSel, &QLineEdit::returnPressed, this, [this] { EntraLinies(); });
     connect(GridLIN, &QTableWidget::cellChanged, this, [this](int f, int col) { CellaCanviada(f, col); });
+    // Insert copies while rows are selected.
+    connect(GridLIN, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!fPintant)
+            RefrescaBotonsSegonsPosicio();
+    });
+    connect(GridLIN, &QTableWidget::currentCellChanged, this, [this](int f, int col, int fAnterior, int colAnterior) {
+        // Moving forward: to a later column of the row, or to a later row.
+        if (!fPintant && fAnterior >= 0 && (f > fAnterior || (f == fAnterior && col > colAnterior)))
+            SurtDeCella(fAnterior, fStore->ConfCol().TipusDeColumna(colAnterior));
+    });
 }
 
 TKDOTMF::~TKDOTMF() = default;
@@ -241,6 +258,7 @@ void TKDOTMF::FormCreate()
     connect(BotoANTERIOR, &QAbstractButton::clicked, this, [this] { BotoANTERIORClick(); });
     connect(BotoSEGUENT, &QAbstractButton::clicked, this, [this] { BotoSEGUENTClick(); });
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { BotoESCClick(); });
+    connect(BotoINS, &QAbstractButton::clicked, this, [this] { BotoINSClick(); });
     PosaTotEnBlanc();
 }
 
@@ -542,17 +560,45 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
             fMotor->RecalculaFila(parFila);
         }
     }
-    fPintant = true;
-    PintaFila(parFila);
-    fPintant = false;
+    if (GridLIN->rowCount() != fLinies.Files()) {
+        PintaLinies();
+    } else {
+        fPintant = true;
+        PintaFila(parFila);
+        fPintant = false;
+    }
     CalculaTotals();
     return acceptat;
+}
+
+int TKDOTMF::SurtDeCella(int parFila, int parTipus)
+{
+    if (parFila < 0 || parFila >= fLinies.Files() || Tancada() || fStore->NomesLectura)
+        return parFila;
+    const int abans = fLinies.Files();
+    int fila = parFila;
+    try {
+        fMotor->ExecutaAutoIncrementa(parTipus, fila);
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+    }
+    if (fLinies.Files() != abans) {
+        fLiniesModificades = true;
+        PintaLinies();
+        CalculaTotals();
+    }
+    return fila;
 }
 
 void TKDOTMF::EntraLinies()
 {
     if (Estat() == etBuit || Tancada() || fStore->NomesLectura)
         return;
+    // The summary lines finishing added go; they come again when the order is finished.
+    if (fMotor->TreuLiniesTaxes(false)) {
+        fLiniesModificades = true;
+        fMotor->HaDeGravar = true;
+    }
     if (Estat() == etMostra)
         SetEstat(etModificant);
     if (fLinies.Files() == 0 || !fLinies.Codi(fLinies.Files() - 1).isEmpty())
@@ -741,6 +787,8 @@ void TKDOTMF::Boto2LinBClick()
         DataFi->setFocus();
         return;
     }
+    if (!albara && CanviIvaImpedeixFactura(fi))
+        return;
     if (senseData) {
         fStore->ActualitzaDataFi(numero, fi);
         DataFi->setText(TextData(fi));
@@ -769,6 +817,158 @@ void TKDOTMF::Boto2LinBClick()
     }
     // The order as stored now: closed, with the reference of its document.
     MouOrdre(tKDOTRMoviment::PerNumero);
+}
+
+// --- Clipboard ------------------------------------------------------------------------------------
+
+QList<int> TKDOTMF::FilesSeleccionades() const
+{
+    QList<int> r;
+    if (!GridLIN || !GridLIN->selectionModel())
+        return r;
+    for (const QModelIndex& i : GridLIN->selectionModel()->selectedIndexes())
+        if (!r.contains(i.row()) && i.row() < fLinies.Files())
+            r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+bool TKDOTMF::PotEnganxar() const
+{
+    if (Estat() == etBuit || Tancada() || fStore->NomesLectura || !PotModificar())
+        return false;
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return false;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarOrdreTreball())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f))))
+            return true;
+    return false;
+}
+
+void TKDOTMF::BotoINSClick()
+{
+    const QList<int> seleccionades = FilesSeleccionades();
+    if ((fOTRPosicio == poPeu && Estat() != etBuit) || seleccionades.size() > 1)
+        CopiaLinies();
+    else if (fOTRPosicio == poGridCodi && PotEnganxar())
+        EnganxaLinies();
+}
+
+void TKDOTMF::CopiaLinies()
+{
+    // The foot copies every row; elsewhere the rows selected.
+    QList<int> files = FilesSeleccionades();
+    if (fOTRPosicio == poPeu) {
+        files.clear();
+        for (int f = 0; f < fLinies.Files(); ++f)
+            files << f;
+    }
+    const QString ivaConcepte = fMotor->DonaIvaArticle(L("0"));
+    QList<kdvecl::tKDLiniaPortaretalls> linies;
+    for (int f : files)
+        linies << LiniaPortaretallsOrdreTreball(fLinies, f, fStore->ConfCol(), ivaConcepte);
+    if (linies.isEmpty())
+        return;
+    auto* dades = new QMimeData;
+    dades->setData(tZ72Clipboard::TipusMime(kdvecl::NomFormat(kdvecl::tKDFormatLinies::KDOTMF)),
+                   kdvecl::EscriuLiniesKDOTMF(linies));
+    QGuiApplication::clipboard()->setMimeData(dades);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDOTMF::EnganxaLinies()
+{
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return;
+    std::optional<kdvecl::tKDFormatLinies> format;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarOrdreTreball())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f)))) {
+            format = f;
+            break;
+        }
+    if (!format)
+        return;
+    QString error;
+    fMotor->SincronitzaClient(TextAEnter64(Client->text()));
+    const QString venedor = fMotor->CacheCLI_PCL_VEN.fBuscaValorOpcio(L("C_NUM_VEN")).toString().trimmed();
+    const auto linies = kdvecl::LlegeixLiniesOrdreTreball(
+        *format, dades->data(tZ72Clipboard::TipusMime(kdvecl::NomFormat(*format))), venedor, &error);
+    if (!linies) {
+        Missatge(0, QStringLiteral("No se pueden pegar las líneas: ") + error);
+        return;
+    }
+    if (linies->isEmpty())
+        return;
+    QList<tKDOTRFilaEnganxada> files;
+    try {
+        files = fMotor->FilesEnganxades(*linies);
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+        return;
+    }
+    bool totes = true;
+    for (const tKDOTRFilaEnganxada& f : files)
+        totes = totes && f.Accepta;
+    if (!totes) {
+        // The preview: the window's columns and the mark; OK pastes the rows marked "S".
+        const tKDOTRConfColumnesaReixa& conf = fStore->ConfCol();
+        auto* d = CreaFinestra<TZ72SgridPegarF>(OperacioOrdresTreball, tZ72Opcions());
+        std::unique_ptr<TZ72SgridPegarF> propietat(d);
+        d->setWindowTitle(windowTitle());
+        tZ72StringGrid* g = d->ReixaPegar;
+        const int columnes = conf.ColumnesTotals;
+        g->SetColCount(columnes + 1);
+        g->SetRowCount(int(files.size()));
+        for (int r = 0; r < files.size(); ++r) {
+            for (int c = 0; c < columnes; ++c) {
+                const int k = conf.TipusDeColumna(c);
+                g->SetCells(c, r, k >= 0 ? files[r].Fila[size_t(k)] : QString());
+            }
+            g->SetCells(columnes, r, files[r].Accepta ? L("S") : L("N"));
+        }
+        g->OnObtePropietatsCelda = [g, columnes](tZ72GridAbstracte*, int c, int f, tZ72GridPropietatsCelda& p) {
+            p.Editable = false;
+            p.Visible = true;
+            p.Longitud = c == columnes ? 2 : 10;
+            p.ColorFons = g->Cells(columnes, f) == u"N" ? TColor(0xF0F0F0) : TColor(0xE1FFFF);
+            p.ColorFonsCeldesInactives = p.ColorFons;
+        };
+        g->SetColTitles(columnes, QStringLiteral("OK"));
+        d->resize(std::max(d->width(), width()), d->height());
+        const bool accepta = OnMostraDialegEnganxar ? OnMostraDialegEnganxar(d) : d->exec() == mrOk;
+        if (!accepta)
+            return;
+    }
+    const int actual = GridLIN->currentRow() < 0 ? fLinies.Files() : GridLIN->currentRow();
+    const int despres = fMotor->Enganxa(files, actual);
+    fLiniesModificades = true;
+    PintaLinies();
+    CalculaTotals();
+    if (despres < fLinies.Files())
+        GridLIN->setCurrentCell(despres, fStore->ConfCol().Posicio[otcCodi]);
+}
+
+bool TKDOTMF::CanviIvaImpedeixFactura(const QDate& parDataFactura)
+{
+    // The order's rates against the VAT in force at the invoice date, in the fiscal years of the
+    // 2010 and 2012 changes: the user is told and no invoice is made.
+    tKDPercentatgesIVA ivas = fStore->PercentIvas;
+    kdvecl::tKDCanviIvaDialeg dialeg;
+    dialeg.OnAvisa = [this](int parText, const QStringList& parArguments) {
+        QString t = Tx(parText, "El IVA de la orden no es el vigente en la fecha de la factura %s (%s).");
+        for (const QString& a : parArguments) {
+            const qsizetype i = t.indexOf(L("%s"));
+            if (i >= 0)
+                t.replace(i, 2, a);
+        }
+        Missatge(0, t);
+    };
+    return kdvecl::CanviIVA2010_AdaptaIvaFacturaSiCal(ivas, parDataFactura, tIVAMissatge_Diferit_o_OT, dialeg,
+                                                      &fStore->Context()) ||
+           kdvecl::CanviIVA2012_AdaptaIvaFacturaSiCal(ivas, parDataFactura, tIVAMissatge_Diferit_o_OT, dialeg,
+                                                      &fStore->Context());
 }
 
 void TKDOTMF::BotoF2Click()
@@ -882,6 +1082,18 @@ void TKDOTMF::BotoFINClick()
     }
     if (Estat() == etAlta && Client->text().trimmed().isEmpty() && !fMotor->CacheCLI_PCL_VEN.ExisteixOpcio(L("C_NUMERO")))
         CarregaDadesClient(true);
+    if (fOTRPosicio == poGridCodi) {
+        fLinies.TreuFilesBuidesFinals();
+        try {
+            fMotor->GeneraLiniesTaxes();
+        } catch (const Exception& e) {
+            Missatge(0, e.message());
+            return;
+        }
+        fLiniesModificades = true;
+        PintaLinies();
+        CalculaTotals();
+    }
     if (!GravaOrdre())
         return;
     try {
@@ -972,7 +1184,8 @@ void TKDOTMF::PreparaModificacions(tModificacionsAFerAControls& m)
                            Estat() == etAlta || Estat() == etModificant;
     m[tBotoINT].pEnabled = Estat() != etBuit && peu;
     m[tBotoESC].pEnabled = fOTRPosicio == poCodi || peu;
-    m[tBotoINS].pEnabled = false;
+    m[tBotoINS].pEnabled = (peu && Estat() != etBuit && fLinies.Files() > 0) || FilesSeleccionades().size() > 1 ||
+                           (fOTRPosicio == poGridCodi && PotEnganxar());
 }
 
 bool TKDOTMF::FormCloseQuery()

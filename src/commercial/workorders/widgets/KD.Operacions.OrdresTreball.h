@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
+class TZ72SgridPegarF;
 
 // Where the user is in the work-orders window.
 enum tKDOTRPosicio { poCodi, poDesc, poClient, poCampsCapcalera, poAUXCodi, poGridCodi, poPeu };
@@ -66,8 +67,12 @@ public:
     bool ArticleValida(const QString& parText);
     // A line cell typed (kind of tKDOTRColumna), validated as the grid does; false when refused.
     bool EscriuCella(int parFila, int parTipus, const QString& parText);
-    // Enters the line grid (from the selection key, or from the footer to rectify).
+    // Enters the line grid (from the selection key, or from the footer to rectify); the summary
+    // lines of finishing go.
     void EntraLinies();
+    // The row is left moving forward from a cell of kind parTipus: the line is completed (free
+    // units, batches, descriptions, recipe); the row the cursor goes on from.
+    int SurtDeCella(int parFila, int parTipus);
 
     void Boto2LinAClick();  // advance the state
     void Boto2LinBClick();  // close into a delivery note or an invoice
@@ -81,6 +86,13 @@ public:
     void BotoINTClick();
     void BotoANTERIORClick();
     void BotoSEGUENTClick();
+    // Insert: at the foot, or with rows selected, the lines are copied; at the grid's code column
+    // lines are pasted before the current row.
+    void BotoINSClick();
+    void CopiaLinies();
+    void EnganxaLinies();
+    // The paste dialog, shown when some pasted row is refused (a test seam takes it); true: OK.
+    std::function<bool(TZ72SgridPegarF* parDialeg)> OnMostraDialegEnganxar;
 
     // Saves the order with its risk steps; false (the order as the user left it) on failure.
     bool GravaOrdre();
@@ -125,7 +137,12 @@ private:
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
     bool PotModificar() const;
     bool Tancada() const { return fStore->EstatusOrdre == etOTRTancada; }
+    // The VAT-change check before an invoice of parDataFactura: true (the user told) when the
+    // order's rates are not those in force then.
+    bool CanviIvaImpedeixFactura(const QDate& parDataFactura);
     void CellaCanviada(int parFila, int parColumna);
+    QList<int> FilesSeleccionades() const;
+    bool PotEnganxar() const;
 
     QWidget* fPagina = nullptr;
     std::unique_ptr<tKDOTMF_B> fStore;
