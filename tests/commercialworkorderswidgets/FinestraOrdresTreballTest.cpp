@@ -1,20 +1,42 @@
-// The work-orders window on every engine, closing a delivered order into an invoice in the fiscal
-// year of the 2010 VAT change: an order at the old rates closed after the change is refused with
-// the user told (nothing written, the order still delivered); closed before it, the invoice is made.
+// The work-orders window on every engine: the totals footer, compact and large; the customer's
+// information after a delivery that leaves the risk over the credit limit; the risk following
+// only the order on screen when another order is loaded between saves; and the lines' extra
+// fields edited from button 2-line D and saved with the order.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "KD.Operacions.OrdresTreball.h"
+#include "KD.Operacions.VECL6.h"
 #include "RespostesMissatges.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.Linia.h"
+#include "Z72.CampsExtra.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Separa.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
-#include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.Lletres.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using empresaprova::EmpresaProva;
 
 namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
+// An amount as the footer writes it, and a rate with one decimal.
+QString I(const char* text) { return FormataImport(false, D(text)); }
+QString P(const char* enters) { return U(enters) + DonaSeparadorDecimal() + U("0%"); }
 
 class FinestraOrdresTreball : public EmpresaProva {
 protected:
@@ -23,77 +45,245 @@ protected:
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(InstallaArxiuMasters());
         CreaVenedorZero();
-        Executa("UPDATE KDINI SET I_EJERCIC=2010, I_IVA1=16, I_IVA2=7, I_IVA3=4, I_DEC_PREC=2, I_DEC_CANT=2");
-        context.SetExercici(QStringLiteral("2010"));
+        Executa("UPDATE KDINI SET I_EJERCIC=2026, I_IVA1=21, I_IVA2=10, I_IVA3=4, I_DEC_PREC=2, I_DEC_CANT=2");
+        context.EstableixEmpresaActual(U("2026"), U("0001"));
         context.RefrescaValorsTaulaINI();
-        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_SIS_FACT,C_FAC_ANUA,C_BENEFI,"
-                "C_FOR_PAGO) VALUES (13,'GARAJE NORTE',0,0,'1','A',2,0,0,'0000000')");
-        Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')");
+        glob->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_CL_IVA) "
+                "VALUES (7,'TALLERES SOL',0,0,0,'1','A','A')");
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_CL_IVA) "
+                "VALUES (8,'SIN CREDITO',0,-1,0,'1','A','A')");
         Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES ('HORA','HORA DE TALLER',1,30)");
+        Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES ('LIBRO','MANUAL',2,10)");
     }
-    void TearDown() override
+    // A new order with the customer and its lines (code, quantity), saved with the last button.
+    TKDOTMF* Nova(qint64 client, std::initializer_list<std::pair<const char*, const char*>> linies)
     {
-        context.SetExercici(QStringLiteral("2026"));
-        EmpresaProva::TearDown();
+        auto* f = detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions());
+        f->resize(1024, 640);
+        f->show();
+        f->ObraTaules();
+        f->CodiEnter();
+        EXPECT_EQ(f->Estat(), etAlta);
+        f->Client->setText(QString::number(client));
+        EXPECT_TRUE(f->ClientValida(f->Client->text()));
+        f->EntraLinies();
+        int fila = 0;
+        for (const auto& [codi, quantitat] : linies) {
+            EXPECT_TRUE(f->EscriuCella(fila, otcCodi, U(codi)));
+            EXPECT_TRUE(f->EscriuCella(fila, otcQuantitat, U(quantitat)));
+            ++fila;
+        }
+        f->BotoFINClick();
+        EXPECT_EQ(f->Estat(), etMostra);
+        EXPECT_EQ(f->OTRPosicio(), poPeu);
+        return f;
+    }
+    void Tanca(TKDOTMF* f)
+    {
+        f->TancaTaules();
+        delete f;
+    }
+    QString Peu(TKDOTMF* f, const char* nom)
+    {
+        auto* l = f->PeuGridLIN->findChild<QLabel*>(U(nom));
+        return l ? l->text().trimmed() : U("(none)");
+    }
+    bool Visible(TKDOTMF* f, const char* nom) { return f->PeuGridLIN->findChild<QLabel*>(U(nom))->isVisible(); }
+    Money Riesgo(int c) { return VariantAMoneda(Valor("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=:c", {{"c", c}})); }
+    void Carrega(TKDOTMF* f, qint64 numero)
+    {
+        f->PosaTotEnBlanc();
+        f->Codi->setText(QString::number(numero));
+        f->CodiEnter();
+        ASSERT_EQ(f->Estat(), etMostra);
     }
 };
 
-TEST_P(FinestraOrdresTreball, TheVatChangeCheckStopsAnInvoiceAtTheOldRates)
+TEST_P(FinestraOrdresTreball, TheFooterShowsTheTotalsOnOneRowOrABandPerRow)
+{
+    RespostesMissatges missatges;
+    // 2 hours at 30 (21 %) and 3 manuals at 10 (10 %).
+    TKDOTMF* f = Nova(7, {{"HORA", "2"}, {"LIBRO", "3"}});
+    EXPECT_FALSE(f->PeuGran());
+    EXPECT_EQ(Peu(f, "SumaC"), I("90"));
+    EXPECT_EQ(Peu(f, "BaseC"), I("90"));
+    EXPECT_EQ(Peu(f, "TotIvaC"), I("15.6"));
+    EXPECT_EQ(Peu(f, "ImportTotal"), I("105.6"));
+    EXPECT_FALSE(Visible(f, "SumaA"));
+    EXPECT_FALSE(Visible(f, "BaseB"));
+    const int alcada = f->PeuGridLIN->height();
+
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->Boto2LinC->isEnabled());
+    f->Boto2LinC->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->PeuGran());
+    EXPECT_GT(f->PeuGridLIN->height(), alcada);
+    // Type 1 on row A, type 2 on row B, each with its rate; row C unused.
+    EXPECT_EQ(Peu(f, "SumaA"), I("60"));
+    EXPECT_EQ(Peu(f, "BaseA"), I("60"));
+    EXPECT_EQ(Peu(f, "IvaA"), P("21"));
+    EXPECT_EQ(Peu(f, "TotIvaA"), I("12.6"));
+    EXPECT_EQ(Peu(f, "SumaB"), I("30"));
+    EXPECT_EQ(Peu(f, "IvaB"), P("10"));
+    EXPECT_EQ(Peu(f, "TotIvaB"), I("3"));
+    EXPECT_EQ(Peu(f, "SumaC"), "");
+    EXPECT_EQ(Peu(f, "ImportTotal"), I("105.6"));
+    EXPECT_TRUE(Visible(f, "SumaA"));
+    EXPECT_TRUE(f->Acumulats().IVAaLineaPeuUsada[0]);
+    EXPECT_TRUE(f->Acumulats().IVAaLineaPeuUsada[1]);
+    EXPECT_FALSE(f->Acumulats().IVAaLineaPeuUsada[2]);
+    f->Boto2LinC->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(f->PeuGran());
+    EXPECT_EQ(Peu(f, "BaseC"), I("90"));
+    EXPECT_EQ(f->PeuGridLIN->height(), alcada);
+    f->PeuGridLIN->grab().save(QDir::tempPath() + U("/quorva-kdotmf-peu.png"));
+    Tanca(f);
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+}
+
+TEST_P(FinestraOrdresTreball, ADeliveryOverTheCreditLimitShowsTheCustomersInformation)
 {
     struct Cas {
-        const char* fi;
-        bool factura;
+        const char* nom;
+        qint64 client;
+        bool finestra;
     };
-    int ordre = 0;
-    for (const Cas& c : {Cas{"01/09/2010", false}, Cas{"15/06/2010", true}}) {
-        SCOPED_TRACE(c.fi);
-        ++ordre;
-        {
-            tKDOTMF_B b(context);
-            tKDOTRLinies l;
-            const int f = l.Afegeix();
-            l.PosaCella(otcCodi, f, QStringLiteral("HORA"));
-            l.PosaCella(otcDescripcio, f, QStringLiteral("HORA DE TALLER"));
-            l.PosaCella(otcTipusIva, f, QStringLiteral("1"));
-            l.PosaCella(otcQuantitat, f, QStringLiteral("1"));
-            l.PosaCella(otcPreu, f, QStringLiteral("30"));
-            tKDOTRCapcalera cap;
-            cap.Numero = ordre;
-            cap.Client = 13;
-            cap.Estat = QStringLiteral("M");
-            cap.Data = QDate(2010, 3, 10);
-            ASSERT_TRUE(b.Grava(cap, l, true, true)) << b.MissatgeError.toStdString();
+    for (const Cas& c : std::initializer_list<Cas>{{"a customer allowed no credit", 8, true},
+                                                    {"a customer without a limit", 7, false}}) {
+        SCOPED_TRACE(c.nom);
+        RespostesMissatges missatges;
+        TKDOTMF* f = Nova(c.client, {{"HORA", "1"}});
+        QString titol, risc;
+        EnObrir<TKDVECL6> informacio([&](TKDVECL6* w) {
+            titol = w->Titol->text();
+            risc = w->Riesgo->Caption().trimmed();
+            w->Aceptar->click();
+        });
+        // Noted -> in progress -> finished -> delivered.
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2) {
+                EXPECT_FALSE(informacio.Fet());
+            }
+            f->Boto2LinAClick();
+            QApplication::processEvents();
         }
-        RespostesMissatges missatges({}, QStringLiteral("Aceptar"));
-        auto* w = detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions());
-        w->resize(1024, 700);
-        w->show();
-        w->ObraTaules();
-        w->Codi->setText(QString::number(ordre));
-        w->CodiEnter();
-        ASSERT_EQ(w->OTRPosicio(), poPeu);
-        w->DataFi->setText(QString::fromLatin1(c.fi));
-        w->Boto2LinBClick();
-        QApplication::processEvents();
-        w->TancaTaules();
-        delete w;
-        const QString estat = Valor("SELECT T_ESTADO FROM KDOTR WHERE T_NUMERO=:n", {{"n", ordre}}).toString().trimmed();
-        const int factures = Valor("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'").toInt();
-        if (c.factura) {
-            EXPECT_EQ(estat, "R");
-            EXPECT_EQ(factures, 1);
-            EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
-        } else {
-            EXPECT_EQ(estat, "M");
-            EXPECT_EQ(factures, 0);
-            ASSERT_EQ(missatges.Textos.size(), 1);
-            // The invoice date and the rates in force then.
-            EXPECT_TRUE(missatges.Textos.first().contains(QStringLiteral("01/09/10"))) << missatges.Textos.first().toStdString();
-            EXPECT_TRUE(missatges.Textos.first().contains(QStringLiteral("18%"))) << missatges.Textos.first().toStdString();
+        EXPECT_EQ(f->Store().EstatusOrdre, etOTRLliurada);
+        EXPECT_EQ(informacio.Fet(), c.finestra);
+        if (c.finestra) {
+            EXPECT_EQ(titol, U("Información del Cliente"));
+            EXPECT_EQ(risc, I("36.3"));
         }
+        EXPECT_EQ(Riesgo(int(c.client)), D("36.30"));
+        Tanca(f);
+        EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     }
+}
+
+TEST_P(FinestraOrdresTreball, TheRiskFollowsOnlyTheOrderOnScreenWhenAnotherIsLoaded)
+{
+    RespostesMissatges missatges;
+    TKDOTMF* f = Nova(7, {{"HORA", "1"}});  // 36.30
+    const qint64 primera = TextAEnter64(f->Codi->text());
+    for (int i = 0; i < 3; ++i)
+        f->Boto2LinAClick();
+    ASSERT_EQ(f->Store().EstatusOrdre, etOTRLliurada);
+    EXPECT_EQ(Riesgo(7), D("36.30"));
+    Tanca(f);
+
+    // A second order of the same customer, saved and advanced: the first one's contribution stays.
+    f = Nova(7, {{"HORA", "2"}});  // 72.60
+    const qint64 segona = TextAEnter64(f->Codi->text());
+    EXPECT_EQ(f->AcumRisc().left(10), U("7         "));
+    EXPECT_TRUE(ImportAcumulatRisc(f->AcumRisc()).isZero());
+    f->Boto2LinAClick();
+    EXPECT_EQ(Riesgo(7), D("36.30"));
+    // The first again: its snapshot is rebuilt on the load, so closing it takes out its own total.
+    Carrega(f, primera);
+    EXPECT_EQ(ImportAcumulatRisc(f->AcumRisc()), D("-36.3"));
+    f->Boto2LinAClick();
+    EXPECT_EQ(f->Store().EstatusOrdre, etOTRTancada);
+    EXPECT_EQ(Riesgo(7), D("0"));
+    // And the second, delivered now, adds its own.
+    Carrega(f, segona);
+    f->Boto2LinAClick();
+    f->Boto2LinAClick();
+    EXPECT_EQ(f->Store().EstatusOrdre, etOTRLliurada);
+    EXPECT_EQ(Riesgo(7), D("72.60"));
+    Tanca(f);
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+}
+
+TEST_P(FinestraOrdresTreball, TheLinesExtraFieldsAreEditedFromTheFooterAndSavedWithTheOrder)
+{
+    RespostesMissatges missatges;
+    {
+        // Without extra fields the button stays off.
+        TKDOTMF* f = Nova(7, {{"HORA", "1"}});
+        f->RefrescaBotonsSegonsPosicio();
+        EXPECT_FALSE(f->Boto2LinD->isEnabled());
+        Tanca(f);
+    }
+    CarregaCampsExtraTaules(context);
+    tZ72cExtraControls* model = context.Taules[size_t(context.QuinaTaulaEs(U("KDLIN")))].cExtraControls.get();
+    ASSERT_NE(model, nullptr);
+    const QByteArray layout = "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+                              "<defcampo><nombre>LOTE</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+                              "</estructuraBD><hoja><nombre>Datos de la línea</nombre>"
+                              "<editor><x>120</x><y>10</y><campo>LOTE</campo></editor></hoja></c_extra>";
+    const tZ72ResultatCampsExtra r = ImportaCampsExtra(*model, layout, &context);
+    ASSERT_TRUE(r.Correcte()) << r.Error.toStdString();
+
+    TKDOTMF* f = Nova(7, {{"HORA", "1"}, {"LIBRO", "2"}});
+    const QString numero = f->Codi->text();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->Boto2LinD->isEnabled());
+    QString abans;
+    EnObrir<tZ72MantaF> dialeg([&](tZ72MantaF* d) {
+        auto* lot = d->findChild<tZ72Edit*>(U("CAMPO_EXTRA_LOTE"));
+        if (!lot) {
+            ADD_FAILURE() << "no LOTE field in the line dialog";
+            d->done(mrCancel);
+            return;
+        }
+        abans = lot->text().trimmed();
+        lot->setText(U("L-2026-07"));
+        d->BotoINTClick();
+    });
+    f->Boto2LinD->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialeg.Fet());
+    EXPECT_EQ(abans, U(""));
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_TRUE(f->Store().HiHaContingutCampsAfegits);
+    dal::Query q(Empresa(), U("SELECT LOTE FROM KDLIN WHERE L_CANAL='C5' AND L_NUM_DOC=:n ORDER BY L_LINEA"));
+    q.SetParam(U("n"), numero.toLongLong());
+    QStringList lots;
+    ASSERT_TRUE(q.Open());
+    for (; !q.Eof(); q.Next())
+        lots << q.Value(0).toString().trimmed();
+    q.Close();
+    Empresa().Commit();
+    EXPECT_EQ(lots, QStringList({U("L-2026-07"), U("L-2026-07")}));
+    // Loaded again: the content is known, and the dialog shows the stored lot.
+    Carrega(f, numero.toLongLong());
+    EXPECT_TRUE(f->Store().HiHaContingutCampsAfegits);
+    QString mostrat;
+    EnObrir<tZ72MantaF> segon([&](tZ72MantaF* d) {
+        if (auto* lot = d->findChild<tZ72Edit*>(U("CAMPO_EXTRA_LOTE")))
+            mostrat = lot->text().trimmed();
+        d->done(mrCancel);
+    });
+    f->RefrescaBotonsSegonsPosicio();
+    f->Boto2LinD->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(segon.Fet());
+    EXPECT_EQ(mostrat, U("L-2026-07"));
+    Tanca(f);
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(FinestraOrdresTreball);

@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Money.h"
 
 #include <QSet>
 
@@ -38,6 +39,22 @@ bool EnBlanc(const QVariant& parValor)
     if (!parValor.isValid() || parValor.isNull())
         return true;
     return parValor.userType() == QMetaType::QString && parValor.toString().trimmed().isEmpty();
+}
+
+// A number that is zero: a numeric extra column left blank reads back as 0.
+bool EsZero(const QVariant& parValor)
+{
+    if (parValor.userType() == qMetaTypeId<Money>())
+        return parValor.value<Money>().isZero();
+    switch (parValor.userType()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Short:
+        return parValor.toDouble() == 0;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -235,20 +252,12 @@ void EscriuCampsExtraLinies(tZ72DadesDeThread& parContext, dal::Transaction& par
     }
 }
 
-bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCampsExtra& parDocument,
-                           const tKDCampsExtraLinies& parValors, QString* parError)
+QList<tKDFilaCampsExtra> FilesCampsExtraLinies(const tKDCampsExtraLinies& parValors)
 {
+    QList<tKDFilaCampsExtra> files;
     MemoryTable* t = parValors.Taula;
     if (!t)
-        return true;
-    // The table's rows, and which of its fields are text.
-    QList<tKDFilaCampsExtra> files;
-    QSet<QString> text;
-    for (const QString& camp : parValors.Camps) {
-        const int k = t->FieldIndex(camp);
-        if (k >= 0 && (t->Field(k).type == dal::FieldType::VarChar || t->Field(k).type == dal::FieldType::Char))
-            text.insert(camp);
-    }
+        return files;
     for (bool hiHa = t->First(); hiHa && !t->Eof(); t->Next()) {
         tKDFilaCampsExtra f;
         f.NumAlb = t->Value(0).isNull() ? 0 : t->Value(0).toLongLong();
@@ -257,6 +266,32 @@ bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCamps
                 f.Valors.insert(camp, t->Value(camp));
         files.append(f);
     }
+    return files;
+}
+
+bool HiHaValorsCampsExtra(const QList<tKDFilaCampsExtra>& parFiles)
+{
+    for (const tKDFilaCampsExtra& f : parFiles)
+        for (auto it = f.Valors.cbegin(); it != f.Valors.cend(); ++it)
+            if (!EnBlanc(it.value()) && !EsZero(it.value()))
+                return true;
+    return false;
+}
+
+bool GravaCampsExtraLinies(tZ72DadesDeThread& parContext, const tKDDocumentCampsExtra& parDocument,
+                           const tKDCampsExtraLinies& parValors, QString* parError)
+{
+    MemoryTable* t = parValors.Taula;
+    if (!t)
+        return true;
+    // The table's rows, and which of its fields are text.
+    QSet<QString> text;
+    for (const QString& camp : parValors.Camps) {
+        const int k = t->FieldIndex(camp);
+        if (k >= 0 && (t->Field(k).type == dal::FieldType::VarChar || t->Field(k).type == dal::FieldType::Char))
+            text.insert(camp);
+    }
+    const QList<tKDFilaCampsExtra> files = FilesCampsExtraLinies(parValors);
     dal::Connection& c = parContext.ConnexioEmpresa();
     dal::Transaction tr(c);
     if (!tr.Start()) {

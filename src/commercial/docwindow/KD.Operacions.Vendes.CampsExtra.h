@@ -55,6 +55,12 @@ struct tKDFilaCampsExtra {
     QVariantMap Valors;
 };
 
+// The rows of a values table as CarregaCampsExtraLinies filled it (and the dialog edited it), held
+// apart from the table: each row's number and its fields by name.
+QList<tKDFilaCampsExtra> FilesCampsExtraLinies(const tKDCampsExtraLinies& parValors);
+// Whether some row holds a value in some field (blank text, zero numbers and nulls are no value).
+bool HiHaValorsCampsExtra(const QList<tKDFilaCampsExtra>& parFiles);
+
 // Inside parT: the values the stored lines of the document hold now, as CarregaCampsExtraLinies
 // reads them (one row per delivery note of an invoice, from its first line; one row for any other
 // document); none when the lines have no user-defined fields, the document no lines, or the

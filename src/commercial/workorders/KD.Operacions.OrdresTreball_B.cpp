@@ -76,6 +76,35 @@ void tKDOTMF_B::PosaTotEnBlanc()
     NomesLectura = false;
     UsuariLinies.clear();
     LFechDoc = QDate();
+    ValorsCampsAfegits.clear();
+    HiHaContingutCampsAfegits = false;
+}
+
+// --- Extra fields of the lines and the customer's credit ------------------------------------------------
+
+bool tKDOTMF_B::TeCampsExtraLinies() const { return HiHaCampsExtraLinies(fContext); }
+
+tKDDocumentCampsExtra tKDOTMF_B::DocumentCampsExtra(qint64 parNumero) const
+{
+    return tKDDocumentCampsExtra{kCanal, L("A"), parNumero, false};
+}
+
+bool tKDOTMF_B::CreditSuperat(qint64 parClient)
+{
+    const qint64 numero = qAbs(parClient);
+    if (numero == 0)
+        return false;
+    tKDOperacioBD op(&fContext.ConnexioEmpresa());
+    const QVariantList f =
+        op.PrimeraFila(L("SELECT C_CRED_CON, C_RIESGO FROM KDCLI WHERE C_NUMERO = :n"), {{L("n"), numero}});
+    op.Confirma();
+    if (f.size() < 2)
+        return false;
+    const Money credit = VariantAMoneda(f.at(0));
+    const Money limit = credit < Money() ? -credit : credit;
+    if (credit == Money::fromInteger(-1))
+        return true;
+    return !limit.isZero() && limit < VariantAMoneda(f.at(1));
 }
 
 // --- Moving and loading -------------------------------------------------------------------------------
@@ -130,6 +159,14 @@ bool tKDOTMF_B::Moure(tKDOTRMoviment parMoviment, qint64 parNumero, tKDOTRCapcal
     }
     LFechDoc = c.UltimaData;
     UsuariLinies = NomUsuari(c.UltimUsuari);
+    ValorsCampsAfegits.clear();
+    HiHaContingutCampsAfegits = false;
+    if (TeCampsExtraLinies()) {
+        tKDOperacioBD extres(&fContext.ConnexioEmpresa());
+        HiHaContingutCampsAfegits =
+            HiHaValorsCampsExtra(LlegeixCampsExtraLinies(fContext, extres.Transaccio(), DocumentCampsExtra(numero)));
+        extres.Confirma();
+    }
     return true;
 }
 
@@ -364,6 +401,13 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
         if (parRisc.Aplica && !parNova)
             risc(qAbs(parRisc.AcumRisc.left(10).trimmed().toLongLong()), ImportAcumulatRisc(parRisc.AcumRisc));
 
+        // The extra fields of the lines: the values given, or those the stored lines hold when the
+        // lines are written again (read before they are deleted).
+        const tKDDocumentCampsExtra extres = DocumentCampsExtra(parCap.Numero);
+        QList<tKDFilaCampsExtra> valorsExtres = ValorsCampsAfegits;
+        if (valorsExtres.isEmpty() && parLiniesModificades && !parNova && TeCampsExtraLinies())
+            valorsExtres = LlegeixCampsExtraLinies(fContext, op.Transaccio(), extres);
+
         if (parLiniesModificades) {
             const QVariantList cli = op.PrimeraFila(
                 L("SELECT C_TARIFA,C_DTO_GRAL,C_DTO_PP,C_FOR_PAGO,C_NUM_VEN FROM KDCLI WHERE C_NUMERO=:n"), {{L("n"), client}});
@@ -496,9 +540,17 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
                 }
             }
         }
+        if (!valorsExtres.isEmpty()) {
+            if (OnAbansCampsExtra)
+                OnAbansCampsExtra();
+            EscriuCampsExtraLinies(fContext, op.Transaccio(), extres, valorsExtres);
+        }
         if (parRisc.Aplica && estat == etOTRLliurada)
             risc(client, parRisc.Total);
         op.Confirma();
+        if (!valorsExtres.isEmpty())
+            HiHaContingutCampsAfegits = HiHaValorsCampsExtra(valorsExtres);
+        ValorsCampsAfegits.clear();
     } catch (const Exception& e) {
         parCap.Numero = numeroInicial;
         MissatgeError = QStringLiteral("No se ha grabado la orden: ") + e.message();

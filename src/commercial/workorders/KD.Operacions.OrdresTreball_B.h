@@ -8,6 +8,7 @@
 // inserts of the lines on screen and the risk steps; any failure rolls all of it back, the stored
 // order stays as it was and the save says why. Every value reaches the engine bound.
 #include "KD.Operacions.OrdresTreball.Funcions.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Opcions.h"
 
@@ -127,6 +128,21 @@ public:
     int IntentsNumero = 50;
     // Runs before each line insert (tests make one fail).
     std::function<void(int parLinia)> OnAbansInsertLinia;
+    // Runs before the extra fields of the lines are written (tests make it fail).
+    std::function<void()> OnAbansCampsExtra;
+
+    // The user-defined fields of the lines (KDLIN's extra columns). One set of values stands for
+    // every line of the order. A save writes ValorsCampsAfegits into every line inside its own
+    // transaction, or, when none are given and the lines are written again, carries over what the
+    // stored lines held; a successful save empties it.
+    bool TeCampsExtraLinies() const;
+    tKDDocumentCampsExtra DocumentCampsExtra(qint64 parNumero) const;
+    QList<tKDFilaCampsExtra> ValorsCampsAfegits;
+    // Some line of the order loaded or saved holds a value in its extra fields.
+    bool HiHaContingutCampsAfegits = false;
+    // The customer's credit as stored now (after the save that moved its risk): true when the
+    // limit C_CRED_CON is -1, or its absolute value is above 0 and the risk C_RIESGO above it.
+    bool CreditSuperat(qint64 parClient);
 
 private:
     void CarregaCapcalera(const QVariantMap& parFila, tKDOTRCapcalera& parCap);

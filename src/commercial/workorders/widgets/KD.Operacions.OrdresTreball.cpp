@@ -182,30 +182,7 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(GridLIN, 8, 0, 1, 7);
     l->setRowStretch(8, 1);
     l->setColumnStretch(6, 1);
-    auto* peu = new QGridLayout;
-    const auto import = [&](const char* nom) {
-        auto* e = new QLabel;
-        e->setObjectName(QString::fromLatin1(nom));
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setMinimumWidth(90);
-        e->setFont(negreta);
-        return e;
-    };
-    SumaC = import("SumaC");
-    DtoC = import("DtoC");
-    BaseC = import("BaseC");
-    TotIvaC = import("TotIvaC");
-    TotReC = import("TotReC");
-    ImportTotal = import("ImportTotal");
-    int c = 0;
-    for (auto [id, text, etiqueta] : std::initializer_list<std::tuple<int, const char*, QLabel*>>{
-             {39034, "SUMAS", SumaC}, {39035, "DTO.", DtoC}, {39036, "B. IMPONIBLE", BaseC}, {39037, "IVA", TotIvaC},
-             {39038, "R. EQUIVAL.", TotReC}, {39039, "TOTAL", ImportTotal}}) {
-        peu->addWidget(new QLabel(Tx(id, text)), 0, c);
-        peu->addWidget(etiqueta, 1, c++);
-    }
-    peu->addWidget(LObservacions, 2, 0, 1, 6);
-    l->addLayout(peu, 9, 0, 1, 7);
+    ConstrueixPeu(l, 9);
     fPagina = pagina;
 
     connect(Codi, &QLineEdit::returnPressed, this, [this] { CodiEnter(); });
@@ -240,6 +217,7 @@ void TKDOTMF::resizeEvent(QResizeEvent* e)
     tZ72FillaMDIF::resizeEvent(e);
     if (fPagina && Boto2LinA)
         fPagina->setGeometry(6, 6, width() - 12, std::max(120, Boto2LinA->y() - 12));
+    MostraPeu();
 }
 
 void TKDOTMF::FormCreate()
@@ -612,15 +590,7 @@ void TKDOTMF::EntraLinies()
 void TKDOTMF::CalculaTotals()
 {
     fAcumulats = fMotor->CalculaTotals();
-    const auto posa = [](QLabel* e, Money m) {
-        e->setText(m.isZero() ? QString() : FormataNumeroDigits(12, 2, m));
-    };
-    posa(SumaC, fAcumulats.Suma);
-    posa(DtoC, fAcumulats.TotDto + fAcumulats.TotPP);
-    posa(BaseC, fAcumulats.Base);
-    posa(TotIvaC, fAcumulats.ImpIva);
-    posa(TotReC, fAcumulats.ImpIRPF.isZero() ? fAcumulats.ImpRec : fAcumulats.ImpIRPF);
-    posa(ImportTotal, fAcumulats.Total);
+    MostraPeu();
 }
 
 // --- State, saving and moving ---------------------------------------------------------------------------
@@ -748,11 +718,8 @@ void TKDOTMF::Boto2LinAClick()
     }
     SetEstat(etMostra);
     PreparaAcumulatRisc();
-    if (nou == etOTRLliurada && TextAEnter64(Client->text()) != 0) {
-        fMotor->SincronitzaClient(TextAEnter64(Client->text()));
-        if (RiscSuperat(fMotor->CacheCLI_PCL_VEN, 1) || SuperaCreditClientProveidor(int(qAbs(TextAEnter64(Client->text()))), L("C")))
-            Missatge(0, QStringLiteral("El cliente supera su límite de crédito."));
-    }
+    if (nou == etOTRLliurada)
+        AvisaCreditSuperat();
     PintaLinies();
     RefrescaBotonsSegonsPosicio();
 }
@@ -985,17 +952,6 @@ void TKDOTMF::BotoF2Click()
     OnKDMostraProces(true, canal, ref.mid(1, 1), ref.mid(2, 9).trimmed(), QString::number(qAbs(TextAEnter64(Client->text()))));
 }
 
-void TKDOTMF::Boto2LinCClick()
-{
-    fMostraPeuGran = !fMostraPeuGran;
-    CalculaTotals();
-}
-
-void TKDOTMF::Boto2LinDClick()
-{
-    Missatge(0, QStringLiteral("No disponible todavía: campos añadidos de las líneas."));
-}
-
 tZ72Opcions TKDOTMF::OpcionsImpressio(bool parDirecta) const
 {
     tZ72Opcions o;
@@ -1170,7 +1126,8 @@ void TKDOTMF::PreparaModificacions(tModificacionsAFerAControls& m)
     m[tBoto2LinC].pEnabled = peu;
     m[tBoto2LinD].pVisible = true;
     m[tBoto2LinD].pTag = 39061;
-    m[tBoto2LinD].pEnabled = false;
+    m[tBoto2LinD].pEnabled = peu && Estat() == etMostra && fStore->TeCampsExtraLinies() && fLinies.Files() > 0;
+    m[tBoto2LinD].pTresPuntsSotaCaptionLlGranABoto2Lin = fStore->TeCampsExtraLinies() && fStore->HiHaContingutCampsAfegits;
     if (peu && Tancada() && !fStore->SNUM_FAC.trimmed().isEmpty()) {
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = true;

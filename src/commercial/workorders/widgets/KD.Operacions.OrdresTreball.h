@@ -6,11 +6,13 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 class TZ72SgridPegarF;
+class tZ72Separa;
 
 // Where the user is in the work-orders window.
 enum tKDOTRPosicio { poCodi, poDesc, poClient, poCampsCapcalera, poAUXCodi, poGridCodi, poPeu };
@@ -57,6 +59,16 @@ public:
     QLabel* TotIvaC = nullptr;
     QLabel* TotReC = nullptr;
     QLabel* ImportTotal = nullptr;
+    // The totals footer under the grid: captions, and rows A, B, C of amounts (labels "SumaA" ..
+    // "TotReC", found by name); compact (row C) or large (a row per VAT band), switched by 2-line C.
+    tZ72Separa* PeuGridLIN = nullptr;
+    QLabel* LPeuSumes = nullptr;
+    QLabel* LPeuDto = nullptr;
+    QLabel* LPeuBImpo = nullptr;
+    QLabel* LPeuIVA = nullptr;
+    QLabel* LPeuREQ = nullptr;
+    QLabel* LPeuTotal = nullptr;
+    bool PeuGran() const { return fMostraPeuGran; }
 
     // Enter on the number: loads that order, or starts a new one (the next number when blank).
     void CodiEnter();
@@ -143,6 +155,14 @@ private:
     void CellaCanviada(int parFila, int parColumna);
     QList<int> FilesSeleccionades() const;
     bool PotEnganxar() const;
+    // The footer: built once, placed by the grid's code column, its captions by the customer, its
+    // amounts from the totals.
+    void ConstrueixPeu(QGridLayout* parLayout, int parFila);
+    void ColocaPeu();
+    void MostraLlegendesPeu();
+    void MostraPeu();
+    // After a delivery: the customer's information when the risk is now over the credit limit.
+    void AvisaCreditSuperat();
 
     QWidget* fPagina = nullptr;
     std::unique_ptr<tKDOTMF_B> fStore;
