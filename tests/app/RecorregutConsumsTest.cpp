@@ -4,6 +4,7 @@
 // to a PDF through the print dialog, closes and reopens it, and deletes it (the stock is back).
 #include "FinestraDocument.h"
 #include "Recorregut.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Finestres.Llistat.h"
 
 #include "KD.Operacions.Consums.h"

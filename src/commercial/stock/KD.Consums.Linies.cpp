@@ -213,6 +213,8 @@ QDate DataCellaConsum(const QString& parText)
     }
 }
 
+QString TextNumeroConsum(Money parValor, int parDecimals) { return TextNumero(parValor, parDecimals); }
+
 QString TextDataConsum(const QDate& d) { return d.isValid() ? d.toString(L("dd/MM/yy")) : QString(); }
 
 // --- Rows and stored lines ------------------------------------------------------------------------

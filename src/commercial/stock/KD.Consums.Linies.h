@@ -160,6 +160,10 @@ private:
     QString fMissatge, fComentari;
 };
 
+// A number as a cell shows it: the user's decimal separator and exactly that many decimals,
+// rounded half away from zero.
+QString TextNumeroConsum(Money parValor, int parDecimals);
+
 // The date in a cell (dd/mm/yy or dd/mm/yyyy); invalid when it is not one.
 QDate DataCellaConsum(const QString& parText);
 QString TextDataConsum(const QDate& parData);

@@ -65,10 +65,7 @@ std::optional<qint64> Enter(const QString& parText)
 }
 
 // A number as the user reads and types it (the local decimal separator, no thousands).
-QString NumText(Money m, int decimals)
-{
-    return FormataNumeroDigits(12, decimals, m).trimmed();
-}
+QString NumText(Money m, int decimals) { return TextNumeroConsum(m, decimals); }
 
 constexpr int kColorConsum = 8388736;  // BGR: purple
 constexpr int kIntentsNumeracioConsum = 5;
