@@ -81,8 +81,9 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         // One line: 3 of flour at 1.25, typed cell by cell; leaving the cost for a new line
         // spreads it over the two lots, the older first.
         const auto escriu = [f](int r, tKDFAICColumna k, const QString& text) {
+            // Reaching a cell opens its editor, as a user's click or Tab does.
             f->Reixa->setCurrentCell(r, f->Col(k));
-            f->Reixa->editItem(f->Reixa->item(r, f->Col(k)));
+            QCoreApplication::processEvents();
             if (auto* e = f->Reixa->findChild<QLineEdit*>(); e && e->isVisible()) {
                 e->selectAll();
                 QTest::keyClicks(e, text);
