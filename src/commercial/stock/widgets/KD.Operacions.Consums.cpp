@@ -77,7 +77,7 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 {
     setObjectName(QStringLiteral("KDFAIC"));
     setWindowTitle(QStringLiteral("Gestión de Consumos"));
-    setMinimumSize(760, 420);
+    setMinimumSize(1000, 420);
     // Purple frames, as every consumption.
     setStyleSheet(QStringLiteral("QFrame#Capcalera, QFrame#Peu { border: 2px solid rgb(128,0,128); }"));
     auto* principal = new QVBoxLayout(this);
@@ -131,7 +131,6 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         else
             Reixa->setColumnWidth(c, qMax(ConfCol.Amplada[k], 24));
     }
-    Reixa->horizontalHeader()->setSectionResizeMode(Col(fiDescripcio), QHeaderView::Stretch);
     Reixa->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(128,0,128); }"));
     principal->addWidget(Reixa, 1);
 
