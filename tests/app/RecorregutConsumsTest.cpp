@@ -1,15 +1,22 @@
-// The consumption journey: a company with a customer and an article in stock. From
-// Procesos > Consumos the user gives the customer a new document, books a line, saves it (the
-// stock falls), closes and reopens it, and deletes it (the stock is back).
+// The consumption journey: a company with lots, a customer and an article in stock in two lots.
+// From Procesos > Consumos the user gives the customer a new document, books a line whose
+// quantity the window spreads over the lots oldest first, saves it (the stock falls), prints it
+// to a PDF through the print dialog, closes and reopens it, and deletes it (the stock is back).
+#include "FinestraDocument.h"
 #include "Recorregut.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Finestres.Llistat.h"
 
 #include "KD.Operacions.Consums.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Util.Text.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
@@ -34,8 +41,10 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
     double inicial = -1, despresGravar = -1, despresEsborrar = -1;
-    bool tancat = false, reobert = false;
+    bool tancat = false, reobert = false, imprimit = false;
     QString numero;
+    QStringList lots;
+    const QString pdf = root.path() + QStringLiteral("/consumo.pdf");
     user.AtMainWindow([&](TZ72MainF& main) {
         const auto acaba = [&main] {
             main.TancarProgramaSenseCapPregunta = true;
@@ -43,10 +52,16 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         };
         if (!Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (5,'OBRADOR NORTE',0)")) ||
             !Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN,A_P_COMPRA) "
-                                    "VALUES ('HARINA','HARINA DE TRIGO','01A',0,100,1)"))) {
+                                    "VALUES ('HARINA','HARINA DE TRIGO','01A',0,100,1)")) ||
+            !Executa(QStringLiteral("UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV12='', I_VEN_CV1='', I_VEN_CV2='T'")) ||
+            !Executa(QStringLiteral("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L-MARZO',:f,2)"),
+                     {{QStringLiteral("f"), QDate(2026, 3, 1)}}) ||
+            !Executa(QStringLiteral("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L-ABRIL',:f,5)"),
+                     {{QStringLiteral("f"), QDate(2026, 4, 1)}})) {
             acaba();
             return;
         }
+        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
         inicial = Existencies();
         QMdiSubWindow* sub = OpenByOperation(main, OperacioConsums);
         auto* f = sub ? qobject_cast<TKDFAIC*>(sub->widget()) : nullptr;
@@ -63,15 +78,47 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         QTest::keyClick(f->Documento, Qt::Key_Return);
         WaitFor([f] { return f->Document.has_value(); }, 3000);
         numero = f->Documento->text();
-        // One line: 3 of flour at 1.25.
-        f->Reixa->setCurrentCell(0, TKDFAIC::cCodi);
-        f->Reixa->item(0, TKDFAIC::cCodi)->setText(QStringLiteral("HARINA"));
-        f->Reixa->item(0, TKDFAIC::cQuantitat)->setText(QStringLiteral("3"));
-        f->Reixa->item(0, TKDFAIC::cCost)->setText(QStringLiteral("1,25"));
+        // One line: 3 of flour at 1.25, typed cell by cell; leaving the cost for a new line
+        // spreads it over the two lots, the older first.
+        const auto escriu = [f](int r, tKDFAICColumna k, const QString& text) {
+            // Reaching a cell opens its editor, as a user's click or Tab does.
+            f->Reixa->setCurrentCell(r, f->Col(k));
+            QCoreApplication::processEvents();
+            if (auto* e = f->Reixa->findChild<QLineEdit*>(); e && e->isVisible()) {
+                e->selectAll();
+                QTest::keyClicks(e, text);
+                QTest::keyClick(e, Qt::Key_Tab);
+            } else {
+                f->EscriuCella(r, k, text);
+            }
+            QCoreApplication::processEvents();
+        };
+        escriu(0, fiData, QString());
+        escriu(0, fiCodi, QStringLiteral("HARINA"));
+        escriu(0, fiQuantitat, QStringLiteral("3"));
+        escriu(0, fiPreu, QStringLiteral("1,25"));
         user.Picture(sub, QStringLiteral("consumptions-line"));
+        QTest::mouseClick(f->BotoLinia, Qt::LeftButton);
+        for (const tKDFAICFila& fila : f->Files())
+            if (!fila[fiCodi].isEmpty())
+                lots << fila[fiPartida] + u'=' + QString::number(TextAMoneda(fila[fiQuantitat]).toDouble());
+        user.Picture(sub, QStringLiteral("consumptions-lots"));
         QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
         despresGravar = Existencies();
         user.Picture(sub, QStringLiteral("consumptions-saved"));
+        // Printed to a PDF from the print dialog.
+        user.Expect(QStringLiteral("TZ72LISRF"), [&user, &imprimit, pdf](QWidget* w) {
+            auto* d = static_cast<TZ72LISRF*>(w);
+            WaitFor([] { return false; }, 300);
+            user.Picture(d, QStringLiteral("consumptions-print-dialog"));
+            ExpectExportacio(user, QStringLiteral("consumptions-export"), pdf);
+            EnfocaINT(d);
+            d->BotoF4->click();
+            imprimit = WaitFor([pdf] { return QFile::exists(pdf); }, 15000);
+            QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
+        });
+        QTest::mouseClick(f->BotoImprimeix, Qt::LeftButton);
+        WaitFor([&user] { return user.ScriptDone(); }, 30000);
         QTest::mouseClick(f->BotoTanca, Qt::LeftButton);
         tancat = f->Document && f->Document->Tancat && !f->BotoGrava->isEnabled();
         user.Picture(sub, QStringLiteral("consumptions-closed"));
@@ -90,6 +137,8 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
     EXPECT_EQ(numero, QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(inicial, 100);
     EXPECT_DOUBLE_EQ(despresGravar, 97);
+    EXPECT_EQ(lots, (QStringList{QStringLiteral("L-MARZO=2"), QStringLiteral("L-ABRIL=1")}));
+    EXPECT_TRUE(imprimit);
     EXPECT_TRUE(tancat);
     EXPECT_TRUE(reobert);
     EXPECT_DOUBLE_EQ(despresEsborrar, 100);

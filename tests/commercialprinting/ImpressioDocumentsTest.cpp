@@ -54,6 +54,7 @@ TEST(ReglesImpressioDocuments, FormatGroupsTitlesAndTexts)
     EXPECT_EQ(CanalFormat(U("C3"), true), U("TK"));
     EXPECT_EQ(CanalFormat(U("TK_MEMBRETE"), false), U("TK"));
     EXPECT_EQ(CanalFormat(U("C3"), false), U("C3"));
+    EXPECT_EQ(CanalFormat(U("C4"), false), U("C0"));
     EXPECT_EQ(TaulesConstructor(U("C3")), U("KDINI,KDLIN,KDFAC,KDCLI,KDVEN,KDART,KDSEC"));
     EXPECT_EQ(TaulesConstructor(U("P2")), U("KDINI,KDLIN,KDPRO,KDART,KDSEC"));
     EXPECT_EQ(TaulesConstructor(U("TK_PARK")), U("KDINI,KDTPV,KDTPL,KDTIK,KDART,KDSEC"));
@@ -589,6 +590,25 @@ TEST_P(ImpressioDocuments, DefaultLayoutsOfBothSidesPrint)
     const QString t = APdf(Document("P3", "A", 7));
     EXPECT_FALSE(t.contains(U("Numero"))) << t.toStdString();
     EXPECT_TRUE(t.contains(U("Registro A/7"))) << t.toStdString();
+}
+
+// A consumption prints with the quotation's layout, by its internal number: another document of
+// the account with the same number is not on it, and the number shown is the one the user knows.
+TEST_P(ImpressioDocuments, AConsumptionPrintsItsOwnLinesWithTheQuotationLayout)
+{
+    Linia("C4", "A", 1, 1, 7, "ART", "CONSUMO PRIMERO", "1", "3", 0, 0, 12);
+    Linia("C4", "A", 2, 1, 7, "ART", "CONSUMO SEGUNDO", "2", "5", 0, 0, 12);
+    tZ72Opcions o = Document("C4", "A", 2);
+    o.fPosaValorOpcio(U("NumeroDocumentoaMostrar"), U("12"));
+    const auto copies = Execucions(o);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(Op(copies.first(), "NombreDocumento"), U("KDVECP01"));
+    EXPECT_TRUE(Op(copies.first(), "DescripcionDocumento").endsWith(U(" 12"))) << Op(copies.first(), "DescripcionDocumento").toStdString();
+    const QString t = APdf(Document("C4", "A", 2));
+    EXPECT_TRUE(t.contains(U("CONSUMO SEGUNDO"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(U("CONSUMO PRIMERO"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(U("CLIENTE SIETE"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(U("12"))) << t.toStdString();
 }
 
 // Every heading of a document layout that stands over a column of right-aligned figures (the

@@ -235,6 +235,36 @@ TEST_P(ConsumsBD, ASaveThatFailsChangesNothingAndHostileTextIsOnlyAValue)
     EXPECT_DOUBLE_EQ(Existencies(), 98);
 }
 
+TEST_P(ConsumsBD, SavingClearsOnlyThisDocumentsPendingStock)
+{
+    // Pending movements of this document, of another document and of another user.
+    for (auto [numDoc, usuari] : {std::pair{1, "X"}, {2, "X"}, {1, "Y"}})
+        Executa(U("INSERT INTO KDMOV (O_CANAL,O_SERIE,O_NUM_DOC,O_USUARIO,O_CODIGO,O_FECH_DOC,O_ALMACEN_E,O_ALMACEN_S,"
+                  "O_PARTIDA,O_ST_STOCK,O_CANTIDAD,O_CAJAS) VALUES ('C4','A',:n,:u,'HARINA',:f,0,0,'',1,1,0)"),
+                {{U("n"), numDoc}, {U("u"), U(usuari)}, {U("f"), QDate(2026, 3, 10)}});
+    Grava(Document(5, 1, 1, {Linia("HARINA", 2)}));
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4' AND O_NUM_DOC=1 AND O_USUARIO='X'")).toLongLong(), 0);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4' AND O_NUM_DOC=2")).toLongLong(), 1);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4' AND O_USUARIO='Y'")).toLongLong(), 1);
+}
+
+TEST_P(ConsumsBD, ANewDocumentNeverReplacesRowsThatTookItsNumber)
+{
+    Grava(Document(6, 1, 3, {Linia("HARINA", 4)}));
+    opcions.NomesNumeroLliure = true;
+    QString error;
+    bool ocupat = false;
+    EXPECT_FALSE(GravaConsum(Empresa(), Document(5, 1, 3, {Linia("HARINA", 1)}), opcions, false, &error, &ocupat));
+    EXPECT_TRUE(ocupat);
+    ASSERT_EQ(Files(3), 1);
+    EXPECT_EQ(LlegeixConsum(Empresa(), 3)->Compte, 6);
+    EXPECT_DOUBLE_EQ(Existencies(), 96);
+    // A free number saves.
+    ASSERT_TRUE(GravaConsum(Empresa(), Document(5, 1, 4, {Linia("HARINA", 1)}), opcions, false, &error, &ocupat));
+    EXPECT_FALSE(ocupat);
+    EXPECT_DOUBLE_EQ(Existencies(), 95);
+}
+
 }  // namespace
 
 EMPRESA_PROVA_MOTORS(ConsumsBD);

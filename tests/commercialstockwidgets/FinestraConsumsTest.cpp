@@ -1,8 +1,15 @@
 // The consumption window: a new document booked, saved and deleted with the stock following; an
-// unknown article refused with nothing stored; a second window on the same document reads it
-// but may not change it while the first holds its lock; a closed document takes no changes.
+// unknown article refused as it is typed; a second window on the same document reads it but may
+// not change it while the first holds its lock; a closed document takes no changes; the columns
+// of the line variables, a quantity over the lots oldest first and a recipe unfolded, saved with
+// the lots' stock following; the print options; extra fields kept when the lines are saved again.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Consums.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
@@ -24,8 +31,17 @@ public:
     using TKDFAIC::TKDFAIC;
     void Avisa(const QString& t) override { Avisos << t; }
     bool Confirma(const QString&) override { return Si; }
+    bool DialegCampsExtres(MemoryTable* t) override
+    {
+        if (!t->First())
+            return false;
+        t->Edit();
+        t->SetValue(QStringLiteral("LOTEX"), ValorExtra);
+        return t->Post();
+    }
     QStringList Avisos;
     bool Si = true;
+    QString ValorExtra;
 };
 
 class FinestraConsums : public EmpresaProva {
@@ -60,9 +76,9 @@ protected:
     {
         if (w->Reixa->rowCount() <= r)
             w->AfegeixLinia();
-        w->Reixa->item(r, TKDFAIC::cCodi)->setText(U(codi));
-        w->Reixa->item(r, TKDFAIC::cQuantitat)->setText(U(quantitat));
-        w->Reixa->item(r, TKDFAIC::cCost)->setText(U(cost));
+        w->Reixa->item(r, w->Col(fiCodi))->setText(U(codi));
+        w->Reixa->item(r, w->Col(fiQuantitat))->setText(U(quantitat));
+        w->Reixa->item(r, w->Col(fiPreu))->setText(U(cost));
     }
     double Existencies() { return Valor("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'").value<Money>().toDouble(); }
     qint64 Files() { return Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4'").toLongLong(); }
@@ -81,12 +97,14 @@ TEST_P(FinestraConsums, BookSaveCloseAndDeleteWithTheStockFollowing)
     ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(Existencies(), 96);
     // The article's description fills a blank one, the code upper-cased.
-    EXPECT_EQ(f->Reixa->item(0, TKDFAIC::cDescripcio)->text(), U("HARINA FINA"));
+    EXPECT_EQ(f->Reixa->item(0, f->Col(fiDescripcio))->text(), U("HARINA FINA"));
 
-    // An unknown article: told, nothing stored.
+    // An unknown article: told as it is typed, the row left without it and nothing stored for it.
     Linia(f, 1, "NOEXISTE", "1", "1");
-    EXPECT_FALSE(f->Grava());
     EXPECT_TRUE(f->Avisos.value(0).contains(U("NOEXISTE")));
+    EXPECT_EQ(f->Reixa->item(1, f->Col(fiCodi))->text(), QString());
+    EXPECT_EQ(f->Reixa->item(1, f->Col(fiQuantitat))->text(), QString());
+    ASSERT_TRUE(f->Grava());
     EXPECT_EQ(Files(), 1);
 
     ASSERT_TRUE(f->CommutaTancat());
@@ -130,6 +148,143 @@ TEST_P(FinestraConsums, ASecondWindowReadsButCannotChangeALockedDocument)
     ASSERT_TRUE(g->Carrega());
     EXPECT_TRUE(g->TeBloqueig());
     EXPECT_TRUE(g->BotoGrava->isEnabled());
+}
+
+TEST_P(FinestraConsums, LotsRecipesAndTheirStockThroughTheWindow)
+{
+    Executa("UPDATE KDINI SET I_EJERCIC=2026, I_DEC_CANT=2, I_DEC_PREC=2, I_TRAZABI='S', I_VEN_CV12='', I_VEN_CV1='', "
+            "I_VEN_CV2='T'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN) VALUES ('SAL','SAL','01A',0,50)");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_ESCAND) VALUES ('MASA','MASA','01A',0,'S')");
+    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_CANT_SIM) VALUES ('MASA',1,'SAL','SAL',0.5)");
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN) VALUES ('AGUA','AGUA','01A',0,50)");
+    Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_CANT_SIM) VALUES ('MASA',2,'AGUA','AGUA',3)");
+    Executa("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L5',:f,3)", {{"f", QDate(2026, 3, 5)}});
+    Executa("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L1',:f,4)", {{"f", QDate(2026, 3, 1)}});
+    delete f;
+    f = Obre();
+    // The lot variable gives a lot and a lot-date column and no blank one.
+    EXPECT_GE(f->Col(fiPartida), 0);
+    EXPECT_GE(f->Col(fiDataPartida), 0);
+    EXPECT_LT(f->Col(fiBuida), 0);
+
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    ASSERT_TRUE(f->EscriuCella(0, fiData, U("10/03/26")));
+    ASSERT_TRUE(f->EscriuCella(0, fiCodi, U("harina")));
+    ASSERT_TRUE(f->EscriuCella(0, fiQuantitat, U("10")));
+    // A date of another year is refused and the cell keeps what it had.
+    EXPECT_FALSE(f->EscriuCella(0, fiData, U("10/03/25")));
+    EXPECT_EQ(f->Reixa->item(0, f->Col(fiData))->text(), U("10/03/26"));
+    // Leaving the cost forwards (to a new line) splits the quantity over the lots, oldest first.
+    f->Reixa->setCurrentCell(0, f->Col(fiPreu));
+    f->AfegeixLinia();
+    const tKDFAICFiles files = f->Files();
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files[0][fiPartida], U("L1"));
+    EXPECT_EQ(files[0][fiQuantitat], U("4,00"));
+    EXPECT_EQ(files[1][fiPartida], U("L5"));
+    EXPECT_EQ(files[1][fiQuantitat], U("3,00"));
+    EXPECT_EQ(files[2][fiPartida], QString());
+    EXPECT_EQ(files[2][fiQuantitat], U("3,00"));
+    // Going back over it does not split it again.
+    f->Reixa->setCurrentCell(0, f->Col(fiPreu));
+    f->Reixa->setCurrentCell(3, f->Col(fiData));
+    EXPECT_EQ(f->Files().size(), 4);
+
+    // A composite article's recipe in its place.
+    ASSERT_TRUE(f->EscriuCella(3, fiCodi, U("MASA")));
+    ASSERT_TRUE(f->EscriuCella(3, fiQuantitat, U("2")));
+    f->Reixa->setCurrentCell(3, f->Col(fiQuantitat));
+    EXPECT_TRUE(f->BotoRecepta->isEnabled());
+    ASSERT_TRUE(f->DesplegaRecepta());
+    const tKDFAICFiles desplegades = f->Files();
+    ASSERT_GE(desplegades.size(), 5);
+    EXPECT_EQ(desplegades[3][fiCodi], U("SAL"));
+    EXPECT_EQ(desplegades[3][fiQuantitat], U("1,00"));
+    EXPECT_EQ(desplegades[4][fiCodi], U("AGUA"));
+    EXPECT_EQ(desplegades[4][fiQuantitat], U("6,00"));
+
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(Existencies(), 90);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_ADIC2='L1'").toLongLong(), 1);
+    EXPECT_EQ(Valor("SELECT Z_EXISTEN FROM KDPAR WHERE Z_CODIGO='HARINA' AND Z_PARTIDA='L1'").value<Money>(), Money());
+    EXPECT_EQ(Valor("SELECT Z_EXISTEN FROM KDPAR WHERE Z_CODIGO='HARINA' AND Z_PARTIDA='L5'").value<Money>(), Money());
+    // Loaded back: the lots and their dates.
+    ASSERT_TRUE(f->Carrega());
+    EXPECT_EQ(f->Files()[1][fiDataPartida], U("05/03/26"));
+}
+
+TEST_P(FinestraConsums, PrintsTheShownDocumentByItsInternalNumber)
+{
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "2", "1");
+    ASSERT_TRUE(f->Grava());
+    tZ72Opcions dades;
+    f->OnImprimeix = [&](const tZ72Opcions& o) { dades = o; };
+    ASSERT_TRUE(f->Imprimeix());
+    const auto op = [&](const char* nom) { return dades.fBuscaValorOpcio(U(nom)).toString(); };
+    EXPECT_EQ(op("Canal"), U("C4"));
+    EXPECT_EQ(op("Serie"), U("A"));
+    EXPECT_EQ(op("NumeroDocumento"), QString::number(f->Document->NumDoc));
+    EXPECT_EQ(op("NumeroDocumentoaMostrar"), U("1"));
+    EXPECT_EQ(op("NumeroClienteProveedor"), U("5"));
+    EXPECT_TRUE(op("GrupoFormatos").endsWith(U("VECP"))) << op("GrupoFormatos").toStdString();
+}
+
+TEST_P(FinestraConsums, ExtraFieldsGoToEveryLineAndStayWhenTheLinesAreSavedAgain)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    context.RefrescaValorsTaulaINI();
+    CarregaCampsExtraTaules(context);
+    const int n = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(n, 0);
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+        "<defcampo><nombre>LOTEX</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+        "</estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x><y>10</y><campo>LOTEX</campo></editor>"
+        "</hoja></c_extra>";
+    const tZ72ResultatCampsExtra r = ImportaCampsExtra(*context.Taules[size_t(n)].cExtraControls, layout, &context);
+    ASSERT_TRUE(r.Correcte()) << r.Error.toStdString();
+
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "2", "1");
+    Linia(f, 1, "HARINA", "1", "1");
+    ASSERT_TRUE(f->Grava());
+    EXPECT_TRUE(f->BotoExtres->isEnabled());
+    f->ValorExtra = U("AB-12");
+    ASSERT_TRUE(f->EditaCampsExtres());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'").toLongLong(), 2);
+    // Saved again (the rows are replaced), the lines keep it.
+    Linia(f, 0, "HARINA", "3", "1");
+    ASSERT_TRUE(f->Grava());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'").toLongLong(), 2);
+}
+
+TEST_P(FinestraConsums, ANewDocumentWhoseNumberIsTakenMeanwhileGetsTheNextOne)
+{
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    const qint64 numDoc = f->Document->NumDoc;
+    Linia(f, 0, "HARINA", "2", "1");
+    // Another process stores a document under the same internal number before this one is saved.
+    Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_NUM_ALB,L_DESCRIP,L_ST_STOCK) "
+            "VALUES ('C4','A',:n,1,5,1,'DE OTRO',0)",
+            {{"n", numDoc}});
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(f->Document->NumDoc, numDoc + 1);
+    EXPECT_EQ(f->Documento->text(), U("2"));
+    EXPECT_EQ(Valor("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n", {{"n", numDoc}}).toString().trimmed(),
+              U("DE OTRO"));
+    EXPECT_DOUBLE_EQ(Existencies(), 98);
+    // Saved again it is no longer new: its own rows are replaced.
+    Linia(f, 0, "HARINA", "3", "1");
+    ASSERT_TRUE(f->Grava());
+    EXPECT_EQ(f->Document->NumDoc, numDoc + 1);
+    EXPECT_DOUBLE_EQ(Existencies(), 97);
 }
 
 }  // namespace

@@ -911,8 +911,9 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     else if (v.Canal == u"P1")
         valorat = C("P_PED_VAL") == u"S";
     inf.Avaluador->AfegeixVariable(L("VALORADO"), valorat);
-    Var("P_DOC", v.Canal == u"C3" ? serie + u'-' + QString::number(FE(primera, "L_NUM_DOC"))
-                                  : QString::number(FE(primera, "L_NUM_DOC")));
+    Var("P_DOC", v.Canal == u"C3"   ? serie + u'-' + QString::number(FE(primera, "L_NUM_DOC"))
+                 : v.Canal == u"C4" ? QString::number(FE(primera, "L_NUM_ALB"))
+                                    : QString::number(FE(primera, "L_NUM_DOC")));
 
     // Work orders.
     if (v.Canal == u"C5") {
@@ -1200,6 +1201,9 @@ QString CanalFormat(const QString& c, bool parEsTicket)
         return L("C2");
     if ((c == u"C3" && parEsTicket) || c == u"TK_MEMBRETE")
         return L("TK");
+    // A consumption prints with the quotation's formats.
+    if (c == u"C4")
+        return L("C0");
     return c;
 }
 
@@ -1379,10 +1383,9 @@ tKDConsultaLinies ConsultaLiniesDocument(const tZ72Opcions& o, const QString& pa
         canalExpr = L(":KDCANAL");
         r.Parametres.insert(L("KDCANAL"), canal == u"C3A" ? L("C3") : canal.left(2));
     }
-    if (canal == u"C4") {
-        where = L("((L_NUM_ALB=:KDNUMDOC) AND (L_NUM_CLI=:KDNUMCLPR))");
-        r.Parametres.insert(L("KDNUMCLPR"), Enter(o.fBuscaValorOpcio(L("NumeroClienteProveedor"))));
-    } else if (o.ExisteixOpcio(L("{numerodocumentofinintervalo}"))) {
+    // A consumption too is its internal number: another document of the account with the same
+    // number is not printed with it.
+    if (o.ExisteixOpcio(L("{numerodocumentofinintervalo}"))) {
         where = L("((L_NUM_DOC>=:KDNUMDOC) AND (L_NUM_DOC<=:KDNUMFIN))");
         r.Parametres.insert(L("KDNUMFIN"), Enter(o.fBuscaValorOpcio(L("{numerodocumentofinintervalo}"))));
     } else {
@@ -1781,7 +1784,7 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
     // 8. The job's description.
     const QString canalDesc = Opcio(B, "canal") == u"C3A" ? L("C3A") : canal;
     QString numDesc = numeroText;
-    if (canalDesc == u"C1" || canalDesc == u"P2")
+    if (canalDesc == u"C1" || canalDesc == u"P2" || (canalDesc == u"C4" && A.ExisteixOpcio(L("NumeroDocumentoaMostrar"))))
         numDesc = Opcio(A, "NumeroDocumentoaMostrar");
     else if (canalDesc == u"C3A")
         numDesc = Opcio(B, "{num_alb_dinsfac}");

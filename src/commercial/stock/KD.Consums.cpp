@@ -103,8 +103,10 @@ bool NumerosNouConsum(dal::Connection& parConnexio, qint64 parCompte, std::optio
 }
 
 bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const tKDOpcionsConsum& o,
-                 bool parNumerosSerie, QString* parError)
+                 bool parNumerosSerie, QString* parError, bool* parNumeroOcupat)
 {
+    if (parNumeroOcupat != nullptr)
+        *parNumeroOcupat = false;
     dal::Transaction t(parConnexio);
     const auto falla = [&](const dal::DbError& e) {
         t.Rollback();
@@ -113,6 +115,24 @@ bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const
     };
     if (!t.Start())
         return falla(t.LastError());
+    if (o.NomesNumeroLliure) {
+        dal::Query ocupat(parConnexio,
+                          L("SELECT COUNT(*) FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNumDoc)"),
+                          &t);
+        ocupat.SetParam(QStringLiteral("pCanal"), CanalConsum);
+        ocupat.SetParam(QStringLiteral("pSerie"), SerieConsum);
+        ocupat.SetParam(QStringLiteral("pNumDoc"), d.NumDoc);
+        if (!ocupat.Open())
+            return falla(ocupat.LastError());
+        if (!ocupat.Eof() && Enter(ocupat.Value(0)) > 0) {
+            t.Rollback();
+            if (parNumeroOcupat != nullptr)
+                *parNumeroOcupat = true;
+            Falla(parError, QString());
+            return false;
+        }
+        ocupat.Close();
+    }
     dal::Query esb(parConnexio,
                    L("DELETE FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNumDoc)"), &t);
     esb.SetParam(QStringLiteral("pCanal"), CanalConsum);

@@ -52,6 +52,9 @@ struct tKDOpcionsConsum {
     bool MultiMagatzem = false;
     QDate IniciExercici;            // lines dated before it move no stock
     QString Usuari;                 // the user who saves
+    // A new document: its internal number must still be free (another workstation or the quick
+    // entry may have taken it meanwhile); its rows are never replaced.
+    bool NomesNumeroLliure = false;
 };
 
 // The numbers of a new document. Without a typed number: the account's highest number plus 1,
@@ -64,8 +67,9 @@ bool NumerosNouConsum(dal::Connection& parConnexio, qint64 parCompte, std::optio
 // lines numbered 1, 2, 3 ..., continuation rows for long descriptions, no stock for a negative
 // number or a date before the fiscal year. Consumed serial numbers leave KDNFA when
 // parNumerosSerie. False with the engine's reason, nothing changed.
+// With NomesNumeroLliure and the number taken: false, nothing changed and *parNumeroOcupat true.
 bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& parDocument, const tKDOpcionsConsum& parOpcions,
-                 bool parNumerosSerie = false, QString* parError = nullptr);
+                 bool parNumerosSerie = false, QString* parError = nullptr, bool* parNumeroOcupat = nullptr);
 
 // The document of that internal number, continuation rows merged; none when it has no row.
 std::optional<tKDDocumentConsum> LlegeixConsum(dal::Connection& parConnexio, qint64 parNumDoc);

@@ -1,5 +1,9 @@
 #include "KD.Operacions.Consums.h"
 
+#include "KD.Informes.Consums.KDCOFX.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
+#include "KD.Operacions.Vendes.Impressio.h"
+#include "Z72.CampsExtra.Linia.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -8,6 +12,7 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,14 +36,24 @@ QString Cella(QTableWidget* g, int r, int c)
     return i ? i->text().trimmed() : QString();
 }
 
-void PosaCella(QTableWidget* g, int r, int c, const QString& t, bool editable = true)
+// The cell of a kind: numbers right-aligned; editable as the rows' rules say.
+void PosaCella(QTableWidget* g, int r, int c, int parTipus, const QString& t, bool editable)
 {
-    auto* i = new QTableWidgetItem(t);
-    if (!editable)
-        i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    if (c >= TKDFAIC::cQuantitat)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(r, c, i);
+    if (c < 0)
+        return;
+    QTableWidgetItem* i = g->item(r, c);
+    if (i == nullptr) {
+        i = new QTableWidgetItem;
+        g->setItem(r, c, i);
+    }
+    i->setText(t);
+    // The value last accepted, which a refused edit goes back to.
+    i->setData(Qt::UserRole, t);
+    i->setFlags(editable ? (i->flags() | Qt::ItemIsEditable) : (i->flags() & ~Qt::ItemIsEditable));
+    const bool numero = parTipus == fiFase || parTipus == fiQuantitat || parTipus == fiPreu || parTipus == fiImport ||
+                        parTipus == fiMagatzem || parTipus == fiCaixes || parTipus == fiValor || parTipus == fiUnitats;
+    i->setTextAlignment(numero ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    i->setBackground(editable ? QBrush() : QBrush(QColor(240, 240, 240)));
 }
 
 // An integer typed by the user: digits with an optional leading minus; none otherwise.
@@ -50,10 +65,10 @@ std::optional<qint64> Enter(const QString& parText)
 }
 
 // A number as the user reads and types it (the local decimal separator, no thousands).
-QString NumText(Money m, int decimals)
-{
-    return QString::number(m.toDouble(), 'f', decimals).replace(u'.', DonaSeparadorDecimal());
-}
+QString NumText(Money m, int decimals) { return TextNumeroConsum(m, decimals); }
+
+constexpr int kColorConsum = 8388736;  // BGR: purple
+constexpr int kIntentsNumeracioConsum = 5;
 
 }  // namespace
 
@@ -62,7 +77,7 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 {
     setObjectName(QStringLiteral("KDFAIC"));
     setWindowTitle(QStringLiteral("Gestión de Consumos"));
-    setMinimumSize(760, 420);
+    setMinimumSize(1000, 420);
     // Purple frames, as every consumption.
     setStyleSheet(QStringLiteral("QFrame#Capcalera, QFrame#Peu { border: 2px solid rgb(128,0,128); }"));
     auto* principal = new QVBoxLayout(this);
@@ -94,12 +109,29 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     MarcaTancat->setStyleSheet(QStringLiteral("color: rgb(128,0,128); font-weight: bold"));
     principal->addWidget(capcalera);
 
-    Reixa = new QTableWidget(0, NumColumnes, this);
+    // The columns follow the company's line variables.
+    {
+        tZ72DadesDeThread* t = Principal();
+        TKDOpcionsEspecials12 v12 = topc12_Cap;
+        TKDOpcionsEspecials1 v1 = topc1_Cap;
+        TKDOpcionsEspecials2 v2 = topc2_Cap;
+        DonaOpcionsVariablesConsum(t, v12, v1, v2);
+        ConfiguraColumnesConsum(v12, v1, v2, ValorOpcio(t, QStringLiteral("I_VEN_TIT")), ConfCol);
+        OpcionsLinies = tKDOpcionsLiniesConsum::DeLEmpresa(t);
+        if (t != nullptr)
+            fLinies = std::make_unique<tKDFAICLinies>(*t, ConfCol, OpcionsLinies, 0);
+    }
+    Reixa = new QTableWidget(0, ConfCol.ColumnesTotals, this);
     Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->setHorizontalHeaderLabels(
-        {QStringLiteral("Código"), QStringLiteral("Descripción"), QStringLiteral("Cantidad"), QStringLiteral("Coste"),
-         QStringLiteral("Importe")});
-    Reixa->horizontalHeader()->setSectionResizeMode(cDescripcio, QHeaderView::Stretch);
+    for (int c = 0; c < ConfCol.ColumnesTotals; ++c) {
+        const auto k = tKDFAICColumna(ConfCol.TipusDeColumna(c));
+        Reixa->setHorizontalHeaderItem(c, new QTableWidgetItem(TitolColumnaConsum(k, ConfCol)));
+        if (c >= ConfCol.ColumnesVisibles)
+            Reixa->setColumnHidden(c, true);
+        else
+            Reixa->setColumnWidth(c, qMax(ConfCol.Amplada[k], 24));
+    }
+    Reixa->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: rgb(128,0,128); }"));
     principal->addWidget(Reixa, 1);
 
     auto* peu = new QFrame(this);
@@ -126,6 +158,9 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     BotoAnterior = boto("BotoAnterior", QStringLiteral("Anterior"));
     BotoSeguent = boto("BotoSeguent", QStringLiteral("Siguiente"));
     BotoLinia = boto("BotoLinia", QStringLiteral("Añadir línea"));
+    BotoRecepta = boto("BotoRecepta", QStringLiteral("Escandallo"));
+    BotoExtres = boto("BotoExtres", QStringLiteral("Campos añadidos"));
+    BotoImprimeix = boto("BotoImprimeix", QStringLiteral("Imprimir"));
     BotoGrava = boto("BotoGrava", QStringLiteral("Guardar"));
     BotoTanca = boto("BotoTanca", QStringLiteral("Cerrar"));
     BotoEsborra = boto("BotoEsborra", QStringLiteral("Eliminar"));
@@ -138,6 +173,9 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     connect(BotoGrava, &QPushButton::clicked, this, [this] { Grava(); });
     connect(BotoTanca, &QPushButton::clicked, this, [this] { CommutaTancat(); });
     connect(BotoEsborra, &QPushButton::clicked, this, [this] { Esborra(); });
+    connect(BotoRecepta, &QPushButton::clicked, this, [this] { DesplegaRecepta(); });
+    connect(BotoExtres, &QPushButton::clicked, this, [this] { EditaCampsExtres(); });
+    connect(BotoImprimeix, &QPushButton::clicked, this, [this] { Imprimeix(); });
     connect(Documento, &QLineEdit::returnPressed, this, [this] {
         if (Documento->text().trimmed().isEmpty())
             Nou();
@@ -148,14 +186,14 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         Documento->setFocus();
         Mou(tKDMovimentConsum::Ultim);
     });
-    connect(Reixa, &QTableWidget::cellChanged, this, [this](int r, int c) {
-        if (c == cQuantitat || c == cCost) {
-            const QSignalBlocker b(Reixa);
-            const Money import = Money::fromDouble(TextAMoneda(Cella(Reixa, r, cQuantitat)).toDouble() *
-                                                   TextAMoneda(Cella(Reixa, r, cCost)).toDouble());
-            PosaCella(Reixa, r, cImport, NumText(import, 2), false);
-            CalculaSumes();
-        }
+    connect(Reixa, &QTableWidget::cellChanged, this, [this](int r, int c) { ValidaCellaEditada(r, c); });
+    // Leaving a new article's cost or amount forwards unfolds it over its lots and description lines.
+    connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int r, int c, int r0, int c0) {
+        if (r0 < 0 || r0 != fDesplUltFila || (c0 != Col(fiPreu) && c0 != Col(fiImport)))
+            return;
+        if (r > r0 || (r == r0 && c > c0))
+            DesplegaFila(r0);
+        RefrescaBotons();
     });
     Buida();
 }
@@ -174,6 +212,8 @@ tKDOpcionsConsum TKDFAIC::OpcionsConsum() const
     o.Usuari = ExisteixGLOB() ? GLOB().LUsuari() : QString();
     if (tZ72DadesDeThread* t = Principal())
         o.IniciExercici = QDate(t->Exercici().toInt(), 1, 1);
+    o.DescripcioLlarga = ConfCol.DescripcioLlarga;
+    o.MultiMagatzem = OpcionsLinies.MultiMagatzem;
     return o;
 }
 
@@ -191,6 +231,10 @@ void TKDFAIC::Buida()
 {
     fBloqueig.reset();
     Document.reset();
+    CampsExtres.clear();
+    fNou = false;
+    fDesplUltFila = -1;
+    fDesplUltCodi.clear();
     const QSignalBlocker b(Reixa);
     Reixa->setRowCount(0);
     for (QLabel* l : {DDocumento, LNUMDOC, NomUsuari, MarcaTancat, TSumaI})
@@ -200,11 +244,11 @@ void TKDFAIC::Buida()
 
 bool TKDFAIC::PrenBloqueig(qint64 parNumDoc)
 {
-    fBloqueig = std::make_unique<tZ72BDLock>();
-    if (!fBloqueig->Get_Lock(IdBloqueigConsum(parNumDoc), tZ72BD_Empresa, OpcionsConsum().Usuari.left(10))) {
-        fBloqueig.reset();
+    // The lock held until now stays when the new one cannot be taken.
+    auto nou = std::make_unique<tZ72BDLock>();
+    if (!nou->Get_Lock(IdBloqueigConsum(parNumDoc), tZ72BD_Empresa, OpcionsConsum().Usuari.left(10)))
         return false;
-    }
+    fBloqueig = std::move(nou);
     return true;
 }
 
@@ -220,7 +264,15 @@ void TKDFAIC::RefrescaBotons()
     BotoEsborra->setEnabled(obert);
     BotoAnterior->setEnabled(hiHa);
     BotoSeguent->setEnabled(hiHa);
+    const int r = Reixa->currentRow();
+    const QTableWidgetItem* codi = r >= 0 ? Reixa->item(r, Col(fiCodi)) : nullptr;
+    BotoRecepta->setEnabled(obert && fLinies && codi != nullptr && fLinies->EsCompost(codi->text()));
+    tZ72DadesDeThread* t = Principal();
+    BotoExtres->setEnabled(canvia && t != nullptr && HiHaCampsExtraLinies(*t));
+    BotoExtres->setText(CampsExtres.isEmpty() ? QStringLiteral("Campos añadidos") : QStringLiteral("Campos añadidos..."));
+    BotoImprimeix->setEnabled(hiHa);
     Reixa->setEditTriggers(obert ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    Reixa->setEnabled(hiHa);
     MarcaTancat->setText(hiHa && Document->Tancat ? QStringLiteral("CERRADO") : QString());
 }
 
@@ -255,7 +307,16 @@ bool TKDFAIC::Nou()
     d.Compte = *compte;
     d.Numero = numero;
     d.NumDoc = numDoc;
+    {
+        dal::Query q(Connexio(), QStringLiteral("SELECT C_NUM_VEN FROM KDCLI WHERE C_NUMERO=:pNumero"));
+        q.SetParam(QStringLiteral("pNumero"), *compte);
+        if (q.Open() && !q.Eof() && !q.Value(0).isNull())
+            d.Venedor = q.Value(0).toLongLong();
+    }
     Document = d;
+    fNou = true;
+    if (fLinies)
+        fLinies->PosaCompte(*compte);
     Documento->setText(QString::number(numero));
     LNUMDOC->setText(QString::number(numDoc));
     if (*compte == 0)
@@ -276,24 +337,32 @@ bool TKDFAIC::MostraDocument(qint64 parNumDoc)
     Documento->setText(QString::number(d->Numero));
     LNUMDOC->setText(QString::number(d->NumDoc));
     NomUsuari->setText(d->Usuari);
+    tKDFAICFiles files;
+    for (const tKDLiniaConsum& l : d->Linies)
+        files << FilaDeLinia(l, *d, ConfCol, OpcionsLinies);
+    if (fLinies) {
+        fLinies->PosaCompte(d->Compte);
+        fLinies->CompletaCarrega(files);
+    }
     {
         const QSignalBlocker b(Reixa);
-        Reixa->setRowCount(int(d->Linies.size()));
-        for (int r = 0; r < d->Linies.size(); ++r) {
-            const tKDLiniaConsum& l = d->Linies[r];
-            const bool article = !l.Codi.isEmpty() && l.Codi != QLatin1String("0");
-            PosaCella(Reixa, r, cCodi, l.Codi);
-            PosaCella(Reixa, r, cDescripcio, l.Descripcio);
-            PosaCella(Reixa, r, cQuantitat, article ? NumText(l.Quantitat, 3) : QString());
-            PosaCella(Reixa, r, cCost, article ? NumText(l.Cost, 4) : QString());
-            PosaCella(Reixa, r, cImport,
-                      article ? NumText(Money::fromDouble(l.Quantitat.toDouble() * l.Cost.toDouble()), 2) : QString(), false);
-        }
+        Reixa->setRowCount(0);
+        Reixa->setRowCount(int(files.size()));
     }
-    DDocumento->setText(d->Compte == 0 ? DescripcioOrdreFabricacio(Connexio(), d->NumDoc)
-                                       : (d->Linies.isEmpty() ? QString() : d->Linies.first().Descripcio));
     // Another workstation changing it leaves it to read only here.
     PrenBloqueig(d->NumDoc);
+    for (int r = 0; r < files.size(); ++r)
+        PosaFila(r, files[r]);
+    DDocumento->setText(d->Compte == 0 ? DescripcioOrdreFabricacio(Connexio(), d->NumDoc)
+                                       : (d->Linies.isEmpty() ? QString() : d->Linies.first().Descripcio));
+    CampsExtres.clear();
+    if (tZ72DadesDeThread* t = Principal(); t != nullptr && HiHaCampsExtraLinies(*t)) {
+        tKDCampsExtraLinies valors;
+        tKDDocumentCampsExtra doc{CanalConsum, SerieConsum, d->NumDoc, false};
+        if (CarregaCampsExtraLinies(*t, doc, valors))
+            CampsExtres = valors.Camps;
+    }
+    fDesplUltFila = -1;
     CalculaSumes();
     RefrescaBotons();
     return true;
@@ -326,20 +395,169 @@ bool TKDFAIC::Mou(tKDMovimentConsum parMoviment)
 
 void TKDFAIC::AfegeixLinia()
 {
-    const QSignalBlocker b(Reixa);
     const int r = Reixa->rowCount();
-    Reixa->setRowCount(r + 1);
-    for (int c = 0; c < NumColumnes; ++c)
-        PosaCella(Reixa, r, c, QString(), c != cImport);
-    Reixa->setCurrentCell(r, cCodi);
+    {
+        const QSignalBlocker b(Reixa);
+        Reixa->setRowCount(r + 1);
+    }
+    tKDFAICFila f;
+    f[fiStStock] = QStringLiteral("1");
+    f[fiTancat] = Document && Document->Tancat ? QStringLiteral("1") : QStringLiteral("0");
+    f[fiVenedor] = VenedorCompte();
+    PosaFila(r, f);
+    Reixa->setCurrentCell(r, Col(fiData));
 }
 
 void TKDFAIC::CalculaSumes()
 {
     Money suma;
-    for (int r = 0; r < Reixa->rowCount(); ++r)
-        suma += TextAMoneda(Cella(Reixa, r, cImport));
-    TSumaI->setText(Document ? NumText(suma, 2) : QString());
+    bool alguna = false;
+    for (int r = 0; r < Reixa->rowCount(); ++r) {
+        const QString import = Cella(Reixa, r, Col(fiImport));
+        alguna = alguna || !import.isEmpty();
+        suma += TextAMoneda(import);
+    }
+    TSumaI->setText(Document && alguna ? NumText(suma, 2) : QString());
+}
+
+tKDFAICFiles TKDFAIC::Files() const
+{
+    tKDFAICFiles files;
+    for (int r = 0; r < Reixa->rowCount(); ++r) {
+        tKDFAICFila f;
+        for (int k = 0; k < kKDFAICNumColumnes; ++k)
+            if (ConfCol.Posicio[k] >= 0) {
+                const QTableWidgetItem* i = Reixa->item(r, ConfCol.Posicio[k]);
+                f[k] = i ? i->text() : QString();
+            }
+        files << f;
+    }
+    return files;
+}
+
+void TKDFAIC::PosaFila(int r, const tKDFAICFila& f)
+{
+    const QSignalBlocker b(Reixa);
+    const bool tancat = Document && Document->Tancat;
+    const bool canvia = Document && TeBloqueig() && TeDretModificar() && !tancat;
+    for (int k = 0; k < kKDFAICNumColumnes; ++k) {
+        const auto tipus = tKDFAICColumna(k);
+        const bool editable = canvia && fLinies && fLinies->Editable(f, tipus, tancat);
+        PosaCella(Reixa, r, Col(tipus), k, f[k], editable);
+    }
+}
+
+void TKDFAIC::PintaFila(int r)
+{
+    const tKDFAICFiles files = Files();
+    if (r >= 0 && r < files.size())
+        PosaFila(r, files[r]);
+}
+
+QDate TKDFAIC::DataTreball() const
+{
+    return ExisteixGLOB() && GLOB().DataUsuari().isValid() ? GLOB().DataUsuari().date() : QDate::currentDate();
+}
+
+QString TKDFAIC::VenedorCompte() const
+{
+    return Document && Document->Venedor >= 0 ? QString::number(Document->Venedor) : QString();
+}
+
+bool TKDFAIC::EscriuCella(int r, tKDFAICColumna k, const QString& parValor)
+{
+    QTableWidgetItem* i = Reixa->item(r, Col(k));
+    if (i == nullptr || !(i->flags() & Qt::ItemIsEditable))
+        return false;
+    Reixa->setCurrentCell(r, Col(k));
+    fMissatgeCellaRefusada.clear();
+    i->setText(parValor);  // checked by ValidaCellaEditada
+    return fMissatgeCellaRefusada.isEmpty();
+}
+
+void TKDFAIC::ValidaCellaEditada(int r, int c)
+{
+    const int k = ConfCol.TipusDeColumna(c);
+    if (k < 0 || !fLinies || !Document || Reixa->item(r, c) == nullptr)
+        return;
+    fMissatgeCellaRefusada.clear();
+    // The cell holds the typed text; the check sees the row as it was before it.
+    tKDFAICFiles files = Files();
+    QString valor = files[r][k];
+    const QString anterior = Reixa->item(r, c)->data(Qt::UserRole).toString();
+    files[r][k] = anterior;
+    fLinies->PosaCompte(Document->Compte);
+    tKDResultatCella res = fLinies->ValidaCella(files, r, tKDFAICColumna(k), valor, DataTreball(), VenedorCompte(),
+                                                Document->Tancat);
+    if (res == tKDResultatCella::PartidaDesconeguda && Confirma(fLinies->Missatge()))
+        res = fLinies->ValidaCella(files, r, tKDFAICColumna(k), valor, DataTreball(), VenedorCompte(), Document->Tancat,
+                                   true);
+    if (res == tKDResultatCella::Acceptada) {
+        if (k == fiCodi) {
+            if (!fLinies->ComentariArticle().isEmpty())
+                Avisa(fLinies->ComentariArticle());
+            if (valor != anterior.trimmed().toUpper()) {
+                fDesplUltFila = r;
+                fDesplUltCodi = anterior;
+            }
+        }
+        PosaFila(r, files[r]);
+    } else {
+        fMissatgeCellaRefusada = fLinies->Missatge().isEmpty() ? QStringLiteral("?") : fLinies->Missatge();
+        if (res != tKDResultatCella::PartidaDesconeguda && !fLinies->Missatge().isEmpty())
+            Avisa(fLinies->Missatge());
+        // A price beyond its limits shows the limit; an unknown article empties the code; any
+        // other refusal puts the cell back as it was.
+        tKDFAICFila fila = files[r];
+        if (k == fiPreu || res == tKDResultatCella::ArticleDesconegut)
+            fila[k] = valor;
+        PosaFila(r, fila);
+    }
+    CalculaSumes();
+    RefrescaBotons();
+}
+
+void TKDFAIC::DesplegaFila(int r)
+{
+    if (!fLinies || !Document || r != fDesplUltFila)
+        return;
+    tKDFAICFiles files = Files();
+    if (r >= files.size() || files[r][fiCodi].trimmed().toUpper() == fDesplUltCodi.trimmed().toUpper())
+        return;
+    const int fi = fLinies->Desplega(files, r);
+    fDesplUltCodi = files[r][fiCodi];
+    fDesplUltFila = fi;
+    {
+        const QSignalBlocker b(Reixa);
+        Reixa->setRowCount(int(files.size()));
+    }
+    for (int i = r; i < files.size(); ++i)
+        PosaFila(i, files[i]);
+    CalculaSumes();
+}
+
+bool TKDFAIC::DesplegaRecepta()
+{
+    const int r = Reixa->currentRow();
+    if (!fLinies || !Document || Document->Tancat || !TeBloqueig() || r < 0 ||
+        !fLinies->EsCompost(Files().value(r)[fiCodi]))
+        return false;
+    tKDFAICFiles files = Files();
+    fLinies->PosaCompte(Document->Compte);
+    const int fi = fLinies->DesplegaRecepta(files, r);
+    if (fi == r && files[r][fiCodi] == Files()[r][fiCodi])
+        return false;
+    {
+        const QSignalBlocker b(Reixa);
+        Reixa->setRowCount(int(files.size()));
+    }
+    for (int i = r; i < files.size(); ++i)
+        PosaFila(i, files[i]);
+    fDesplUltFila = -1;
+    AfegeixLinia();
+    CalculaSumes();
+    RefrescaBotons();
+    return true;
 }
 
 bool TKDFAIC::Grava()
@@ -348,37 +566,152 @@ bool TKDFAIC::Grava()
         return false;
     tKDDocumentConsum d = *Document;
     d.Linies.clear();
-    const QDate data = ExisteixGLOB() && GLOB().DataUsuari().isValid() ? GLOB().DataUsuari().date() : QDate::currentDate();
-    for (int r = 0; r < Reixa->rowCount(); ++r) {
-        tKDLiniaConsum l;
-        l.Codi = Cella(Reixa, r, cCodi).toUpper();
-        l.Descripcio = Cella(Reixa, r, cDescripcio);
-        if (l.Codi.isEmpty() && l.Descripcio.isEmpty())
+    tKDFAICFiles files = Files();
+    // Trailing rows with nothing in them are not lines.
+    while (!files.isEmpty() && FilaBuida(files.last()) && files.last()[fiQuantitat].trimmed().isEmpty())
+        files.removeLast();
+    for (int r = 0; r < files.size(); ++r) {
+        tKDFAICFila& f = files[r];
+        if (FilaBuida(f) && f[fiQuantitat].trimmed().isEmpty())
             continue;
-        if (!l.Codi.isEmpty() && l.Codi != QLatin1String("0")) {
-            dal::Query q(Connexio(), QStringLiteral("SELECT A_DESCRIP, A_SECCION, A_P_COMPRA FROM KDART WHERE A_CODIGO=:pCodi"));
+        if (fLinies && !fLinies->ValidaFila(files, r, DataTreball())) {
+            Avisa(fLinies->Missatge());
+            Reixa->setCurrentCell(r, Col(fiData));
+            return false;
+        }
+        tKDLiniaConsum l = LiniaDeFila(f, ConfCol, OpcionsLinies);
+        if (EsArticleReal(l.Codi)) {
+            dal::Query q(Connexio(), QStringLiteral("SELECT A_DESCRIP, A_SECCION FROM KDART WHERE A_CODIGO=:pCodi"));
             q.SetParam(QStringLiteral("pCodi"), l.Codi);
             if (!q.Open() || q.Eof()) {
                 Avisa(QStringLiteral("El artículo %1 no existe.").arg(l.Codi));
-                Reixa->setCurrentCell(r, cCodi);
+                Reixa->setCurrentCell(r, Col(fiCodi));
                 return false;
             }
-            if (l.Descripcio.isEmpty())
+            if (l.Descripcio.trimmed().isEmpty())
                 l.Descripcio = q.Value(0).toString().trimmed();
-            l.Seccio = q.Value(1).isNull() ? QString() : q.Value(1).toString();
+            if (l.Seccio.isEmpty())
+                l.Seccio = q.Value(1).isNull() ? QString() : q.Value(1).toString();
         }
-        l.Descripcio = l.Descripcio.left(LongitudDescripcioConsum);
-        l.Quantitat = TextAMoneda(Cella(Reixa, r, cQuantitat));
-        l.Cost = TextAMoneda(Cella(Reixa, r, cCost));
-        l.Data = data;
+        l.Descripcio = l.Descripcio.left(ConfCol.DescripcioLlarga ? 2 * LongitudDescripcioConsum : LongitudDescripcioConsum);
         d.Linies << l;
     }
+    // The lines' extra fields go with the rows they were on.
+    tZ72DadesDeThread* t = Principal();
+    tKDCampsExtraLinies extres;
+    const bool ambExtres = !fNou && t != nullptr && HiHaCampsExtraLinies(*t) &&
+                           CarregaCampsExtraLinies(*t, tKDDocumentCampsExtra{CanalConsum, SerieConsum, d.NumDoc, false}, extres);
     QString error;
-    if (!GravaConsum(Connexio(), d, OpcionsConsum(), false, &error)) {
-        Avisa(QStringLiteral("No se ha podido guardar el consumo.\n") + error);
+    tKDOpcionsConsum opcions = OpcionsConsum();
+    opcions.NomesNumeroLliure = fNou;
+    // A new document whose internal number was taken meanwhile gets the next free numbers; a few
+    // tries, then the user is told.
+    for (int intent = 0;; ++intent) {
+        bool ocupat = false;
+        if (GravaConsum(Connexio(), d, opcions, OpcionsLinies.NumerosSerie && ConfCol.Te(fiNumFabricacio), &error, &ocupat))
+            break;
+        if (!ocupat) {
+            Avisa(QStringLiteral("No se ha podido guardar el consumo.\n") + error);
+            return false;
+        }
+        qint64 numero = 0, numDoc = 0;
+        if (intent + 1 >= kIntentsNumeracioConsum ||
+            !NumerosNouConsum(Connexio(), d.Compte, std::nullopt, numero, numDoc, &error) || !PrenBloqueig(numDoc)) {
+            Avisa(QStringLiteral("No se ha podido dar número al consumo. Inténtelo de nuevo."));
+            RefrescaBotons();
+            return false;
+        }
+        d.Numero = numero;
+        d.NumDoc = numDoc;
+        Document->Numero = numero;
+        Document->NumDoc = numDoc;
+        Documento->setText(QString::number(numero));
+        LNUMDOC->setText(QString::number(numDoc));
+    }
+    fNou = false;
+    if (ambExtres && !GravaCampsExtraLinies(*t, tKDDocumentCampsExtra{CanalConsum, SerieConsum, d.NumDoc, false}, extres, &error))
+        Avisa(QStringLiteral("No se han podido guardar los campos añadidos.\n") + error);
+    return MostraDocument(d.NumDoc);
+}
+
+bool TKDFAIC::DialegCampsExtres(MemoryTable* parValors)
+{
+    return MostraCampsExtraLinies(parValors, QStringLiteral("KDLIN"), kColorConsum, OperacioConsums) == mrOk;
+}
+
+bool TKDFAIC::EditaCampsExtres()
+{
+    tZ72DadesDeThread* t = Principal();
+    if (!Document || !TeBloqueig() || !TeDretModificar() || t == nullptr || !HiHaCampsExtraLinies(*t))
+        return false;
+    const tKDDocumentCampsExtra doc{CanalConsum, SerieConsum, Document->NumDoc, false};
+    tKDCampsExtraLinies valors;
+    QString error;
+    if (!CarregaCampsExtraLinies(*t, doc, valors, &error)) {
+        Avisa(error);
         return false;
     }
-    return MostraDocument(d.NumDoc);
+    if (!DialegCampsExtres(valors.Taula))
+        return false;
+    if (!GravaCampsExtraLinies(*t, doc, valors, &error)) {
+        Avisa(error);
+        return false;
+    }
+    CampsExtres = valors.Camps;
+    return true;
+}
+
+tZ72Opcions TKDFAIC::OpcionsImpressio(bool parDirecta) const
+{
+    tZ72Opcions o;
+    if (!Document)
+        return o;
+    const auto L = [](const char* t) { return QString::fromLatin1(t); };
+    if (QApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+        o.fPosaValorOpcio(L("{ImprimirConPrintDialog}"), L("S"));
+    if (parDirecta)
+        o.fPosaValorOpcio(L("{ImpresionDirecta}"), L("S"));
+    o.fPosaValorOpcio(L("Canal"), CanalConsum);
+    o.fPosaValorOpcio(L("Serie"), SerieConsum);
+    // The document is its internal number; the number the user knows is shown on the print.
+    o.fPosaValorOpcio(L("NumeroDocumento"), QString::number(Document->NumDoc));
+    o.fPosaValorOpcio(L("NumeroDocumentoaMostrar"), QString::number(Document->Numero));
+    tKDVECLImpressio def;
+    QString grup, format;
+    int impressora = 0, safata = 0;
+    def.KDVECIdentificaFormatLLista(Principal(), L("C0"), false, grup, format, impressora, safata);
+    o.fPosaValorOpcio(L("GrupoFormatos"), (ExisteixGLOB() ? GLOB().Programa2() : L("VQ")) + grup);
+    if (impressora != 0)
+        o.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), impressora);
+    if (safata != 0)
+        o.fPosaValorOpcio(L("{NumeroBandeja}"), safata);
+    if (IdiomesActius(Principal())) {
+        dal::Query q(Connexio(), L("SELECT C_IDIOMA FROM KDCLI WHERE C_NUMERO = :pNUMERO"));
+        q.SetParam(L("pNUMERO"), Document->Compte);
+        if (q.Open() && !q.Eof() && q.Value(0).toInt() > 0)
+            o.fPosaValorOpcio(L("{NumeroIdioma}"), q.Value(0).toInt());
+    }
+    o.fPosaValorOpcio(L("Color"), kColorConsum);
+    o.fPosaValorOpcio(L("TituloClienteoProveedor"), QStringLiteral("Cliente"));
+    o.fPosaValorOpcio(L("NumeroClienteProveedor"), QString::number(Document->Compte));
+    o.fPosaValorOpcio(L("DescripcionClienteProveedor"), Descripcio->text().trimmed());
+    o.fPosaValorOpcio(L("TituloTipoDocumento"), QStringLiteral("Consumo"));
+    o.fPosaValorOpcio(L("TituloCompraoVenta"), QString());
+    o.fPosaValorOpcio(L("CaptionVentana"), windowTitle());
+    return o;
+}
+
+bool TKDFAIC::Imprimeix()
+{
+    if (!Document || NivellAccesOperacio(OperacioConsums) == AcNingun)
+        return false;
+    const tZ72Opcions o = OpcionsImpressio(false);
+    if (OnImprimeix) {
+        OnImprimeix(o);
+        return true;
+    }
+    MostraImpressioConsum(o, OperacioConsums, 4405);
+    return true;
 }
 
 bool TKDFAIC::CommutaTancat()
@@ -411,6 +744,8 @@ bool TKDFAIC::Esborra()
 
 void TKDFAIC::KDMostraConsum(const QString& parClient, const QString& parNumero)
 {
+    if (NivellAccesOperacio(OperacioConsums) == AcNingun)
+        return;
     MostraConsums();
     if (KDFAIC == nullptr)
         return;

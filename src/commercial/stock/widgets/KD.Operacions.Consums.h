@@ -1,9 +1,13 @@
 #pragma once
-#include "KD.Consums.h"
+#include "KD.Consums.Linies.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Opcions.h"
+
+#include <functional>
 
 #include <memory>
 
+class MemoryTable;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,7 +17,9 @@ class tZ72BDLock;
 inline constexpr int OperacioConsums = 21054;
 
 // The consumption window: an account and a document number in the header, the lines in the grid
-// (code, description, quantity, unit cost and amount), the amounts' sum in the footer. A new
+// (date, code, description, the columns of the company's line variables, phase, quantity, unit
+// cost and amount; KD.Consums.Linies decides which and checks every cell), the amounts' sum in
+// the footer. A new
 // document gets its numbers on Nuevo; Enter on the number loads the account's document; the
 // document shown is held under a logical lock while it can be changed, so a second workstation
 // reads it but cannot save, close or delete it meanwhile.
@@ -22,8 +28,6 @@ class TKDFAIC : public TZ72FinestraF {
 public:
     TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TKDFAIC() override;
-
-    enum Columna { cCodi, cDescripcio, cQuantitat, cCost, cImport, NumColumnes };
 
     QLineEdit* Codi = nullptr;       // account
     QLineEdit* Documento = nullptr;  // document number
@@ -36,6 +40,31 @@ public:
     QLabel* TSumaI = nullptr;
     QPushButton *BotoNou = nullptr, *BotoAnterior = nullptr, *BotoSeguent = nullptr, *BotoLinia = nullptr,
                 *BotoGrava = nullptr, *BotoTanca = nullptr, *BotoEsborra = nullptr;
+    QPushButton *BotoRecepta = nullptr, *BotoExtres = nullptr, *BotoImprimeix = nullptr;
+
+    // The grid's layout from the company's line variables, and the settings its rows follow.
+    tKDFAICConfColumnesaReixa ConfCol;
+    tKDOpcionsLiniesConsum OpcionsLinies;
+    // The grid column of a kind (-1: not shown).
+    int Col(tKDFAICColumna parTipus) const { return ConfCol.Posicio[parTipus]; }
+    // The grid's rows as cells by kind, and one row written back.
+    tKDFAICFiles Files() const;
+    void PosaFila(int parFila, const tKDFAICFila& parCelles);
+    // Types a value into a cell as the user does: checked, the row completed, refused with a message.
+    bool EscriuCella(int parFila, tKDFAICColumna parTipus, const QString& parValor);
+    // The new article of a row over its lots and description lines (once per code entry).
+    void DesplegaFila(int parFila);
+    // The current row's recipe unfolded into its components.
+    bool DesplegaRecepta();
+    // The line extra fields of the shown document: the values the dialog edits and their names.
+    QStringList CampsExtres;
+    // The print options of the shown document (empty without one).
+    tZ72Opcions OpcionsImpressio(bool parDirecta) const;
+    bool Imprimeix();
+    // Replaces the print dialog (tests).
+    std::function<void(const tZ72Opcions&)> OnImprimeix;
+    // Opens the extra-fields dialog on the document and writes what it accepts to all its lines.
+    bool EditaCampsExtres();
 
     // The document shown (none: the header is blank).
     std::optional<tKDDocumentConsum> Document;
@@ -61,6 +90,8 @@ protected:
     // Messages and questions (overridden by the tests).
     virtual void Avisa(const QString& parTexte);
     virtual bool Confirma(const QString& parTexte);
+    // The extra-fields dialog on the document's values (overridden by the tests): false when cancelled.
+    virtual bool DialegCampsExtres(MemoryTable* parValors);
 
 private:
     bool MostraDocument(qint64 parNumDoc);
@@ -68,7 +99,17 @@ private:
     bool PrenBloqueig(qint64 parNumDoc);
     void RefrescaBotons();
     tKDOpcionsConsum OpcionsConsum() const;
+    void ValidaCellaEditada(int parFila, int parColumna);
+    void PintaFila(int parFila);
+    QDate DataTreball() const;
+    QString VenedorCompte() const;
     std::unique_ptr<tZ72BDLock> fBloqueig;
+    std::unique_ptr<tKDFAICLinies> fLinies;
+    // The row and code of the last code entry: a new article unfolds once.
+    int fDesplUltFila = -1;
+    QString fDesplUltCodi;
+    QString fMissatgeCellaRefusada;
+    bool fNou = false;  // the document shown is not stored yet
 };
 
 extern TKDFAIC* KDFAIC;
