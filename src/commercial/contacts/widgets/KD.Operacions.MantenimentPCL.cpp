@@ -1170,6 +1170,19 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
 void TKDPCMF::AplicaModificacions(const tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::AplicaModificacions(m);
+    // The two first buttons say what they do on the page shown.
+    QWidget* pagina = PageControl ? PageControl->currentWidget() : nullptr;
+    if (pagina == FullContactesCRM || pagina == FullMoviments) {
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("A"));
+        Boto2LinA->SetCaption2Lin(fNumAnysEnrera == 0 ? QStringLiteral("Años#Anteriores") : QStringLiteral("Año#Actual"));
+        Boto2LinB->SetCaptionLlGran(QStringLiteral("D"));
+        Boto2LinB->SetCaption2Lin(FrameDetalle->isVisible() ? QStringLiteral("Ocultar#Detalle") : QStringLiteral("Ver#Detalle"));
+    } else {
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
+        Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
+        Boto2LinB->SetCaptionLlGran(QStringLiteral("C"));
+        Boto2LinB->SetCaption2Lin(QStringLiteral("Convertir#en Cliente"));
+    }
     tZ72DadesDeThread* t = Principal();
     const bool editable = PotEditar();
     if (auto* e = Edit("IDIOMA")) {
