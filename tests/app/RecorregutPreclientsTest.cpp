@@ -103,27 +103,30 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         ASSERT_NE(f, nullptr) << "the pre-customers window did not open";
         user.Inspect(f, QStringLiteral("KDPCMF"));
         // The empty window, the focus on the number: the third button imports pre-customers.
-        f->Codi->setFocus();
+        QApplication::setActiveWindow(f->window());
         f->Codi->clear();
+        f->Codi->setFocus(Qt::TabFocusReason);
+        WaitFor([f] { return f->Codi->hasFocus(); });
         importacioActiva = WaitFor([f] {
             f->RefrescaBotonsSegonsPosicio();
             return f->Boto2LinC->isEnabled();
         });
-        user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
-            Processa();
-            user.Picture(w, QStringLiteral("import"));
-            for (QLabel* l : w->findChildren<QLabel*>())
-                if (l->isVisible() && l->text().contains(QStringLiteral("otra empresa")))
-                    titolImportacio = l->text().simplified();
-            empresaOrigen = w->findChild<QWidget*>(QStringLiteral("Numero_Empresa_Origen_PADURE")) != nullptr;
-            if (auto* t = qobject_cast<TZ72TRARF*>(w))
-                t->BotoESC->click();
-            else
-                w->close();
-        });
-        if (importacioActiva)
+        if (importacioActiva) {
+            user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
+                Processa();
+                user.Picture(w, QStringLiteral("import"));
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text().contains(QStringLiteral("otra empresa")))
+                        titolImportacio = l->text().simplified();
+                empresaOrigen = w->findChild<QWidget*>(QStringLiteral("Numero_Empresa_Origen_PADURE")) != nullptr;
+                if (auto* t = qobject_cast<TZ72TRARF*>(w))
+                    t->BotoESC->click();
+                else
+                    w->close();
+            });
             QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
-        WaitFor([&user] { return user.ScriptDone(); });
+            WaitFor([&user] { return user.ScriptDone(); });
+        }
         Processa();
         f->Codi->setFocus();
         f->Codi->clear();
