@@ -220,6 +220,18 @@ QList<QPair<QString, QVariant>> ValorsPredefinits(const tZ72DefTaula& parTaula, 
 
 }  // namespace
 
+tZ72Opcions OpcionsImportacioTaula(int parTagOperacio, const QString& parTitol, int parColor, const QString& parTaulaDesti)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("TagTituloOperacion"), parTagOperacio);
+    o.fPosaValorOpcio(QStringLiteral("TagTitulo"), parTitol);
+    o.fPosaValorOpcio(QStringLiteral("ColorTitulo"), parColor);
+    o.fPosaValorOpcio(QStringLiteral("{MostrarOperacionEnProceso}"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("DESTINO_Programa"), QStringLiteral("PADURE"));
+    o.fPosaValorOpcio(QStringLiteral("DESTINO_NomTaula"), parTaulaDesti);
+    return o;
+}
+
 tZ72ImportacioDadesPeticio tZ72ImportacioDadesPeticio::DeOpcions(const tZ72Opcions& o)
 {
     const auto text = [&o](const QString& nom) {

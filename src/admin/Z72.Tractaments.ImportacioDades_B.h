@@ -31,6 +31,12 @@ struct tZ72ImportacioDadesPeticio {
     static tZ72ImportacioDadesPeticio DeOpcions(const tZ72Opcions& parOpcions);
 };
 
+// The options a file window gives the import of its own table: the operation's caption text
+// (parTagOperacio), the title's name of what is imported (parTitol, as shown), the title colour,
+// and the table of the commercial module it fills from another company of the module. A window
+// that also offers another program's rows adds "ProgramasDisponibles" and that program's options.
+tZ72Opcions OpcionsImportacioTaula(int parTagOperacio, const QString& parTitol, int parColor, const QString& parTaulaDesti);
+
 // How a run ended: 0 done and committed, 1 cancelled or failed and rolled back, 2 back to the
 // dialog with a message (language text id) and the question to focus.
 struct tZ72ImportacioDadesResultat {

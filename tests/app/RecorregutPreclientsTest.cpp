@@ -1,13 +1,19 @@
 // The pre-customers journey: the supervisor turns on pre-customers in the company configuration,
-// opens Ficheros > Pre-clientes, keeps a prospect (the first one opens their number range), looks
-// at its contacts and detail pages, and converts it into a customer.
+// opens Ficheros > Pre-clientes, opens the import of another company's pre-customers from the
+// empty window, keeps a prospect (the first one opens their number range), looks at its contacts
+// page with a contact's detail under the grid and at its detail page, and converts it into a
+// customer.
 #include "Recorregut.h"
 
 #include "KD.Operacions.Configuracio.h"
+#include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.MantenimentPCL.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Memo.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Finestres.Tractament.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -15,6 +21,7 @@
 #include "Z72.Finestres.Main.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,8 +85,8 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         });
         f->BotoINTClick();
     });
-    QString opcio, numero, client, nomClient, preclients;
-    bool menuActiu = false;
+    QString opcio, numero, client, nomClient, preclients, titolImportacio, detallContacte;
+    bool menuActiu = false, importacioActiva = false, empresaOrigen = false, detallVisible = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         EXPECT_TRUE(TriggerWhenEnabled(main, OperacioOpcionsEmpresa));
         Processa();
@@ -95,6 +102,32 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         auto* f = sub ? qobject_cast<TKDPCMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the pre-customers window did not open";
         user.Inspect(f, QStringLiteral("KDPCMF"));
+        // The empty window, the focus on the number: the third button imports pre-customers.
+        QApplication::setActiveWindow(f->window());
+        f->Codi->clear();
+        f->Codi->setFocus(Qt::TabFocusReason);
+        WaitFor([f] { return f->Codi->hasFocus(); });
+        importacioActiva = WaitFor([f] {
+            f->RefrescaBotonsSegonsPosicio();
+            return f->Boto2LinC->isEnabled();
+        });
+        if (importacioActiva) {
+            user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
+                Processa();
+                user.Picture(w, QStringLiteral("import"));
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (l->isVisible() && l->text().contains(QStringLiteral("otra empresa")))
+                        titolImportacio = l->text().simplified();
+                empresaOrigen = w->findChild<QWidget*>(QStringLiteral("Numero_Empresa_Origen_PADURE")) != nullptr;
+                if (auto* t = qobject_cast<TZ72TRARF*>(w))
+                    t->BotoESC->click();
+                else
+                    w->close();
+            });
+            QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
+            WaitFor([&user] { return user.ScriptDone(); });
+        }
+        Processa();
         f->Codi->setFocus();
         f->Codi->clear();
         QTest::keyClick(f->Codi, Qt::Key_Return);
@@ -105,10 +138,29 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         f->BotoFINClick();
         Processa();
         user.Picture(sub, QStringLiteral("pre-customer-kept"));
+        // A colleague noted a call to the prospect in the agenda.
+        Executa(QStringLiteral("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PCL, X_FECHA_I, X_USUARIO, X_TAREA, X_STATUS, "
+                               "X_ASUNTO, X_DETALLE) VALUES (1, 'L', :p, :f, 'ANA', 'L', 'P', 'Primera llamada', "
+                               "'Interesados en el menu de grupos')"),
+                {{QStringLiteral("p"), numero.toInt()}, {QStringLiteral("f"), QDate::currentDate()}});
         for (QWidget* pagina : {static_cast<QWidget*>(f->FullContactesCRM), static_cast<QWidget*>(f->FullMoviments)}) {
             f->PageControl->setCurrentWidget(pagina);
             Processa();
             user.Picture(sub, pagina->objectName());
+            if (pagina != f->FullContactesCRM)
+                continue;
+            // The contact's detail under the grid, shown and hidden with the second button.
+            WaitFor([f] {
+                f->RefrescaBotonsSegonsPosicio();
+                return f->Boto2LinB->isVisible() && f->Boto2LinB->isEnabled();
+            });
+            QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
+            Processa();
+            detallVisible = f->FrameDetalle->isVisible();
+            detallContacte = f->FrameDetalle->Detalle_Detalle->toPlainText();
+            user.Picture(sub, QStringLiteral("contact-detail"));
+            QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
+            Processa();
         }
         f->PageControl->setCurrentWidget(f->Mant);
         Processa();
@@ -132,6 +184,11 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
     EXPECT_TRUE(opcioVisible);
     EXPECT_EQ(opcio, QStringLiteral("S"));
     EXPECT_TRUE(menuActiu);
+    EXPECT_TRUE(importacioActiva) << "the import button of the empty window";
+    EXPECT_EQ(titolImportacio.toStdString(), "Importar datos de otra empresa: pre-cliente");
+    EXPECT_TRUE(empresaOrigen) << "the import asks for the company to copy from";
+    EXPECT_TRUE(detallVisible);
+    EXPECT_EQ(detallContacte.toStdString(), "Interesados en el menu de grupos");
     EXPECT_EQ(numero, QStringLiteral("10000")) << "a new company has no customers above 9999";
     EXPECT_FALSE(client.isEmpty());
     EXPECT_LT(client.toInt(), 10000);

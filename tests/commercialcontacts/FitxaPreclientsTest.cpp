@@ -4,6 +4,7 @@
 #include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
 #include "KD.Llistes.PreClients.KDPCFX_B.h"
+#include "KD.Llistes.LiniesTercer.h"
 #include "KD.Llistes.Preclients.KDVEMP_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Llistats.ArxiuMasters.h"
@@ -163,6 +164,60 @@ TEST_P(FitxaPreclients, TheSalesListPrintsThePreCustomersLinesOfThePeriod)
         o.fPosaValorOpcio(U(nom), U(valor));
         tZ72Opcions condicions;
         EXPECT_FALSE(tKDVEMP_B::Condicions(&context, o, condicions)) << nom;
+    }
+}
+
+// The sales list of an earlier year reads through the thread's own year connections: the
+// previous year's when it is open, none further back (no connection is opened per call).
+TEST_P(FitxaPreclients, TheSalesListOfAnEarlierYearUsesTheThreadsYearConnection)
+{
+    const QVariant versio = Valor("SELECT I_VERDAT FROM KDINI");
+    const QVariant pas = Valor("SELECT I_VERPAS2 FROM KDINI");
+    context.EsborraBDEmpresa("KD", "2025", "0001");
+    struct Neteja {
+        tZ72DadesDeThread& c;
+        ~Neteja()
+        {
+            c.TancaBDEmpresa();
+            c.EsborraBDEmpresa("KD", "2025", "0001");
+        }
+    } neteja{context};
+    {
+        dal::Connection c;
+        ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules("KD", "2025", "0001", c)) << c.LastError().message.toStdString();
+        ASSERT_TRUE(c.Open());
+        for (const char* nom : {"KDINI", "KDVEN", "KDSEC", "KDCLI", "KDPCL", "KDART", "KDLIN"}) {
+            const int i = context.QuinaTaulaEs(QString::fromLatin1(nom));
+            ASSERT_GE(i, 0) << nom;
+            ASSERT_TRUE(context.CreaTaula(c, context.Taules.at(size_t(i)), te_edEstructura)) << nom;
+        }
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_VERDAT, I_VERPAS2) VALUES (:V, :P)", {{"V", versio}, {"P", pas}}));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20005, 'BAR')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART', 'Art')"));
+        ASSERT_TRUE(c.ExecSQL("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_NUM_PCL, "
+                              "L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, L_ST_STOCK) VALUES ('C3', 'A', 1, 1, :d, 'ART', 20005, "
+                              "1, 10, 0, 0, 0)",
+                              {{"d", QDate(2025, 9, 14)}}));
+        c.Commit();
+        c.Close();
+    }
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001"));
+    ASSERT_TRUE(context.ConnexioEmpresaAnterior().Connected());
+    context.SetDataUsuari(QDateTime(QDate(2026, 6, 30), QTime(9, 0)));
+    EXPECT_EQ(kdliniestercer::ConnexioAny(&context, 0), &context.ConnexioEmpresa());
+    EXPECT_EQ(kdliniestercer::ConnexioAny(&context, 1), &context.ConnexioEmpresaAnterior());
+    EXPECT_EQ(kdliniestercer::ConnexioAny(&context, 2), nullptr);
+    struct Cas {
+        int anys;
+        const char *primera, *ultima;
+    };
+    for (const Cas& cas : {Cas{1, "14/09/25", "14/09/25"}, Cas{0, "01/01/26", "30/06/26"}}) {
+        const tZ72Opcions r = tKDVEMP_B::RespostesDesDeFinestra(
+            &context, Opcions({{"Numero_Precliente", 20005}, {"Valor_Stock_Inicial", 0}, {"Valor_Stock_Final", 0},
+                               {"NumeroAnysEnrrera", cas.anys}}));
+        EXPECT_EQ(r.fBuscaValorOpcio(U("Fecha_Inicial")).toString(), U(cas.primera)) << cas.anys;
+        EXPECT_EQ(r.fBuscaValorOpcio(U("Fecha_Final")).toString(), U(cas.ultima)) << cas.anys;
     }
 }
 

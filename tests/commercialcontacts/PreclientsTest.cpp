@@ -1,11 +1,18 @@
 // The pre-customer rules on a company of each engine: where the pre-customers' range starts, the
 // next number with its gaps and its end, the first number stored (and a failed store told), the
-// tax id seen twice, the last quotation and contact, why a pre-customer cannot be deleted and the
-// lines its detail page reads.
+// tax id seen twice, the last quotation and contact, why a pre-customer cannot be deleted, the
+// lines its detail page reads, two workstations numbering at once, and the import of another
+// company's pre-customers.
 #include "EmpresaProva.h"
 #include "KD.Operacions.MantenimentPCL.Regles.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.Taula.h"
+#include "Z72.Tractaments.ImportacioDades_B.h"
 #include "Z72.Util.Exception.h"
+
+#include <QSet>
+#include <atomic>
+#include <thread>
 
 using empresaprova::EmpresaProva;
 
@@ -160,6 +167,156 @@ TEST_P(Preclients, WhatKeepsAPreCustomerAndTheDetailLines)
         EXPECT_EQ(q.Value(1).toString().trimmed(), U("A"));
     q.Close();
     EXPECT_EQ(files, 1);
+}
+
+// The numbering loop: a number taken meanwhile gives the next free one, any other failure ends it,
+// and a full range answers 0.
+TEST_P(Preclients, ANumberTakenMeanwhileGivesTheNextFreeOne)
+{
+    OmplePreclients(20000, 20004);
+    QList<int> oferts;
+    const int n = CreaPreclientNumerat(Empresa(), 20000, [&](int parNumero, bool& parRepetit) {
+        oferts << parNumero;
+        if (parNumero == 20005) {
+            // Another workstation stores 20005 first.
+            Preclient(20005);
+            parRepetit = true;
+            return false;
+        }
+        Preclient(parNumero);
+        return true;
+    });
+    EXPECT_EQ(n, 20006);
+    EXPECT_EQ(oferts, (QList<int>{20005, 20006}));
+    EXPECT_EQ(CreaPreclientNumerat(Empresa(), 20000, [](int, bool&) { return false; }), -1) << "a failure that is no repeat";
+    Executa("DELETE FROM KDPCL");
+    OmplePreclients(99990, 99999);
+    bool cridat = false;
+    EXPECT_EQ(CreaPreclientNumerat(Empresa(), 99990, [&](int, bool&) { return cridat = true; }), 0);
+    EXPECT_FALSE(cridat) << "no number left: nothing is tried";
+}
+
+// Two workstations, each on its own connection, taking new numbers at the same time: every
+// pre-customer gets a number of its own, none is lost and the range has no gap.
+TEST_P(Preclients, TwoWorkstationsTakingNumbersAtOnceGetDistinctOnes)
+{
+    Preclient(20000);
+    const QStringList parametres = Empresa().Params();
+    constexpr int kPerEstacio = 25;
+    std::atomic<int> fallades{0};
+    QList<int> numeros[2];
+    auto estacio = [&](int parEstacio) {
+        dal::Connection c;
+        c.Params() = parametres;
+        if (!c.Open()) {
+            ++fallades;
+            return;
+        }
+        const auto crea = [&](int parNumero, bool& parRepetit) {
+            if (c.ExecSQL(U("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (:n, :e)"),
+                          {{U("n"), parNumero}, {U("e"), QStringLiteral("Estacion %1").arg(parEstacio)}}))
+                return true;
+            parRepetit = TraduixErrorBDPost(c.LastError(), c.engine(), U("KDPCL")).TipusError == bdErr_ClaveRepetida;
+            return false;
+        };
+        for (int i = 0; i < kPerEstacio; ++i) {
+            try {
+                const int n = CreaPreclientNumerat(c, 20000, crea);
+                if (n > 0)
+                    numeros[parEstacio] << n;
+                else
+                    ++fallades;
+            } catch (const Exception&) {
+                ++fallades;
+            }
+        }
+        c.Close();
+    };
+    std::thread a(estacio, 0), b(estacio, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(fallades.load(), 0);
+    QSet<int> tots;
+    for (const QList<int>& l : numeros)
+        for (int n : l)
+            tots.insert(n);
+    EXPECT_EQ(tots.size(), 2 * kPerEstacio) << "a number given twice";
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 2 * kPerEstacio + 1);
+    EXPECT_EQ(Valor("SELECT MAX(C_NUMERO) FROM KDPCL").toInt(), 20000 + 2 * kPerEstacio);
+}
+
+// The window's import: another company's pre-customers are copied with their numbers; those
+// present here are kept (or overwritten when asked), and a typed condition selects the rows.
+TEST_P(Preclients, ImportCopiesAnotherCompanysPreCustomers)
+{
+    const tZ72Opcions opcions = OpcionsImportacioPreclients();
+    EXPECT_EQ(opcions.fBuscaValorOpcio(U("DESTINO_NomTaula")).toString(), U("KDPCL"));
+    EXPECT_EQ(opcions.fBuscaValorOpcio(U("DESTINO_Programa")).toString(), U("PADURE"));
+    EXPECT_EQ(opcions.fBuscaValorOpcio(U("TagTituloOperacion")).toInt(), TextCaptionPreclients);
+    EXPECT_EQ(opcions.fBuscaValorOpcio(U("ColorTitulo")).toInt(), ColorMarcsPreclients);
+    EXPECT_FALSE(opcions.ExisteixOpcio(U("ProgramasDisponibles"))) << "only companies of this module";
+
+    const QString exercici = U("2026");
+    Preclient(20000);
+    context.TancaBDEmpresa();
+    context.EsborraBDEmpresa(U("KD"), exercici, U("0002"));
+    struct Neteja {
+        tZ72DadesDeThread& c;
+        QString any;
+        ~Neteja() { c.EsborraBDEmpresa(U("KD"), any, U("0002")); }
+    } neteja{context, exercici};
+    ASSERT_TRUE(context.CreaBDEmpresa(exercici, U("0002"), false, te_edEstructura | te_edProcessos));
+    ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL(
+        U("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NIF) VALUES (20000, 'Otra empresa', 'B1')")));
+    ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL(
+        U("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NIF) VALUES (30001, 'BAR O''HARA', 'B2')")));
+    ASSERT_TRUE(context.ConnexioEmpresa().ExecSQL(
+        U("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA, C_NIF) VALUES (30002, 'Cafe Sur', 'B3')")));
+    context.ConnexioEmpresa().Commit();
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa(exercici, U("0001")));
+
+    struct Cas {
+        const char* nom;
+        const char* operacio;
+        const char* condicio;
+        qint64 escrites;
+        QStringList esperat;
+    };
+    const Cas casos[] = {
+        {"a condition with a quote", "0", "C_EMPRESA='BAR O''HARA'", 1, {U("20000|Pre 20000"), U("30001|BAR O'HARA")}},
+        {"the rest, those present kept", "0", "", 1,
+         {U("20000|Pre 20000"), U("30001|BAR O'HARA"), U("30002|Cafe Sur")}},
+        {"overwritten when asked", "1", "C_NUMERO=20000", 1,
+         {U("20000|Otra empresa"), U("30001|BAR O'HARA"), U("30002|Cafe Sur")}},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        tZ72Opcions o = OpcionsImportacioPreclients();
+        o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE"), U("0002"));
+        o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE.ejercicio"), exercici);
+        o.fPosaValorOpcio(U("Operacion"), U(cas.operacio));
+        o.fPosaValorOpcio(U("Expresion_Condiciones_PADURE"), U(cas.condicio));
+        const tZ72ImportacioDadesResultat r = tZ72ImportacioDades_B(context).Executa(tZ72ImportacioDadesPeticio::DeOpcions(o));
+        ASSERT_EQ(r.Resultat, 0) << r.TextMissatge << " " << r.Detall.toStdString();
+        EXPECT_EQ(r.Escrites, cas.escrites);
+        QStringList files;
+        dal::Query q(Empresa(), U("SELECT C_NUMERO, C_EMPRESA FROM KDPCL ORDER BY C_NUMERO"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            files << q.Value(0).toString().trimmed() + u'|' + q.Value(1).toString().trimmed();
+        q.Close();
+        Empresa().Commit();
+        EXPECT_EQ(files, cas.esperat);
+    }
+    // A condition that is not one expression: back to the dialog, nothing written.
+    tZ72Opcions o = OpcionsImportacioPreclients();
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE"), U("0002"));
+    o.fPosaValorOpcio(U("Numero_Empresa_Origen_PADURE.ejercicio"), exercici);
+    o.fPosaValorOpcio(U("Expresion_Condiciones_PADURE"), U("1=1; DELETE FROM KDPCL"));
+    const tZ72ImportacioDadesResultat r = tZ72ImportacioDades_B(context).Executa(tZ72ImportacioDadesPeticio::DeOpcions(o));
+    EXPECT_NE(r.Resultat, 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 3);
 }
 
 }  // namespace

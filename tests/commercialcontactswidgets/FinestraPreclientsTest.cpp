@@ -1,9 +1,12 @@
 // The pre-customers window on a company of each engine: the first pre-customer fixes where their
 // numbers start (a number below refused, a failed store told), a pre-customer becomes a customer
 // in one transaction (or nothing changes when no customer number is left), a refused delete says
-// why, the information panel, the agent's locks, the IBAN filling the bank, and the history pages
-// of this year and the two before.
+// why, the information panel, the agent's locks, the IBAN filling the bank, the history pages
+// of this year and the two before, the contact's detail under the contacts grid and the pages'
+// filters kept per user.
 #include "EmpresaProva.h"
+#include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentPCL.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.Edit.h"
@@ -11,6 +14,7 @@
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Memo.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 
@@ -189,6 +193,31 @@ TEST_P(FinestraPreclients, ARefusedDeleteSaysWhy)
     EXPECT_TRUE(respostes.Textos.last().contains(U("contactos"))) << respostes.Textos.last().toStdString();
 }
 
+// A deletion the engine refuses for a reason other than a reference is told as well, in the
+// engine's words, and the pre-customer stays.
+TEST_P(FinestraPreclients, ADeleteRefusedForAnyOtherReasonIsToldToo)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Protegido')");
+    if (EsFirebird()) {
+        Executa("CREATE EXCEPTION E_PCL_PROTEGIDO 'Pre-cliente protegido'");
+        Executa("CREATE TRIGGER T_PCL_PROTEGIDO FOR KDPCL BEFORE DELETE AS BEGIN EXCEPTION E_PCL_PROTEGIDO; END");
+    } else {
+        Executa("CREATE TRIGGER T_PCL_PROTEGIDO BEFORE DELETE ON KDPCL FOR EACH ROW "
+                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Pre-cliente protegido'");
+    }
+    auto f = Obre();
+    Codi(f.get(), U("20000"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    RespostesMissatges respostes({U("Si")}, U("Aceptar"));
+    f->BotoSUPClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 1);
+    ASSERT_EQ(respostes.Textos.size(), 2) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_TRUE(respostes.Textos.last().contains(U("Pre-cliente protegido"))) << respostes.Textos.last().toStdString();
+}
+
 TEST_P(FinestraPreclients, TheAgentLocksAndTheIBANFillsTheBank)
 {
     Executa("UPDATE KDINI SET I_NPRECLI=20000");
@@ -306,6 +335,87 @@ TEST_P(FinestraPreclients, HistoryPagesShowOneYearAtATime)
     context.TancaBDEmpresa();
     for (const char* any : {"2025", "2024"})
         context.EsborraBDEmpresa("KD", any, "0001");
+}
+
+TEST_P(FinestraPreclients, TheContactsDetailAndTheUsersFiltersOfTheHistoryPages)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Con historia')");
+    for (const auto& [n, asumpte, detall, mes] : {std::tuple{1, "Llamada", "Pedir catalogo", 3}, std::tuple{2, "Visita", "Llevar muestras", 4}})
+        Executa("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PCL, X_FECHA_I, X_USUARIO, X_TAREA, X_STATUS, X_ASUNTO, X_DETALLE) "
+                "VALUES (:n, 'L', 20000, :f, 'X', 'A', 'P', :a, :d)",
+                {{"n", n}, {"f", QDate(2026, mes, 1)}, {"a", U(asumpte)}, {"d", U(detall)}});
+    for (const auto& [n, quantitat] : {std::pair{1, 1}, std::pair{2, 5}})
+        Executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_FECH_DOC,L_NUM_PCL,L_CANTIDAD,L_P_UNIT,L_DTO,"
+                "L_DTO_GEN) VALUES ('C0','A',:n,1,'X',:f,20000,:q,10,0,0)",
+                {{"n", n}, {"f", QDate(2026, 2, n)}, {"q", quantitat}});
+    context.RefrescaValorsTaulaINI();
+    // The user's saved filters: a good one for the detail page; a statement someone wrote for the
+    // contacts page is never applied.
+    const QString usuari = GLOB().LUsuari();
+    GravaFiltreReixaUsuari(U("IDDLG_KDPCMF_LIN"), usuari, U("L_CANTIDAD >= 2"), &context);
+    GravaFiltreReixaUsuari(U("IDDLG_KDPCMF_CRM"), usuari, U("1=1; DELETE FROM KDCRM"), &context);
+
+    auto f = Obre();
+    Codi(f.get(), U("20000"));
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->PageControl->setCurrentWidget(f->FullContactesCRM);
+    Processa();
+    ASSERT_EQ(f->GridContactesCRM->Model()->rowCount(), 2);
+    EXPECT_TRUE(f->FiltreCRM().isEmpty());
+    EXPECT_FALSE(f->ImatgeFiltratContactes->isVisible()) << "no filter, no filter picture";
+    f->RefrescaBotonsSegonsPosicio();
+    EXPECT_TRUE(f->Boto2LinB->isVisible());
+    EXPECT_TRUE(f->Boto2LinB->isEnabled());
+    EXPECT_TRUE(f->BotoConfig->isEnabled());
+
+    // The detail frame under the grid follows the focused contact (the latest first).
+    EXPECT_FALSE(f->FrameDetalle->isVisible());
+    f->Boto2LinBClick();
+    Processa();
+    ASSERT_TRUE(f->FrameDetalle->isVisible());
+    EXPECT_LT(f->GridContactesCRM->geometry().bottom(), f->FrameDetalle->geometry().top());
+    EXPECT_EQ(f->FrameDetalle->Detalle_Detalle->toPlainText(), U("Llevar muestras"));
+    f->GridContactesCRM->SetFilaActiva(1);
+    Processa();
+    EXPECT_EQ(f->FrameDetalle->Detalle_Detalle->toPlainText(), U("Pedir catalogo"));
+    Captura(f.get(), U("preclientes-detalle-contacto"));
+
+    // A filter over the tasks table; the picture switches it off and on; a refused one changes nothing.
+    QString error;
+    ASSERT_TRUE(f->AplicaFiltreCRM(U("X_ASUNTO='Visita'"), &error)) << error.toStdString();
+    Processa();
+    EXPECT_EQ(f->GridContactesCRM->Model()->rowCount(), 1);
+    EXPECT_TRUE(f->ImatgeFiltratContactes->isVisible());
+    EXPECT_TRUE(f->ImatgeFiltratContactes->isChecked());
+    EXPECT_EQ(f->FrameDetalle->Detalle_Detalle->toPlainText(), U("Llevar muestras"));
+    f->ImatgeFiltratContactesClick();
+    Processa();
+    EXPECT_EQ(f->GridContactesCRM->Model()->rowCount(), 2);
+    EXPECT_FALSE(f->ImatgeFiltratContactes->isChecked());
+    EXPECT_FALSE(f->AplicaFiltreCRM(U("X_ASUNTO='Visita') OR (1=1"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(f->FiltreCRM(), U("X_ASUNTO='Visita'"));
+    f->Boto2LinBClick();
+    Processa();
+    EXPECT_FALSE(f->FrameDetalle->isVisible());
+
+    // The detail page reads the user's saved filter on first showing.
+    f->PageControl->setCurrentWidget(f->FullMoviments);
+    Processa();
+    EXPECT_EQ(f->FiltreMoviments(), U("L_CANTIDAD >= 2"));
+    ASSERT_EQ(f->GridMovim->Model()->rowCount(), 1);
+    EXPECT_EQ(f->GridMovim->ObteValorDBFilaActiva(2).toInt(), 2);
+    EXPECT_TRUE(f->ImatgeFiltratMoviments->isVisible());
+    EXPECT_TRUE(f->ImatgeFiltratMoviments->isChecked());
+    f->ImatgeFiltratMovimentsClick();
+    Processa();
+    EXPECT_EQ(f->GridMovim->Model()->rowCount(), 2);
+    // A saved filter changed afterwards is not read again for the same user.
+    GravaFiltreReixaUsuari(U("IDDLG_KDPCMF_LIN"), usuari, U("L_CANTIDAD >= 9"), &context);
+    f->ImatgeFiltratMovimentsClick();
+    Processa();
+    EXPECT_EQ(f->GridMovim->Model()->rowCount(), 1);
 }
 
 }  // namespace

@@ -234,9 +234,13 @@ tZ72Opcions OpcionsImportacioClients()
     return o;
 }
 
+int MostraImportacioTaula(int parOperacio, int parAjuda, tZ72Opcions parOpcions)
+{
+    parOpcions.fPosaValorOpcio(U("CaptionVentana"), TextIdiomaOReserva(93403, QStringLiteral("Importar de otra empresa")));
+    return MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), parOperacio, parAjuda, parOpcions);
+}
+
 int MostraImportacioClients()
 {
-    tZ72Opcions o = OpcionsImportacioClients();
-    o.fPosaValorOpcio(U("CaptionVentana"), TextIdiomaOReserva(93403, QStringLiteral("Importar de otra empresa")));
-    return MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), 21014, 1365, o);
+    return MostraImportacioTaula(21014, 1365, OpcionsImportacioClients());
 }

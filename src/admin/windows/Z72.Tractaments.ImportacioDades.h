@@ -22,6 +22,10 @@ private:
     bool fResumMostrat = false;
 };
 
+// Opens the import of a file window (its operation code and help context) with the options of
+// OpcionsImportacioTaula and the caption "Importar de otra empresa"; the modal result.
+int MostraImportacioTaula(int parOperacio, int parAjuda, tZ72Opcions parOpcions);
+
 // The options of the customer window's import: another company of the module, or the
 // accounting program's sub-accounts 430xxxxx.
 tZ72Opcions OpcionsImportacioClients();

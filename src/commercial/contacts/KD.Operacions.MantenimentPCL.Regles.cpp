@@ -3,6 +3,8 @@
 #include "KD.Mestres.Comu.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Tractaments.ImportacioDades_B.h"
 #include "Z72.Util.Exception.h"
 
 namespace {
@@ -82,6 +84,21 @@ int ProximNumeroPreclient(dal::Connection& parConnexio, int parPrimer, int parDe
     return PrimerLliure(parConnexio, qMax(parDesDe, parPrimer));
 }
 
+int CreaPreclientNumerat(dal::Connection& parConnexio, int parPrimer,
+                         const std::function<bool(int parNumero, bool& parRepetit)>& parCrea)
+{
+    int candidat = ProximNumeroPreclient(parConnexio, parPrimer);
+    while (candidat > 0) {
+        bool repetit = false;
+        if (parCrea(candidat, repetit))
+            return candidat;
+        if (!repetit)
+            return -1;
+        candidat = ProximNumeroPreclient(parConnexio, parPrimer, candidat + 1);
+    }
+    return 0;
+}
+
 QVariant RevisarNifRepetitPreclient(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif)
 {
     bool ok = false;
@@ -156,4 +173,11 @@ QString SQLLiniesPreclient(int parPreclient, bool parMultiMagatzem)
                           "L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN, ")
            + magatzem + QStringLiteral(" AS ALMACEN FROM KDLIN WHERE L_NUM_PCL=") + QString::number(parPreclient)
            + QStringLiteral(" AND L_SERIE<>'_'");
+}
+
+tZ72Opcions OpcionsImportacioPreclients()
+{
+    return OpcionsImportacioTaula(TextCaptionPreclients,
+                                  TextIdiomaOReserva(TextTitolImportacioPreclients, QStringLiteral("Pre-cliente")).toLower(),
+                                  ColorMarcsPreclients, QStringLiteral("KDPCL"));
 }

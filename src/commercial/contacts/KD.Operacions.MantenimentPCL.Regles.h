@@ -2,6 +2,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
+
+#include "Z72.Util.Opcions.h"
 
 class tZ72DadesDeThread;
 namespace dal {
@@ -37,6 +40,13 @@ bool FixaPrimerNumeroPreclient(tZ72DadesDeThread& parThread, int parNumero, QStr
 // 0 when none is left.
 int ProximNumeroPreclient(dal::Connection& parConnexio, int parPrimer, int parDesDe = 0);
 
+// Creates a pre-customer under the next free number at or above parPrimer: parCrea stores the
+// row under the number it is given and answers whether it did, setting parRepetit when another
+// workstation took that number meanwhile; then the next free number is tried. The number stored;
+// 0 when no number is left, -1 when parCrea failed for any other reason.
+int CreaPreclientNumerat(dal::Connection& parConnexio, int parPrimer,
+                         const std::function<bool(int parNumero, bool& parRepetit)>& parCrea);
+
 // Another pre-customer with exactly this tax id (the lowest number); null when none.
 QVariant RevisarNifRepetitPreclient(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif);
 
@@ -55,6 +65,12 @@ QString TextMotiuNoEsborratPreclient(int parText);
 // The query of the detail page: the pre-customer's document lines (series "_" left out), with
 // the warehouse column as the company keeps warehouses.
 QString SQLLiniesPreclient(int parPreclient, bool parMultiMagatzem);
+
+// The options of the pre-customer window's import: the pre-customers of another company of the
+// module, copied into KDPCL with their numbers (the data-import process).
+tZ72Opcions OpcionsImportacioPreclients();
+inline constexpr int AjudaImportacioPreclients = 7375;
+inline constexpr int TextTitolImportacioPreclients = 31562;  // "Pre-cliente", lower-cased in the title
 
 // Message texts of the window.
 inline constexpr int TextNifRepetitPreclient = 31576;

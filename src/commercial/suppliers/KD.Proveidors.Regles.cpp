@@ -8,6 +8,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Tractaments.ImportacioDades_B.h"
 #include "Z72.Util.Exception.h"
 
 namespace {
@@ -148,15 +149,11 @@ QString NomPaisProveidor(const QString& parCodiPais) { return NomPaisDeCodi(parC
 
 tZ72Opcions OpcionsImportacioProveidors()
 {
-    tZ72Opcions o;
+    tZ72Opcions o = OpcionsImportacioTaula(
+        TextTitolProveidors, TextIdiomaOReserva(TextTitolImportacioProveidors, QStringLiteral("Proveedores")).toLower(),
+        ColorMarcsProveidors, QStringLiteral("KDPRO"));
     const auto posa = [&o](const char* nom, const QVariant& valor) { o.fPosaValorOpcio(QString::fromLatin1(nom), valor); };
-    posa("TagTituloOperacion", TextTitolProveidors);
-    posa("TagTitulo", TextIdiomaOReserva(TextTitolImportacioProveidors, QStringLiteral("Proveedores")).toLower());
-    posa("ColorTitulo", ColorMarcsProveidors);
-    posa("{MostrarOperacionEnProceso}", QStringLiteral("S"));
     posa("ProgramasDisponibles", QStringLiteral("PADURE$DRAVIK"));
-    posa("DESTINO_Programa", QStringLiteral("PADURE"));
-    posa("DESTINO_NomTaula", QStringLiteral("KDPRO"));
     posa("DRAVIK_NomTaula", QStringLiteral("JXSBC"));
     posa("DRAVIK_CorrespondenciaCampos",
          QStringLiteral("P_EMPRESA|S_CONCEPTO,P_PERSONA|S_PERSONA,P_NOM_FIS|S_NOM_FIS,P_IDIOMA|S_IDIOMA,P_DOMICIL|S_DOMICIL,"

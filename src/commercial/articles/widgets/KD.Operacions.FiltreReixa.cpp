@@ -8,6 +8,7 @@
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Util.Text.h"
 
+#include <QToolButton>
 #include <QDomDocument>
 
 namespace {
@@ -174,4 +175,15 @@ bool MostraFiltreReixa(int parCodi, int parAjuda, const QString& parTitol, TColo
         return false;
     parCondicio = respostes.fBuscaValorOpcio(QStringLiteral("expresion_condiciones")).toString();
     return true;
+}
+
+QToolButton* CreaIconaFiltreReixa(QWidget* parPare, const QString& parNom)
+{
+    auto* b = new QToolButton(parPare);
+    b->setObjectName(parNom);
+    b->setCheckable(true);
+    b->setText(QStringLiteral("F"));
+    b->setToolTip(QStringLiteral("Filtro"));
+    b->setVisible(false);
+    return b;
 }

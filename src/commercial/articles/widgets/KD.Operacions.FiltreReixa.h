@@ -3,6 +3,9 @@
 
 #include <QString>
 
+class QToolButton;
+class QWidget;
+
 // The grid filter dialog: the user edits the filter condition of a maintenance window's data
 // grid and may keep it as his default for that grid. Constant options (any case): "titulo",
 // "color", "numero_tabla" (the table in the dictionary whose columns the condition may use),
@@ -50,3 +53,6 @@ bool LlegeixFiltreReixaUsuari(const QString& parIdentificador, const QString& pa
 bool MostraFiltreReixa(int parCodi, int parAjuda, const QString& parTitol, TColor parColor,
                        const QString& parNomTaula, const QString& parIdentificador, const QString& parUsuari,
                        QString& parCondicio);
+
+// The filter icon of a history page: visible while a saved filter exists, pressed while it acts.
+QToolButton* CreaIconaFiltreReixa(QWidget* parPare, const QString& parNom);

@@ -10,6 +10,9 @@
 #include "KD.Mestres.Venedors.h"
 #include "KD.Informes.Contactes.h"
 #include "KD.Operacions.Contactes.h"
+#include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Operacions.FiltreReixa.h"
+#include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Mestres.Formulari.Tercers.h"
 #include "KD.Proveidors.Historic.h"
 #include "Z72.Controls.Boto.h"
@@ -29,6 +32,7 @@
 #include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"
+#include "Z72.Tractaments.ImportacioDades.h"
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.ReferenceData.h"
@@ -46,6 +50,14 @@ TKDPCMF* KDPCMF = nullptr;
 namespace {
 
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
+
+// Where each history page keeps a user's filter.
+const QString kIdentificadorCRM = QStringLiteral("IDDLG_KDPCMF_CRM");
+const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDPCMF_LIN");
+// Height of the contacts grid with and without the detail frame under it.
+constexpr int kAlcadaGridContactes = 400;
+constexpr int kAlcadaGridAmbDetall = 300;
 
 // Columns of the lines grid: hidden values first, then the visible ones.
 enum ColLinia {
@@ -129,18 +141,20 @@ bool tKDPCMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferenc
             return falla(bdErr_ClaveMinimaNoSuperada);
         return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
     }
-    int candidat = ProximNumeroPreclient(Taula->Connexio(), primer);
     // A number another workstation takes meanwhile is refused as a repeated key: the next free one.
-    while (candidat > 0) {
-        codi->setText(QString::number(candidat));
+    const int numero = CreaPreclientNumerat(Taula->Connexio(), primer, [&](int parNumero, bool& parRepetit) {
+        codi->setText(QString::number(parNumero));
         parTipusError = bdErr_No;
         parCampError.clear();
         if (TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError))
             return true;
-        if (parTipusError != bdErr_ClaveRepetida)
-            return false;
-        candidat = ProximNumeroPreclient(Taula->Connexio(), primer, candidat + 1);
-    }
+        parRepetit = parTipusError == bdErr_ClaveRepetida;
+        return false;
+    });
+    if (numero > 0)
+        return true;
+    if (numero < 0)
+        return false;
     codi->clear();
     return falla(bdErr_ClaveMaximaSuperada);
 }
@@ -460,12 +474,15 @@ void TKDPCMF::ConstrueixPaginesHistoric()
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullContactesCRM, QStringLiteral("Contactos"));
     NumeroNomContactes = new QLabel(FullContactesCRM);
     NumeroNomContactes->setObjectName(QStringLiteral("NumeroNomContactes"));
-    NumeroNomContactes->setGeometry(8, 8, 954, 24);
+    NumeroNomContactes->setGeometry(8, 8, 900, 24);
+    ImatgeFiltratContactes = CreaIconaFiltreReixa(FullContactesCRM, QStringLiteral("ImatgeFiltratContactes"));
+    ImatgeFiltratContactes->setGeometry(930, 10, 22, 20);
+    connect(ImatgeFiltratContactes, &QToolButton::clicked, this, [this] { ImatgeFiltratContactesClick(); });
     GridContactesCRM = new tZ72DBGrid(FullContactesCRM);
     GridContactesCRM->setObjectName(QStringLiteral("GridContactesCRM"));
     GridContactesCRM->SetOpcions(GridContactesCRM->Opcions() | todbGrid_CursorLineaEntera);
     TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridContactesCRM);
-    GridContactesCRM->setGeometry(8, 40, 954, 400);
+    GridContactesCRM->setGeometry(8, 40, 954, kAlcadaGridContactes);
     GridContactesCRM->OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                                    const QVariantList&) {
         p.Editable = false;
@@ -490,12 +507,19 @@ void TKDPCMF::ConstrueixPaginesHistoric()
         const auto data = [](const QVariant& d) { return d.typeId() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate(); };
         text = CalculaDuradaContacteCRM(data(v.value(7)), v.value(3).toString(), data(v.value(1)), v.value(2).toString());
     };
-    GridContactesCRM->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
+    GridContactesCRM->OnCellSelect = [this](tZ72GridAbstracte*, int, int) {
+        MostraContacteSeleccionat();
+        RefrescaBotonsSegonsPosicio();
+    };
     GridContactesCRM->OnDblClick = [this](QObject*) {
         if (BotoF2->isEnabled())
             BotoF2Click();
     };
     GridContactesCRM->SetColCount(kColsContactes + 1);
+    FrameDetalle = new TKDCRMFR(FullContactesCRM);
+    FrameDetalle->setObjectName(QStringLiteral("FrameDetalle"));
+    FrameDetalle->setGeometry(8, 40 + kAlcadaGridAmbDetall + 8, 954, 180);
+    FrameDetalle->setVisible(false);
 
     // Detail page: the document lines.
     FullMoviments = new QWidget;
@@ -504,7 +528,10 @@ void TKDPCMF::ConstrueixPaginesHistoric()
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullMoviments, QStringLiteral("Detalle"));
     NumeroNomMoviments = new QLabel(FullMoviments);
     NumeroNomMoviments->setObjectName(QStringLiteral("NumeroNomMoviments"));
-    NumeroNomMoviments->setGeometry(8, 8, 954, 24);
+    NumeroNomMoviments->setGeometry(8, 8, 900, 24);
+    ImatgeFiltratMoviments = CreaIconaFiltreReixa(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
+    ImatgeFiltratMoviments->setGeometry(930, 10, 22, 20);
+    connect(ImatgeFiltratMoviments, &QToolButton::clicked, this, [this] { ImatgeFiltratMovimentsClick(); });
     GridMovim = new tZ72DBGrid(FullMoviments);
     GridMovim->setObjectName(QStringLiteral("GridMovim"));
     GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
@@ -945,6 +972,11 @@ void TKDPCMF::Boto2LinAClick()
 
 void TKDPCMF::Boto2LinBClick()
 {
+    if (PageControl->currentWidget() == FullContactesCRM) {
+        if (Boto2LinB->isEnabled())
+            MostraDetallCRM(!FrameDetalle->isVisible());
+        return;
+    }
     if (PageControl->currentWidget() != Mant || !Boto2LinB->isEnabled() || fEstat != etMostra)
         return;
     ConverteixEnClient(true);
@@ -992,7 +1024,9 @@ void TKDPCMF::Boto2LinCClick()
     if (PageControl->currentWidget() != Mant || !Boto2LinC->isEnabled())
         return;
     if (fEstat == etBuit) {
-        AvisaNoDisponible(QStringLiteral("importación de pre-clientes"));
+        // The pre-customers of another company of the module.
+        MostraImportacioTaula(OperacioPreclients, AjudaImportacioPreclients, OpcionsImportacioPreclients());
+        RefrescaBotonsSegonsPosicio();
         return;
     }
     MostraAnnexesRegistre(this, OperacioPreclients);
@@ -1021,12 +1055,12 @@ void TKDPCMF::BotoF2Click()
 
 namespace {
 // The task list of the pre-customer shown, through the report dialog or straight to the printer.
-void ImprimeixContactesPreclient(const QString& parCodi, const QString& parNom, bool parDirecte)
+void ImprimeixContactesPreclient(const QString& parCodi, const QString& parNom, const QString& parFiltre, bool parDirecte)
 {
     MostraLlistatContactesDestinatariCRM(QStringLiteral("L"), parCodi.toInt(),
                                          TextIdiomaOReserva(TextTitolPreclient, QStringLiteral("Pre-Cliente")) + u' ' + parCodi
                                              + u'\r' + parNom,
-                                         QString(), parDirecte);
+                                         parFiltre, parDirecte);
 }
 }  // namespace
 
@@ -1038,12 +1072,14 @@ void TKDPCMF::BotoF4Click()
     }
     if (PageControl->currentWidget() == FullMoviments) {
         if (BotoF4->isEnabled())
-            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, false);
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+                                  fNumAnysEnrera, false);
         return;
     }
     if (PageControl->currentWidget() == FullContactesCRM) {
         if (BotoF4->isEnabled())
-            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), false);
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(),
+                                        fFiltreCRMActiu ? fFiltreCRM : QString(), false);
         return;
     }
     if (PageControl->currentWidget() != Mant) {
@@ -1058,12 +1094,14 @@ void TKDPCMF::BotoFINClick()
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullMoviments) {
         if (BotoFIN->isEnabled())
-            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), QString(), fNumAnysEnrera, true);
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+                                  fNumAnysEnrera, true);
         return;
     }
     if (pagina == FullContactesCRM) {
         if (BotoFIN->isEnabled())
-            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(), true);
+            ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(),
+                                        fFiltreCRMActiu ? fFiltreCRM : QString(), true);
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1107,8 +1145,13 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
         const bool anyAnt = t && t->ConnexioEmpresaAnterior().Connected();
         m[tBoto2LinA].pVisible = true;
         m[tBoto2LinA].pEnabled = anyAnt;
-        m[tBoto2LinB].pVisible = false;
+        // Contacts page: the detail frame of the focused contact, shown or hidden.
+        m[tBoto2LinB].pVisible = pagina == FullContactesCRM;
+        m[tBoto2LinB].pEnabled = pagina == FullContactesCRM && (FrameDetalle->isVisible() || files);
         m[tBoto2LinC].pVisible = false;
+        // The page's filter: always on the contacts page, with lines on the detail page.
+        m[tBotoConfig].pVisible = true;
+        m[tBotoConfig].pEnabled = pagina == FullContactesCRM || files;
         bool f2 = files && fNumAnysEnrera == 0;
         if (pagina == FullContactesCRM) {
             f2 = f2 && NivellAccesOperacio(21050) != AcNingun;
@@ -1127,6 +1170,19 @@ void TKDPCMF::PreparaModificacions(tModificacionsAFerAControls& m)
 void TKDPCMF::AplicaModificacions(const tModificacionsAFerAControls& m)
 {
     TZ72MANTRF::AplicaModificacions(m);
+    // The two first buttons say what they do on the page shown.
+    QWidget* pagina = PageControl ? PageControl->currentWidget() : nullptr;
+    if (pagina == FullContactesCRM || pagina == FullMoviments) {
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("A"));
+        Boto2LinA->SetCaption2Lin(fNumAnysEnrera == 0 ? QStringLiteral("Años#Anteriores") : QStringLiteral("Año#Actual"));
+        Boto2LinB->SetCaptionLlGran(QStringLiteral("D"));
+        Boto2LinB->SetCaption2Lin(FrameDetalle->isVisible() ? QStringLiteral("Ocultar#Detalle") : QStringLiteral("Ver#Detalle"));
+    } else {
+        Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
+        Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
+        Boto2LinB->SetCaptionLlGran(QStringLiteral("C"));
+        Boto2LinB->SetCaption2Lin(QStringLiteral("Convertir#en Cliente"));
+    }
     tZ72DadesDeThread* t = Principal();
     const bool editable = PotEditar();
     if (auto* e = Edit("IDIOMA")) {
@@ -1225,8 +1281,25 @@ void TKDPCMF::RefrescaContactesCRM()
         GridContactesCRM->SetSQL(KDTextContactesCRM(*t, 1, NumeroPreclient(), c));
         GridContactesCRM->SetKeyFieldNames(QStringLiteral("X_NUMERO"));
         GridContactesCRM->SetColumnesOrdenades(QStringLiteral("-7,-8"));
+        // The user's saved filter, read once per user; one expression over the tasks table.
+        const QString usuari = Usuari();
+        if (!fUsuariCRMLlegit || usuari != fUltimUsuariCRM) {
+            fUsuariCRMLlegit = true;
+            fUltimUsuariCRM = usuari;
+            QString filtre;
+            if (LlegeixFiltreReixaUsuari(kIdentificadorCRM, usuari, QStringLiteral("KDCRM"), filtre))
+                fFiltreCRM = filtre;
+        }
+        tKDFiltreReixa f;
+        if (fFiltreCRMActiu && !fFiltreCRM.trimmed().isEmpty())
+            f = LlegeixFiltreReixa(t, QStringLiteral("KDCRM"), fFiltreCRM, {QStringLiteral("X_NUMERO")});
+        GridContactesCRM->FiltreAfegit = f.Ok ? f.SQL : QString();
+        GridContactesCRM->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
         GridContactesCRM->SetActive(true);
     }
+    ImatgeFiltratContactes->setVisible(!fFiltreCRM.trimmed().isEmpty());
+    ImatgeFiltratContactes->setChecked(!GridContactesCRM->FiltreAfegit.isEmpty());
+    MostraContacteSeleccionat();
     const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
     fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
     RefrescaBotonsSegonsPosicio();
@@ -1246,8 +1319,25 @@ void TKDPCMF::RefrescaMoviments()
         GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
         GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
         GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3").arg(clData).arg(clNumDoc).arg(clLinia));
+        const QString usuari = Usuari();
+        if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
+            fUsuariMovimentsLlegit = true;
+            fUltimUsuariMoviments = usuari;
+            QString filtre;
+            if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
+                fFiltreMoviments = filtre;
+        }
+        tKDFiltreReixa f;
+        if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
+            f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
+                                   {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                    QStringLiteral("L_LINEA")});
+        GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
+        GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
         GridMovim->SetActive(true);
     }
+    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
+    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
     const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
     fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
     RefrescaBotonsSegonsPosicio();
@@ -1263,6 +1353,90 @@ void TKDPCMF::RefrescaBotonsAny()
     BotoAnySeguent->setVisible(visibles);
     BotoAnyAnterior->setEnabled(fMostraContactesAnyAnterior || fMostraOperacionsAnyAnterior);
     BotoAnySeguent->setEnabled(true);
+}
+
+bool TKDPCMF::AplicaFiltreCRM(const QString& parCondicio, QString* parError)
+{
+    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDCRM"), parCondicio);
+    if (!f.Ok) {
+        if (parError)
+            *parError = f.Error;
+        return false;
+    }
+    fFiltreCRM = parCondicio;
+    fFiltreCRMActiu = true;
+    RefrescaContactesCRM();
+    return true;
+}
+
+bool TKDPCMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
+{
+    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
+    if (!f.Ok) {
+        if (parError)
+            *parError = f.Error;
+        return false;
+    }
+    fFiltreMoviments = parCondicio;
+    fFiltreMovimentsActiu = true;
+    RefrescaMoviments();
+    return true;
+}
+
+void TKDPCMF::ImatgeFiltratContactesClick()
+{
+    fFiltreCRMActiu = GridContactesCRM->FiltreAfegit.trimmed().isEmpty();
+    RefrescaContactesCRM();
+}
+
+void TKDPCMF::ImatgeFiltratMovimentsClick()
+{
+    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    RefrescaMoviments();
+}
+
+void TKDPCMF::BotoConfigClick()
+{
+    QWidget* pagina = PageControl->currentWidget();
+    if (pagina != FullMoviments && pagina != FullContactesCRM) {
+        TZ72MANTRF::BotoConfigClick();
+        return;
+    }
+    const bool moviments = pagina == FullMoviments;
+    if (moviments && !GridMovim->TeDades())
+        return;
+    QString filtre = moviments ? fFiltreMoviments : fFiltreCRM;
+    if (!MostraFiltreReixa(TagDretAccesFinestra, moviments ? 7393 : 7394,
+                           moviments ? Text(32252, "Filtro del detalle") : Text(32251, "Filtro de contactos"), ColorMarcs,
+                           moviments ? QStringLiteral("KDLIN") : QStringLiteral("KDCRM"),
+                           moviments ? kIdentificadorMoviments : kIdentificadorCRM, Usuari(), filtre))
+        return;
+    QString error;
+    const bool ok = moviments ? AplicaFiltreMoviments(filtre, &error) : AplicaFiltreCRM(filtre, &error);
+    if (!ok)
+        MostraMissatge(error, mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+}
+
+void TKDPCMF::MostraDetallCRM(bool parMostra)
+{
+    FrameDetalle->setVisible(parMostra);
+    GridContactesCRM->setGeometry(8, 40, 954, parMostra ? kAlcadaGridAmbDetall : kAlcadaGridContactes);
+    MostraContacteSeleccionat();
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDPCMF::MostraContacteSeleccionat()
+{
+    if (!FrameDetalle || !FrameDetalle->isVisible())
+        return;
+    const QString numero = Codi->TextSenseFormat().trimmed();
+    if (!GridContactesCRM->TeDades()) {
+        FrameDetalle->Mostra(GridContactesCRM->Connection(), QString(), QString(), QStringLiteral("L"), QString(), QString());
+        return;
+    }
+    FrameDetalle->Mostra(GridContactesCRM->Connection(), GridContactesCRM->ObteValorDBFilaActiva(0).toString(),
+                         GridContactesCRM->ObteValorDBFilaActiva(5).toString(), QStringLiteral("L"), numero,
+                         GridContactesCRM->ObteValorDBFilaActiva(12).toString());
 }
 
 // "-" and "+" move the year of whichever history page is shown, the same way for both: the flags

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QToolButton;
+class TKDCRMFR;
 class tZ72CheckBox;
 class tZ72ComboBox;
 class tZ72DBGrid;
@@ -59,6 +60,11 @@ public:
     tZ72DBGrid* GridMovim = nullptr;
     QToolButton* BotoAnyAnterior = nullptr;
     QToolButton* BotoAnySeguent = nullptr;
+    // The contact-detail frame under the contacts grid (hidden until asked for).
+    TKDCRMFR* FrameDetalle = nullptr;
+    // Shown while the page has a saved filter; pressed while the filter acts on the grid.
+    QToolButton* ImatgeFiltratContactes = nullptr;
+    QToolButton* ImatgeFiltratMoviments = nullptr;
 
     bool SerieForcadaPerVenedor() const { return fSerieForcadaPerVenedor; }
     bool RutaForcadaPerVenedor() const { return fRutaForcadaPerVenedor; }
@@ -68,6 +74,8 @@ public:
     QString UltimPressupostCanal() const { return fUltimPressupostCanal; }
     QString UltimPressupostSerie() const { return fUltimPressupostSerie; }
     int UltimPressupostNumero() const { return fUltimPressupostNumero; }
+    QString FiltreCRM() const { return fFiltreCRM; }
+    QString FiltreMoviments() const { return fFiltreMoviments; }
 
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
@@ -92,6 +100,8 @@ public:
     void Boto2LinBClick();
     // Data page: import (window empty) or attachments (record shown).
     void Boto2LinCClick();
+    // History pages: the filter dialog of the page's grid (the condition kept per user).
+    void BotoConfigClick() override;
     void BotoAnyAnteriorClick();
     void BotoAnySeguentClick();
     void PanellWebClick();
@@ -109,6 +119,16 @@ public:
     void RefrescaContactesCRM();
     void RefrescaMoviments();
     void RefrescaBotonsAny();
+    // A condition over the page's table (KDCRM, KDLIN) becomes the page's filter and the grid is
+    // read again; false with the reason when the expression grammar refuses it (nothing changes).
+    bool AplicaFiltreCRM(const QString& parCondicio, QString* parError = nullptr);
+    bool AplicaFiltreMoviments(const QString& parCondicio, QString* parError = nullptr);
+    // The filter icon switches the page's filter off and on.
+    void ImatgeFiltratContactesClick();
+    void ImatgeFiltratMovimentsClick();
+    // Shows or hides the detail frame of the focused contact under the contacts grid.
+    void MostraDetallCRM(bool parMostra);
+    void MostraContacteSeleccionat();
 
 protected:
     void FormCreate() override;
@@ -157,6 +177,12 @@ private:
     int fAnyConnexio_ANT = 0, fAnyConnexio_ANT2 = 0;
     bool fMostraContactesAnyAnterior = false;
     bool fMostraOperacionsAnyAnterior = false;
+
+    // The pages' filters: the condition, whether it acts, and the user whose saved one was read.
+    QString fFiltreCRM, fFiltreMoviments;
+    bool fFiltreCRMActiu = true, fFiltreMovimentsActiu = true;
+    QString fUltimUsuariCRM, fUltimUsuariMoviments;
+    bool fUsuariCRMLlegit = false, fUsuariMovimentsLlegit = false;
 };
 
 extern TKDPCMF* KDPCMF;

@@ -46,17 +46,4 @@ inline QString TextMoneda(Money m, int decimals)
     return FormataNumero(ArrodoneixMoneda(decimals, m), decimals);
 }
 
-// The filter icon of a history page: visible while a saved filter exists, pressed while it acts.
-inline QToolButton* CreaIconaFiltre(QWidget* parPare, const QString& parNom)
-{
-    auto* b = new QToolButton(parPare);
-    b->setObjectName(parNom);
-    b->setCheckable(true);
-    b->setText(QStringLiteral("F"));
-    b->setToolTip(QStringLiteral("Filtro"));
-    b->setVisible(false);
-    return b;
-}
-
-
 }  // namespace KDCLMFIntern

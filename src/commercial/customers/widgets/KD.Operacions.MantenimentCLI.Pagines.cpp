@@ -304,7 +304,7 @@ void TKDCLMF::ConstrueixPaginaMoviments()
     NumeroNomEmpresa = new QLabel(FullMoviments);
     NumeroNomEmpresa->setObjectName(QStringLiteral("NumeroNomEmpresa"));
     NumeroNomEmpresa->setGeometry(8, 8, 954, 24);
-    ImatgeFiltratMoviments = CreaIconaFiltre(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
+    ImatgeFiltratMoviments = CreaIconaFiltreReixa(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
     ImatgeFiltratMoviments->setGeometry(930, 10, 22, 20);
     connect(ImatgeFiltratMoviments, &QToolButton::clicked, this, [this] { ImatgeFiltratMovimentsClick(); });
     GridMovim = new tZ72DBGrid(FullMoviments);
@@ -400,7 +400,7 @@ void TKDCLMF::ConstrueixPaginaRegistres()
     NumeroNomRegistres = new QLabel(FullRegistres);
     NumeroNomRegistres->setObjectName(QStringLiteral("NumeroNomRegistres"));
     NumeroNomRegistres->setGeometry(8, 8, 954, 24);
-    ImatgeFiltratRegistres = CreaIconaFiltre(FullRegistres, QStringLiteral("ImatgeFiltratRegistres"));
+    ImatgeFiltratRegistres = CreaIconaFiltreReixa(FullRegistres, QStringLiteral("ImatgeFiltratRegistres"));
     ImatgeFiltratRegistres->setGeometry(930, 10, 22, 20);
     connect(ImatgeFiltratRegistres, &QToolButton::clicked, this, [this] { ImatgeFiltratRegistresClick(); });
     DBGridRegistres = new tZ72DBGrid(FullRegistres);

@@ -415,9 +415,7 @@ void TKDPRMF::Boto2LinDClick()
         return;
     if (fEstat == etBuit) {
         // Suppliers of another company of the module, or the accounting program's sub-accounts.
-        tZ72Opcions o = OpcionsImportacioProveidors();
-        o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Text(93403, "Importar de otra empresa"));
-        MostraTractamentAmbOpcions(ClasseTractament<TZ72IMDAF>(), OperacioProveidors, AjudaImportacioProveidors, o);
+        MostraImportacioTaula(OperacioProveidors, AjudaImportacioProveidors, OpcionsImportacioProveidors());
         RefrescaBotonsSegonsPosicio();
         return;
     }

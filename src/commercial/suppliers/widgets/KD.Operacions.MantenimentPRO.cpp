@@ -71,17 +71,6 @@ const char* const kCampsContactes[] = {"X_NUMERO", "X_FECHA_F", "X_HORA_F", "X_H
                                        "*X_DURACION"};
 constexpr int kOperacioResum = 10256;
 
-QToolButton* CreaIconaFiltre(QWidget* parPare, const QString& parNom)
-{
-    auto* b = new QToolButton(parPare);
-    b->setObjectName(parNom);
-    b->setCheckable(true);
-    b->setText(QStringLiteral("F"));
-    b->setToolTip(QStringLiteral("Filtro"));
-    b->setVisible(false);
-    return b;
-}
-
 QDate Data(const QVariant& v) { return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate(); }
 
 }  // namespace
@@ -364,7 +353,7 @@ void TKDPRMF::ConstrueixPaginaContactes()
     NumeroNomEmpresaCRM = new QLabel(FullContactesCRM);
     NumeroNomEmpresaCRM->setObjectName(QStringLiteral("NumeroNomEmpresaCRM"));
     NumeroNomEmpresaCRM->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratContactes = CreaIconaFiltre(FullContactesCRM, QStringLiteral("ImatgeFiltratContactes"));
+    ImatgeFiltratContactes = CreaIconaFiltreReixa(FullContactesCRM, QStringLiteral("ImatgeFiltratContactes"));
     ImatgeFiltratContactes->setGeometry(930, 10, 22, 20);
     connect(ImatgeFiltratContactes, &QToolButton::clicked, this, [this] { ImatgeFiltratContactesClick(); });
     GridCRM = new tZ72DBGrid(FullContactesCRM);
@@ -427,7 +416,7 @@ void TKDPRMF::ConstrueixPaginaMoviments()
     NumeroNomEmpresa = new QLabel(FullMoviments);
     NumeroNomEmpresa->setObjectName(QStringLiteral("NumeroNomEmpresa"));
     NumeroNomEmpresa->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratMoviments = CreaIconaFiltre(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
+    ImatgeFiltratMoviments = CreaIconaFiltreReixa(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
     ImatgeFiltratMoviments->setGeometry(930, 10, 22, 20);
     connect(ImatgeFiltratMoviments, &QToolButton::clicked, this, [this] { ImatgeFiltratMovimentsClick(); });
     GridMovim = new tZ72DBGrid(FullMoviments);
