@@ -1,5 +1,7 @@
 #include "KD.Operacions.Consums.h"
 
+#include "KD.Operacions.Consums.Eines.h"
+
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -157,6 +159,8 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             CalculaSumes();
         }
     });
+    // F3 on the number, the lines on the clipboard and the quick entry.
+    InstallaEinesConsum(this);
     Buida();
 }
 
