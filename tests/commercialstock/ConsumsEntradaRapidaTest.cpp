@@ -90,7 +90,7 @@ TEST_P(ConsumsEntradaRapida, LinesOfOneDocumentShareItsNumberAndTheStockFalls)
 {
     // Another account's document holds internal number 7.
     Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_CODIGO,L_DESCRIP,L_CANTIDAD,"
-              "L_ST_STOCK,L_TIPO_IVA) VALUES ('C4','A',7,1,3,6,'0','NOTA',0,0,0)"));
+              "L_ST_STOCK,L_TIPO_IVA) VALUES ('C4','A',7,1,3,6,NULL,'NOTA',0,0,0)"));
     EXPECT_EQ(ProposaNumeroConsum(Empresa(), 5), 1);  // the account's first, as FIN and an empty field give it
     EXPECT_EQ(ProposaNumeroConsum(Empresa(), 6), 4);
     qint64 a = 0, b = 0;
@@ -175,7 +175,7 @@ TEST_P(ConsumsEntradaRapida, SearchListsOneEntryPerDocumentOpenOnesFirst)
     // Two documents of account 5 numbered 1, one closed document 2, another account's document.
     const auto fila = [this](int numDoc, int linia, int numero, int client, const char* desc, int tancat, int stock) {
         Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_CODIGO,L_DESCRIP,"
-                  "L_CANTIDAD,L_ST_STOCK,L_TIPO_IVA) VALUES ('C4','A',:d,:l,:n,:c,'0',:t,0,:s,:x)"),
+                  "L_CANTIDAD,L_ST_STOCK,L_TIPO_IVA) VALUES ('C4','A',:d,:l,:n,:c,NULL,:t,0,:s,:x)"),
                 {{U("d"), numDoc}, {U("l"), linia}, {U("n"), numero}, {U("c"), client}, {U("t"), U(desc)},
                  {U("x"), tancat}, {U("s"), stock}});
     };
@@ -200,6 +200,7 @@ TEST_P(ConsumsEntradaRapida, ArticleAndAccountProposals)
     EXPECT_EQ(LlegeixArticleRapida(Empresa(), U("HARINA"))->CostMig, M(1.5));
     EXPECT_FALSE(LlegeixArticleRapida(Empresa(), U("NO EXISTE")));
     Executa(U("UPDATE KDVEN SET V_ALMACEN=4 WHERE V_NUMERO=0"));
+    Executa(U("UPDATE KDCLI SET C_ALMACEN=NULL WHERE C_NUMERO=5"));
     Executa(U("UPDATE KDCLI SET C_ALMACEN=2 WHERE C_NUMERO=6"));
     EXPECT_EQ(LlegeixCompteRapida(Empresa(), 5)->Magatzem, 4);
     EXPECT_EQ(LlegeixCompteRapida(Empresa(), 6)->Magatzem, 2);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -182,7 +183,7 @@ TEST_P(EinesConsums, PastedSalesLinesInTheYearGoInWithoutAPreviewAndTheirAmountR
     bool mostrat = false;
     Eines()->OnMostraDialegEnganxar = [&](TZ72SgridPegarF*) { return mostrat = true; };
     PosaPortaretalls(tKDFormatLinies::KDVECL,
-                     EscriuLiniesKDVECL({LiniaVenda("HARINA", "10/03/2026", "3", "2,00"), LiniaVenda("0", "", "", "")}));
+                     EscriuLiniesKDVECL({LiniaVenda("HARINA", "10/03/2026", "3", "2,00"), LiniaVenda("", "", "", "")}));
     ASSERT_TRUE(Eines()->PotEnganxar());
     f->Reixa->setCurrentCell(0, TKDFAIC::cCodi);
     EXPECT_EQ(Eines()->EnganxaLinies(), 2);
@@ -190,7 +191,7 @@ TEST_P(EinesConsums, PastedSalesLinesInTheYearGoInWithoutAPreviewAndTheirAmountR
     ASSERT_EQ(f->Reixa->rowCount(), 3);
     EXPECT_EQ(f->Reixa->item(0, TKDFAIC::cCodi)->text(), U("HARINA"));
     EXPECT_EQ(f->Reixa->item(0, TKDFAIC::cImport)->text(), U("6,00"));
-    EXPECT_EQ(f->Reixa->item(1, TKDFAIC::cDescripcio)->text(), U("DE VENTA 0"));
+    EXPECT_EQ(f->Reixa->item(1, TKDFAIC::cDescripcio)->text(), U("DE VENTA "));  // a text line
     EXPECT_EQ(f->Reixa->item(2, TKDFAIC::cQuantitat)->text(), U("2,000"));  // the row that was there
     ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
     EXPECT_EQ(Files(), 3);
@@ -271,9 +272,10 @@ TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)
     // Cost 0 proposes 0, not the price of the article typed before.
     e->Articulo->setText(U("harina"));
     ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
-    EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money::fromDouble(1.25));
+    EXPECT_EQ(e->vPrecioUnitario, Money::fromDouble(1.25));
     e->Articulo->setText(U("SAL"));
     ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    EXPECT_EQ(e->vPrecioUnitario, Money());
     EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money());
     e->Articulo->setText(U("HARINA"));
     ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
@@ -317,7 +319,7 @@ TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)
 
     // Account 0 needs a phase from 1 to 9 and shows the manufacturing order of that number.
     Executa(U("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_CODIGO,L_DESCRIP,L_CANTIDAD,"
-              "L_ST_STOCK,L_TIPO_IVA) VALUES ('OC','A',4,1,99,0,'0','TARTA DE BODA',0,0,0)"));
+              "L_ST_STOCK,L_TIPO_IVA) VALUES ('OC','A',4,1,99,0,NULL,'TARTA DE BODA',0,0,0)"));
     e->Cuenta->setText(U("0"));
     ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poClient));
     e->Documento->setText(U("4"));

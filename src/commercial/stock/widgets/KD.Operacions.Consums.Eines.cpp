@@ -11,7 +11,9 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.SgridPegar.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
+#include "Z72.Util.Text.h"
 
 #include <QApplication>
 #include <QBoxLayout>
