@@ -297,7 +297,7 @@ TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)
     f = nullptr;
     ASSERT_TRUE(e->Confirma()) << e->Avisos.join(u'\n').toStdString();
     EXPECT_EQ(Files("L_NUM_DOC=1"), 2);
-    // The article part stays, the account part is cleared.
+    // The article stays, the account fields are cleared.
     EXPECT_EQ(e->Articulo->text(), U("HARINA"));
     EXPECT_TRUE(e->Cuenta->text().isEmpty());
     EXPECT_TRUE(e->Documento->text().isEmpty());

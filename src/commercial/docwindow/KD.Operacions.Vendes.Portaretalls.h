@@ -95,7 +95,7 @@ struct tKDContextConsum {
 };
 // Reads a payload of "KDFAIC Ver003", "KDVECL Ver004" or "KDOTMF Ver001" strictly and answers its
 // lines as consumption lines (the foreign ones converted with parContext; ColExerAnt "S" / "N").
-// The amount comes back empty: the window computes it. Nothing (with the reason) when any part of
+// The amount comes back empty: the window computes it. Nothing (with the reason) when anything in
 // the payload is refused.
 std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesConsum(tKDFormatLinies parFormat, const QByteArray& parDades,
                                                                const tKDContextConsum& parContext,

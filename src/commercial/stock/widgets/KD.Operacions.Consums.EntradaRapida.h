@@ -8,7 +8,7 @@ class tZ72Edit;
 // The quick entry of consumptions ("Gestión de Consumos" / "Entrada Rápida"): one article booked
 // line after line to many accounts and documents with the keyboard alone. Each confirmed line is
 // written at once (see GravaLiniaRapida); the date, article, description and price stay for the
-// next line, the account part is cleared and the focus goes back to the account.
+// next line, the account fields are cleared and the focus goes back to the account.
 class TKDFAIC1F : public TZ72TRAREspecialF {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     // Validates the field of that position as leaving it does; false keeps the user there.
     bool ValidaCamp(tERCPosicio parPosicio, bool parMissatges = true);
-    // The confirm button: checks the line, writes it and clears the account part.
+    // The confirm button: checks the line, writes it and clears the account fields.
     bool Confirma();
     // FIN in the document field: the account's next number.
     void ProposaDocument();
