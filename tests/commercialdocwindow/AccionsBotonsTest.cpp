@@ -331,7 +331,7 @@ TEST(PortaretallsLinies, HostileAndTruncatedPayloadsAreRefusedWhole)
          Flux().Capcalera("KDVECL Ver004", "tDadesClipBoardKDVECL", 1)
              .LiniaText("TDadesClipBoardKDVECLLin", {{"ColDescripcio", QString(MaxTextPropietat + 1, u'x')}}).b},
         {"a text where a boolean goes", tKDFormatLinies::KDFAIC,
-         Flux().Capcalera("KDFAIC Ver003", "tDadesClipBoardKDFAIC", 1)
+         Flux().Capcalera("KDFAIC Ver003", "TDadesClipBoardKDFAIC", 1)
              .LiniaText("TDadesClipBoardKDFAICLin", {{"ColCodi", U("X")}, {"ColExerAnt", U("S")}}).b},
         {"a huge block", tKDFormatLinies::KDVECL, QByteArray(MaxBytesPortaretalls + 1, 'Z')},
     };
@@ -354,7 +354,7 @@ TEST(PortaretallsLinies, HostileAndTruncatedPayloadsAreRefusedWhole)
 TEST(PortaretallsLinies, WorkOrderAndConsumptionLinesBecomeDocumentLines)
 {
     const QByteArray otmf = Flux()
-                                .Capcalera("KDOTMF Ver001", "tDadesClipBoardKDOTMF", 1)
+                                .Capcalera("KDOTMF Ver001", "TDadesClipBoardKDOTMF", 1)
                                 .LiniaText("TDadesClipBoardKDOTMFLin",
                                            {{"ColCcodi", U("VINO")}, {"ColDescripcio", U("Vino")}, {"ColNumDoc", U("44")},
                                             {"ColFechDoc", U("01/02/26")}, {"ColPartida", U("L1")}, {"ColIVA", U("2")},
@@ -375,7 +375,7 @@ TEST(PortaretallsLinies, WorkOrderAndConsumptionLinesBecomeDocumentLines)
         EXPECT_EQ(l.Valor(U(p)), U("")) << p;
 
     QByteArray faic = Flux()
-                          .Capcalera("KDFAIC Ver003", "tDadesClipBoardKDFAIC", 1)
+                          .Capcalera("KDFAIC Ver003", "TDadesClipBoardKDFAIC", 1)
                           .LiniaText("TDadesClipBoardKDFAICLin",
                                      {{"ColCodi", U("PAN")}, {"ColQuantitat", U("7")}, {"ColPreuUnitari", U("1,10")}})
                           .b;
@@ -530,6 +530,135 @@ TEST_P(AccionsBotonsBD, AnOccasionalPartyBecomesACustomerOrNothingChanges)
     EXPECT_EQ(Valor(U("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=:n"), {{U("n"), client}}).toString().trimmed(),
               U("CASA PEPE"));
     EXPECT_EQ(Valor(compta).toInt(), abans + 1);
+}
+
+// --- Consumption lines --------------------------------------------------------------------------------
+
+tKDContextConsum ContextConsum(bool compteZero = false, bool negatiu = false)
+{
+    tKDContextConsum c;
+    c.CompteZero = compteZero;
+    c.Venedor = U("7");
+    c.Tancat = false;
+    c.Exercici = 2026;
+    c.NumeroNegatiu = negatiu;
+    return c;
+}
+
+TEST(PortaretallsConsums, OwnWriterRoundTripsEveryPropertyButTheAmount)
+{
+    tKDLiniaPortaretalls a;
+    for (const QString& p : PropietatsLinia(tKDFormatLinies::KDFAIC))
+        a.PosaValor(p, p == u"ColExerAnt" ? U("N") : U("v-") + p);
+    a.PosaValor(U("ColDescripcio"), U("HARINA DE TRIGO INTEGRAL PARA PAN DE MOLDE 1KG"));  // whole, past 30
+    tKDLiniaPortaretalls b;
+    b.PosaValor(U("ColCodi"), U("0"));
+    b.PosaValor(U("ColExerAnt"), U("S"));
+    const QByteArray dades = EscriuLiniesKDFAIC({a, b});
+    QString error;
+    const auto llegides = LlegeixLiniesConsum(tKDFormatLinies::KDFAIC, dades, ContextConsum(), &error);
+    ASSERT_TRUE(llegides) << error.toStdString();
+    ASSERT_EQ(llegides->size(), 2);
+    for (const QString& p : PropietatsLinia(tKDFormatLinies::KDFAIC))
+        EXPECT_EQ(llegides->at(0).Valor(p), p == u"ColImport" ? QString() : a.Valor(p)) << p.toStdString();
+    EXPECT_EQ(llegides->at(1).Valor(U("ColExerAnt")), U("S"));
+    EXPECT_EQ(llegides->at(1).Valor(U("ColCodi")), U("0"));
+    // The 23 properties in their order, the boolean among them; the format's own classes.
+    EXPECT_EQ(PropietatsLinia(tKDFormatLinies::KDFAIC).size(), 23);
+    EXPECT_TRUE(PropietatBooleana(tKDFormatLinies::KDFAIC, U("ColExerAnt")));
+    EXPECT_EQ(ClasseArrel(tKDFormatLinies::KDFAIC), U("TDadesClipBoardKDFAIC"));
+    EXPECT_EQ(ClasseLinia(tKDFormatLinies::KDFAIC), U("TDadesClipBoardKDFAICLin"));
+    EXPECT_EQ(FormatsEnganxarConsum(),
+              (QList<tKDFormatLinies>{tKDFormatLinies::KDFAIC, tKDFormatLinies::KDVECL, tKDFormatLinies::KDOTMF}));
+}
+
+TEST(PortaretallsConsums, SalesAndWorkOrderLinesBecomeConsumptionLines)
+{
+    const QByteArray vecl = Flux()
+                                .Capcalera("KDVECL Ver004", "tDadesClipBoardKDVECL", 2)
+                                .LiniaText("TDadesClipBoardKDVECLLin",
+                                           {{"ColCodi", U("HARINA")}, {"ColDescripcio", U("Harina")},
+                                            {"ColRefProveidor", U("R-1")}, {"ColIVA", U("2")}, {"ColDTO", U("5")},
+                                            {"ColCantidad", U("3")}, {"ColPreu", U("1,25")}, {"ColImport", U("999,00")},
+                                            {"ColSeccio", U("4")}, {"ColFechDoc", U("10/03/2026")},
+                                            {"ColPartida", U("L7")}, {"ColDescripcioAmb_", U("S")}})
+                                .LiniaText("TDadesClipBoardKDVECLLin",
+                                           {{"ColCodi", U("SAL")}, {"ColFechDoc", U("20/12/25")}})
+                                .b;
+    QString error;
+    const auto v = LlegeixLiniesConsum(tKDFormatLinies::KDVECL, vecl, ContextConsum(), &error);
+    ASSERT_TRUE(v) << error.toStdString();
+    ASSERT_EQ(v->size(), 2);
+    const tKDLiniaPortaretalls& l = v->at(0);
+    const struct {
+        const char* propietat;
+        const char* valor;
+    } esperat[] = {{"ColData", "10/03/2026"}, {"ColCodi", "HARINA"},   {"ColDescripcio", "Harina"},
+                   {"ColRefProv", "R-1"},     {"ColPartida", "L7"},    {"ColFase", "0"},
+                   {"ColQuantitat", "3"},     {"ColPreuUnitari", "1,25"}, {"ColImport", ""},
+                   {"ColSeccio", "4"},        {"ColVenedor", "7"},     {"ColConsumObertoTancat", "0"},
+                   {"ColExerAnt", "N"},       {"ColDescripcioAmb_", "S"}};
+    for (const auto& e : esperat)
+        EXPECT_EQ(l.Valor(U(e.propietat)), U(e.valor)) << e.propietat;
+    // No VAT key or discount of the sales line travels.
+    EXPECT_FALSE(l.Valors.contains(U("ColIVA")));
+    EXPECT_FALSE(l.Valors.contains(U("ColDTO")));
+    // A line of the year before moves no stock.
+    EXPECT_EQ(v->at(1).Valor(U("ColExerAnt")), U("S"));
+
+    const QByteArray otmf = Flux()
+                                .Capcalera("KDOTMF Ver001", "TDadesClipBoardKDOTMF", 1)
+                                .LiniaText("TDadesClipBoardKDOTMFLin",
+                                           {{"ColCcodi", U("TORNILLO")}, {"ColDescripcio", U("Tornillo")},
+                                            {"ColFechDoc", U("01/02/26")}, {"ColQuantitat", U("12")},
+                                            {"ColPreu", U("0,10")}, {"ColImport", U("5,00")}, {"ColVenedor", U("99")}})
+                                .b;
+    // Into an internal consumption (phase 1) of a document that moves no stock.
+    const auto o = LlegeixLiniesConsum(tKDFormatLinies::KDOTMF, otmf, ContextConsum(true, true), &error);
+    ASSERT_TRUE(o) << error.toStdString();
+    EXPECT_EQ(o->at(0).Valor(U("ColCodi")), U("TORNILLO"));
+    EXPECT_EQ(o->at(0).Valor(U("ColQuantitat")), U("12"));
+    EXPECT_EQ(o->at(0).Valor(U("ColPreuUnitari")), U("0,10"));
+    EXPECT_EQ(o->at(0).Valor(U("ColFase")), U("1"));
+    EXPECT_EQ(o->at(0).Valor(U("ColVenedor")), U("7"));  // the account's salesman, not the line's
+    EXPECT_EQ(o->at(0).Valor(U("ColExerAnt")), U("S"));
+    EXPECT_EQ(o->at(0).Valor(U("ColImport")), U(""));
+    EXPECT_EQ(AnyLiniaPortaretalls(U("01/02/26")), 2026);
+    EXPECT_EQ(AnyLiniaPortaretalls(U("31/12/2025")), 2025);
+    EXPECT_FALSE(AnyLiniaPortaretalls(U("ayer")));
+}
+
+TEST(PortaretallsConsums, HostilePayloadsAreRefusedWhole)
+{
+    const QByteArray bo = EscriuLiniesKDFAIC({Linia("VINO", "1")});
+    const struct {
+        const char* nom;
+        tKDFormatLinies format;
+        QByteArray dades;
+    } casos[] = {
+        {"truncated", tKDFormatLinies::KDFAIC, bo.left(bo.size() - 1)},
+        {"bytes after the last line", tKDFormatLinies::KDFAIC, bo + QByteArray(1, '\0')},
+        {"the old root class", tKDFormatLinies::KDFAIC,
+         Flux().Capcalera("KDFAIC Ver003", "tDadesClipBoardKDFAIC", 0).b},
+        {"a sales payload under the consumption name", tKDFormatLinies::KDFAIC,
+         EscriuLiniesKDVECL({Linia("VINO", "1")})},
+        {"a boolean out of range", tKDFormatLinies::KDFAIC, [] {
+             QByteArray b = EscriuLiniesKDFAIC({Linia("VINO", "1")});
+             const qsizetype k = b.lastIndexOf(QByteArray("ColExerAnt")) + 10;
+             b[k + 1] = char(7);  // after the boolean tag
+             return b;
+         }()},
+        {"an unknown property", tKDFormatLinies::KDOTMF,
+         Flux().Capcalera("KDOTMF Ver001", "TDadesClipBoardKDOTMF", 1)
+             .LiniaText("TDadesClipBoardKDOTMFLin", {{"ColCcodi", U("X")}, {"parent", U("y")}}).b},
+        {"manufacturing lines", tKDFormatLinies::KDFAGO, EscriuLiniesKDFAGO({})},
+        {"a huge block", tKDFormatLinies::KDVECL, QByteArray(MaxBytesPortaretalls + 1, 'Z')},
+    };
+    for (const auto& c : casos) {
+        QString error;
+        EXPECT_FALSE(LlegeixLiniesConsum(c.format, c.dades, ContextConsum(), &error)) << c.nom;
+        EXPECT_FALSE(error.isEmpty()) << c.nom;
+    }
 }
 
 EMPRESA_PROVA_MOTORS(AccionsBotonsBD);

@@ -1,6 +1,7 @@
 #include "KD.Operacions.Vendes.Portaretalls.h"
 
 #include <QDataStream>
+#include <QDate>
 #include <QHash>
 #include <QIODevice>
 
@@ -115,8 +116,8 @@ QString ClasseArrel(tKDFormatLinies f)
 {
     switch (f) {
     case tKDFormatLinies::KDVECL: return QStringLiteral("tDadesClipBoardKDVECL");
-    case tKDFormatLinies::KDOTMF: return QStringLiteral("tDadesClipBoardKDOTMF");
-    case tKDFormatLinies::KDFAIC: return QStringLiteral("tDadesClipBoardKDFAIC");
+    case tKDFormatLinies::KDOTMF: return QStringLiteral("TDadesClipBoardKDOTMF");
+    case tKDFormatLinies::KDFAIC: return QStringLiteral("TDadesClipBoardKDFAIC");
     case tKDFormatLinies::KDFAGO: return QStringLiteral("TDadesClipBoardKDFAGO");
     }
     return {};
@@ -248,6 +249,11 @@ QByteArray EscriuLiniesKDVECL(const QList<tKDLiniaPortaretalls>& parLinies)
 QByteArray EscriuLiniesKDOTMF(const QList<tKDLiniaPortaretalls>& parLinies)
 {
     return EscriuLinies(tKDFormatLinies::KDOTMF, parLinies);
+}
+
+QByteArray EscriuLiniesKDFAIC(const QList<tKDLiniaPortaretalls>& parLinies)
+{
+    return EscriuLinies(tKDFormatLinies::KDFAIC, parLinies);
 }
 
 namespace {
@@ -482,6 +488,73 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesOrdreTreball(tKDFormatLi
         // Computed by the window from quantity, price and discount.
         o.PosaValor(P("ColImport"), QString());
         r.append(o);
+    }
+    return r;
+}
+
+QList<tKDFormatLinies> FormatsEnganxarConsum()
+{
+    return {tKDFormatLinies::KDFAIC, tKDFormatLinies::KDVECL, tKDFormatLinies::KDOTMF};
+}
+
+std::optional<int> AnyLiniaPortaretalls(const QString& parData)
+{
+    const QString t = parData.trimmed();
+    for (const char* f : {"dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd", "d/M/yyyy", "d/M/yy"}) {
+        QDate d = QDate::fromString(t, QString::fromLatin1(f));
+        if (!d.isValid())
+            continue;
+        // Two-digit years are of this century.
+        if (d.year() < 100)
+            d = d.addYears(2000);
+        else if (QString::fromLatin1(f).endsWith(QLatin1String("/yy")))
+            d = d.addYears(100);
+        return d.year();
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesConsum(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                               const tKDContextConsum& parContext, QString* parError)
+{
+    if (parFormat == tKDFormatLinies::KDFAGO) {
+        if (parError)
+            *parError = QStringLiteral("el formato no es de líneas de consumo");
+        return std::nullopt;
+    }
+    std::optional<QList<tKDLiniaPortaretalls>> llegides = LlegeixLiniesCrues(parFormat, parDades, parError);
+    if (!llegides)
+        return std::nullopt;
+    QList<tKDLiniaPortaretalls> r;
+    for (const tKDLiniaPortaretalls& l : *llegides) {
+        tKDLiniaPortaretalls c;
+        if (parFormat == tKDFormatLinies::KDFAIC) {
+            c = l;
+        } else {
+            const bool vecl = parFormat == tKDFormatLinies::KDVECL;
+            const QString data = l.Valor(QStringLiteral("ColFechDoc"));
+            c.PosaValor(QStringLiteral("ColData"), data);
+            c.PosaValor(QStringLiteral("ColCodi"), l.Valor(vecl ? QStringLiteral("ColCodi") : QStringLiteral("ColCcodi")));
+            c.PosaValor(QStringLiteral("ColDescripcio"), l.Valor(QStringLiteral("ColDescripcio")));
+            c.PosaValor(QStringLiteral("ColRefProv"), l.Valor(QStringLiteral("ColRefProveidor")));
+            for (const char* p : {"ColNumFab", "ColValor", "ColUnitats", "ColConfig12", "ColNumMagatzem", "ColCaixes",
+                                  "ColPartida", "ColDataPartida", "ColConfig1", "ColConfig2"})
+                c.PosaValor(QString::fromLatin1(p), l.Valor(QString::fromLatin1(p)));
+            c.PosaValor(QStringLiteral("ColFase"), parContext.CompteZero ? QStringLiteral("1") : QStringLiteral("0"));
+            c.PosaValor(QStringLiteral("ColQuantitat"),
+                        l.Valor(vecl ? QStringLiteral("ColCantidad") : QStringLiteral("ColQuantitat")));
+            c.PosaValor(QStringLiteral("ColPreuUnitari"), l.Valor(QStringLiteral("ColPreu")));
+            c.PosaValor(QStringLiteral("ColSeccio"), l.Valor(QStringLiteral("ColSeccio")));
+            c.PosaValor(QStringLiteral("ColVenedor"), parContext.Venedor);
+            c.PosaValor(QStringLiteral("ColConsumObertoTancat"), parContext.Tancat ? QStringLiteral("1") : QStringLiteral("0"));
+            const std::optional<int> any = data.trimmed().isEmpty() ? std::nullopt : AnyLiniaPortaretalls(data);
+            const bool exerAnt = (any && *any < parContext.Exercici) || parContext.NumeroNegatiu;
+            c.PosaValor(QStringLiteral("ColExerAnt"), exerAnt ? QStringLiteral("S") : QStringLiteral("N"));
+            c.PosaValor(QStringLiteral("ColDescripcioAmb_"), l.Valor(QStringLiteral("ColDescripcioAmb_")));
+        }
+        // The target computes the amount from its own quantity and cost.
+        c.PosaValor(QStringLiteral("ColImport"), QString());
+        r.append(c);
     }
     return r;
 }

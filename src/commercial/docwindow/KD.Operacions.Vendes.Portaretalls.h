@@ -92,6 +92,31 @@ std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesOrdreTreball(tKDFormatLi
                                                                      const QString& parVenedor,
                                                                      QString* parError = nullptr);
 
+// --- Consumption lines ---------------------------------------------------------------------------
+// The order in which the consumption window looks for a format on the clipboard.
+QList<tKDFormatLinies> FormatsEnganxarConsum();
+// The stream of consumption lines ("KDFAIC Ver003"), every property in order; ColExerAnt travels
+// as true only when the line says "S".
+QByteArray EscriuLiniesKDFAIC(const QList<tKDLiniaPortaretalls>& parLinies);
+// What a foreign line takes from the consumption it is pasted into.
+struct tKDContextConsum {
+    bool CompteZero = false;     // an internal consumption: the lines take phase "1"
+    QString Venedor;             // the account's salesman
+    bool Tancat = false;         // the consumption shown is closed
+    int Exercici = 0;            // the company's fiscal year
+    bool NumeroNegatiu = false;  // the document's lines move no stock
+};
+// Reads a payload of "KDFAIC Ver003", "KDVECL Ver004" or "KDOTMF Ver001" strictly and answers its
+// lines as consumption lines (the foreign ones converted with parContext; ColExerAnt "S" / "N").
+// The amount comes back empty: the window computes it. Nothing (with the reason) when anything in
+// the payload is refused.
+std::optional<QList<tKDLiniaPortaretalls>> LlegeixLiniesConsum(tKDFormatLinies parFormat, const QByteArray& parDades,
+                                                               const tKDContextConsum& parContext,
+                                                               QString* parError = nullptr);
+// The year of a line's date as the windows write it (dd/mm/yyyy, dd/mm/yy or ISO); none when the
+// text is no date.
+std::optional<int> AnyLiniaPortaretalls(const QString& parData);
+
 // --- Copy ---------------------------------------------------------------------------------------
 // The marker a concept line ("0") carries as its VAT key when the key is the document's own for
 // "0": the target puts its own.

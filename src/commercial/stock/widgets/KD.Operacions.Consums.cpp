@@ -4,6 +4,8 @@
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.CampsExtra.Linia.h"
+#include "KD.Operacions.Consums.Eines.h"
+
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -195,6 +197,8 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             DesplegaFila(r0);
         RefrescaBotons();
     });
+    // F3 on the number, the lines on the clipboard and the quick entry.
+    InstallaEinesConsum(this);
     Buida();
 }
 

@@ -1,0 +1,364 @@
+#include "KD.Operacions.Consums.Eines.h"
+
+#include "KD.Consums.EntradaRapida.h"
+#include "KD.Operacions.Consums.Cerca.h"
+#include "KD.Operacions.Consums.EntradaRapida.h"
+#include "KD.Operacions.Consums.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.SgridPegar.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.System.h"
+#include "Z72.Util.Text.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString L(const char* t) { return QString::fromLatin1(t); }
+
+tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
+
+QString Cella(QTableWidget* g, int r, int c)
+{
+    const QTableWidgetItem* i = g->item(r, c);
+    return i ? i->text().trimmed() : QString();
+}
+
+void PosaCella(QTableWidget* g, int r, int c, const QString& t, bool editable = true, bool numero = false)
+{
+    if (c < 0)
+        return;
+    auto* i = new QTableWidgetItem(t);
+    if (!editable)
+        i->setFlags(i->flags() & ~Qt::ItemIsEditable);
+    if (numero)
+        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->setItem(r, c, i);
+}
+
+std::optional<qint64> Enter(const QString& t)
+{
+    bool ok = false;
+    const qint64 n = t.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QString TextNumero(Money m, int decimals)
+{
+    return QString::number(m.toDouble(), 'f', decimals).replace(u'.', DonaSeparadorDecimal());
+}
+
+// A number of a line read from the clipboard: the local separator or a point; 0 for anything else.
+Money NumeroPortaretalls(const QString& t)
+{
+    QString n = t.trimmed();
+    if (n.isEmpty())
+        return Money();
+    n.remove(u' ');
+    if (n.contains(u',') && n.contains(u'.'))
+        n.remove(DonaSeparadorDecimal() == u',' ? u'.' : u',');
+    n.replace(u',', u'.');
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::abs(v) >= 1e12)
+        return Money();
+    return Money::fromDouble(v);
+}
+
+}  // namespace
+
+tKDEinesConsum::tKDEinesConsum(TKDFAIC* parFinestra) : QObject(parFinestra), fFinestra(parFinestra)
+{
+    setObjectName(QStringLiteral("EinesConsum"));
+    fFinestra->Documento->installEventFilter(this);
+    fFinestra->Reixa->installEventFilter(this);
+    BotoEntradaRapida = new QPushButton(QStringLiteral("Entrada rápida"), fFinestra);
+    BotoEntradaRapida->setObjectName(QStringLiteral("BotoEntradaRapida"));
+    BotoEntradaRapida->setAutoDefault(false);
+    // Beside the other buttons of the window.
+    if (QLayout* principal = fFinestra->layout())
+        for (int i = 0; i < principal->count(); ++i)
+            if (auto* b = qobject_cast<QBoxLayout*>(principal->itemAt(i)->layout());
+                b && b->indexOf(fFinestra->BotoNou) >= 0) {
+                b->addWidget(BotoEntradaRapida);
+                break;
+            }
+    connect(BotoEntradaRapida, &QPushButton::clicked, this, [this] { EntradaRapida(); });
+}
+
+bool tKDEinesConsum::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QObject::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (o == fFinestra->Documento && k->key() == Qt::Key_F3) {
+        BuscaDocument();
+        return true;
+    }
+    if (o == fFinestra->Reixa) {
+        if (k->matches(QKeySequence::Copy)) {
+            CopiaLinies(fFinestra->Reixa->selectionModel()->selectedRows().isEmpty() &&
+                        fFinestra->Reixa->selectedItems().size() <= 1);
+            return true;
+        }
+        if (k->matches(QKeySequence::Paste)) {
+            if (PotEnganxar())
+                EnganxaLinies();
+            return true;
+        }
+        if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
+            QSet<int> files;
+            for (const QTableWidgetItem* i : fFinestra->Reixa->selectedItems())
+                files.insert(i->row());
+            if (files.size() > 1)
+                CopiaLinies(false);
+            else if (PotEnganxar())
+                EnganxaLinies();
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
+}
+
+bool tKDEinesConsum::BuscaDocument()
+{
+    const auto compte = Enter(fFinestra->Codi->text().trimmed().isEmpty() ? L("0") : fFinestra->Codi->text());
+    if (!compte || *compte < 0)
+        return false;
+    QString document, descripcio;
+    const bool triat = OnBuscaDocument ? OnBuscaDocument(*compte, document, descripcio)
+                                       // From the window the list stays on the open documents.
+                                       : BuscaConsumObert(*compte, false, document, descripcio);
+    if (!triat || document.trimmed().isEmpty())
+        return false;
+    fFinestra->Documento->setText(document.trimmed());
+    return fFinestra->Carrega();
+}
+
+kdvecl::tKDContextConsum tKDEinesConsum::Context() const
+{
+    kdvecl::tKDContextConsum c;
+    const auto compte = Enter(fFinestra->Codi->text().trimmed().isEmpty() ? L("0") : fFinestra->Codi->text());
+    c.CompteZero = compte.value_or(0) == 0;
+    c.Exercici = Principal() ? Principal()->Exercici().toInt() : 0;
+    if (fFinestra->Document) {
+        c.Tancat = fFinestra->Document->Tancat;
+        c.NumeroNegatiu = fFinestra->Document->Numero < 0;
+    }
+    if (compte && Principal()) {
+        dal::Query q(Principal()->ConnexioEmpresa(), L("SELECT C_NUM_VEN FROM KDCLI WHERE (C_NUMERO=:pNumero)"));
+        q.SetParam(QStringLiteral("pNumero"), *compte);
+        if (q.Open() && !q.Eof() && !q.Value(0).isNull())
+            c.Venedor = q.Value(0).toString().trimmed();
+    }
+    return c;
+}
+
+void tKDEinesConsum::CopiaLinies(bool parTotes)
+{
+    QTableWidget* g = fFinestra->Reixa;
+    QSet<int> triades;
+    for (const QTableWidgetItem* i : g->selectedItems())
+        triades.insert(i->row());
+    const kdvecl::tKDContextConsum c = Context();
+    QList<kdvecl::tKDLiniaPortaretalls> linies;
+    const QDate avui = ExisteixGLOB() && GLOB().DataUsuari().isValid() ? GLOB().DataUsuari().date() : QDate::currentDate();
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (!parTotes && !triades.contains(r))
+            continue;
+        if (Cella(g, r, fFinestra->Col(fiCodi)).isEmpty() && Cella(g, r, fFinestra->Col(fiDescripcio)).isEmpty())
+            continue;
+        const tKDLiniaConsum* desada =
+            fFinestra->Document && r < fFinestra->Document->Linies.size() ? &fFinestra->Document->Linies[r] : nullptr;
+        kdvecl::tKDLiniaPortaretalls l;
+        for (const QString& p : kdvecl::PropietatsLinia(kdvecl::tKDFormatLinies::KDFAIC))
+            l.PosaValor(p, QString());
+        l.PosaValor(L("ColData"), (desada && desada->Data.isValid() ? desada->Data : avui).toString(L("dd/MM/yyyy")));
+        l.PosaValor(L("ColCodi"), Cella(g, r, fFinestra->Col(fiCodi)));
+        l.PosaValor(L("ColDescripcio"), Cella(g, r, fFinestra->Col(fiDescripcio)));
+        l.PosaValor(L("ColQuantitat"), Cella(g, r, fFinestra->Col(fiQuantitat)));
+        l.PosaValor(L("ColPreuUnitari"), Cella(g, r, fFinestra->Col(fiPreu)));
+        l.PosaValor(L("ColImport"), Cella(g, r, fFinestra->Col(fiImport)));
+        l.PosaValor(L("ColSeccio"), desada ? desada->Seccio : QString());
+        l.PosaValor(L("ColFase"), desada ? QString::number(desada->Fase.toDouble()) : QString());
+        l.PosaValor(L("ColVenedor"), c.Venedor);
+        l.PosaValor(L("ColConsumObertoTancat"), c.Tancat ? L("1") : L("0"));
+        l.PosaValor(L("ColExerAnt"), c.NumeroNegatiu ? L("S") : L("N"));
+        l.PosaValor(L("ColDescripcioAmb_"), L("N"));
+        linies.append(l);
+    }
+    if (linies.isEmpty())
+        return;
+    auto* dades = new QMimeData;
+    dades->setData(tZ72Clipboard::TipusMime(kdvecl::NomFormat(kdvecl::tKDFormatLinies::KDFAIC)),
+                   kdvecl::EscriuLiniesKDFAIC(linies));
+    QGuiApplication::clipboard()->setMimeData(dades);
+}
+
+bool tKDEinesConsum::PotEnganxar() const
+{
+    if (!fFinestra->Document || !fFinestra->BotoGrava->isEnabled())
+        return false;
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades)
+        return false;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarConsum())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f))))
+            return true;
+    return false;
+}
+
+QList<tKDFilaEnganxadaConsum> tKDEinesConsum::AcceptaLinies(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies) const
+{
+    const int exercici = Principal() ? Principal()->Exercici().toInt() : 0;
+    const bool documentMou = !(fFinestra->Document && fFinestra->Document->Numero < 0);
+    QList<tKDFilaEnganxadaConsum> r;
+    for (const kdvecl::tKDLiniaPortaretalls& l : parLinies) {
+        tKDFilaEnganxadaConsum f;
+        f.Linia = l;
+        const QString codi = l.Valor(L("ColCodi")).trimmed().toUpper();
+        f.Linia.PosaValor(L("ColCodi"), codi);
+        bool article = false, existeix = codi.isEmpty() || codi == u"0";
+        QString descripcioArticle;
+        if (!existeix && codi.size() <= 13 && Principal()) {
+            dal::Query q(Principal()->ConnexioEmpresa(), L("SELECT A_DESCRIP FROM KDART WHERE (A_CODIGO=:pCodi)"));
+            q.SetParam(QStringLiteral("pCodi"), codi);
+            existeix = article = q.Open() && !q.Eof();
+            if (article)
+                descripcioArticle = q.Value(0).toString().trimmed();
+        }
+        const QString data = l.Valor(L("ColData")).trimmed();
+        const std::optional<int> any = kdvecl::AnyLiniaPortaretalls(data);
+        const bool dataBona = data.isEmpty() || (any && *any == exercici);
+        const bool senseStock = l.Valor(L("ColExerAnt")) == u"S";
+        f.Accepta = existeix && dataBona && !(senseStock && documentMou);
+        f.Linia.PosaValor(L("ColDescripcioAmb_"),
+                          article && !descripcioArticle.isEmpty() && !descripcioArticle.contains(u'_') ? L("N") : L("S"));
+        r.append(f);
+    }
+    return r;
+}
+
+int tKDEinesConsum::EnganxaLinies()
+{
+    const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
+    if (!dades || !fFinestra->Document)
+        return 0;
+    std::optional<kdvecl::tKDFormatLinies> format;
+    for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarConsum())
+        if (dades->hasFormat(tZ72Clipboard::TipusMime(kdvecl::NomFormat(f)))) {
+            format = f;
+            break;
+        }
+    if (!format)
+        return 0;
+    QString error;
+    const auto linies = kdvecl::LlegeixLiniesConsum(
+        *format, dades->data(tZ72Clipboard::TipusMime(kdvecl::NomFormat(*format))), Context(), &error);
+    if (!linies) {
+        const QString texte = QStringLiteral("No se pueden pegar las líneas: ") + error;
+        if (OnAvisa)
+            OnAvisa(texte);
+        else
+            MostraMissatge(texte, mtWarning, mbOK, 0, fFinestra->windowTitle(), bdAceptar);
+        return 0;
+    }
+    if (linies->isEmpty())
+        return 0;
+    const QList<tKDFilaEnganxadaConsum> files = AcceptaLinies(*linies);
+    bool totes = true;
+    for (const tKDFilaEnganxadaConsum& f : files)
+        totes = totes && f.Accepta;
+    QTableWidget* g = fFinestra->Reixa;
+    if (!totes) {
+        // The preview: date, the window's columns and the mark; refused lines in grey.
+        auto* d = CreaFinestra<TZ72SgridPegarF>(OperacioConsums, tZ72Opcions());
+        std::unique_ptr<TZ72SgridPegarF> propietat(d);
+        d->setWindowTitle(fFinestra->windowTitle());
+        tZ72StringGrid* p = d->ReixaPegar;
+        const QStringList props{L("ColData"), L("ColCodi"), L("ColDescripcio"), L("ColQuantitat"), L("ColPreuUnitari")};
+        const int marca = int(props.size());
+        p->SetColCount(marca + 1);
+        p->SetRowCount(int(files.size()));
+        const QStringList titols{QStringLiteral("Fecha"), QStringLiteral("Código"), QStringLiteral("Descripción"),
+                                 QStringLiteral("Cantidad"), QStringLiteral("Coste"), QStringLiteral("OK")};
+        for (int c = 0; c <= marca; ++c)
+            p->SetColTitles(c, titols[c]);
+        for (int r = 0; r < files.size(); ++r) {
+            for (int c = 0; c < marca; ++c)
+                p->SetCells(c, r, files[r].Linia.Valor(props[c]));
+            p->SetCells(marca, r, files[r].Accepta ? L("S") : L("N"));
+        }
+        p->OnObtePropietatsCelda = [p, marca](tZ72GridAbstracte*, int c, int f, tZ72GridPropietatsCelda& pr) {
+            pr.Editable = false;
+            pr.Visible = true;
+            pr.Longitud = c == marca ? 2 : (c == 2 ? 30 : 10);
+            pr.ColorFons = p->Cells(marca, f) == u"N" ? TColor(0xF0F0F0) : TColor(0xE1FFFF);
+            pr.ColorFonsCeldesInactives = pr.ColorFons;
+        };
+        d->resize(std::max(d->width(), fFinestra->width()), d->height());
+        const bool accepta = OnMostraDialegEnganxar ? OnMostraDialegEnganxar(d) : d->exec() == mrOk;
+        if (!accepta)
+            return 0;
+    }
+    // Before the current row (an empty last row stays last).
+    int fila = g->currentRow();
+    if (fila < 0 || fila > g->rowCount())
+        fila = g->rowCount();
+    int enganxades = 0;
+    for (const tKDFilaEnganxadaConsum& f : files) {
+        if (!f.Accepta)
+            continue;
+        g->insertRow(fila);
+        const bool article = !f.Linia.Valor(L("ColCodi")).isEmpty() && f.Linia.Valor(L("ColCodi")) != u"0";
+        // The amount is the window's: quantity by cost, whatever the clipboard said.
+        const Money quantitat = article ? NumeroPortaretalls(f.Linia.Valor(L("ColQuantitat"))) : Money();
+        const Money cost = article ? NumeroPortaretalls(f.Linia.Valor(L("ColPreuUnitari"))) : Money();
+        const QSignalBlocker b(g);
+        PosaCella(g, fila, fFinestra->Col(fiCodi), f.Linia.Valor(L("ColCodi")));
+        PosaCella(g, fila, fFinestra->Col(fiDescripcio), f.Linia.Valor(L("ColDescripcio")).left(60));
+        PosaCella(g, fila, fFinestra->Col(fiQuantitat), article ? TextNumero(quantitat, 3) : QString(), true, true);
+        PosaCella(g, fila, fFinestra->Col(fiPreu), article ? TextNumero(cost, 4) : QString(), true, true);
+        PosaCella(g, fila, fFinestra->Col(fiImport),
+                  article ? TextNumero(Money::fromDouble(quantitat.toDouble() * cost.toDouble()), 2) : QString(), false,
+                  true);
+        ++fila;
+        ++enganxades;
+    }
+    if (fila < g->rowCount())
+        g->setCurrentCell(fila, fFinestra->Col(fiCodi));
+    fFinestra->CalculaSumes();
+    return enganxades;
+}
+
+void tKDEinesConsum::EntradaRapida()
+{
+    // The document on screen is held under its lock, so the quick entry never writes into it and
+    // the lines typed here stay as they are.
+    if (OnEntradaRapida)
+        OnEntradaRapida();
+    else
+        MostraEntradaRapidaConsums(fFinestra->windowTitle());
+}
+
+void InstallaEinesConsum(TKDFAIC* parFinestra)
+{
+    if (parFinestra->findChild<tKDEinesConsum*>() == nullptr)
+        new tKDEinesConsum(parFinestra);
+}

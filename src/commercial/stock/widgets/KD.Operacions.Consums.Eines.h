@@ -1,0 +1,56 @@
+#pragma once
+// The consumption window's tools: F3 on the document number (the account's open documents), the
+// lines on the clipboard (Ctrl+C / Ctrl+V, and Insert: copy a selection, paste into an empty
+// row) and the quick-entry button. Installed on the window by InstallaEinesConsum.
+#include "KD.Operacions.Vendes.Portaretalls.h"
+
+#include <QObject>
+#include <functional>
+
+class TKDFAIC;
+class TZ72SgridPegarF;
+class QPushButton;
+
+// One pasted line as the window takes it, and whether it goes in.
+struct tKDFilaEnganxadaConsum {
+    kdvecl::tKDLiniaPortaretalls Linia;
+    bool Accepta = false;
+};
+
+class tKDEinesConsum : public QObject {
+    Q_OBJECT
+public:
+    explicit tKDEinesConsum(TKDFAIC* parFinestra);
+
+    QPushButton* BotoEntradaRapida = nullptr;
+    // Hooks the tests replace: the search of open documents (true with a number and description
+    // chosen), the paste preview (true: paste), the quick entry.
+    std::function<bool(qint64 parCompte, QString& parDocument, QString& parDescripcio)> OnBuscaDocument;
+    std::function<bool(TZ72SgridPegarF* parDialeg)> OnMostraDialegEnganxar;
+    std::function<void()> OnEntradaRapida;
+    std::function<void(const QString& parTexte)> OnAvisa;
+
+    // F3 on the number: the chosen document is loaded.
+    bool BuscaDocument();
+    // Copies every row (parTotes) or the selected ones under "KDFAIC Ver003".
+    void CopiaLinies(bool parTotes);
+    // Whether the clipboard holds lines the window reads and a document takes changes.
+    bool PotEnganxar() const;
+    // Pastes the clipboard's lines before the current row; the number of rows pasted.
+    int EnganxaLinies();
+    // The window's context for foreign lines.
+    kdvecl::tKDContextConsum Context() const;
+    // Which read lines go in: a blank, "0" or existing article dated in the fiscal year (or
+    // undated); a line that moves no stock only into a document that moves none either.
+    QList<tKDFilaEnganxadaConsum> AcceptaLinies(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies) const;
+    void EntradaRapida();
+
+protected:
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
+
+private:
+    TKDFAIC* fFinestra;
+};
+
+// Puts the tools on the window (once).
+void InstallaEinesConsum(TKDFAIC* parFinestra);

@@ -1,0 +1,194 @@
+// The consumption tools from the menu: in Procesos > Consumos the user books and saves a document,
+// starts another, finds the first again with F3 on the number, pastes a sales-document line (an
+// unknown article shown refused in the preview) and saves, then books the same article to two
+// accounts with the quick entry and sees its line in the document on screen.
+#include "Recorregut.h"
+
+#include "KD.Operacions.Consums.Cerca.h"
+#include "KD.Operacions.Consums.EntradaRapida.h"
+#include "KD.Operacions.Consums.Eines.h"
+#include "KD.Operacions.Consums.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.SgridPegar.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace journey;
+
+namespace {
+
+dal::Connection& Empresa() { return GLOB().ThreadPrincipal->ConnexioEmpresa(); }
+
+qint64 Compta(const QString& sql)
+{
+    dal::Query q(Empresa(), sql);
+    return q.Open() && !q.Eof() ? q.Value(0).toLongLong() : -1;
+}
+
+double Existencies()
+{
+    dal::Query q(Empresa(), QStringLiteral("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'"));
+    return q.Open() && !q.Eof() ? q.Value(0).value<Money>().toDouble() : -1;
+}
+
+QByteArray LiniesDeVenda()
+{
+    kdvecl::tKDLiniaPortaretalls a, b;
+    a.PosaValor(QStringLiteral("ColCodi"), QStringLiteral("HARINA"));
+    a.PosaValor(QStringLiteral("ColDescripcio"), QStringLiteral("HARINA DE TRIGO"));
+    a.PosaValor(QStringLiteral("ColCantidad"), QStringLiteral("5"));
+    a.PosaValor(QStringLiteral("ColPreu"), QStringLiteral("1,00"));
+    a.PosaValor(QStringLiteral("ColImport"), QStringLiteral("900,00"));
+    b.PosaValor(QStringLiteral("ColCodi"), QStringLiteral("NOEXISTE"));
+    b.PosaValor(QStringLiteral("ColDescripcio"), QStringLiteral("ARTICULO DE OTRA EMPRESA"));
+    b.PosaValor(QStringLiteral("ColCantidad"), QStringLiteral("1"));
+    return kdvecl::EscriuLiniesKDVECL({a, b});
+}
+
+}  // namespace
+
+TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, QStringLiteral("secreto1"));
+    double despresGravar = -1, despresEnganxar = -1, despresRapida = -1;
+    QString trobat, marquesVistes;
+    int filesEnganxades = -1;
+    qint64 filesRapida = -1, filesDocument = -1;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        const auto acaba = [&main] {
+            main.TancarProgramaSenseCapPregunta = true;
+            main.close();
+        };
+        if (!Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (5,'OBRADOR NORTE',0)")) ||
+            !Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN) VALUES (6,'OBRADOR SUR',0)")) ||
+            !Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN,A_P_COMPRA,"
+                                    "A_P_C_PROM) VALUES ('HARINA','HARINA DE TRIGO','01A',0,100,1,'1.1')"))) {
+            acaba();
+            return;
+        }
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioConsums);
+        auto* f = sub ? qobject_cast<TKDFAIC*>(sub->widget()) : nullptr;
+        auto* eines = f ? f->findChild<tKDEinesConsum*>() : nullptr;
+        if (f == nullptr || eines == nullptr) {
+            ADD_FAILURE() << "the consumption window did not open with its tools";
+            acaba();
+            return;
+        }
+        user.Inspect(f, QStringLiteral("consumption-tools"));
+        // Document 1 of customer 5 with 3 of flour.
+        QTest::keyClicks(f->Codi, QStringLiteral("5"));
+        f->Documento->setFocus();
+        QTest::keyClick(f->Documento, Qt::Key_Return);
+        WaitFor([f] { return f->Document.has_value(); }, 3000);
+        f->Reixa->item(0, TKDFAIC::cCodi)->setText(QStringLiteral("HARINA"));
+        f->Reixa->item(0, TKDFAIC::cQuantitat)->setText(QStringLiteral("3"));
+        f->Reixa->item(0, TKDFAIC::cCost)->setText(QStringLiteral("1,25"));
+        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        despresGravar = Existencies();
+        // A second document, then F3 on the number finds the first again.
+        f->Documento->clear();
+        f->Documento->setFocus();
+        QTest::keyClick(f->Documento, Qt::Key_Return);
+        WaitFor([f] { return f->Document && f->Document->Numero == 2; }, 3000);
+        user.Expect(QStringLiteral("KDFAIC2F"), [&user](QWidget* w) {
+            auto* c = static_cast<TKDFAIC2F*>(w);
+            user.Picture(c, QStringLiteral("consumption-search"));
+            c->Reixa->setCurrentCell(0, 0);
+            QTimer::singleShot(0, c, [c] { c->BotoINT->click(); });
+        });
+        f->Documento->setFocus();
+        QTest::keyClick(f->Documento, Qt::Key_F3);
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        WaitFor([f] { return f->Document && f->Document->Numero == 1; }, 3000);
+        trobat = f->Documento->text();
+        user.Picture(sub, QStringLiteral("consumption-found"));
+
+        // Lines of a sales document on the clipboard: the unknown article is shown refused.
+        auto* dades = new QMimeData;
+        dades->setData(tZ72Clipboard::TipusMime(kdvecl::NomFormat(kdvecl::tKDFormatLinies::KDVECL)), LiniesDeVenda());
+        QGuiApplication::clipboard()->setMimeData(dades);
+        user.Expect(QStringLiteral("Z72SgridPegarF"), [&user, &marquesVistes](QWidget* w) {
+            auto* d = static_cast<TZ72SgridPegarF*>(w);
+            tZ72StringGrid* g = d->ReixaPegar;
+            for (int r = 0; r < g->RowCount(); ++r)
+                marquesVistes += g->Cells(g->ColCount() - 1, r);
+            user.Picture(d, QStringLiteral("consumption-paste-preview"));
+            QTimer::singleShot(0, d, [d] { d->BotoINT->click(); });
+        });
+        f->AfegeixLinia();
+        f->Reixa->setFocus();
+        const int abans = f->Reixa->rowCount();
+        QTest::keyClick(f->Reixa, Qt::Key_V, Qt::ControlModifier);
+        WaitFor([&user] { return user.ScriptDone(); }, 5000);
+        filesEnganxades = f->Reixa->rowCount() - abans;
+        user.Picture(sub, QStringLiteral("consumption-pasted"));
+        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        despresEnganxar = Existencies();
+
+        // The quick entry: flour to customer 5's document 1 and to customer 6's first document.
+        // The window moves to a new document of its own, whose internal number the quick entry
+        // then finds taken and passes over.
+        f->Documento->clear();
+        f->Documento->setFocus();
+        QTest::keyClick(f->Documento, Qt::Key_Return);
+        WaitFor([f] { return f->Document && f->Document->Numero == 2; }, 3000);
+        user.Expect(QStringLiteral("KDFAIC1F"), [&user](QWidget* w) {
+            auto* e = static_cast<TKDFAIC1F*>(w);
+            user.Picture(e, QStringLiteral("quick-entry-open"));
+            e->Articulo->setText(QStringLiteral("HARINA"));
+            e->ValidaCamp(TKDFAIC1F::poArticle);
+            for (const auto& [compte, document] : {std::pair(QStringLiteral("5"), QStringLiteral("1")),
+                                                    std::pair(QStringLiteral("6"), QString())}) {
+                e->Cuenta->setText(compte);
+                e->ValidaCamp(TKDFAIC1F::poClient);
+                e->Documento->setText(document);
+                e->ValidaCamp(TKDFAIC1F::poDocument);
+                e->Cantidad->setText(QStringLiteral("2"));
+                if (compte == u"6")
+                    user.Picture(e, QStringLiteral("quick-entry-line"));
+                e->BotoINT->click();
+            }
+            user.Picture(e, QStringLiteral("quick-entry-after"));
+            QTimer::singleShot(0, e, [e] { e->BotoESC->click(); });
+        });
+        QTest::mouseClick(eines->BotoEntradaRapida, Qt::LeftButton);
+        WaitFor([&user] { return user.ScriptDone(); }, 8000);
+        despresRapida = Existencies();
+        filesRapida = Compta(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_CLI=6 AND L_NUM_ALB=1"));
+        filesDocument = Compta(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_CLI=5 AND L_NUM_ALB=1"));
+        f->Documento->setText(QStringLiteral("1"));
+        f->Documento->setFocus();
+        QTest::keyClick(f->Documento, Qt::Key_Return);
+        WaitFor([f] { return f->Document && f->Document->Numero == 1; }, 3000);
+        user.Picture(sub, QStringLiteral("consumption-after-quick-entry"));
+        acaba();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_DOUBLE_EQ(despresGravar, 97);
+    EXPECT_EQ(trobat, QStringLiteral("1"));
+    EXPECT_EQ(marquesVistes, QStringLiteral("SN"));
+    EXPECT_EQ(filesEnganxades, 1);
+    EXPECT_DOUBLE_EQ(despresEnganxar, 92);
+    EXPECT_DOUBLE_EQ(despresRapida, 88);
+    EXPECT_EQ(filesRapida, 1);
+    EXPECT_EQ(filesDocument, 3);
+    EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
+    ExpectClean(user, user.Messages);
+}
