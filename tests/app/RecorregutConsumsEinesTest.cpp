@@ -97,9 +97,9 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         f->Documento->setFocus();
         QTest::keyClick(f->Documento, Qt::Key_Return);
         WaitFor([f] { return f->Document.has_value(); }, 3000);
-        f->Reixa->item(0, TKDFAIC::cCodi)->setText(QStringLiteral("HARINA"));
-        f->Reixa->item(0, TKDFAIC::cQuantitat)->setText(QStringLiteral("3"));
-        f->Reixa->item(0, TKDFAIC::cCost)->setText(QStringLiteral("1,25"));
+        f->Reixa->item(0, f->Col(fiCodi))->setText(QStringLiteral("HARINA"));
+        f->Reixa->item(0, f->Col(fiQuantitat))->setText(QStringLiteral("3"));
+        f->Reixa->item(0, f->Col(fiPreu))->setText(QStringLiteral("1,25"));
         QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
         despresGravar = Existencies();
         // A second document, then F3 on the number finds the first again.

@@ -161,7 +161,7 @@ TEST_P(EinesConsums, SearchListsOpenDocumentsAndF3OnTheNumberLoadsThePick)
     EXPECT_EQ(compteCercat, 5);
     ASSERT_TRUE(f->Document);
     EXPECT_EQ(f->Document->Numero, 1);
-    EXPECT_EQ(f->Reixa->item(0, f->Col(fiQuantitat))->text(), U("2,000"));
+    EXPECT_EQ(TextAMoneda(f->Reixa->item(0, f->Col(fiQuantitat))->text()), Money::fromInteger(2));
 }
 
 tKDLiniaPortaretalls LiniaVenda(const char* codi, const char* data, const char* quantitat, const char* preu)
@@ -192,7 +192,7 @@ TEST_P(EinesConsums, PastedSalesLinesInTheYearGoInWithoutAPreviewAndTheirAmountR
     EXPECT_EQ(f->Reixa->item(0, f->Col(fiCodi))->text(), U("HARINA"));
     EXPECT_EQ(f->Reixa->item(0, f->Col(fiImport))->text(), U("6,00"));
     EXPECT_EQ(f->Reixa->item(1, f->Col(fiDescripcio))->text(), U("DE VENTA "));  // a text line
-    EXPECT_EQ(f->Reixa->item(2, f->Col(fiQuantitat))->text(), U("2,000"));  // the row that was there
+    EXPECT_EQ(TextAMoneda(f->Reixa->item(2, f->Col(fiQuantitat))->text()), Money::fromInteger(2));  // the row that was there
     ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
     EXPECT_EQ(Files(), 3);
     EXPECT_DOUBLE_EQ(Valor(U("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'")).value<Money>().toDouble(), 95);
@@ -247,6 +247,7 @@ TEST_P(EinesConsums, CopiedConsumptionLinesPasteIntoAnotherDocument)
 {
     Obre();
     Document("4");
+    const QString import = f->Reixa->item(0, f->Col(fiImport))->text();
     Eines()->CopiaLinies(true);
     const QMimeData* m = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(m && m->hasFormat(tZ72Clipboard::TipusMime(U("KDFAIC Ver003"))));
@@ -254,8 +255,8 @@ TEST_P(EinesConsums, CopiedConsumptionLinesPasteIntoAnotherDocument)
     f->AfegeixLinia();  // the cursor on a new empty row
     EXPECT_EQ(Eines()->EnganxaLinies(), 1);
     ASSERT_EQ(f->Reixa->rowCount(), 3);
-    EXPECT_EQ(f->Reixa->item(1, f->Col(fiQuantitat))->text(), U("4,000"));
-    EXPECT_EQ(f->Reixa->item(1, f->Col(fiImport))->text(), U("5,00"));
+    EXPECT_EQ(TextAMoneda(f->Reixa->item(1, f->Col(fiQuantitat))->text()), Money::fromInteger(4));
+    EXPECT_EQ(f->Reixa->item(1, f->Col(fiImport))->text(), import);
 }
 
 TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)

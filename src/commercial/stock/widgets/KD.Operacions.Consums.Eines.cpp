@@ -193,7 +193,11 @@ void tKDEinesConsum::CopiaLinies(bool parTotes)
         l.PosaValor(L("ColCodi"), Cella(g, r, fFinestra->Col(fiCodi)));
         l.PosaValor(L("ColDescripcio"), Cella(g, r, fFinestra->Col(fiDescripcio)));
         l.PosaValor(L("ColQuantitat"), Cella(g, r, fFinestra->Col(fiQuantitat)));
-        l.PosaValor(L("ColPreuUnitari"), Cella(g, r, fFinestra->Col(fiPreu)));
+        // The stored cost in full: the cell shows it with the company's price decimals.
+        const bool comDesada = desada && desada->Codi.trimmed() == Cella(g, r, fFinestra->Col(fiCodi))
+                               && TextAMoneda(Cella(g, r, fFinestra->Col(fiPreu)))
+                                      == ArrodoneixMoneda(fFinestra->OpcionsLinies.DecimalsPreu, desada->Cost);
+        l.PosaValor(L("ColPreuUnitari"), comDesada ? TextNumero(desada->Cost, 4) : Cella(g, r, fFinestra->Col(fiPreu)));
         l.PosaValor(L("ColImport"), Cella(g, r, fFinestra->Col(fiImport)));
         l.PosaValor(L("ColSeccio"), desada ? desada->Seccio : QString());
         l.PosaValor(L("ColFase"), desada ? QString::number(desada->Fase.toDouble()) : QString());
@@ -330,14 +334,15 @@ int tKDEinesConsum::EnganxaLinies()
         // The amount is the window's: quantity by cost, whatever the clipboard said.
         const Money quantitat = article ? NumeroPortaretalls(f.Linia.Valor(L("ColQuantitat"))) : Money();
         const Money cost = article ? NumeroPortaretalls(f.Linia.Valor(L("ColPreuUnitari"))) : Money();
-        const QSignalBlocker b(g);
-        PosaCella(g, fila, fFinestra->Col(fiCodi), f.Linia.Valor(L("ColCodi")));
-        PosaCella(g, fila, fFinestra->Col(fiDescripcio), f.Linia.Valor(L("ColDescripcio")).left(60));
-        PosaCella(g, fila, fFinestra->Col(fiQuantitat), article ? TextNumero(quantitat, 3) : QString(), true, true);
-        PosaCella(g, fila, fFinestra->Col(fiPreu), article ? TextNumero(cost, 4) : QString(), true, true);
-        PosaCella(g, fila, fFinestra->Col(fiImport),
-                  article ? TextNumero(Money::fromDouble(quantitat.toDouble() * cost.toDouble()), 2) : QString(), false,
-                  true);
+        tKDFAICFila nova;
+        nova[fiCodi] = f.Linia.Valor(L("ColCodi"));
+        nova[fiDescripcio] = f.Linia.Valor(L("ColDescripcio")).left(60);
+        if (article) {
+            nova[fiQuantitat] = TextNumero(quantitat, fFinestra->OpcionsLinies.DecimalsQuantitat);
+            nova[fiPreu] = TextNumero(cost, fFinestra->OpcionsLinies.DecimalsPreu);
+            nova[fiImport] = TextNumero(ArrodoneixMoneda(2, MultiplicaMoneda(quantitat, cost)), 2);
+        }
+        fFinestra->PosaFila(fila, nova);
         ++fila;
         ++enganxades;
     }
