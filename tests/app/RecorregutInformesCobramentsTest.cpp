@@ -170,7 +170,7 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
         c->Codi->clear();
         QTest::keyClicks(c->Codi, QStringLiteral("1"));
         QTest::keyClick(c->Codi, Qt::Key_Return);
-        WaitFor([] { return false; }, 300);
+        WaitFor([c] { return !c->Descrip->text().trimmed().isEmpty(); }, 15000);
         user.Picture(sub, QStringLiteral("customer"));
         for (int panell : {2, 3}) {
             const QString n = panell == 2 ? QStringLiteral("customer-risk") : QStringLiteral("customer-unpaid");
@@ -200,7 +200,7 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
         cb->NumeroFactura->setFocus();
         QTest::keyClicks(cb->NumeroFactura, QStringLiteral("12"));
         QTest::keyClick(cb->NumeroFactura, Qt::Key_Return);
-        WaitFor([] { return false; }, 300);
+        WaitFor([cb] { return cb->EstatCobraments() == tKDCBMCEstat::Mostra; }, 15000);
         user.Picture(sub, QStringLiteral("invoice-receipts"));
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
@@ -220,13 +220,13 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
                     if (m.contains(QStringLiteral("Recibos de la factura")))
                         return true;
                 return false;
-            }, 15000))
+            }, 60000))
             vist << QStringLiteral("f4-invoice-receipts");
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u','), QStringLiteral("rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,f4-invoice-receipts"))
+    EXPECT_EQ(vist.join(u',').toStdString(), "rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,f4-invoice-receipts")
         << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12/1"))) << text.toStdString();
