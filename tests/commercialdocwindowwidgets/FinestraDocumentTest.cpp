@@ -1691,6 +1691,109 @@ TEST_P(DocumentsFinestra, PendingStockFollowsANewNumber)
 }
 
 
+// Typing lines as a user types them, each key to the widget with the focus: Enter past a line's
+// last stop or Down begins the next line, Enter after an article's description goes on to the
+// quantity (past the delivery note of origin), End saves from any cell with the cell checked
+// first, and Backspace past the first cell asks before the document goes.
+TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
+{
+    auto teclea = [](const QString& text, Qt::Key tecla = Qt::Key_Return) {
+        if (!text.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), tecla);
+        QApplication::processEvents();
+    };
+    Executa(U("UPDATE KDCLI SET C_DTO_GRAL=3, C_TARIFA=0 WHERE C_NUMERO=25"));
+    Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    if (!f->Reixa->MostrantInplaceEdit()) {
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    auto slot = [f] { return f->SlotColumna(f->Reixa->Col()); };
+    teclea(U("VINO"));
+    EXPECT_EQ(slot(), kdcDescripcio);
+    teclea(QString());
+    EXPECT_EQ(slot(), kdcQuantitat);
+    teclea(U("2"));
+    EXPECT_EQ(slot(), kdcPreu);
+    teclea(QString());
+    EXPECT_EQ(f->Reixa->RowCount(), 2);
+    EXPECT_EQ(f->Reixa->Row(), 1);
+    EXPECT_EQ(slot(), kdcCodi);
+    EXPECT_TRUE(f->Reixa->MostrantInplaceEdit());
+    // The second line ends with Down.
+    teclea(U("VINO"));
+    teclea(QString());
+    teclea(U("3"));
+    teclea(QString(), Qt::Key_Down);
+    EXPECT_EQ(f->Reixa->Row(), 2);
+    EXPECT_EQ(slot(), kdcCodi);
+    EXPECT_TRUE(f->Reixa->MostrantInplaceEdit());
+    // The third line's quantity is still being typed when End is clicked.
+    teclea(U("VINO"));
+    teclea(QString());
+    ASSERT_EQ(slot(), kdcQuantitat);
+    QTest::keyClicks(QApplication::focusWidget(), U("4"));
+    ASSERT_TRUE(f->BotoFIN->isEnabled());
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+    const QString desades = U("SELECT %1(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C2' AND L_CODIGO='VINO'");
+    EXPECT_EQ(Valor(desades.arg(U("COUNT"))).toInt(), 3);
+    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("SUM")))), Money::fromInteger(9));
+    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MIN")))), Money::fromInteger(2));
+    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MAX")))), Money::fromInteger(4));
+
+    // An invoice laid out with the delivery note of origin after the description.
+    Executa(U("UPDATE KDINI SET I_VEN_CV12='', I_VEN_CV1='D'"));
+    Executa(U("UPDATE KDART SET A_EXISTEN=100 WHERE A_CODIGO='VINO'"));
+    context.RefrescaValorsTaulaINI();
+    f->PosaTotEnBlanc();
+    f->SeleccionaTipus(eFactura);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_EQ(Col(f, kdcNumAlbara), Col(f, kdcDescripcio) + 1);
+    if (!f->Reixa->MostrantInplaceEdit()) {
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+    }
+    teclea(U("VINO"));
+    teclea(QString());
+    EXPECT_EQ(slot(), kdcQuantitat);
+    teclea(U("1"));
+    EXPECT_EQ(slot(), kdcPreu);
+    teclea(QString());
+    ASSERT_EQ(f->Reixa->Row(), 1);
+    const QString pendent = U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='VINO'");
+    ASSERT_EQ(VariantAMoneda(Valor(pendent)), Money::fromInteger(1));
+    // Backspace walks back over the line and past its first cell asks; No keeps the document.
+    f->Missatges.clear();
+    f->RespostaConfirma = false;
+    for (int i = 0; i < 20 && !f->Missatges.contains(1901); ++i)
+        teclea(QString(), Qt::Key_Backspace);
+    ASSERT_TRUE(f->Missatges.contains(1901));
+    EXPECT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(f->Reixa->Cells(Col(f, kdcCodi), 0), U("VINO"));
+    // The cursor is back on the first cell; out of its editor, Backspace asks again and Yes lets
+    // the document go, with its pending stock.
+    ASSERT_EQ(f->Reixa->Row(), 0);
+    EXPECT_EQ(slot(), kdcCodi);
+    if (f->Reixa->MostrantInplaceEdit())
+        teclea(QString(), Qt::Key_Escape);
+    f->RespostaConfirma = true;
+    f->Missatges.clear();
+    teclea(QString(), Qt::Key_Backspace);
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(f->Missatges.count(1901), 1);
+    EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money());
+}
+
 // --- Two workstations -------------------------------------------------------------------------------
 
 // The other workstation: user MARTA opens the test's company and asks for customer 25 as the

@@ -311,6 +311,20 @@ void TKDVECL::AplicaModificacions(const tModificacionsAFerAControls& parModifica
             }
         }
     }
+    // End saves from any cell of the lines (the cell checked first), with the code column's face.
+    if (EsPosicioReixa() && VECLPosicio != epGridCodi && (fEstat == etAlta || fEstat == etModificant) &&
+        !b[kdvecl::cbFIN].Actiu) {
+        kdvecl::tKDContextBotons c = ContextBotons();
+        c.Posicio = epGridCodi;
+        const kdvecl::tKDBotoBarra& fi = kdvecl::Barra(c)[kdvecl::cbFIN];
+        if (fi.Actiu) {
+            m[tBotoFIN].pEnabled = true;
+            if (fi.Hint)
+                m[tBotoFIN].pTag = fi.Hint;
+            if (const tZ72TipusImatge tipus = TipusDeNom(fi.Imatge); tipus != tCap)
+                m[tBotoFIN].pTipusImatge = tipus;
+        }
+    }
     m[tBotoF2].pEnllac = b[kdvecl::cbF2].Enllac;
     m[tBotoF4].pEnllac = -1;
     if (fAnteriorEsgotat)
@@ -405,7 +419,12 @@ void TKDVECL::BotoFINClick()
     // End saves from the code column of the grid, the footer amounts or a selection of rows.
     const bool codi = VECLPosicio == epGridCodi || (EsPosicioReixa() && SlotColumna(Reixa->Col()) == kdcCodi);
     const bool peu = VECLPosicio >= epImprCobr && VECLPosicio <= epModifBaseImpo;
-    if (codi || peu || Reixa->NumFilesSeleccionades() > 0) {
+    // From any other cell of the lines too: the cell being typed and its line are checked first,
+    // and a refusal keeps the cursor where it is.
+    const bool altraCella = !codi && EsPosicioReixa() && (fEstat == etAlta || fEstat == etModificant);
+    if (altraCella && !Reixa->ValidaEditoriLinea(true))
+        return;
+    if (codi || peu || altraCella || Reixa->NumFilesSeleccionades() > 0) {
         if (fEstat == etAlta || fEstat == etModificant)
             GravaDocument();
         return;
@@ -519,6 +538,13 @@ void TKDVECL::BotoINIClick()
             BotoINT->setFocus();
         return;
     }
+    AbandonaDocument(false);
+}
+
+// Backspace past the first line's first cell leaves the document as Home does: asked first when
+// it holds lines, its pending stock and imported lines given back.
+void TKDVECL::ReixaPolsatRetroCol1Fila1()
+{
     AbandonaDocument(false);
 }
 

@@ -324,8 +324,10 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->setParent(Panell);
     PeuReixa->setParent(Panell);
     PeuReixa->show();
-    Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetInsertar | toGrid_PermetEsborrar | toGrid_MostraLiniesV |
-                      toGrid_MostraLiniesH | toGrid_ClickCeldaActivaEntraAEditor | toGrid_PermetFilesEnBlanc);
+    // Enter past a line's last stop, or Down on the last line, begins the next line.
+    Reixa->SetOpcions(Reixa->Opcions() | toGrid_PermetCreixer | toGrid_PermetInsertar | toGrid_PermetEsborrar |
+                      toGrid_MostraLiniesV | toGrid_MostraLiniesH | toGrid_ClickCeldaActivaEntraAEditor |
+                      toGrid_PermetFilesEnBlanc);
     Reixa->OnShowEditor = [this](tZ72StringGrid*, tZ72InplaceEdit* e) { ReixaShowEditor(e); };
     Reixa->OnPolsatINTRO = [this](tZ72StringGrid*, bool& quedar) { ReixaPolsatINTRO(quedar); };
     Reixa->OnUsuariInsertaFila = [this](tZ72StringGrid*, int fila) { ReixaUsuariHaInsertatFila(fila); };
@@ -1151,6 +1153,13 @@ void TKDVECL::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     }
     if (const std::optional<bool> parada = kdvecl::ParadaAutoIncrementa(slot, codi, text))
         parPropietats.PararEnAutoIncrementa = *parada ? tpaa_Si : tpaa_SiNomesRETRO;
+    // The delivery note and date of origin are filled by the program: Enter passes them on to the
+    // quantity, unless the lines are being typed by delivery note; a column with no meaning is
+    // never a stop.
+    if ((slot == kdcNumAlbara || slot == kdcDataLinia) && !ActivadaOpcioAlbaraStock)
+        parPropietats.PararEnAutoIncrementa = tpaa_SiNomesRETRO;
+    if (slot == kdcSenseSignificat)
+        parPropietats.PararEnAutoIncrementa = tpaa_No;
 }
 
 void TKDVECL::ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior)

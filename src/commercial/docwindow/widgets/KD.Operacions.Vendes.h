@@ -184,6 +184,7 @@ public:
                                   tZ72GridPropietatsCelda& parPropietats) override;
     void ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior) override;
     void ReixaEnter() override;
+    void ReixaPolsatRetroCol1Fila1() override;
     void ReixaShowEditor(tZ72InplaceEdit* parEditor);
     void ReixaPolsatINTRO(bool& parCalQuedarseMateixaColumna);
     void ReixaUsuariHaInsertatFila(int parNovaFila);
