@@ -32,9 +32,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProcess>
+#include <QTableView>
 #include <QTest>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "Z72.Core.BDLock.h"
@@ -67,6 +69,13 @@ public:
         Client->setText(RespostaCerca);
         return 1;
     }
+    // The framework's questions (closing the window): the answer given, else the real box.
+    int Pregunta(int id, int botons, int defecte) override
+    {
+        Missatges << id;
+        return RespostaPregunta ? *RespostaPregunta : TKDVECL::Pregunta(id, botons, defecte);
+    }
+    std::optional<int> RespostaPregunta;
     QList<int> Cerques;
     QString RespostaCerca;
     QList<int> Missatges;
@@ -1692,7 +1701,7 @@ TEST_P(DocumentsFinestra, PendingStockFollowsANewNumber)
 
 
 // Typing lines as a user types them, each key to the widget with the focus: Enter past a line's
-// last stop or Down begins the next line, Enter after an article's description goes on to the
+// last stop, Down or a click under the lines begins the next line, Enter after an article's description goes on to the
 // quantity (past the delivery note of origin), End saves from any cell with the cell checked
 // first, and Backspace past the first cell asks before the document goes.
 TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
@@ -1705,6 +1714,7 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     };
     Executa(U("UPDATE KDCLI SET C_DTO_GRAL=3, C_TARIFA=0 WHERE C_NUMERO=25"));
     Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+    Executa(U("UPDATE KDART SET A_EXISTEN=100 WHERE A_CODIGO='VINO'"));
     FinestraProva* f = Obre(eVenda);
     Activa(f);
     f->SeleccionaTipus(eAlbara);
@@ -1727,15 +1737,33 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     EXPECT_EQ(f->Reixa->Row(), 1);
     EXPECT_EQ(slot(), kdcCodi);
     EXPECT_TRUE(f->Reixa->MostrantInplaceEdit());
-    // The second line ends with Down.
+    // The second line ends with a click under it, on the grid's empty space.
     teclea(U("VINO"));
     teclea(QString());
     teclea(U("3"));
-    teclea(QString(), Qt::Key_Down);
+    ASSERT_EQ(slot(), kdcPreu);
+    QTableView* v = f->Reixa->Site();
+    const int sota = v->visualRect(v->model()->index(1, 0)).bottom() + 12;
+    ASSERT_LT(sota, v->viewport()->height());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(40, sota));
+    QApplication::processEvents();
+    EXPECT_EQ(f->Reixa->RowCount(), 3);
     EXPECT_EQ(f->Reixa->Row(), 2);
     EXPECT_EQ(slot(), kdcCodi);
     EXPECT_TRUE(f->Reixa->MostrantInplaceEdit());
-    // The third line's quantity is still being typed when End is clicked.
+    // The third ends with Down.
+    teclea(U("VINO"));
+    teclea(QString());
+    teclea(U("1"));
+    teclea(QString(), Qt::Key_Down);
+    EXPECT_EQ(f->Reixa->Row(), 3);
+    EXPECT_EQ(slot(), kdcCodi);
+    EXPECT_TRUE(f->Reixa->MostrantInplaceEdit());
+    // A click under an empty last line adds none.
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(40, v->visualRect(v->model()->index(3, 0)).bottom() + 12));
+    QApplication::processEvents();
+    EXPECT_EQ(f->Reixa->RowCount(), 4);
+    // The fourth line's quantity is still being typed when End is clicked.
     teclea(U("VINO"));
     teclea(QString());
     ASSERT_EQ(slot(), kdcQuantitat);
@@ -1745,14 +1773,13 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     QApplication::processEvents();
     EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
     const QString desades = U("SELECT %1(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C2' AND L_CODIGO='VINO'");
-    EXPECT_EQ(Valor(desades.arg(U("COUNT"))).toInt(), 3);
-    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("SUM")))), Money::fromInteger(9));
-    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MIN")))), Money::fromInteger(2));
+    EXPECT_EQ(Valor(desades.arg(U("COUNT"))).toInt(), 4);
+    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("SUM")))), Money::fromInteger(10));
+    EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MIN")))), Money::fromInteger(1));
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MAX")))), Money::fromInteger(4));
 
     // An invoice laid out with the delivery note of origin after the description.
     Executa(U("UPDATE KDINI SET I_VEN_CV12='', I_VEN_CV1='D'"));
-    Executa(U("UPDATE KDART SET A_EXISTEN=100 WHERE A_CODIGO='VINO'"));
     context.RefrescaValorsTaulaINI();
     f->PosaTotEnBlanc();
     f->SeleccionaTipus(eFactura);
@@ -1792,6 +1819,58 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     EXPECT_EQ(f->Estat(), etBuit);
     EXPECT_EQ(f->Missatges.count(1901), 1);
     EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money());
+}
+
+// Closing the window over a document being typed asks first: Cancel keeps it, No lets it go with
+// its pending stock, Yes saves it.
+TEST_P(DocumentsFinestra, ClosingOverATypedDocumentAsksFirst)
+{
+    Executa(U("INSERT INTO KDSEC (S_NUMERO, S_NOMBRE) VALUES (0, '')"));
+    Executa(U("UPDATE KDART SET A_EXISTEN=100 WHERE A_CODIGO='VINO'"));
+    FinestraProva* f = Obre(eVenda);
+    Activa(f);
+    f->SeleccionaTipus(eAlbara);
+    const QString pendent = U("SELECT SUM(O_CANTIDAD) FROM KDMOV WHERE O_CODIGO='VINO'");
+    const QString desades = U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2'");
+    auto liniaNova = [&] {
+        Identifica(f, U("25"), QString());
+        ASSERT_EQ(f->Estat(), etAlta);
+        f->Reixa->SetFocus();
+        ASSERT_TRUE(f->Reixa->Posiciona(Col(f, kdcCodi), 0));
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+        f->Reixa->InplaceEdit()->setText(U("VINO"));
+        QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+        ASSERT_TRUE(f->Reixa->Posiciona(Col(f, kdcQuantitat), 0));
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+        ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+        f->Reixa->InplaceEdit()->setText(U("2"));
+        QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(VariantAMoneda(Valor(pendent)), Money::fromInteger(2));
+    };
+    liniaNova();
+    f->Missatges.clear();
+    f->RespostaPregunta = int(mrCancel);
+    EXPECT_FALSE(f->FormCloseQuery());
+    EXPECT_EQ(f->Missatges.count(1903), 1);
+    EXPECT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money::fromInteger(2));
+    f->RespostaPregunta = int(mrNo);
+    EXPECT_TRUE(f->FormCloseQuery());
+    EXPECT_EQ(VariantAMoneda(Valor(pendent)), Money());
+    EXPECT_EQ(Valor(desades).toInt(), 0);
+    // An empty window closes without a question.
+    f->Missatges.clear();
+    EXPECT_TRUE(f->FormCloseQuery());
+    EXPECT_TRUE(f->Missatges.isEmpty());
+    liniaNova();
+    f->RespostaPregunta = int(mrYes);
+    EXPECT_TRUE(f->FormCloseQuery());
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Valor(desades).toInt(), 1);
 }
 
 // --- Two workstations -------------------------------------------------------------------------------

@@ -548,16 +548,23 @@ void TKDVECL::ReixaPolsatRetroCol1Fila1()
     AbandonaDocument(false);
 }
 
-bool TKDVECL::AbandonaDocument(bool parSenseDemanar)
+// Whether any line of the grid holds a code or a description.
+bool TKDVECL::ReixaTeContingut() const
 {
-    Reixa->AmagaEditor(false);
-    bool contingut = false;
-    for (int f = Reixa->RowCount() - 1; f >= 0 && !contingut; --f) {
+    for (int f = Reixa->RowCount() - 1; f >= 0; --f) {
         const QString codi = ColumnaSlot(kdcCodi) >= 0 ? Reixa->Cells(ColumnaSlot(kdcCodi), f).trimmed() : QString();
         const QString desc =
             ColumnaSlot(kdcDescripcio) >= 0 ? Reixa->Cells(ColumnaSlot(kdcDescripcio), f).trimmed() : QString();
-        contingut = !codi.isEmpty() || !desc.isEmpty();
+        if (!codi.isEmpty() || !desc.isEmpty())
+            return true;
     }
+    return false;
+}
+
+bool TKDVECL::AbandonaDocument(bool parSenseDemanar)
+{
+    Reixa->AmagaEditor(false);
+    const bool contingut = ReixaTeContingut();
     if (!parSenseDemanar && ((fEstat != etBuit && fEstat != etAlta) || contingut) && fEstat != etMostra) {
         if (!Confirma(fEstat == etAlta ? 1901 : 1900)) {
             if (EsPosicioReixa())

@@ -34,6 +34,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -331,6 +333,10 @@ TKDVECL::TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->OnShowEditor = [this](tZ72StringGrid*, tZ72InplaceEdit* e) { ReixaShowEditor(e); };
     Reixa->OnPolsatINTRO = [this](tZ72StringGrid*, bool& quedar) { ReixaPolsatINTRO(quedar); };
     Reixa->OnUsuariInsertaFila = [this](tZ72StringGrid*, int fila) { ReixaUsuariHaInsertatFila(fila); };
+    Reixa->OnMouseDown = [this](tZ72StringGrid*, QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton && e->modifiers() == Qt::NoModifier)
+            ReixaClicSotaLinies(e->position().toPoint());
+    };
     Reixa->OnValidaCell = [this](tZ72StringGrid*, int col, int fila, QString& text, bool missatges) {
         return ReixaValidaCell(col, fila, text, missatges);
     };
@@ -926,8 +932,9 @@ void TKDVECL::ColocaPanell()
 {
     if (!fCreat)
         return;
+    // Over the page area only: the kind tabs above it stay in sight and choose the kind.
     QWidget* p = PageControl->currentWidget();
-    QRect r = p ? p->geometry() : PageControl->rect();
+    QRect r = p ? QRect(p->mapTo(PageControl, QPoint(0, 0)), p->size()) : PageControl->rect();
     if (r.height() < 50)
         r = PageControl->rect().adjusted(2, 26, -2, -2);
     Panell->setGeometry(r);
@@ -1160,6 +1167,27 @@ void TKDVECL::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
         parPropietats.PararEnAutoIncrementa = tpaa_SiNomesRETRO;
     if (slot == kdcSenseSignificat)
         parPropietats.PararEnAutoIncrementa = tpaa_No;
+}
+
+// A click under the last line of a document being typed begins a new line there, as Down on the
+// last line does; under an empty last line it only goes to it.
+void TKDVECL::ReixaClicSotaLinies(const QPoint& parPosicio)
+{
+    if (!(fEstat == etAlta || fEstat == etModificant) || !Reixa->isEnabled() || Reixa->RowCount() == 0)
+        return;
+    QTableView* v = Reixa->Site();
+    const int darrera = Reixa->RowCount() - 1;
+    if (v->indexAt(parPosicio).isValid() || parPosicio.y() <= v->visualRect(v->model()->index(darrera, 0)).bottom())
+        return;
+    if (FilaBuida(darrera))
+        return;
+    if ((Reixa->MostrantInplaceEdit() || Reixa->MostrantInplaceComboBox()) && !Reixa->AmagaEditor(true))
+        return;
+    Reixa->SetFocus();
+    if (Reixa->Row() != darrera && !Reixa->Posiciona(Reixa->Col() < 0 ? 0 : Reixa->Col(), darrera))
+        return;
+    int tecla = Qt::Key_Down;
+    Reixa->SimulaKeyDown(tecla, Qt::NoModifier);
 }
 
 void TKDVECL::ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior)
@@ -1921,8 +1949,26 @@ QString TKDVECL::DonaIvaArticle(const QString& parCodi)
 
 bool TKDVECL::FormCloseQuery()
 {
-    // Nothing is saved by this window yet: a document being typed is left as it is, and the stock
-    // it held pending is given back.
+    // A document being typed or changed is never left without the question: Yes saves it as End
+    // does (a save refused keeps the window), No lets it go as Home does; any other answer keeps
+    // the window open.
+    if ((fEstat == etAlta || fEstat == etModificant) && (fEstat == etModificant || ReixaTeContingut())) {
+        const int resposta = Pregunta(1903, mbYes | mbNo | mbCancel, bdSi);
+        if (resposta == mrYes) {
+            if (Reixa->isEnabled() && (Reixa->MostrantInplaceEdit() || Reixa->MostrantInplaceComboBox()) &&
+                !Reixa->ValidaEditoriLinea(true))
+                return false;
+            GravaDocument();
+            if (fEstat == etAlta || fEstat == etModificant)
+                return false;
+        } else if (resposta != mrNo) {
+            return false;
+        }
+    }
+    // Whatever is left goes as with Home: pending stock and imported lines given back, the party
+    // freed.
+    if (fEstat == etAlta || fEstat == etModificant)
+        return AbandonaDocument(true);
     AlliberaStockPendent();
     return true;
 }

@@ -185,9 +185,11 @@ public:
     void ReixaCellSelect(tZ72GridAbstracte* Sender, int parColAnterior, int parRowAnterior) override;
     void ReixaEnter() override;
     void ReixaPolsatRetroCol1Fila1() override;
+    bool ReixaTeContingut() const;
     void ReixaShowEditor(tZ72InplaceEdit* parEditor);
     void ReixaPolsatINTRO(bool& parCalQuedarseMateixaColumna);
     void ReixaUsuariHaInsertatFila(int parNovaFila);
+    void ReixaClicSotaLinies(const QPoint& parPosicio);
 
     // Framework overrides.
     void PosaTotEnBlanc() override;
