@@ -496,8 +496,9 @@ TEST_P(ConnexioTancada, ReconnectingRepeatsTheKeyOrClickWhoseStepFailed)
         dal::Connection vigia;
         vigia.Params() = Empresa().Params();
         ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
-        if (cas.acabada)
+        if (cas.acabada) {
             ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, Empresa()));
+        }
         int preguntes = 0;
         HooksSessio().PreguntaReconnecta = [&](const QString& text) {
             ++preguntes;
