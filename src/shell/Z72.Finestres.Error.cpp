@@ -373,20 +373,23 @@ bool NotificaProtegit(QObject* parReceptor, QEvent* parEvent, const std::functio
     // the step committed nothing: whatever its lost transaction had written was rolled back by the
     // server with the session, so running it again cannot do any of its work twice. A step that
     // had committed part of its work is left to the person.
-    const bool repetible = !gRepetint && EsEventEntrada(parEvent);
+    bool repetible = !gRepetint && EsEventEntrada(parEvent);
     const qint64 escritures = dal::CommittedWrites();
     const QPointer<QObject> receptor(parReceptor);
-    // Handled inside the catch: the report takes the stack of the throw from there.
+    // Handled inside the catch: the report takes the stack of the throw from there. What the step
+    // committed is counted before connecting again, which itself writes (the locks taken again).
     bool reconnectat = false;
     try {
         return parLliura(parReceptor, parEvent);
     } catch (const std::exception& e) {
+        repetible = repetible && escritures == dal::CommittedWrites();
         const auto* propia = dynamic_cast<const Exception*>(&e);
         reconnectat = GestionaFallada(propia ? propia->message() : QString::fromUtf8(e.what()));
     } catch (...) {
+        repetible = repetible && escritures == dal::CommittedWrites();
         reconnectat = GestionaFallada(QStringLiteral("Excepción desconocida"));
     }
-    if (reconnectat && repetible && receptor && escritures == dal::CommittedWrites())
+    if (reconnectat && repetible && receptor)
         RepeteixEntrada(receptor, *parEvent, parLliura);
     return false;
 }
