@@ -4,6 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SenyalsTancament.h"
+#include "Z72.Core.ServerFiles.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Secrets.h"
 #include "Z72.Util.Dates.h"
@@ -298,6 +299,9 @@ bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& a
     }
     principal.IPServidor = ComposaIPServidor(c.Servidor, c.Usuari, c.Clau);
     principal.Engine = c.Engine;
+    // On a Firebird server the databases are found in the installation's folder on the server; the
+    // embedded engine and MySQL (names made from the server's) need none.
+    SetServerInstallFolder(c.Engine == te_FireBird && !c.Servidor.trimmed().isEmpty() ? c.Carpeta : QString());
     gClauSenseXifrar = {&principal, principal.IPServidor, c.ClauSenseXifrar};
     return true;
 }

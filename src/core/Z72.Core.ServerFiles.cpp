@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -122,7 +123,7 @@ public:
         }
         const QString local = QDir::cleanPath(ServerPathToLocal(path));
         // The levels above the data folder are the install root's: they exist or are not ours.
-        if (root.startsWith(local + QLatin1Char('/')) || local == QDir::cleanPath(InstallRoot()))
+        if (root.startsWith(local + QLatin1Char('/')) || local == QDir::cleanPath(ServerPathToLocal(QStringLiteral("C:\\TOVRANE"))))
             return QFileInfo(local).isDir();
         QString confined;
         if (!Confine(path, confined))
@@ -211,10 +212,40 @@ bool IsLocalServer(const QString& server)
     return !own.isEmpty() && (host == own || host == own.section(u'.', 0, 0));
 }
 
+namespace {
+
+QMutex gCarpetaMutex;
+QString gCarpetaServidor;
+
+}  // namespace
+
+void SetServerInstallFolder(const QString& folder)
+{
+    QMutexLocker lock(&gCarpetaMutex);
+    gCarpetaServidor = folder.trimmed().isEmpty() ? QString() : QDir::cleanPath(folder.trimmed());
+}
+
+QString ServerInstallFolder()
+{
+    QMutexLocker lock(&gCarpetaMutex);
+    return gCarpetaServidor;
+}
+
 QString ServerPathToLocal(const QString& serverPath)
 {
     QString path = serverPath.trimmed();
     if (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter())
         path[0] = u'C';
-    return LocalPath(path);
+    const QString local = LocalPath(path);
+    const QString carpeta = ServerInstallFolder();
+    if (carpeta.isEmpty())
+        return local;
+    // Under the install root as this workstation sees it: the same place under the server's folder.
+    const QString arrel = QDir::cleanPath(InstallRoot());
+    const QString net = QDir::cleanPath(local);
+    if (net == arrel)
+        return carpeta;
+    if (net.startsWith(arrel + u'/'))
+        return carpeta + net.mid(arrel.size());
+    return local;
 }

@@ -49,5 +49,12 @@ protected:
 // host's own name; a "/port" suffix is ignored.
 bool IsLocalServer(const QString& server);
 
-// The local path of a path as the server sees it: any drive letter becomes the install root.
+// The local path of a path as the server sees it: any drive letter becomes the install root, or
+// the installation folder on the server when one is set.
 QString ServerPathToLocal(const QString& serverPath);
+
+// The folder of the installation on the data server's disk ("carpeta=" of SERVIDOR.INI): every
+// workstation naming it reaches the same common and company databases, whatever its own install
+// folder. Empty (the default): the install root. Set at start-up for a Firebird server only.
+void SetServerInstallFolder(const QString& folder);
+QString ServerInstallFolder();

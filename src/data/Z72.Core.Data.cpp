@@ -1,4 +1,5 @@
 #include "Z72.Core.DataBackend.h"
+#include "Z72.Core.DataWrites.h"
 
 #include <chrono>
 #include <thread>
@@ -43,6 +44,7 @@ struct Transaction::Impl {
     std::unique_ptr<BackendTransaction> backend;
     DbError lastError;
     bool isDefault = false;
+    bool wrote = false;  // a statement that may have written ran since the last commit or rollback
 
     bool active() const { return backend && backend->active(); }
     bool fail(const DbError& e)
@@ -103,6 +105,15 @@ struct Query::Impl {
 };
 
 namespace {
+
+thread_local qint64 tCommittedWrites = 0;
+
+// A SELECT (or WITH ... SELECT) that only reads rows.
+bool ReadsOnly(const QString& sql)
+{
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
 
 const FieldInfo kNoField;
 const QList<FieldInfo> kNoFields;
@@ -208,6 +219,7 @@ void Connection::Impl::resetFrontState()
             t->backend->rollback(false, ignored);
         }
         t->backend.reset();
+        t->wrote = false;
     }
     explicitDefault = false;
 }
@@ -491,6 +503,11 @@ bool Connection::ExecSQL(const QString& sql, const QVariantMap& params, Transact
     return true;
 }
 
+qint64 CommittedWrites()
+{
+    return tCommittedWrites;
+}
+
 qint64 Connection::RowsAffected() const
 {
     return d->rowsAffected;
@@ -543,6 +560,9 @@ bool Transaction::Impl::end(bool commit, bool retaining)
     const bool ok = commit ? backend->commit(retaining, err) : backend->rollback(retaining, err);
     if (!ok)
         return fail(err);
+    if (commit && wrote)
+        ++tCommittedWrites;
+    wrote = false;
     if (isDefault && !retaining)
         conn->explicitDefault = false;
     return true;
@@ -903,6 +923,8 @@ bool Query::Exec()
         return self.fail(err);
     }
     self.rowsAffectedPending = true;
+    if (!self.stmt->returnsRows() || !ReadsOnly(self.translated.text))
+        t->wrote = true;
     if (!self.stmt->returnsRows())
         return self.conn->statementDone(t, &self, true, err) || self.fail(err);
     self.active = true;

@@ -258,6 +258,14 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
             c.ClauSenseXifrar = escrita;
     }
 
+    c.Carpeta = ini.Value(main, QStringLiteral("carpeta")).trimmed();
+    if (!DinsLimit(QStringLiteral("carpeta"), c.Carpeta, kMidaMaximaNomServidor, reason))
+        return falla();
+    if (!c.Carpeta.isEmpty() && !c.Carpeta.startsWith(u'/')) {
+        reason = QStringLiteral("«carpeta» debe ser la ruta completa de una carpeta del servidor (empieza por /)");
+        return falla();
+    }
+
     if (withOthers) {
         for (int i = 1;; ++i) {
             const QString sec = main + QString::number(i);
@@ -275,6 +283,7 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
     if (mono) {
         // Single workstation: the embedded engine, which needs no server.
         c.Servidor.clear();
+        c.Carpeta.clear();
         c.Engine = te_FireBird;
         c.Usuari.clear();
         c.Clau.clear();
@@ -288,7 +297,7 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
     QTextStream out(&text);
     bool senseClau = false;
     auto section = [&](const QString& name, const QString& servidor, tZ72Engine engine,
-                       const QString& usuari, const QString& clau) {
+                       const QString& usuari, const QString& clau, const QString& carpeta = QString()) {
         out << '[' << name << "]\n";
         out << "servidor=" << servidor << '\n';
         out << "motor=" << TextDeEngine(engine) << '\n';
@@ -300,9 +309,11 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
                 senseClau = true;  // no installation key: the password is never written in a weaker form
             out << "clave=" << xifrada << '\n';
         }
+        if (!carpeta.isEmpty())
+            out << "carpeta=" << carpeta << '\n';
         out << '\n';
     };
-    section(QStringLiteral("servidor"), config.Servidor, config.Engine, config.Usuari, config.Clau);
+    section(QStringLiteral("servidor"), config.Servidor, config.Engine, config.Usuari, config.Clau, config.Carpeta);
     for (int i = 0; i < config.Altres.size(); ++i) {
         const tZ72ServidorConfigurat& e = config.Altres.at(i);
         section(QStringLiteral("servidor") + QString::number(i + 1), e.Servidor, e.Engine, e.Usuari, e.Clau);

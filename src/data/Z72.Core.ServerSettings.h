@@ -24,6 +24,10 @@ struct tZ72ConfiguracioServidor {
     // or a password typed into the file by hand. Clau reads it as the old form; the start tries it
     // as typed when the server refuses that reading. Empty otherwise.
     QString ClauSenseXifrar;
+    // "carpeta=" of the [servidor] section: the folder of the installation on a Firebird server's
+    // disk (an absolute path as the server sees it), shared by every workstation that names it.
+    // Empty: this workstation's own install folder path.
+    QString Carpeta;
     QList<tZ72ServidorConfigurat> Altres;  // numbered sections "servidor1", "servidor2", ...
 };
 

@@ -3,6 +3,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataWrites.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.RegistreEsdeveniments.h"
@@ -16,6 +17,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -230,20 +234,33 @@ void TZ72FinestraError::GestionaExcepcio(QObject* Sender, const std::exception& 
     GestionaExcepcio(Sender, propia ? propia->message() : QString::fromUtf8(E.what()));
 }
 
-void TZ72FinestraError::GestionaExcepcio(QObject*, const QString& parMissatge)
+namespace {
+
+// A step that failed on a closed connection of the session (lost, and not opened again) is no
+// fault of the program: the person is told so and offered to connect again, every time. True when
+// the connections were opened again; any other failure goes to the error window (false).
+bool GestionaFallada(const QString& parMissatge)
 {
     QStringList pila;
     DonaPilaCridadesError(pila);
-    // A step that failed on a closed connection of the session (lost, and not opened again) is
-    // no fault of the program: the person is told so and offered to connect again, every time.
     if (!gMostrantError && ConnexioSessioTancada()) {
         GravaErrorRegistreEsdeveniments(RecullInformeError(parMissatge, pila, QString(), false, QString()));
         QString motiu;
-        if (!OfereixReconnexioConnexioTancada(&motiu) && !motiu.isEmpty() && !HooksSessio().PreguntaReconnecta)
+        if (OfereixReconnexioConnexioTancada(&motiu))
+            return true;
+        if (!motiu.isEmpty() && !HooksSessio().PreguntaReconnecta)
             MostraMissatge(motiu, mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
-        return;
+        return false;
     }
     MostraFinestraError(parMissatge, pila);
+    return false;
+}
+
+}  // namespace
+
+void TZ72FinestraError::GestionaExcepcio(QObject*, const QString& parMissatge)
+{
+    GestionaFallada(parMissatge);
 }
 
 int MostraFinestraError(const QString& parMissatge, const QStringList& parPila)
@@ -310,15 +327,70 @@ void AcabaProgramaPerError()
     std::_Exit(1);
 }
 
+namespace {
+
+// Something the person did (a key, a shortcut, a mouse button), which can be given again.
+bool EsEventEntrada(const QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An event given again after a reconnection is being delivered: its own failure is never repeated.
+bool gRepetint = false;
+
+// Gives parEvent to parReceptor again, as the person did it once more.
+void RepeteixEntrada(QObject* parReceptor, const QEvent& parEvent,
+                     const std::function<bool(QObject*, QEvent*)>& parLliura)
+{
+    gRepetint = true;
+    auto fi = qScopeGuard([] { gRepetint = false; });
+    // A button clicks on the release only after its own press: a failed click is given both.
+    if (parEvent.type() == QEvent::MouseButtonRelease) {
+        const auto& r = static_cast<const QMouseEvent&>(parEvent);
+        QMouseEvent premut(QEvent::MouseButtonPress, r.position(), r.scenePosition(), r.globalPosition(), r.button(),
+                           r.buttons() | r.button(), r.modifiers(), r.pointingDevice());
+        NotificaProtegit(parReceptor, &premut, parLliura);
+    }
+    std::unique_ptr<QEvent> copia(parEvent.clone());
+    NotificaProtegit(parReceptor, copia.get(), parLliura);
+}
+
+}  // namespace
+
 bool NotificaProtegit(QObject* parReceptor, QEvent* parEvent, const std::function<bool(QObject*, QEvent*)>& parLliura)
 {
+    // A key, shortcut or mouse button whose step failed on a lost connection is given again once
+    // the person has connected again, so the step is done without asking for it twice. Only when
+    // the step committed nothing: whatever its lost transaction had written was rolled back by the
+    // server with the session, so running it again cannot do any of its work twice. A step that
+    // had committed part of its work is left to the person.
+    bool repetible = !gRepetint && EsEventEntrada(parEvent);
+    const qint64 escritures = dal::CommittedWrites();
+    const QPointer<QObject> receptor(parReceptor);
+    // Handled inside the catch: the report takes the stack of the throw from there. What the step
+    // committed is counted before connecting again, which itself writes (the locks taken again).
+    bool reconnectat = false;
     try {
         return parLliura(parReceptor, parEvent);
     } catch (const std::exception& e) {
-        TZ72FinestraError::GestionaExcepcio(parReceptor, e);
+        repetible = repetible && escritures == dal::CommittedWrites();
+        const auto* propia = dynamic_cast<const Exception*>(&e);
+        reconnectat = GestionaFallada(propia ? propia->message() : QString::fromUtf8(e.what()));
     } catch (...) {
-        TZ72FinestraError::GestionaExcepcio(parReceptor, QStringLiteral("Excepción desconocida"));
+        repetible = repetible && escritures == dal::CommittedWrites();
+        reconnectat = GestionaFallada(QStringLiteral("Excepción desconocida"));
     }
+    if (reconnectat && repetible && receptor)
+        RepeteixEntrada(receptor, *parEvent, parLliura);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataWrites.h"
 #include "Z72.Util.Money.h"
 
 #include <QCoreApplication>
@@ -313,6 +314,48 @@ QByteArray MegabyteBlob()
     for (qsizetype k = 0; k < b.size(); ++k)
         b[k] = char((k * 131 + k / 7) & 0xFF);
     return b;
+}
+
+// What a thread has made permanent: a committed write counts once, whether committed by
+// auto-commit, by its transaction or retaining; reads, rolled back writes and a failed statement
+// do not count.
+TEST_P(DataDb, CountsOnlyTheWritesThatWereCommitted)
+{
+    Exec(QStringLiteral("CREATE TABLE ESCRITS (N INTEGER)"));
+    struct Cas {
+        const char* nom;
+        std::function<void()> pas;
+        qint64 compta;
+    };
+    const Cas casos[] = {
+        {"a read", [&] { Scalar(db, QStringLiteral("SELECT COUNT(*) FROM ESCRITS")); }, 0},
+        {"an insert with auto-commit", [&] { Exec(QStringLiteral("INSERT INTO ESCRITS (N) VALUES (1)")); }, 1},
+        {"two inserts in one transaction",
+         [&] {
+             Transaction t(db);
+             ASSERT_TRUE(t.Start());
+             ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO ESCRITS (N) VALUES (2)"), {}, &t));
+             ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO ESCRITS (N) VALUES (3)"), {}, &t));
+             ASSERT_TRUE(t.Commit());
+         },
+         1},
+        {"an insert rolled back",
+         [&] {
+             Transaction t(db);
+             ASSERT_TRUE(t.Start());
+             ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO ESCRITS (N) VALUES (4)"), {}, &t));
+             ASSERT_TRUE(t.Rollback());
+             ASSERT_TRUE(t.Start());
+             ASSERT_TRUE(t.Commit());
+         },
+         0},
+        {"a failed statement", [&] { EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO NO_EXISTE (N) VALUES (5)"))); }, 0},
+    };
+    for (const Cas& cas : casos) {
+        const qint64 abans = CommittedWrites();
+        cas.pas();
+        EXPECT_EQ(CommittedWrites() - abans, cas.compta) << cas.nom;
+    }
 }
 
 TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)

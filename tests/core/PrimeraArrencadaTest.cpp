@@ -241,7 +241,46 @@ protected:
 // The company crash test: a suite of its own, so that it runs beside the first start's.
 class EmpresaInterrompuda : public PrimeraArrencada {};
 
+// Several workstations on one data server.
+class InstallacioCompartida : public PrimeraArrencada {};
+
 }  // namespace
+
+// A workstation of its own install folder starting on the data server its SERVIDOR.INI names: the
+// file written as a site writes it (server, engine, login, "carpeta" when given), read back by the
+// start, the common databases opened (made when missing, the creation steps counted). "NOM" renames
+// user X; otherwise X's name is told.
+QUORVA_FILL(EstacioSobreElServidor)
+{
+    SetInstallRoot(testsupport::ValorFill("arrel"));
+    const QString ip = testsupport::ValorFill("ip");
+    tZ72ConfiguracioServidor c;
+    c.Servidor = DonaCampN(ip, 1, QString(QChar(1)));
+    DonaUsuariClauServidor(ip, c.Usuari, c.Clau);
+    c.Engine = tZ72Engine(testsupport::ValorFill("motor").toInt());
+    c.Carpeta = testsupport::ValorFill("carpeta");
+    ASSERT_TRUE(GravaConfiguracioServidor(c));
+    tZ72DadesDeThread principal;
+    QString error;
+    ASSERT_TRUE(InicialitzaServidorDades(principal, {}, true, &error)) << error.toStdString();
+    SetHookPasCreacioBD(&CompteOAtura);
+    ASSERT_TRUE(principal.ObraBDComu()) << principal.ConnexioComu().LastError().message.toStdString();
+    SetHookPasCreacioBD(nullptr);
+    dal::Connection& comu = principal.ConnexioComu();
+    const QString nom = testsupport::ValorFill("nom");
+    if (!nom.isEmpty())
+        ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_NOMBRE=:N WHERE U_CODIGO='X'"), {{QStringLiteral("N"), nom}}));
+    QString llegit;
+    {
+        dal::Query q(comu, QStringLiteral("SELECT U_NOMBRE FROM USUARIOS WHERE U_CODIGO='X'"));
+        ASSERT_TRUE(q.Open());
+        llegit = q.Eof() ? QString() : q.Value(0).toString().trimmed();
+    }
+    comu.Commit();
+    principal.TancaBDComu();
+    std::printf("PASSOS=%d NOM=%s\n", gPassos, qPrintable(llegit));
+    std::fflush(stdout);
+}
 
 // The child's side: the first start, stopped at the step the parent asked for.
 QUORVA_FILL(PrimeraArrencadaCreaLesBasesComunes)
@@ -478,3 +517,41 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
 INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);
+
+// Two workstations with install folders of their own, pointed at one data server: the first start
+// makes the installation, the second finds it (no database made, user X as the first left it, so
+// no new password asked). On a Firebird server through the installation's folder on the server
+// named in SERVIDOR.INI; on MySQL/MariaDB through the databases' names, made from the server's.
+TEST_P(InstallacioCompartida, TwoWorkstationsWithFoldersOfTheirOwnShareTheServersInstallation)
+{
+    QTemporaryDir primera, segona, servidor;
+    const QString carpeta = engine == te_FireBird ? servidor.path() : QString();
+    auto arrenca = [&](const QString& arrel, const QString& nom) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        testsupport::ProcesFill p(QStringLiteral("EstacioSobreElServidor"),
+                                  {{QStringLiteral("arrel"), arrel},
+                                   {QStringLiteral("ip"), ip},
+                                   {QStringLiteral("motor"), QString::number(int(engine))},
+                                   {QStringLiteral("carpeta"), carpeta},
+                                   {QStringLiteral("nom"), nom}},
+                                  env);
+        return EsperaFill(p);
+    };
+    const Fill a = arrenca(primera.path(), QStringLiteral("Marta"));
+    ASSERT_FALSE(a.mort) << a.sortida.toStdString();
+    ASSERT_TRUE(a.sortida.contains(QStringLiteral("NOM=Marta"))) << a.sortida.toStdString();
+    EXPECT_GT(a.passos, 0) << a.sortida.toStdString();
+    const Fill b = arrenca(segona.path(), QString());
+    ASSERT_TRUE(b.sortida.contains(QStringLiteral("NOM=Marta"))) << b.sortida.toStdString();
+    EXPECT_EQ(b.passos, 0) << b.sortida.toStdString();
+    if (engine == te_FireBird) {
+        // Nothing of the installation under either workstation's own folder: it is the server's.
+        for (const QString& arrel : {primera.path(), segona.path()})
+            EXPECT_TRUE(QDir(arrel).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty()) << arrel.toStdString();
+        EXPECT_FALSE(QDir(servidor.path()).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
+    }
+}
+// The embedded engine serves one workstation: the servers only.
+INSTANTIATE_TEST_SUITE_P(Servidors, InstallacioCompartida,
+                         ::testing::Values(motorsprova::Motor::FirebirdServidor, motorsprova::Motor::MySQL),
+                         motorsprova::NomMotor);

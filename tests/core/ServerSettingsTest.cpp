@@ -107,6 +107,7 @@ TEST(ServerSettings, WriteAndReadBackInKeyOrderWithAPrivateFile)
     c.Usuari = "quorva";
     c.Clau = "plinkador";
     c.Altres = {{"other", te_FireBird, "", ""}, {"third", te_MySql, "u3", "p=3;x"}};
+    c.Carpeta = "/srv/TOVRANE";
     ASSERT_TRUE(GravaConfiguracioServidor(c));
 
     QFile f(root.file("SERVIDOR.INI"));
@@ -114,7 +115,7 @@ TEST(ServerSettings, WriteAndReadBackInKeyOrderWithAPrivateFile)
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith("[servidor]\nservidor=db.local\nmotor=mysql\nusuario=quorva\nclave="));
     EXPECT_FALSE(text.contains("plinkador"));  // never in the clear
-    EXPECT_TRUE(text.contains("[servidor1]\nservidor=other\nmotor=firebird\n\n"));
+    EXPECT_TRUE(text.contains("\ncarpeta=/srv/TOVRANE\n\n[servidor1]\nservidor=other\nmotor=firebird\n\n"));
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
     const tZ72ConfiguracioServidor r = LlegeixConfiguracioServidor({}, true, true);
@@ -124,6 +125,7 @@ TEST(ServerSettings, WriteAndReadBackInKeyOrderWithAPrivateFile)
     ASSERT_EQ(r.Altres.size(), 2);
     EXPECT_EQ(r.Altres[1].Clau, "p=3;x");
     EXPECT_EQ(r.Altres[1].Usuari, "u3");
+    EXPECT_EQ(r.Carpeta, "/srv/TOVRANE");
 }
 
 // The server password is kept encrypted with the installation key, bound to its section: a value
@@ -229,6 +231,9 @@ TEST(ServerSettings, UnusableFilesAreRefusedWithTheFileAndTheReason)
         {"256-character server",
          [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=" + QByteArray(256, 'a') + "\n"); },
          "el valor de «servidor» tiene 256 caracteres y el máximo es 255"},
+        {"a relative server folder",
+         [](const QString& ini) { writeFile(ini, "[servidor]\nservidor=srv\ncarpeta=TOVRANE\n"); },
+         "«carpeta» debe ser la ruta completa de una carpeta del servidor"},
     };
     for (const Case& c : cases) {
         testsupport::TempInstallRoot root;

@@ -5,6 +5,7 @@
 #include "KD.Calc.Schema.h"
 #include "VendaTPVProva.h"
 #include "Z72.Util.Paths.h"
+#include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
@@ -170,6 +171,44 @@ TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)
     EXPECT_TRUE(m().EstatTaulaCanviatPerAltreTerminal(S("11")));
     EXPECT_EQ(fMissatges, QList<int>{57127});
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC")), 1);
+}
+
+// The server ends this workstation's session while table 11 is open and locked here. Once the
+// connection is open again (the lock taken again before anything else), the other workstation, a
+// process of its own, is refused the table naming this user, and the line added here is stored.
+TEST_P(DosTerminals, ALockHeldAcrossALostConnectionStillRefusesTheOtherWorkstation)
+{
+    NouModel();
+    m().pTaula = S("11");
+    m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
+    m().DadesEmpresa.SerieFactura = S("A");
+    ASSERT_TRUE(Entra(0, S("A1"), S("2")));
+    m().PeuCalculaTotals();
+    m().FerGravaDocument(etOcupat, 11, 2);
+    bool continua = false;
+    ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
+
+    {
+        empresaprova::AltraEstacio administrador(Empresa());
+        ASSERT_NO_FATAL_FAILURE(administrador.AcabaSessioEmpresa());
+    }
+    EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? S("SELECT 1") : S("SELECT 1 FROM RDB$DATABASE")));
+    // Connected again as the program does after the person's Sí: the company opened anew, then
+    // every lock this process lost taken again.
+    context.TancaBDEmpresa();
+    ASSERT_TRUE(context.ObraBDEmpresa(S("2026"), S("0001"))) << Empresa().LastError().message.toStdString();
+    EXPECT_TRUE(tZ72BDLock::ReprenBloquejos().isEmpty());
+
+    testsupport::ProcesFill* a = ObreEstacio(S("APARCA"));
+    ASSERT_EQ(Resposta(a), S("LLEST"));
+    a->Envia(S("GO"));
+    EXPECT_EQ(Resposta(a), S("REFUSAT 57106:X"));
+
+    ASSERT_TRUE(Entra(1, S("A2"), S("1")));
+    m().PeuCalculaTotals();
+    m().FerGravaDocument(etOcupat, 11, 2);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=11")), 2);
+    m().DesBloquejaPerDocumentAparcat();
 }
 
 EMPRESA_PROVA_SERVIDORS(DosTerminals);

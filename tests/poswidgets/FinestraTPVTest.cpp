@@ -12,11 +12,13 @@
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -492,6 +494,41 @@ TEST_P(FinestraTPVServidors, ATableOpenedElsewhereWhileTheConnectionWasLostIsNot
     EXPECT_EQ(Estat(5), " ");
 }
 EMPRESA_PROVA_NOMES(FinestraTPVServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
+
+// The server ends this terminal's session while lines are typed on table 5. End is pressed: the
+// park fails on the closed connection, the person is asked and answers Sí, and the park is done
+// then, without pressing End again: the table is stored occupied with its line once.
+TEST_P(FinestraTPVServidors, EndPressedWhileTheConnectionWasLostParksOnceAfterConnectingAgain)
+{
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    f->PosaPosicio(epReixaCodi);
+    ASSERT_EQ(Estat(5), "R");
+
+    empresaprova::AltraEstacio altre(Empresa());
+    ASSERT_NO_FATAL_FAILURE(altre.AcabaSessioEmpresa());
+    QStringList preguntes;
+    HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+        preguntes << text;
+        return true;
+    };
+    QWidget* enfocat = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+    QKeyEvent fi(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    NotificaProtegit(enfocat, &fi, [](QObject* r, QEvent* e) { return qApp->notify(r, e); });
+    HooksSessio().PreguntaReconnecta = nullptr;
+
+    EXPECT_EQ(preguntes.size(), 1);
+    EXPECT_TRUE(respostes->Textos.isEmpty()) << respostes->Textos.join(u'|').toStdString();
+    EXPECT_EQ(Estat(5), " ");
+    EXPECT_EQ(Linies(5), 1);
+    EXPECT_EQ(f->Posicio(), epBotons);
+    EXPECT_FALSE(f->TeBloqueig());
+}
+
 
 TEST_P(FinestraTPV, TheLanguageButtonCyclesTheCompanysLanguagesAndStoresThem)
 {

@@ -18,6 +18,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -424,4 +426,108 @@ TEST_P(ConnexioTancada, CadaUsDiuQueEstaTancadaIOfereixTornarAConnectarSenseFine
     EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
     EXPECT_FALSE(ConnexioSessioTancada());
     EXPECT_EQ(finestra.Mostrades, 0);
+}
+
+namespace {
+
+// A key of a window whose step writes one row on the company connection. Each try can first end
+// the session as the server would (ends), or write and commit a row of its own first (commits).
+class TeclaQueDesa : public QPushButton {
+public:
+    explicit TeclaQueDesa(std::function<dal::Connection&()> parEmpresa) : fEmpresa(std::move(parEmpresa))
+    {
+        resize(100, 30);
+        connect(this, &QPushButton::clicked, this, [this] { Pas(); });
+    }
+    // Per try (1, 2, ...): how its connection goes before the statement.
+    enum class Abans { Res, ConnexioTancada, ConfirmaIPerd };
+    QList<Abans> Tries;
+    int Intents = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { Pas(); }
+
+private:
+    void Pas()
+    {
+        const Abans abans = Tries.value(Intents++, Abans::Res);
+        dal::Connection& c = fEmpresa();
+        if (abans == Abans::ConfirmaIPerd && !c.ExecSQL(QStringLiteral("INSERT INTO PROVA_TECLA (N) VALUES (0)")))
+            throw Exception(c.LastError().message);
+        // Lost again on this side (the client closes it): no write of this thread on the way.
+        if (abans != Abans::Res)
+            c.Close();
+        if (!c.ExecSQL(QStringLiteral("INSERT INTO PROVA_TECLA (N) VALUES (:N)"), {{QStringLiteral("N"), Intents}}))
+            throw Exception(c.LastError().message);
+    }
+    std::function<dal::Connection&()> fEmpresa;
+};
+
+}  // namespace
+
+// A key or a click whose step failed on a connection the server ended is given again once the
+// person answers Sí: the step runs once more and its row is stored once. A repeat that fails again
+// is not repeated (the person is asked again), and a step that had committed part of its work
+// before the connection went is never repeated.
+TEST_P(ConnexioTancada, ReconnectingRepeatsTheKeyOrClickWhoseStepFailed)
+{
+    Executa(QStringLiteral("CREATE TABLE PROVA_TECLA (N INTEGER)"));
+    struct Cas {
+        const char* nom;
+        bool clic;
+        bool acabada;  // the server ends the session before the first try
+        QList<TeclaQueDesa::Abans> tries;
+        int intents;
+        int preguntes;
+        QList<int> files;  // N of the rows stored, in order
+    };
+    using A = TeclaQueDesa::Abans;
+    const Cas casos[] = {
+        {"key repeated once", false, true, {A::Res, A::Res}, 2, 1, {2}},
+        {"click repeated once", true, true, {A::Res, A::Res}, 2, 1, {2}},
+        {"a repeat that fails again", false, true, {A::Res, A::ConnexioTancada}, 2, 2, {}},
+        {"a step that committed a part", false, false, {A::ConfirmaIPerd}, 1, 1, {0}},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        Executa(QStringLiteral("DELETE FROM PROVA_TECLA"));
+        TeclaQueDesa tecla([this]() -> dal::Connection& { return Empresa(); });
+        tecla.Tries = cas.tries;
+        dal::Connection vigia;
+        vigia.Params() = Empresa().Params();
+        ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
+        if (cas.acabada) {
+            ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, Empresa()));
+        }
+        int preguntes = 0;
+        HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+            ++preguntes;
+            EXPECT_TRUE(text.contains(QStringLiteral("La conexión con el servidor de datos está cerrada"))) << text.toStdString();
+            return true;
+        };
+        RespostaFinestraError finestra(QStringLiteral("BotoReintentar"));
+        const auto lliura = [](QObject* r, QEvent* ev) { return qApp->notify(r, ev); };
+        if (cas.clic) {
+            const QPointF p(5, 5);
+            QMouseEvent prem(QEvent::MouseButtonPress, p, tecla.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent deixa(QEvent::MouseButtonRelease, p, tecla.mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            NotificaProtegit(&tecla, &prem, lliura);
+            NotificaProtegit(&tecla, &deixa, lliura);
+        } else {
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            NotificaProtegit(&tecla, &k, lliura);
+        }
+        HooksSessio().PreguntaReconnecta = nullptr;
+        EXPECT_EQ(tecla.Intents, cas.intents);
+        EXPECT_EQ(preguntes, cas.preguntes);
+        EXPECT_EQ(finestra.Mostrades, 0);
+        ASSERT_TRUE(Empresa().Connected());
+        QList<int> files;
+        dal::Query q(Empresa(), QStringLiteral("SELECT N FROM PROVA_TECLA ORDER BY N"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next())
+            files << q.Value(0).toInt();
+        q.Close();
+        EXPECT_EQ(files, cas.files);
+    }
 }

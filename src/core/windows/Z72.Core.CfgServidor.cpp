@@ -211,6 +211,8 @@ bool TZ72BD_cfgServidorF::gravaConfiguracio(tZ72Engine engine)
     c.Engine = engine;
     c.Usuari = EUsuari->text();
     c.Clau = EClau->text();
+    // The installation's folder on the server is the site's, not the dialog's: kept as the file has it.
+    c.Carpeta = LlegeixConfiguracioServidor({}, true, false).Carpeta;
     const QString actual = c.Servidor.toLower();
     for (int i = 0; i < ComboBoxServidor->count(); ++i) {
         const QString nom = ComboBoxServidor->itemText(i).trimmed();

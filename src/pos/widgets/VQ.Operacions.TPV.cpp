@@ -25,6 +25,7 @@
 #include "Z72.Finestres.h"
 #include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Lletres.h"
 #include "Z72.Core.Data.h"
@@ -1534,6 +1535,10 @@ bool TVQTPV::FerGravaDocument(tEstatDocumentTPV parEstat)
     try {
         m.FerGravaDocument(parEstat, EditNumeroTaula->text().trimmed().toInt(), EditPersones->text().trimmed().toInt());
     } catch (const Exception& e) {
+        // Lost with the connection: the program's handler offers to connect again and then gives
+        // the key or click that asked for this again (the store's transaction went with the session).
+        if (ConnexioSessioTancada())
+            throw;
         MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
         return false;
     } catch (const std::exception& e) {
