@@ -3,6 +3,7 @@
 // written again, a failure leaving everything as it was), the customer's credit after a delivery,
 // and hostile texts and a crowded numbering reaching the engine bound and bounded.
 #include "EmpresaProva.h"
+#include "KD.Operacions.OrdresTreball.Generacio.h"
 #include "KD.Operacions.OrdresTreball_B.h"
 #include "Z72.CampsExtra.Estructura.h"
 #include "Z72.CampsExtra.h"
@@ -137,6 +138,51 @@ TEST_P(CampsExtraOrdre, TheValuesGoIntoEveryLineAndFollowTheLinesWhenTheyAreWrit
     altre.ValorsCampsAfegits = {tKDFilaCampsExtra{0, {{U("LOTE"), QString()}, {U("PESO"), QVariant()}}}};
     ASSERT_TRUE(altre.Grava(cap, l, false, false)) << altre.MissatgeError.toStdString();
     EXPECT_EQ(Extres(1), "0||250 1||250 2||250 3||250 4||250");
+}
+
+TEST_P(CampsExtraOrdre, TheDeliveryNoteOrInvoiceOfAnOrderTakesItsValuesOnEveryLine)
+{
+    AmbCampsExtra();
+    // The comment line of a document is of section 0.
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'GENERAL')");
+    struct Cas {
+        const char* nom;
+        tKDOTRTipusDocument tipus;
+        const char* canal;
+    };
+    qint64 ordre = 0;
+    for (const Cas& c : {Cas{"delivery note", tKDOTRTipusDocument::Albara, "C2"},
+                         Cas{"invoice", tKDOTRTipusDocument::Factura, "C3"}}) {
+        SCOPED_TRACE(c.nom);
+        tKDOTRCapcalera cap = Cap(++ordre, "M");
+        tKDOTRLinies l;
+        Linia(l, "HORA", "HORA DE TALLER", "2", "30");
+        Linia(l, "HORA", "DESPLAZAMIENTO", "1", "15");
+        b->ValorsCampsAfegits = Valors("L-88", "1.25");
+        ASSERT_TRUE(b->Grava(cap, l, true, true)) << b->MissatgeError.toStdString();
+        tKDOTRDocumentOrdre d;
+        d.Tipus = c.tipus;
+        d.Ordre = ordre;
+        d.DataOrdre = d.DataFi = d.DataFactura = QDate(2026, 3, 10);
+        d.Client = 7;
+        d.SerieFactura = U("A");
+        tKDOTRGeneraDocument g(*b);
+        const tKDOTRResultatDocument r = g.Genera(d);
+        ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+        // The comment line and the two copied lines.
+        dal::Query q(Empresa(), "SELECT LOTE,PESO FROM KDLIN WHERE L_CANAL=:c AND L_SERIE=:s AND L_NUM_DOC=:n "
+                                "ORDER BY L_LINEA");
+        q.SetParam("c", U(c.canal));
+        q.SetParam("s", r.Serie);
+        q.SetParam("n", r.Numero);
+        QStringList valors;
+        ASSERT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+        for (; !q.Eof(); q.Next())
+            valors << q.Value(0).toString().trimmed() + u'|' + MonedaATextAmbPunt(VariantAMoneda(q.Value(1)));
+        q.Close();
+        Empresa().Commit();
+        EXPECT_EQ(valors, QStringList({U("L-88|1.25"), U("L-88|1.25"), U("L-88|1.25")}));
+    }
 }
 
 TEST_P(CampsExtraOrdre, AFailureWritingTheValuesLeavesTheOrderTheLinesAndTheRiskAsTheyWere)

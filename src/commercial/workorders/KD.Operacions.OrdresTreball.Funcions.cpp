@@ -510,6 +510,27 @@ bool LiniaOrdreTreballMouStock(tKDOTREstatus parEstat, bool parTancada, const QD
     return !(parDataOrdre.isValid() && parDataLinia.isValid() && parDataOrdre.year() < parDataLinia.year());
 }
 
+bool FilaOrdreTreballEsReescriu(const tKDOTRLinies& parLinies, int parFila, const QDate& parDataOrdre)
+{
+    const QDate dataFila = parLinies.DataLinia(parFila);
+    return !(dataFila.isValid() && parDataOrdre.isValid() && dataFila.year() < parDataOrdre.year());
+}
+
+int EstatStockFilaOrdreTreball(const tKDOTRLinies& parLinies, int parFila, tKDOTREstatus parEstat,
+                               const QDate& parDataOrdre)
+{
+    const QDate dataFila = parLinies.DataLinia(parFila);
+    const QDate dataLinia = dataFila.isValid() ? dataFila : parDataOrdre;
+    return LiniaOrdreTreballMouStock(parEstat, parEstat == etOTRTancada, parDataOrdre, dataLinia) ? 1 : 0;
+}
+
+void PosaEstatStockLiniesOrdreTreball(tKDOTRLinies& parLinies, tKDOTREstatus parEstat, const QDate& parDataOrdre)
+{
+    for (int f = 0; f < parLinies.Files(); ++f)
+        if (FilaOrdreTreballEsReescriu(parLinies, f, parDataOrdre))
+            parLinies.PosaCella(otcStStock, f, QString::number(EstatStockFilaOrdreTreball(parLinies, f, parEstat, parDataOrdre)));
+}
+
 QDate LlegeixDataOrdre(const QString& parText)
 {
     tKDOTRLinies l;

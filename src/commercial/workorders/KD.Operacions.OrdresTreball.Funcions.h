@@ -157,6 +157,15 @@ void DonaPercentatgesIvaOrdreTreball(tZ72DadesDeThread* parThread, tKDPercentatg
 // and the line is not of a year before the order's.
 bool LiniaOrdreTreballMouStock(tKDOTREstatus parEstat, bool parTancada, const QDate& parDataOrdre,
                                const QDate& parDataLinia);
+// Whether the store writes the row again when it saves (rows of a year before the order's stay
+// as stored), and the stock state it writes then (L_ST_STOCK: 1 moves stock, by the row's own
+// date, or the order's when the row has none).
+bool FilaOrdreTreballEsReescriu(const tKDOTRLinies& parLinies, int parFila, const QDate& parDataOrdre);
+int EstatStockFilaOrdreTreball(const tKDOTRLinies& parLinies, int parFila, tKDOTREstatus parEstat,
+                               const QDate& parDataOrdre);
+// Every row the store writes gets in its stock-state cell what the save will store, so that the
+// pending stock of the order on screen counts the rows that move stock, and only those.
+void PosaEstatStockLiniesOrdreTreball(tKDOTRLinies& parLinies, tKDOTREstatus parEstat, const QDate& parDataOrdre);
 
 // A cell's amount text and its value (the program's separators; empty is 0).
 Money ValorCelda(const QString& parText);

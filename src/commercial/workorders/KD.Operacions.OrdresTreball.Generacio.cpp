@@ -8,6 +8,7 @@
 #include "KD.Operacions.OrdresTreball_B.h"
 #include "KD.Operacions.VECL.Formulari.h"
 #include "KD.Operacions.VECL_B.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Util.Exception.h"
@@ -97,12 +98,17 @@ tKDOTRResultatDocument tKDOTRGeneraDocument::Genera(const tKDOTRDocumentOrdre& p
     // Everything is read before the transaction starts.
     tZ72Opcions cli;
     QList<QVariantMap> linies;
+    // The values of the order's line extra fields (one set for all its lines) go into every line of
+    // the new document.
+    QList<tKDFilaCampsExtra> extres;
     try {
         fStore.SincronitzaCLI_PCL_VEN_PRO(client, cli);
         cli = fStore.MatCLI();
         tKDOperacioBD lectura(&fContext.ConnexioEmpresa());
         linies = lectura.Files(L("SELECT * FROM KDLIN WHERE L_CANAL='C5' AND L_SERIE='A' AND L_NUM_DOC=:n ORDER BY L_LINEA"),
                                {{L("n"), parDoc.Ordre}});
+        if (fStore.TeCampsExtraLinies())
+            extres = LlegeixCampsExtraLinies(fContext, lectura.Transaccio(), fStore.DocumentCampsExtra(parDoc.Ordre));
         lectura.Confirma();
     } catch (const Exception& e) {
         r.Error = e.message();
@@ -303,6 +309,14 @@ tKDOTRResultatDocument tKDOTRGeneraDocument::Genera(const tKDOTRDocumentOrdre& p
             for (const auto& [linia, iva] : std::as_const(ivaApart))
                 op.Executa(L("UPDATE KDLIN SET L_TIPO_IVA=:i WHERE L_CANAL=:c AND L_SERIE=:s AND L_NUM_DOC=:n AND L_LINEA=:l"),
                            {{L("i"), iva}, {L("c"), canal}, {L("s"), serie}, {L("n"), numero}, {L("l"), linia}});
+            if (!extres.isEmpty()) {
+                // The lines typed on the new document itself (an invoice's stand apart from those of
+                // its delivery notes by number 0).
+                QList<tKDFilaCampsExtra> valors{extres.first()};
+                valors.first().NumAlb = 0;
+                EscriuCampsExtraLinies(fContext, op.Transaccio(), tKDDocumentCampsExtra{canal, serie, numero, factura},
+                                       valors);
+            }
 
             if (factura) {
                 // The customer's last sale, moved forward only. The yearly invoicing and profit

@@ -436,13 +436,12 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
                       ":pDESCRIP, :pATTR, :pADIC1, :pADIC2, :pTIPO_IVA, :pDTO, :pP_UNIT, :pCANTIDAD, :pIMP_COM, :pIMP_BEN, "
                       "NULL, :pALMACEN_S, :pNUM_VEN, :pST_STOCK, :pUSUARIO)");
                 const bool llarga = fOpcionsEspecials12 == topc12_DescripcioLlarga;
-                const bool tancada = estat == etOTRTancada;
                 const bool multiMagatzem = MultiMagatzemActiu(&fContext);
                 const int decimalsPreu = DonaDecimalsPreu(&fContext);
                 for (int f = 0; f < parLinies.Files(); ++f) {
-                    const QDate dataFila = parLinies.DataLinia(f);
-                    if (dataFila.isValid() && dataFila.year() < any)
+                    if (!FilaOrdreTreballEsReescriu(parLinies, f, dataOT))
                         continue;
+                    const QDate dataFila = parLinies.DataLinia(f);
                     const QDate dataLinia = dataFila.isValid() ? dataFila : dataOT;
                     const QString codi = parLinies.Codi(f);
                     const int tipusIva = TextAEnter(parLinies.Cella(otcTipusIva, f));
@@ -484,7 +483,9 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
                     }
                     const QString descripcio = TreuDreta(parLinies.Cella(otcDescripcio, f));
                     const bool parteix = llarga && descripcio.size() > 30;
-                    const int stock = LiniaOrdreTreballMouStock(estat, tancada, dataOT, dataLinia) ? 1 : 0;
+                    // The row keeps what was stored: the baseline of the order's pending stock.
+                    const int stock = EstatStockFilaOrdreTreball(parLinies, f, estat, dataOT);
+                    parLinies.PosaCella(otcStStock, f, QString::number(stock));
                     const QString seccio = parLinies.Cella(otcSeccio, f).trimmed();
                     QVariantMap p{
                         {L("pCANAL"), kCanal},
@@ -547,6 +548,9 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
         }
         if (parRisc.Aplica && estat == etOTRLliurada)
             risc(client, parRisc.Total);
+        // The stock the window held for the order while it was typed goes with the save: the
+        // stored lines move it from now on.
+        EsborraMovimentsUsuari(kCanal, L("A"), int(numeroInicial), &op.Transaccio());
         op.Confirma();
         if (!valorsExtres.isEmpty())
             HiHaContingutCampsAfegits = HiHaValorsCampsExtra(valorsExtres);

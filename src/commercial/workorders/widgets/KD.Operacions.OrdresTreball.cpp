@@ -210,7 +210,16 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     });
 }
 
-TKDOTMF::~TKDOTMF() = default;
+TKDOTMF::~TKDOTMF()
+{
+    if (fStockPendent && fStore && EmpresaConnectada(&fStore->Context())) {
+        try {
+            fStocks.Finalitza(L("C5"), L("A"), int(fNumeroStock));
+        } catch (const Exception&) {
+            // Rows left pending belong to this user and go with the next save of this order.
+        }
+    }
+}
 
 void TKDOTMF::resizeEvent(QResizeEvent* e)
 {
@@ -264,6 +273,11 @@ void TKDOTMF::PreparaReixa()
     }
     GridLIN->setHorizontalHeaderLabels(titols);
     fPintant = false;
+    // The stock reads the lines by column kind: code, boxes, quantity, warehouse (no destination),
+    // batch, line date and stock state.
+    const auto columna = [&conf](tKDOTRColumna k) { return conf.Te(k) ? int(k) : -1; };
+    fStocks.ConfiguraColumnes(&fLinies, otcCodi, columna(otcCaixes), otcQuantitat, columna(otcMagatzem), -1,
+                              columna(otcPartida), otcDataLinia, otcStStock);
 }
 
 void TKDOTMF::PosaTotEnBlanc()
@@ -271,6 +285,8 @@ void TKDOTMF::PosaTotEnBlanc()
     tZ72FillaMDIF::PosaTotEnBlanc();
     if (!Codi)
         return;
+    AlliberaStockPendent();
+    fStocks.PosaStockTotEnBlanc();
     fStore->PosaTotEnBlanc();
     fCap = tKDOTRCapcalera();
     fLinies.Buida();
@@ -546,6 +562,8 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
         fPintant = false;
     }
     CalculaTotals();
+    if (acceptat)
+        ActualitzaStock();
     return acceptat;
 }
 
@@ -564,6 +582,7 @@ int TKDOTMF::SurtDeCella(int parFila, int parTipus)
         fLiniesModificades = true;
         PintaLinies();
         CalculaTotals();
+        ActualitzaStock();
     }
     return fila;
 }
@@ -573,12 +592,15 @@ void TKDOTMF::EntraLinies()
     if (Estat() == etBuit || Tancada() || fStore->NomesLectura)
         return;
     // The summary lines finishing added go; they come again when the order is finished.
-    if (fMotor->TreuLiniesTaxes(false)) {
+    const bool tretes = fMotor->TreuLiniesTaxes(false);
+    if (tretes) {
         fLiniesModificades = true;
         fMotor->HaDeGravar = true;
     }
     if (Estat() == etMostra)
         SetEstat(etModificant);
+    if (tretes)
+        ActualitzaStock();
     if (fLinies.Files() == 0 || !fLinies.Codi(fLinies.Files() - 1).isEmpty())
         fLinies.Afegeix();
     PintaLinies();
@@ -624,6 +646,8 @@ bool TKDOTMF::MouOrdre(tKDOTRMoviment parMoviment)
         return false;
     }
     if (trobat) {
+        // The order left: its pending stock goes; the one loaded is the baseline of the next.
+        AlliberaStockPendent();
         fLinies = linies;
         fMotor->CacheCLI_PCL_VEN = fStore->MatCLI();
         fMotor->Client = cap.Client;
@@ -640,6 +664,7 @@ bool TKDOTMF::MouOrdre(tKDOTRMoviment parMoviment)
         LObservacions->setText(fStore->UsuariLinies);
         fLiniesModificades = false;
         fHiHaAnterior = fHiHaSeguent = true;
+        CarregaStock();
         PintaLinies();
         CalculaTotals();
         // What this order adds to the risk as stored: taken out again by its next save.
@@ -680,6 +705,9 @@ bool TKDOTMF::GravaOrdre()
     fMotor->HaDeGravar = false;
     fCap = cap;
     Codi->setText(QString::number(cap.Numero));
+    // The save took the pending rows away with it: the lines as stored are the new baseline.
+    fStockPendent = false;
+    CarregaStock();
     return true;
 }
 
@@ -913,6 +941,7 @@ void TKDOTMF::EnganxaLinies()
     fLiniesModificades = true;
     PintaLinies();
     CalculaTotals();
+    ActualitzaStock();
     if (despres < fLinies.Files())
         GridLIN->setCurrentCell(despres, fStore->ConfCol().Posicio[otcCodi]);
 }
@@ -1049,14 +1078,10 @@ void TKDOTMF::BotoFINClick()
         fLiniesModificades = true;
         PintaLinies();
         CalculaTotals();
+        ActualitzaStock();
     }
     if (!GravaOrdre())
         return;
-    try {
-        tKDStock stock;
-        stock.Finalitza(L("C5"), L("A"), int(TextAEnter64(Codi->text())));
-    } catch (const Exception&) {
-    }
     SetEstat(etBuit);
     MouOrdre(tKDOTRMoviment::PerNumero);
 }
@@ -1084,6 +1109,48 @@ void TKDOTMF::BotoANTERIORClick() { MouOrdre(tKDOTRMoviment::Anterior); }
 void TKDOTMF::BotoSEGUENTClick() { MouOrdre(tKDOTRMoviment::Seguent); }
 
 // --- Buttons, editors, keys ---------------------------------------------------------------------------------
+
+// --- Pending stock of the order being edited -------------------------------------------------------------
+
+void TKDOTMF::CarregaStock()
+{
+    fStocks.CarregaKDLIN(fLinies, L("C5"), L("A"), int(TextAEnter64(Codi->text())), fStore->MagatzemOTR,
+                         LlegeixDataOrdre(DataOT->text()));
+}
+
+void TKDOTMF::ActualitzaStock()
+{
+    if ((Estat() != etAlta && Estat() != etModificant) || Tancada() || fStore->NomesLectura ||
+        !EmpresaConnectada(&fStore->Context()))
+        return;
+    const qint64 numero = TextAEnter64(Codi->text());
+    if (numero <= 0)
+        return;
+    const QDate data = LlegeixDataOrdre(DataOT->text());
+    PosaEstatStockLiniesOrdreTreball(fLinies, fStore->EstatusOrdre, data);
+    fNumeroStock = numero;
+    fStockPendent = true;
+    try {
+        fStocks.Actualitza(fLinies, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
+    } catch (const Exception& e) {
+        Missatge(0, QStringLiteral("No se han podido anotar las existencias pendientes de la orden.\n") + e.message());
+    }
+}
+
+void TKDOTMF::AlliberaStockPendent()
+{
+    if (!fStockPendent)
+        return;
+    fStockPendent = false;
+    fStocks.PosaStockTotEnBlanc();
+    if (!EmpresaConnectada(&fStore->Context()))
+        return;
+    try {
+        fStocks.Finalitza(L("C5"), L("A"), int(fNumeroStock));
+    } catch (const Exception& e) {
+        Missatge(0, e.message());
+    }
+}
 
 bool TKDOTMF::PotModificar() const { return NivellAccesOperacio(OperacioOrdresTreball) >= AcNomesAlta; }
 

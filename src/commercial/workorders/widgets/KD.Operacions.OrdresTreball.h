@@ -121,6 +121,7 @@ public:
     tKDOTRPosicio OTRPosicio() const { return fOTRPosicio; }
     const QString& AcumRisc() const { return fAcumRisc; }
     const tAcumulats& Acumulats() const { return fAcumulats; }
+    const tKDStock& Stocks() const { return fStocks; }
     // The options the print list is opened with (a test seam takes the run instead).
     tZ72Opcions OpcionsImpressio(bool parDirecta) const;
     std::function<void(const tZ72Opcions&)> OnImprimeix;
@@ -163,6 +164,14 @@ private:
     void MostraPeu();
     // After a delivery: the customer's information when the risk is now over the credit limit.
     void AvisaCreditSuperat();
+    // After the lines changed (a cell, a line's completion, a paste, summary lines removed): the
+    // pending stock rows of the order follow them, so other workstations see the stock held.
+    void ActualitzaStock();
+    // The order is left without saving (another loaded, the window cleared or closed): this user's
+    // pending rows of it go.
+    void AlliberaStockPendent();
+    // The lines as stored are the baseline of the pending stock.
+    void CarregaStock();
 
     QWidget* fPagina = nullptr;
     std::unique_ptr<tKDOTMF_B> fStore;
@@ -177,6 +186,11 @@ private:
     bool fMostraPeuGran = false;
     bool fHiHaAnterior = true, fHiHaSeguent = true;
     qint64 fClientCarregat = 0;
+    // The stock of the order's lines as stored, and the pending rows kept while it is edited
+    // (under fNumeroStock).
+    tKDStock fStocks;
+    bool fStockPendent = false;
+    qint64 fNumeroStock = 0;
 };
 
 // The open work-orders window, null when closed.
