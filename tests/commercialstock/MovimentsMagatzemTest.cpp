@@ -419,16 +419,26 @@ TEST_P(MovimentsBD, ArticlesToStartACount)
     LimitsArticles(Empresa(), minim, maxim);
     EXPECT_EQ(minim, U("ARANDELA"));
     EXPECT_EQ(maxim, U("TUERCA"));
+    EXPECT_EQ(TaulesCondicioInsercio(opcions), QStringList{U("KDART")});
     struct Cas {
         const char* nom;
         QChar ordre;
         const char* inicial;
         const char* final_;
         QStringList codis;
+        const char* condicio = "";
+        bool refusada = false;
     } casos[] = {
         {"the whole default range", u'C', "ARANDELA", "TUERCA", {U("ARANDELA"), U("TORN"), U("TUERCA")}},
         {"by location up to B takes those without one", u'U', "", "B", {U("ARANDELA"), U("TORN")}},
-        {"a hostile limit is a value", u'C', "ZZZ' OR '1'='1", "", {}},
+        {"a hostile limit is a value", u'C', "Z' OR '1'='1", "", {}},
+        {"a condition within the range", u'C', "ARANDELA", "TUERCA", {U("TUERCA")}, "A_UBICACIO='B02'"},
+        {"a condition alone, any case", u'C', "", "", {U("ARANDELA"), U("TORN")}, "a_descrip like 'TOR%' or A_EXISTEN<2"},
+        {"a condition's quote is a value", u'C', "", "", {}, "A_DESCRIP='x'' OR ''1''=''1'"},
+        {"a second statement is refused", u'C', "", "", {}, "1=1; DELETE FROM KDART", true},
+        {"a sub-query is refused", u'C', "", "", {}, "A_CODIGO IN (SELECT A_CODIGO FROM KDART)", true},
+        {"another table is refused", u'C', "", "", {}, "L_CANAL='MA'", true},
+        {"lots are not lines here", u'C', "", "", {}, "Z_EXISTEN>0", true},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
@@ -436,7 +446,11 @@ TEST_P(MovimentsBD, ArticlesToStartACount)
         cr.Ordre = c.ordre;
         cr.Inicial = U(c.inicial);
         cr.Final = U(c.final_);
-        const QList<tKDCellesMoviment> l = ArticlesPerInserir(Empresa(), cr, opcions);
+        cr.Condicio = U(c.condicio);
+        QString error;
+        const QList<tKDCellesMoviment> l = ArticlesPerInserir(Empresa(), cr, opcions, &error);
+        EXPECT_EQ(!error.isEmpty(), c.refusada) << error.toStdString();
+        EXPECT_EQ(ErrorCondicioInsercio(Empresa(), cr, opcions).isEmpty(), !c.refusada);
         QStringList codis;
         for (const tKDCellesMoviment& x : l)
             codis << x[itCodi];
@@ -444,6 +458,7 @@ TEST_P(MovimentsBD, ArticlesToStartACount)
         for (const tKDCellesMoviment& x : l)
             EXPECT_EQ(TextAMoneda(x[itQuantitat]), Money());
     }
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDART WHERE A_CODIGO<>'0'")).toLongLong(), 4);
 }
 
 TEST_P(MovimentsBD, ArticlesToStartACountGiveALinePerLot)
@@ -461,6 +476,15 @@ TEST_P(MovimentsBD, ArticlesToStartACountGiveALinePerLot)
     // TORN's lots with their own stock, then its line without lot with the article's total; an
     // article without lots is one line.
     EXPECT_EQ(linies, (QStringList{U("TORN/L1/05/01/26/3"), U("TORN/L2//4"), U("TORN///7"), U("TUERCA///10")}));
+    // With a line per lot the condition may name the lots too.
+    EXPECT_EQ(TaulesCondicioInsercio(opcions), (QStringList{U("KDART"), U("KDPAR")}));
+    cr.Condicio = U("Z_EXISTEN>3");
+    QString error;
+    linies.clear();
+    for (const tKDCellesMoviment& x : ArticlesPerInserir(Empresa(), cr, opcions, &error))
+        linies << x[itCodi] + u'/' + x[itPartida] + u'/' + QString::number(TextAMoneda(x[itExIni]).toDouble());
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(linies, (QStringList{U("TORN/L2/4"), U("TORN//7")}));
 }
 
 TEST_P(MovimentsBD, CostBreakdownMultipliesTheComponents)

@@ -2,8 +2,12 @@
 // saved; a code that names no article refused; the line tools (boxes into units, a cleared code,
 // the cost breakdown in the middle of the lines); a second window kept off a movement the first
 // is changing, told who holds it; lines copied and pasted between movements through the clipboard
-// (cost and stock read again, refused codes left out, hostile data refused); the button bar.
+// (cost and stock read again, refused codes left out, hostile data refused); the button bar; Enter
+// taking the cursor from an article's code to its quantity and on to the next line; the insert's
+// condition, built in the expression builder and refused when the grammar refuses it.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "KD.Operacions.Magatzem.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
@@ -12,6 +16,8 @@
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.ConstructorExpressions.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -20,7 +26,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QTableWidget>
+#include <QTest>
 
 using empresaprova::EmpresaProva;
 
@@ -394,6 +403,125 @@ TEST_P(FinestraMoviments, SizeAndColourVariantsTakeTheLineAndNewOnesBelowIt)
     EXPECT_EQ(f->Reixa->currentRow(), 3);
     // Pending at once: 7 + 3 screws.
     EXPECT_DOUBLE_EQ(Existencies(), 10);
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+}
+
+// The open cell editor of the grid (none: nullptr).
+QLineEdit* Editor(TKDALIR* w)
+{
+    for (QLineEdit* e : w->Reixa->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Types into the current cell's editor with real keys and presses Enter.
+void TeclejaIntro(TKDALIR* w, const char* text)
+{
+    QLineEdit* e = Editor(w);
+    ASSERT_NE(e, nullptr) << "no editor open on the current cell";
+    if (*text != 0) {
+        e->selectAll();
+        QTest::keyClicks(e, U(text));
+    }
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+TEST_P(FinestraMoviments, EnterTakesTheCursorFromTheCodeToTheQuantityAndOnToTheNextLine)
+{
+    struct Cas {
+        const char* nom;
+        const char* opcions;
+        QList<int> parades;  // the cells Enter stops on after the code, before the next line's code
+    } casos[] = {
+        {"no line variables", "I_CAN_CAJ='N', I_COM_CV1=''", {itQuantitat}},
+        {"boxes are typed first", "I_CAN_CAJ='S', I_COM_CV1='C'", {itCaixes, itQuantitat}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa(U("UPDATE KDINI SET ") + U(c.opcions));
+        context.RefrescaValorsTaulaINI();
+        delete g;
+        g = Obre();
+        g->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(g));
+        ASSERT_TRUE(g->Nou());
+        g->Reixa->setFocus();
+        g->Reixa->setCurrentCell(0, g->Columna(itCodi));
+        if (Editor(g) == nullptr)
+            g->Reixa->edit(g->Reixa->currentIndex());
+        TeclejaIntro(g, "torn");
+        EXPECT_EQ(g->Cella(0, itCodi), U("TORN"));
+        for (int item : c.parades) {
+            EXPECT_EQ(g->Reixa->currentRow(), 0);
+            EXPECT_EQ(g->Reixa->currentColumn(), g->Columna(item)) << "expected the cursor on item " << item;
+            TeclejaIntro(g, item == itQuantitat ? "5" : "");
+        }
+        // Past the quantity: a new line, its code open.
+        EXPECT_EQ(g->Reixa->rowCount(), 2);
+        EXPECT_EQ(g->Reixa->currentRow(), 1);
+        EXPECT_EQ(g->Reixa->currentColumn(), g->Columna(itCodi));
+        EXPECT_EQ(TextAMoneda(g->Cella(0, itQuantitat)), Money::fromInteger(5));
+        EXPECT_DOUBLE_EQ(Existencies(), 12);
+        // A code that names no article keeps the cursor on the code, its editor open again.
+        TeclejaIntro(g, "NOEXISTE");
+        EXPECT_EQ(g->Avisos.size(), 1);
+        EXPECT_EQ(g->Reixa->currentRow(), 1);
+        EXPECT_EQ(g->Reixa->currentColumn(), g->Columna(itCodi));
+        EXPECT_NE(Editor(g), nullptr);
+        g->Avisos.clear();
+        ASSERT_TRUE(g->Abandona(false));
+    }
+}
+
+TEST_P(FinestraMoviments, TheInsertsConditionIsBuiltInTheExpressionBuilderAndRefusedWhenUnsafe)
+{
+    ASSERT_TRUE(f->Nou());
+    // The builder as the user leaves it: the expression chosen there.
+    const auto anterior = OnMostraConstructorExpressions;
+    tZ72Opcions demanat;
+    OnMostraConstructorExpressions = [&demanat](int, tZ72Opcions& o) {
+        demanat = o;
+        o.fPosaValorOpcio(QStringLiteral("#expresion#"), QStringLiteral("A_UBICACIO='B02'"));
+        return int(mrOk);
+    };
+    // The user on the insert's dialog, opened from button A on the code of the last line.
+    bool refusadaOberta = false;
+    QString condicio;
+    EnObrir<TKDALIR3F> pas([&](TKDALIR3F* d) {
+        EXPECT_EQ(d->Inicial->text(), U("KIT"));
+        EXPECT_EQ(d->Final->text(), U("TUERCA"));
+        EXPECT_TRUE(testsupport::ActivaFinestra(d));
+        d->Condicions->setFocus();
+        QTest::keyClick(d->Condicions, Qt::Key_F3);
+        EXPECT_EQ(demanat.fBuscaValorOpcio(QStringLiteral("#tablas#")).toString(), U("KDART"));
+        EXPECT_EQ(d->Condicions->text(), U("A_UBICACIO='B02'"));
+        // A condition the grammar refuses is told and the dialog stays open to mend it.
+        d->Condicions->setText(U("1=1; DELETE FROM KDART"));
+        QDialogButtonBox* bb = d->findChild<QDialogButtonBox*>();
+        bb->button(QDialogButtonBox::Ok)->click();
+        refusadaOberta = d->isVisible() && f->Avisos.size() == 1 && f->Avisos[0].contains(U(";"));
+        f->Avisos.clear();
+        QTest::mouseClick(d->BotoCondicions, Qt::LeftButton);
+        condicio = d->Condicions->text();
+        bb->button(QDialogButtonBox::Ok)->click();
+        if (d->isVisible())
+            d->reject();  // refused again: the test fails below, it does not hang
+    });
+    f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+    ASSERT_EQ(AccioBoto2LinA(f->EstatBarra()), tKDALIRAccio::InsereixArticles);
+    f->Boto2LinAClick();
+    EXPECT_TRUE(pas.Fet());
+    EXPECT_TRUE(refusadaOberta);
+    EXPECT_EQ(condicio, U("A_UBICACIO='B02'"));
+    OnMostraConstructorExpressions = anterior;
+    // Only the nut is in the range and meets the condition; the cursor waits on the next code.
+    EXPECT_EQ(f->Cella(0, itCodi), U("TUERCA"));
+    EXPECT_EQ(TextAMoneda(f->Cella(0, itExIni)), Money::fromInteger(10));
+    EXPECT_EQ(f->Reixa->rowCount(), 2);
+    EXPECT_EQ(f->Reixa->currentRow(), 1);
+    EXPECT_EQ(f->Reixa->currentColumn(), f->Columna(itCodi));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_CODIGO IN ('TORN','TUERCA','KIT')").toLongLong(), 3);
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
 }
 

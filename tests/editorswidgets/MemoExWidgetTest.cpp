@@ -1,10 +1,16 @@
 #include "Z72.Controls.MemoEx.h"
 #include "Z72.Controls.MemoExDemo.h"
+#include "ProcesFill.h"
+#include "ServidorX.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <memory>
 #include <QClipboard>
 #include <QImage>
+#include <QLibrary>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -251,6 +257,135 @@ TEST(MemoExKeys, BookmarksTakeTheDigitKeyWhateverTheLayoutGives)
     // A symbol key outside the digit row stays what it is; the text is unchanged throughout.
     premsa(Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier, 51, QStringLiteral("#"));
     EXPECT_EQ(s.caret(), QPoint(1, 2));
+    EXPECT_EQ(s.m.PlainText(), QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\n"));
+}
+
+// Real key presses on an X display: the X server's own test extension (XTest) presses the keys,
+// found by their symbols, as a keyboard would; the libraries are loaded at run time.
+class TecladoX {
+public:
+    TecladoX()
+    {
+        fX11.setFileNameAndVersion(QStringLiteral("X11"), 6);
+        fXtst.setFileNameAndVersion(QStringLiteral("Xtst"), 6);
+        if (!fX11.load() || !fXtst.load())
+            return;
+        fObre = reinterpret_cast<void* (*)(const char*)>(fX11.resolve("XOpenDisplay"));
+        fTanca = reinterpret_cast<int (*)(void*)>(fX11.resolve("XCloseDisplay"));
+        fCodi = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(fX11.resolve("XKeysymToKeycode"));
+        fSync = reinterpret_cast<int (*)(void*, int)>(fX11.resolve("XSync"));
+        fTecla = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(fXtst.resolve("XTestFakeKeyEvent"));
+        fMou = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(fXtst.resolve("XTestFakeMotionEvent"));
+        if (fObre && fTanca && fCodi && fSync && fTecla && fMou)
+            fDisplay = fObre(nullptr);
+    }
+    ~TecladoX()
+    {
+        if (fDisplay)
+            fTanca(fDisplay);
+    }
+    bool Ok() const { return fDisplay != nullptr; }
+    // The physical key that carries a symbol (at any level of the layout).
+    unsigned Codi(unsigned long keysym) const { return fCodi(fDisplay, keysym); }
+    // Presses the keys in order and lets them go in reverse order.
+    void Prem(const QList<unsigned>& codis)
+    {
+        for (unsigned c : codis)
+            fTecla(fDisplay, c, 1, 0);
+        for (qsizetype i = codis.size() - 1; i >= 0; --i)
+            fTecla(fDisplay, codis[i], 0, 0);
+        fSync(fDisplay, 0);
+    }
+    void MouPunter(QPoint global)
+    {
+        fMou(fDisplay, -1, global.x(), global.y(), 0);
+        fSync(fDisplay, 0);
+    }
+
+private:
+    QLibrary fX11, fXtst;
+    void* fDisplay = nullptr;
+    void* (*fObre)(const char*) = nullptr;
+    int (*fTanca)(void*) = nullptr;
+    unsigned char (*fCodi)(void*, unsigned long) = nullptr;
+    int (*fSync)(void*, int) = nullptr;
+    int (*fTecla)(void*, unsigned, int, unsigned long) = nullptr;
+    int (*fMou)(void*, int, int, int, unsigned long) = nullptr;
+};
+
+TEST(MemoExKeys, BookmarkKeysOnARealX11DisplayWhateverTheLayout)
+{
+    // The offscreen platform has no keyboard layout: the test runs again in a child process on an
+    // X server of its own (Xvfb), once per layout, the keys pressed through the server.
+    if (QGuiApplication::platformName() != u"xcb") {
+        testsupport::ServidorX x;
+        const bool eines = !QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty() &&
+                           QLibrary(QStringLiteral("Xtst"), 6).load();
+        if (!eines || !x.Arrenca()) {
+            if (testsupport::UnderCI())
+                FAIL() << "Xvfb, setxkbmap and libXtst are needed";
+            GTEST_SKIP() << "Xvfb, setxkbmap or libXtst is not installed";
+        }
+        for (const char* disposicio : {"us", "es", "fr", "de"}) {
+            SCOPED_TRACE(disposicio);
+            QProcess setxkbmap;
+            QProcessEnvironment entorn = x.Entorn();
+            setxkbmap.setProcessEnvironment(entorn);
+            setxkbmap.start(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QString::fromLatin1(disposicio)});
+            ASSERT_TRUE(setxkbmap.waitForFinished(30000));
+            ASSERT_EQ(setxkbmap.exitCode(), 0) << setxkbmap.readAllStandardError().toStdString();
+            entorn.insert(QStringLiteral("QUORVA_TEST_LAYOUT"), QString::fromLatin1(disposicio));
+            testsupport::ProcesFill fill(testsupport::ProcesFill::TestActual{}, entorn);
+            ASSERT_TRUE(fill.EsperaFi(120000)) << fill.Sortida().toStdString();
+            EXPECT_EQ(fill.Estat(), QProcess::NormalExit) << fill.Sortida().toStdString();
+            EXPECT_EQ(fill.Codi(), 0) << fill.Sortida().toStdString();
+            // A child that ran nothing would also end with 0.
+            EXPECT_TRUE(fill.Sortida().contains(QStringLiteral("[  PASSED  ] 1 test"))) << fill.Sortida().toStdString();
+        }
+        return;
+    }
+    TecladoX teclat;
+    ASSERT_TRUE(teclat.Ok()) << "no XTest on the display";
+    const QString disposicio = qEnvironmentVariable("QUORVA_TEST_LAYOUT");
+    MemoShown s(QStringLiteral("uno\ndos\ntres\ncuatro"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.m));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.m.hasFocus(); }));
+    teclat.MouPunter(s.m.mapToGlobal(s.m.rect().center()));
+    // What Qt hands over for the digit key with Ctrl and Shift pressed.
+    struct Vist : QObject {
+        QList<int> Tecles;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                Tecles << static_cast<QKeyEvent*>(e)->key();
+            return false;
+        }
+    } vist;
+    s.m.installEventFilter(&vist);
+    const unsigned ctrl = teclat.Codi(0xffe3), majuscules = teclat.Codi(0xffe1);  // Control_L, Shift_L
+    const auto digit = [&](int n) { return teclat.Codi(0x30 + unsigned(n)); };     // XK_0 + n
+    ASSERT_NE(digit(3), 0u);
+    // Ctrl+Shift+3 on line 3 sets bookmark 3 there, Ctrl+Shift+0 on line 1 bookmark 0.
+    s.m.MoveCaret(1, 2);
+    teclat.Prem({ctrl, majuscules, digit(3)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.m.GetBookmark(3).Valid; }, 5000)) << "keys seen: " << vist.Tecles.size();
+    EXPECT_EQ(s.m.GetBookmark(3).Y, 2);
+    if (disposicio == u"us" || disposicio == u"es") {
+        // Here the layout gives the shifted symbol, not the digit: the key's place made it a bookmark.
+        ASSERT_FALSE(vist.Tecles.isEmpty());
+        EXPECT_NE(vist.Tecles.last(), int(Qt::Key_3));
+    }
+    s.m.MoveCaret(0, 0);
+    teclat.Prem({ctrl, majuscules, digit(0)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.m.GetBookmark(0).Valid; }, 5000));
+    EXPECT_EQ(s.m.GetBookmark(0).Y, 0);
+    // Ctrl+3 goes back to bookmark 3 (on AZERTY the key alone gives a quote), Ctrl+0 to bookmark 0.
+    s.m.MoveCaret(0, 3);
+    teclat.Prem({ctrl, digit(3)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.caret() == QPoint(1, 2); }, 5000)) << s.caret().x() << "," << s.caret().y();
+    teclat.Prem({ctrl, digit(0)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.caret() == QPoint(0, 0); }, 5000)) << s.caret().x() << "," << s.caret().y();
+    // Nothing was typed into the text.
     EXPECT_EQ(s.m.PlainText(), QStringLiteral("uno\r\ndos\r\ntres\r\ncuatro\r\n"));
 }
 

@@ -5,6 +5,7 @@
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.UserExpression.h"
 #include "Z72.Util.Text.h"
 
 #include <QHash>
@@ -766,9 +767,52 @@ void LimitsArticles(dal::Connection& parConnexio, QString& parMinim, QString& pa
     }
 }
 
-QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const tKDCriteriInsercio& c,
-                                             const tKDOpcionsMoviment& o)
+namespace {
+
+// With lots in the grid (one warehouse) every lot of an article is a line of its own.
+bool LiniaPerPartida(const tKDOpcionsMoviment& o) { return o.Tracabilitat && o.Columnes[itPartida] >= 0 && !o.MultiMagatzem; }
+
+// The insert's condition read against the columns of its tables (as the engine names them).
+tZ72ExpressioUsuari LlegeixCondicioInsercio(dal::Connection& parConnexio, const QString& parCondicio,
+                                            const tKDOpcionsMoviment& o)
 {
+    QStringList columnes;
+    for (const QString& taula : TaulesCondicioInsercio(o)) {
+        dal::Query q(parConnexio, L("SELECT * FROM ") + taula + L(" WHERE 1=0"));
+        if (!q.Open())
+            continue;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columnes << q.FieldName(i).trimmed().toUpper();
+    }
+    return LlegeixExpressioUsuari(parCondicio, columnes, parConnexio.engine(), L("COND"));
+}
+
+}  // namespace
+
+QStringList TaulesCondicioInsercio(const tKDOpcionsMoviment& o)
+{
+    return LiniaPerPartida(o) ? QStringList{L("KDART"), L("KDPAR")} : QStringList{L("KDART")};
+}
+
+QString ErrorCondicioInsercio(dal::Connection& parConnexio, const tKDCriteriInsercio& c, const tKDOpcionsMoviment& o)
+{
+    if (c.Condicio.trimmed().isEmpty())
+        return QString();
+    const tZ72ExpressioUsuari e = LlegeixCondicioInsercio(parConnexio, c.Condicio, o);
+    return e.Ok ? QString() : e.Error;
+}
+
+QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const tKDCriteriInsercio& c,
+                                             const tKDOpcionsMoviment& o, QString* parError)
+{
+    tZ72ExpressioUsuari expressio;
+    if (!c.Condicio.trimmed().isEmpty()) {
+        expressio = LlegeixCondicioInsercio(parConnexio, c.Condicio, o);
+        if (!expressio.Ok) {
+            Falla(parError, expressio.Error);
+            return {};
+        }
+    }
     QString camp, ordre;
     switch (c.Ordre.unicode()) {
     case u'U': camp = L("A_UBICACIO"); ordre = L("A_UBICACIO,A_CODIGO"); break;
@@ -790,10 +834,11 @@ QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const 
             condicio += L(" OR (") + camp + L(" IS NULL)");
         condicio += L(") AND ");
     }
+    if (expressio.Ok)
+        condicio += L("(") + expressio.SQL + L(") AND ");
     QString sql;
     const bool perMagatzem = o.MultiMagatzem && c.Magatzem > 0;
-    // With lots in the grid (one warehouse) every lot of an article is a line of its own.
-    const bool perPartida = o.Tracabilitat && o.Columnes[itPartida] >= 0 && !o.MultiMagatzem;
+    const bool perPartida = LiniaPerPartida(o);
     if (perPartida)
         sql = L("SELECT A_CODIGO,A_DESCRIP,A_REF_PROV,A_UBICACIO,A_P_C_PROM,COALESCE(A_EXISTEN,0),Z_PARTIDA,Z_FECHA,"
                 "COALESCE(Z_EXISTEN,0) FROM KDART LEFT JOIN KDPAR ON (Z_CODIGO=A_CODIGO) WHERE ");
@@ -819,9 +864,13 @@ QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const 
         q.SetParam(L("par1"), valor(c.Final));
     if (perMagatzem)
         q.SetParam(L("alm"), c.Magatzem);
+    for (auto it = expressio.Parametres.constBegin(); it != expressio.Parametres.constEnd(); ++it)
+        q.SetParam(it.key(), it.value());
     QList<tKDCellesMoviment> r;
-    if (!q.Open())
+    if (!q.Open()) {
+        Falla(parError, q.LastError().message);
         return r;
+    }
     for (; !q.Eof(); q.Next()) {
         tKDCellesMoviment l;
         l[itCodi] = q.Value(0).toString().trimmed();

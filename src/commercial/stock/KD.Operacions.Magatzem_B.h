@@ -142,12 +142,22 @@ struct tKDCriteriInsercio {
     QChar Ordre = u'C';          // 'C' by code, 'U' by location, 'S' by section
     QString Inicial, Final;      // limits (blank: open)
     int Magatzem = 0;            // header warehouse (multi-warehouse)
+    // The user's condition over the articles, and over their lots when every lot is a line of its
+    // own (blank: none). Read by the program's expression grammar, its literals bound.
+    QString Condicio;
 };
 // The lowest and highest article code other than "0" (empty without articles).
 void LimitsArticles(dal::Connection& parConnexio, QString& parMinim, QString& parMaxim);
-// One line per article with stock control in the range, quantity 0 and the stock before.
+// The tables the insert's condition may name: the articles, and their lots when every lot of an
+// article is a line of its own ("KDART", or "KDART" and "KDPAR").
+QStringList TaulesCondicioInsercio(const tKDOpcionsMoviment& parOpcions);
+// Why the insert's condition is refused (naming the word), empty when it may be used.
+QString ErrorCondicioInsercio(dal::Connection& parConnexio, const tKDCriteriInsercio& parCriteri,
+                              const tKDOpcionsMoviment& parOpcions);
+// One line per article with stock control in the range and meeting the condition, quantity 0 and
+// the stock before. A refused condition gives no line and its reason.
 QList<tKDCellesMoviment> ArticlesPerInserir(dal::Connection& parConnexio, const tKDCriteriInsercio& parCriteri,
-                                             const tKDOpcionsMoviment& parOpcions);
+                                             const tKDOpcionsMoviment& parOpcions, QString* parError = nullptr);
 
 // The components of a composite article, one line each, quantities multiplied by parQuantitat.
 QList<tKDCellesMoviment> DesglossaEscandall(dal::Connection& parConnexio, const QString& parCodi, Money parQuantitat,

@@ -13,7 +13,9 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
@@ -177,6 +179,7 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     Reixa->viewport()->installEventFilter(this);
     auto* delegat = new tKDEditorCellaMoviment(Reixa);
     delegat->OnPropietats = [this](int fila, int columna) { return PropietatsCella(fila, columna); };
+    delegat->OnIntro = [this](QWidget* editor) { IntroEditor(editor); };
     Reixa->setItemDelegate(delegat);
     principal->addWidget(Reixa, 1);
 
@@ -280,6 +283,11 @@ TKDALIR::~TKDALIR()
     // The base classes still move the focus while they go: the bar is not there any more.
     for (const QMetaObject::Connection& c : fConnexionsExternes)
         disconnect(c);
+    // An open cell editor is laid out once more while the grid goes: the delegate no longer asks here.
+    if (auto* d = dynamic_cast<tKDEditorCellaMoviment*>(Reixa->itemDelegate())) {
+        d->OnPropietats = nullptr;
+        d->OnIntro = nullptr;
+    }
     if (KDALIR == this)
         KDALIR = nullptr;
 }
@@ -421,44 +429,84 @@ std::optional<qint64> TKDALIR::DemanaNumeroInicial()
 
 std::optional<tKDCriteriInsercio> TKDALIR::DemanaCriteriInsercio()
 {
-    QDialog d(this);
-    d.setObjectName(QStringLiteral("KDALIR3"));
-    d.setWindowTitle(QStringLiteral("Insertar artículos"));
-    auto* l = new QVBoxLayout(&d);
-    auto* grup = new QButtonGroup(&d);
+    TKDALIR3F d(this);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return d.Criteri();
+}
+
+TKDALIR3F::TKDALIR3F(TKDALIR* parFinestra) : QDialog(parFinestra), fFinestra(parFinestra)
+{
+    setObjectName(QStringLiteral("KDALIR3"));
+    setWindowTitle(QStringLiteral("Insertar artículos"));
+    auto* l = new QVBoxLayout(this);
+    Orden = new QButtonGroup(this);
     const QStringList ordres{QStringLiteral("Por código"), QStringLiteral("Por ubicación"), QStringLiteral("Por sección")};
     for (int i = 0; i < ordres.size(); ++i) {
-        auto* r = new QRadioButton(ordres[i], &d);
+        auto* r = new QRadioButton(ordres[i], this);
         r->setChecked(i == 0);
-        grup->addButton(r, i);
+        Orden->addButton(r, i);
         l->addWidget(r);
     }
     auto* form = new QFormLayout;
-    auto* inicial = new QLineEdit(&d);
-    auto* final_ = new QLineEdit(&d);
-    QString minim, maxim;
-    LimitsArticles(Connexio(), minim, maxim);
-    inicial->setText(minim);
-    final_->setText(maxim);
-    form->addRow(QStringLiteral("Desde"), inicial);
-    form->addRow(QStringLiteral("Hasta"), final_);
+    Inicial = new QLineEdit(this);
+    Inicial->setObjectName(QStringLiteral("Inicial"));
+    Final = new QLineEdit(this);
+    Final->setObjectName(QStringLiteral("Final"));
+    LimitsArticles(Connexio(), fMinim, fMaxim);
+    Inicial->setText(fMinim);
+    Final->setText(fMaxim);
+    form->addRow(QStringLiteral("Desde"), Inicial);
+    form->addRow(QStringLiteral("Hasta"), Final);
+    // The condition: typed, or built in the expression builder over the tables it may name.
+    auto* fila = new QHBoxLayout;
+    Condicions = new tZ72EditCondicions(this);
+    Condicions->setObjectName(QStringLiteral("Expresion_Condiciones"));
+    Condicions->Taules = TaulesCondicioInsercio(fFinestra->fOpcions).join(u',');
+    Condicions->OnPulsaBusca = [](tZ72Edit* e) {
+        e->setFocus();
+        ExecutaBuscaF3(10006, 0);
+    };
+    BotoCondicions = new QPushButton(QStringLiteral("Asistente (F3)"), this);
+    BotoCondicions->setObjectName(QStringLiteral("BotoCondicions"));
+    BotoCondicions->setAutoDefault(false);
+    connect(BotoCondicions, &QPushButton::clicked, this, [this] { Condicions->OnPulsaBusca(Condicions); });
+    fila->addWidget(Condicions, 1);
+    fila->addWidget(BotoCondicions);
+    form->addRow(QStringLiteral("Condiciones"), fila);
     l->addLayout(form);
-    connect(grup, &QButtonGroup::idClicked, &d, [&](int id) {
-        inicial->setText(id == 0 ? minim : QString());
-        final_->setText(id == 0 ? maxim : QString());
+    connect(Orden, &QButtonGroup::idClicked, this, [this](int id) {
+        Inicial->setText(id == 0 ? fMinim : QString());
+        Final->setText(id == 0 ? fMaxim : QString());
     });
-    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    connect(bb, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(bb, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(bb, &QDialogButtonBox::accepted, this, &TKDALIR3F::accept);
+    connect(bb, &QDialogButtonBox::rejected, this, &QDialog::reject);
     l->addWidget(bb);
-    if (d.exec() != QDialog::Accepted)
-        return std::nullopt;
+    resize(460, sizeHint().height());
+}
+
+tKDCriteriInsercio TKDALIR3F::Criteri() const
+{
     tKDCriteriInsercio c;
-    c.Ordre = QStringLiteral("CUS").at(qMax(0, grup->checkedId()));
-    c.Inicial = inicial->text();
-    c.Final = final_->text();
-    c.Magatzem = MagatzemCapcalera();
+    c.Ordre = QStringLiteral("CUS").at(qMax(0, Orden->checkedId()));
+    c.Inicial = Inicial->text();
+    c.Final = Final->text();
+    c.Magatzem = fFinestra->MagatzemCapcalera();
+    c.Condicio = Condicions->text().trimmed();
     return c;
+}
+
+void TKDALIR3F::accept()
+{
+    // A condition the grammar refuses is told here, with the dialog still open to mend it.
+    const QString error = ErrorCondicioInsercio(Connexio(), Criteri(), fFinestra->fOpcions);
+    if (!error.isEmpty()) {
+        fFinestra->Avisa(error);
+        Condicions->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void TKDALIR::Buida()
@@ -709,6 +757,24 @@ bool TKDALIR::eventFilter(QObject* watched, QEvent* e)
         if (edita && !IniciaModificacio())
             return true;
     }
+    if (e->type() == QEvent::KeyPress && (watched == Reixa || watched == Magatzem) &&
+        (fEstat == tEstat::Alta || fEstat == tEstat::Modificant)) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            if (watched == Reixa) {
+                AvancaCursor();
+                return true;
+            }
+            if (fEstat == tEstat::Alta && Reixa->rowCount() > 0) {
+                // Enter on a new movement's warehouse opens the grid's first cell.
+                Reixa->setFocus();
+                Reixa->setCurrentCell(0, Columna(itCodi));
+                if (!EditorObert())
+                    Reixa->edit(Reixa->currentIndex());
+                return true;
+            }
+        }
+    }
     return TZ72FinestraF::eventFilter(watched, e);
 }
 
@@ -883,10 +949,49 @@ bool TKDALIR::ValidaCela(int f, int c)
         break;
     default: break;
     }
+    fCelaRefusada = !valid;
     if (valid && Tipus() != tKDTipusMoviment::Existencia)
         ActualitzaStock();
     RefrescaBotons();
     return valid;
+}
+
+void TKDALIR::IntroEditor(QWidget* parEditor)
+{
+    auto* delegat = Reixa->itemDelegate();
+    const QModelIndex cela = Reixa->currentIndex();
+    fCelaRefusada = false;
+    emit delegat->commitData(parEditor);
+    emit delegat->closeEditor(parEditor, QAbstractItemDelegate::NoHint);
+    if (fCelaRefusada) {
+        // Refused (and told): the same cell opens again to mend it.
+        if (cela.isValid())
+            Reixa->edit(cela);
+        return;
+    }
+    AvancaCursor();
+}
+
+void TKDALIR::AvancaCursor()
+{
+    if (fEstat != tEstat::Alta && fEstat != tEstat::Modificant)
+        return;
+    const int f = Reixa->currentRow();
+    if (f < 0)
+        return;
+    for (int c = Reixa->currentColumn() + 1; c < Reixa->columnCount(); ++c) {
+        if (!Reixa->isColumnHidden(c) && PropietatsCella(f, c).Editable) {
+            Reixa->setCurrentCell(f, c);
+            return;
+        }
+    }
+    // Past the line's last cell: the next line's code (leaving the line validates it).
+    const bool buida = Cella(f, itCodi).isEmpty() && Cella(f, itDescripcio).isEmpty();
+    if (f + 1 < Reixa->rowCount()) {
+        Reixa->setCurrentCell(f + 1, Columna(itCodi));
+    } else if (!buida && ValidaLinia(f)) {
+        AfegeixLinia();
+    }
 }
 
 bool TKDALIR::ValidaLinia(int f, bool parMissatges)
@@ -954,7 +1059,10 @@ int TKDALIR::InsereixArticles(const tKDCriteriInsercio& parCriteri)
 {
     if (!IniciaModificacio())
         return 0;
-    const QList<tKDCellesMoviment> linies = ArticlesPerInserir(Connexio(), parCriteri, fOpcions);
+    QString error;
+    const QList<tKDCellesMoviment> linies = ArticlesPerInserir(Connexio(), parCriteri, fOpcions, &error);
+    if (!error.isEmpty())
+        Avisa(error);
     if (linies.isEmpty())
         return 0;
     // The new lines go after those already there (an empty last line is reused).
@@ -974,7 +1082,11 @@ int TKDALIR::InsereixArticles(const tKDCriteriInsercio& parCriteri)
     fCodisFila.clear();
     for (int r = 0; r < Reixa->rowCount(); ++r)
         fCodisFila << Cella(r, itCodi);
+    // The empty line after them takes the cursor, its code open to type the next article.
+    Reixa->setFocus();
     Reixa->setCurrentCell(f, Columna(itCodi));
+    if (!EditorObert())
+        Reixa->edit(Reixa->currentIndex());
     ActualitzaStock();
     RefrescaBotons();
     return int(linies.size());
@@ -1201,6 +1313,20 @@ void TKDALIR::KDMostraMovimentMagatzem(const QString& parNumero)
     KDALIR->Abandona(false);
     KDALIR->Codi->setText(QString::number(n));
     KDALIR->Carrega(n);
+}
+
+bool tKDEditorCellaMoviment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (OnIntro && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor != nullptr && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            OnIntro(editor);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void tKDEditorCellaMoviment::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -4,6 +4,7 @@
 #include "KD.Operacions.Magatzem_B.h"
 #include "Z72.Finestres.h"
 
+#include <QDialog>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <memory>
@@ -13,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QButtonGroup;
 class tZ72BDLock;
+class tZ72EditCondicions;
 class TZ72SgridPegarF;
 
 inline constexpr int OperacioMovimentsMagatzem = 21053;
@@ -110,6 +113,10 @@ public:
     int EntraTallesColors();
     // Deletes the selected lines (the current one without a selection).
     void EsborraLiniesSeleccionades();
+    // Enter in the grid: the cursor goes to the next cell of the line that may be edited (after an
+    // article's code, with no other variable to type, the quantity), from the last one to the code
+    // of the next line, a new one after a filled last line. A refused cell keeps the cursor.
+    void AvancaCursor();
 
 protected:
     void FormCreate() override;
@@ -134,6 +141,9 @@ protected:
     virtual void ImprimeixMoviment(bool parDirecte, bool parCorreu);
 
 private:
+    friend class TKDALIR3F;
+    // Enter in a cell's editor: the text is kept and, unless refused, the cursor advances.
+    void IntroEditor(QWidget* parEditor);
     void Buida();
     void OmpleTipusMoviment();
     void RefrescaBotons();
@@ -162,6 +172,28 @@ private:
     QList<QString> fCodisFila;      // the code each line holds since its last validation
     qint64 fNumeroPendents = 0;     // the number the pending rows carry
     QList<QMetaObject::Connection> fConnexionsExternes;  // the application's focus and clipboard
+    bool fCelaRefusada = false;     // the last cell validation refused the value
+};
+
+// The insert process's questions: the order, the limits of the range and a condition over the
+// articles (F3 there opens the expression builder on the tables it may name). A condition the
+// expression grammar refuses is told and the dialog stays open.
+class TKDALIR3F : public QDialog {
+    Q_OBJECT
+public:
+    explicit TKDALIR3F(TKDALIR* parFinestra);
+    QButtonGroup* Orden = nullptr;
+    QLineEdit* Inicial = nullptr;
+    QLineEdit* Final = nullptr;
+    tZ72EditCondicions* Condicions = nullptr;
+    QPushButton* BotoCondicions = nullptr;
+    // The answers as the insert takes them.
+    tKDCriteriInsercio Criteri() const;
+    void accept() override;
+
+private:
+    TKDALIR* fFinestra;
+    QString fMinim, fMaxim;
 };
 
 // Opens a cell's editor: a text holding "_" opens without it, the caret where the first one stood.
@@ -171,6 +203,9 @@ class tKDEditorCellaMoviment : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     std::function<tKDPropietatsCellaMoviment(int parFila, int parColumna)> OnPropietats;
+    // Enter in an editor (when set, the delegate leaves the editor to it).
+    std::function<void(QWidget* parEditor)> OnIntro;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
