@@ -242,6 +242,13 @@ QString DDLProcessos(const tZ72DefTaula& taula)
         && TeCamps(taula, {QStringLiteral("L_CANAL"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_SERIE")}))
         text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CANAL_DOC"),
                           QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL, L_NUM_DOC, L_SERIE);"));
+    // An account's next document number in a channel and series (the highest plus one, as a new
+    // consumption is numbered): its maximum read through a descending index.
+    if (empresa && nom == QLatin1String("KDLIN")
+        && TeCamps(taula, {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_CLI"),
+                           QStringLiteral("L_NUM_ALB")}))
+        text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CLI_ALB"),
+                          QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CLI_ALB ON KDLIN (L_CANAL, L_SERIE, L_NUM_CLI, L_NUM_ALB);"));
     if (empresa && nom == QLatin1String("KDFAC")
         && TeCamps(taula, {QStringLiteral("F_CANAL"), QStringLiteral("F_SERIE"), QStringLiteral("F_NUM_FAC")}))
         text += CreaIndex(taula, QStringLiteral("IDX_KDFAC_SERIE_DESC"),

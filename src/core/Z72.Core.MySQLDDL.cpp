@@ -188,6 +188,14 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_DOC")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_SERIE")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CANAL_DOC ON KDLIN (L_CANAL,L_NUM_DOC,L_SERIE);") + CRLF;
+    // An account's next document number in a channel and series (the highest plus one, as a new
+    // consumption is numbered), the same way.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_CANAL")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_SERIE")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_ALB")) >= 0)
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CLI_ALB ON KDLIN (L_CANAL,L_SERIE,L_NUM_CLI,L_NUM_ALB);") + CRLF;
     // An article's lines of a period (its stock statistics) and the lines by stock status.
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_CODIGO")) >= 0

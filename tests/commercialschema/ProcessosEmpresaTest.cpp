@@ -193,6 +193,8 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
     // A pre-customer's lines newest first (its detail page) the same way.
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
+    // An account's highest document number in a channel, made again on a company that lacks it.
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_ALB")));
     if (EsFirebird())
         EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_SERIE_DESC")));
     // On Firebird a new customer's number (the highest plus one) through a descending index.
@@ -206,6 +208,9 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC")
                          : QStringLiteral("DROP INDEX IDX_KDLIN_CANAL_DOC ON KDLIN"));
     EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDLIN_CLI_ALB")
+                         : QStringLiteral("DROP INDEX IDX_KDLIN_CLI_ALB ON KDLIN"));
+    EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_ALB")));
     // (MariaDB lets the pre-customer's foreign key use it, so it stays there.)
     if (EsFirebird()) {
         Executa(QStringLiteral("DROP INDEX IDX_KDLIN_PCL_FECH"));
@@ -215,6 +220,7 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
+    EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_ALB")));
     if (EsFirebird())
         EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
 

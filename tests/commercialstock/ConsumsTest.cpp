@@ -2,8 +2,15 @@
 // numbers that move no stock), numbering, two documents sharing an account and number, closing,
 // moving between an account's documents, and the stock the company database keeps for them.
 #include "EmpresaProva.h"
-#include "KD.Consums.h"
+#include "KD.Consums.EntradaRapida.h"
+#include "KD.Consums.Valors.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
 
 using empresaprova::EmpresaProva;
 
@@ -263,6 +270,158 @@ TEST_P(ConsumsBD, ANewDocumentNeverReplacesRowsThatTookItsNumber)
     ASSERT_TRUE(GravaConsum(Empresa(), Document(5, 1, 4, {Linia("HARINA", 1)}), opcions, false, &error, &ocupat));
     EXPECT_FALSE(ocupat);
     EXPECT_DOUBLE_EQ(Existencies(), 95);
+}
+
+TEST_P(ConsumsBD, LineExtraFieldsAreWrittenInTheSavesOwnTransaction)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    context.RefrescaValorsTaulaINI();
+    CarregaCampsExtraTaules(context);
+    const int n = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(n, 0);
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+        "<defcampo><nombre>LOTEX</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+        "</estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x><y>10</y><campo>LOTEX</campo></editor>"
+        "</hoja></c_extra>";
+    const tZ72ResultatCampsExtra r = ImportaCampsExtra(*context.Taules[size_t(n)].cExtraControls, layout, &context);
+    ASSERT_TRUE(r.Correcte()) << r.Error.toStdString();
+    opcions.CampsExtra = &context;
+    const auto lotex = [&](const char* valor) {
+        return Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND LOTEX=:v"), {{U("v"), U(valor)}})
+            .toLongLong();
+    };
+
+    Grava(Document(5, 1, 1, {Linia("HARINA", 2), Linia("HARINA", 1)}));
+    Executa(U("UPDATE KDLIN SET LOTEX='AB-12' WHERE L_CANAL='C4' AND L_NUM_DOC=1"));
+    // Written again with a line more: every row keeps the value, the new one too.
+    Grava(Document(5, 1, 1, {Linia("HARINA", 2), Linia("HARINA", 1), Linia("HARINA", 3)}));
+    EXPECT_EQ(lotex("AB-12"), 3);
+    EXPECT_DOUBLE_EQ(Existencies(), 94);
+
+    // A failure while the values are written leaves the rows, their values and the stock as they were.
+    opcions.OnAbansCampsExtra = [] { throw Exception(U("fallo provocado")); };
+    QString error;
+    EXPECT_FALSE(GravaConsum(Empresa(), Document(5, 1, 1, {Linia("HARINA", 9)}), opcions, false, &error));
+    EXPECT_TRUE(error.contains(U("fallo provocado"))) << error.toStdString();
+    EXPECT_EQ(Files(1), 3);
+    EXPECT_EQ(lotex("AB-12"), 3);
+    EXPECT_DOUBLE_EQ(Existencies(), 94);
+    opcions.OnAbansCampsExtra = nullptr;
+    Grava(Document(5, 1, 1, {Linia("HARINA", 9)}));
+    EXPECT_EQ(lotex("AB-12"), 1);
+    EXPECT_DOUBLE_EQ(Existencies(), 91);
+}
+
+TEST_P(ConsumsBD, TheHeadersWarehouseGoesToEveryLine)
+{
+    struct Cas {
+        const char* nom;
+        bool multi;
+        std::optional<int> capcalera;
+        int primera, segona;  // L_ALMACEN_S of the two rows
+    };
+    qint64 numDoc = 0;
+    for (const Cas& c : std::initializer_list<Cas>{{"header warehouse", true, 3, 3, 3},
+                                                    {"each line its own", true, std::nullopt, 0, 5},
+                                                    {"one warehouse", false, 3, 0, 0}}) {
+        SCOPED_TRACE(c.nom);
+        opcions.MultiMagatzem = c.multi;
+        tKDLiniaConsum a = Linia("HARINA", 1), b = Linia("HARINA", 2);
+        b.Magatzem = 5;
+        ++numDoc;
+        tKDDocumentConsum d = Document(5, numDoc, numDoc, {a, b});
+        d.Magatzem = c.capcalera;
+        Grava(d);
+        const auto magatzem = [&](int linia) {
+            return Valor(U("SELECT L_ALMACEN_S FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n AND L_LINEA=:l"),
+                         {{U("n"), numDoc}, {U("l"), linia}})
+                .toInt();
+        };
+        EXPECT_EQ(magatzem(1), c.primera);
+        EXPECT_EQ(magatzem(2), c.segona);
+    }
+    // The warehouse's own stock follows the rows.
+    EXPECT_EQ(consum::Diners(Valor(U("SELECT Y_EXISTEN FROM KDSMA WHERE Y_CODIGO='HARINA' AND Y_ALMACEN=3"))),
+              Money::fromInteger(-3));
+}
+
+TEST_P(ConsumsBD, MissingMastersAreCreatedOnlyWhenTheUserAgrees)
+{
+    tKDLiniaConsum nou = Linia("NUEVO", 2, "ARTICULO NUEVO");
+    nou.Seccio = U("7");
+    tKDDocumentConsum d = Document(44, 1, 1, {Linia("HARINA", 3), nou, Linia("NUEVO", 1, "OTRA VEZ")});
+    d.Venedor = 3;
+    const auto hiEs = [&](const char* sql) { return Valor(U(sql)).toLongLong(); };
+    const auto res = [&] {
+        return hiEs("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='NUEVO'") + hiEs("SELECT COUNT(*) FROM KDSEC WHERE S_NUMERO=7") +
+               hiEs("SELECT COUNT(*) FROM KDCLI WHERE C_NUMERO=44") + hiEs("SELECT COUNT(*) FROM KDVEN WHERE V_NUMERO=3") +
+               Files(1);
+    };
+    QString error;
+    // Nobody to ask, or a refusal: nothing written, the masters named.
+    EXPECT_FALSE(GravaConsum(Empresa(), d, opcions, false, &error));
+    EXPECT_TRUE(error.contains(U("Artículo NUEVO"))) << error.toStdString();
+    QStringList preguntats;
+    opcions.OnConfirmaMestres = [&](const QStringList& falten) {
+        preguntats = falten;
+        return false;
+    };
+    EXPECT_FALSE(GravaConsum(Empresa(), d, opcions, false, &error));
+    EXPECT_EQ(preguntats, (QStringList{U("Agente 3"), U("Cliente 44"), U("Sección 7"), U("Artículo NUEVO")}));
+    EXPECT_EQ(res(), 0);
+    EXPECT_DOUBLE_EQ(Existencies(), 100);
+
+    // Agreed: created once each, the existing ones left as they are, the document saved.
+    opcions.OnConfirmaMestres = [](const QStringList&) { return true; };
+    ASSERT_TRUE(GravaConsum(Empresa(), d, opcions, false, &error)) << error.toStdString();
+    EXPECT_EQ(Files(1), 3);
+    EXPECT_EQ(hiEs("SELECT A_SECCION FROM KDART WHERE A_CODIGO='NUEVO'"), 7);
+    EXPECT_EQ(hiEs("SELECT C_NUM_VEN FROM KDCLI WHERE C_NUMERO=44"), 3);
+    EXPECT_EQ(hiEs("SELECT COUNT(*) FROM KDVEN WHERE V_NUMERO=3"), 1);
+    EXPECT_EQ(Valor(U("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='HARINA'")).toString().trimmed(), U("HARINA"));
+    EXPECT_DOUBLE_EQ(Existencies(), 97);
+    // Saved again nothing is missing and nobody is asked.
+    preguntats.clear();
+    opcions.OnConfirmaMestres = [&](const QStringList& falten) {
+        preguntats = falten;
+        return true;
+    };
+    ASSERT_TRUE(GravaConsum(Empresa(), d, opcions, false, &error)) << error.toStdString();
+    EXPECT_TRUE(preguntats.isEmpty());
+}
+
+TEST_P(ConsumsBD, CostsAndQuantitiesKeepTheirDecimals)
+{
+    // Every kind of value the engines return for an amount: decimals kept, null is 0.
+    struct Cas {
+        const char* nom;
+        QVariant valor;
+        qint64 unitats;
+    };
+    for (const Cas& c : std::initializer_list<Cas>{{"fixed point", QVariant::fromValue(Money::fromUnits(12345)), 12345},
+                                                    {"double", QVariant(1.2345), 12345},
+                                                    {"negative double", QVariant(-0.5), -5000},
+                                                    {"integer", QVariant(qint64(7)), 70000},
+                                                    {"text", QVariant(U("2.5")), 25000},
+                                                    {"null", QVariant(), 0}}) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(consum::Diners(c.valor).units(), c.unitats);
+    }
+    // A cost of four decimals and a quantity of three go to the rows and back whole.
+    tKDLiniaConsum l = Linia("HARINA", 0);
+    l.Quantitat = TextAMonedaAmbPunt(U("2.125"));
+    l.Cost = TextAMonedaAmbPunt(U("1.2345"));
+    Grava(Document(5, 1, 1, {l}));
+    const auto d = LlegeixConsum(Empresa(), 1);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->Linies.value(0).Cost, TextAMonedaAmbPunt(U("1.2345")));
+    EXPECT_EQ(d->Linies.value(0).Quantitat, TextAMonedaAmbPunt(U("2.125")));
+    // The quick entry proposes the article's average cost with its decimals.
+    Executa(U("UPDATE KDART SET A_P_C_PROM=3.4567 WHERE A_CODIGO='HARINA'"));
+    const auto a = LlegeixArticleRapida(Empresa(), U("HARINA"));
+    ASSERT_TRUE(a.has_value());
+    EXPECT_EQ(a->CostMig, TextAMonedaAmbPunt(U("3.4567")));
 }
 
 }  // namespace

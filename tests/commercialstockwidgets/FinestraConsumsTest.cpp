@@ -2,7 +2,9 @@
 // unknown article refused as it is typed; a second window on the same document reads it but may
 // not change it while the first holds its lock; a closed document takes no changes; the columns
 // of the line variables, a quantity over the lots oldest first and a recipe unfolded, saved with
-// the lots' stock following; the print options; extra fields kept when the lines are saved again.
+// the lots' stock following; the print options; extra fields kept when the lines are saved again,
+// in the save's own transaction; the header's warehouse; the pending stock while a document is
+// being changed.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Consums.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
@@ -12,6 +14,7 @@
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using empresaprova::AltraEstacio;
 using empresaprova::EmpresaProva;
 
 namespace {
@@ -285,6 +289,149 @@ TEST_P(FinestraConsums, ANewDocumentWhoseNumberIsTakenMeanwhileGetsTheNextOne)
     ASSERT_TRUE(f->Grava());
     EXPECT_EQ(f->Document->NumDoc, numDoc + 1);
     EXPECT_DOUBLE_EQ(Existencies(), 97);
+}
+
+TEST_P(FinestraConsums, AFailureWritingTheExtraFieldsLeavesTheDocumentAsItWas)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    context.RefrescaValorsTaulaINI();
+    CarregaCampsExtraTaules(context);
+    const int n = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(n, 0);
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+        "<defcampo><nombre>LOTEX</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+        "</estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x><y>10</y><campo>LOTEX</campo></editor>"
+        "</hoja></c_extra>";
+    ASSERT_TRUE(ImportaCampsExtra(*context.Taules[size_t(n)].cExtraControls, layout, &context).Correcte());
+
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "2", "1");
+    ASSERT_TRUE(f->Grava());
+    f->ValorExtra = U("AB-12");
+    ASSERT_TRUE(f->EditaCampsExtres());
+    f->OnAbansCampsExtra = [] { throw Exception(U("fallo provocado")); };
+    Linia(f, 0, "HARINA", "5", "1");
+    Linia(f, 1, "HARINA", "1", "1");
+    EXPECT_FALSE(f->Grava());
+    EXPECT_TRUE(f->Avisos.join(u'\n').contains(U("fallo provocado")));
+    EXPECT_EQ(Files(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'").toLongLong(), 1);
+    EXPECT_EQ(Valor("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL='C4'").value<Money>(), Money::fromInteger(2));
+    // Tried again, all of it is written.
+    f->OnAbansCampsExtra = nullptr;
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'").toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 94);
+}
+
+TEST_P(FinestraConsums, AnAccountRemovedMeanwhileIsCreatedAgainWhenTheUserAgrees)
+{
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "2", "1");
+    Executa("DELETE FROM KDCLI WHERE C_NUMERO=5");
+    f->Si = false;
+    EXPECT_FALSE(f->Grava());
+    EXPECT_TRUE(f->Avisos.join(u'\n').contains(U("Cliente 5"))) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Files(), 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI WHERE C_NUMERO=5").toLongLong(), 0);
+    f->Si = true;
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Files(), 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI WHERE C_NUMERO=5").toLongLong(), 1);
+    EXPECT_DOUBLE_EQ(Existencies(), 98);
+}
+
+TEST_P(FinestraConsums, TheHeadersWarehouseIsTheAccountsAndGoesToTheLines)
+{
+    delete f;
+    Executa("UPDATE KDINI SET I_MULTIALM='S'");
+    Executa("UPDATE KDCLI SET C_ALMACEN=4 WHERE C_NUMERO=5");
+    context.RefrescaValorsTaulaINI();
+    f = Obre();
+    ASSERT_FALSE(f->ConfCol.Te(fiMagatzem));
+    EXPECT_TRUE(f->Almacen->isVisible());
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    EXPECT_EQ(f->Almacen->text(), U("4"));
+    EXPECT_TRUE(f->Almacen->isEnabled());
+    f->Almacen->setText(U("2"));
+    Linia(f, 0, "HARINA", "3", "1");
+    // The pending movement leaves from the header's warehouse too.
+    EXPECT_EQ(Valor("SELECT O_ALMACEN_S FROM KDMOV WHERE O_CANAL='C4'").toInt(), 2);
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Valor("SELECT L_ALMACEN_S FROM KDLIN WHERE L_CANAL='C4'").toInt(), 2);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4'").toLongLong(), 0);
+
+    // Loaded again, the header shows it.
+    const qint64 numDoc = f->Document->NumDoc;
+    g = Obre();
+    g->Codi->setText(U("5"));
+    g->Documento->setText(f->Documento->text());
+    ASSERT_TRUE(g->Carrega());
+    EXPECT_EQ(g->Document->NumDoc, numDoc);
+    EXPECT_EQ(g->Almacen->text(), U("2"));
+    EXPECT_FALSE(g->Almacen->isEnabled());  // f holds the document
+
+    // With one warehouse the editor is not shown.
+    delete g;
+    g = nullptr;
+    Executa("UPDATE KDINI SET I_MULTIALM='N'");
+    context.RefrescaValorsTaulaINI();
+    g = Obre();
+    EXPECT_FALSE(g->Almacen->isVisible());
+}
+
+TEST_P(FinestraConsums, LinesBeingTypedHoldStockThatOtherWorkstationsSeeUntilSavedOrLeft)
+{
+    // Another document's pending movement of the same user, which this window never clears.
+    Executa("INSERT INTO KDMOV (O_CANAL,O_SERIE,O_NUM_DOC,O_USUARIO,O_CODIGO,O_FECH_DOC,O_ALMACEN_E,O_ALMACEN_S,"
+            "O_PARTIDA,O_ST_STOCK,O_CANTIDAD,O_CAJAS) VALUES ('C4','A',900,'X','HARINA',:f,0,0,'',1,1,0)",
+            {{"f", QDate(2026, 3, 10)}});
+    EXPECT_DOUBLE_EQ(Existencies(), 99);
+    AltraEstacio altra(Empresa());
+    const auto existenciesAltra = [&] {
+        dal::Query q(altra.Connexio(), "SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'");
+        EXPECT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+        const double r = q.Eof() ? -1 : q.Value(0).value<Money>().toDouble();
+        q.Close();
+        altra.Connexio().Commit();
+        return r;
+    };
+    const auto pendents = [&] {
+        return Valor("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4' AND O_NUM_DOC<>900").toLongLong();
+    };
+
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "4", "1");
+    EXPECT_EQ(pendents(), 1);
+    EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(pendents(), 0);
+    EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
+
+    // A change of the saved document holds only the difference.
+    Linia(f, 0, "HARINA", "6", "1");
+    EXPECT_DOUBLE_EQ(existenciesAltra(), 93);
+    // Left without saving (the window closed): the difference goes, the saved lines stay.
+    delete f;
+    f = nullptr;
+    EXPECT_EQ(pendents(), 0);
+    EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMOV WHERE O_CANAL='C4' AND O_NUM_DOC=900").toLongLong(), 1);
+
+    // A document with a negative number moves no stock, pending or saved.
+    f = Obre();
+    f->Codi->setText(U("5"));
+    f->Documento->setText(U("-3"));
+    ASSERT_TRUE(f->Carrega());
+    Linia(f, 0, "HARINA", "7", "1");
+    EXPECT_EQ(pendents(), 0);
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "KD.Consums.EntradaRapida.h"
 
+#include "KD.Consums.Valors.h"
+
 #include "KD.Defs.OperacioBD.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
@@ -11,25 +13,9 @@ namespace {
 
 QString L(const char* t) { return QString::fromLatin1(t); }
 
-qint64 Enter(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().units() / Money::Scale;
-    return v.toLongLong();
-}
-
-Money Diners(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>();
-    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
-}
-
-void Falla(QString* parError, const QString& parMotiu)
-{
-    if (parError != nullptr)
-        *parError = parMotiu;
-}
+using consum::Diners;
+using consum::Enter;
+using consum::Falla;
 
 void ParamsDocument(dal::Query& q, qint64 parCompte)
 {

@@ -1,35 +1,25 @@
 #include "KD.Consums.h"
 
+#include "KD.Consums.Valors.h"
+
+#include "KD.Operacions.Vendes.CampsExtra.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.Taula.h"
+#include "Z72.Util.Exception.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QVariant>
 
 namespace {
 
 QString L(const char* t) { return QString::fromLatin1(t); }
 
-qint64 Enter(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>().units() / Money::Scale;
-    return v.toLongLong();
-}
-
-Money Diners(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Money>())
-        return v.value<Money>();
-    return v.isNull() ? Money() : Money::fromInteger(v.toLongLong());
-}
+using consum::Diners;
+using consum::Enter;
+using consum::Falla;
 
 QVariant NullSiBuit(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
-
-void Falla(QString* parError, const QString& parMotiu)
-{
-    if (parError != nullptr)
-        *parError = parMotiu;
-}
 
 // The columns of one stored row, in the order of the insert.
 const char* const ColumnesFila[] = {"L_CANAL",    "L_SERIE",     "L_NUM_DOC",   "L_LINEA",   "L_NUM_ALB",
@@ -58,63 +48,137 @@ bool EsArticle(const QString& parCodi) { return !parCodi.trimmed().isEmpty() && 
 
 }  // namespace
 
+namespace {
+
+// One aggregate of the consumption rows (of one account when given), read by a statement of its
+// own: the engines read a MIN or a MAX through an index only when it stands alone. No row: 0.
+std::optional<qint64> AgregatConsums(dal::Connection& c, const QString& parAgregat, std::optional<qint64> parCompte,
+                                     QString* parError)
+{
+    dal::Query q(c, L("SELECT ") + parAgregat + L(" FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie)") +
+                        (parCompte ? L(" AND (L_NUM_CLI=:pCompte)") : QString()));
+    q.SetParam(QStringLiteral("pCanal"), CanalConsum);
+    q.SetParam(QStringLiteral("pSerie"), SerieConsum);
+    if (parCompte)
+        q.SetParam(QStringLiteral("pCompte"), *parCompte);
+    if (!q.Open()) {
+        Falla(parError, q.LastError().message);
+        return std::nullopt;
+    }
+    return q.Eof() || q.Value(0).isNull() ? 0 : Enter(q.Value(0));
+}
+
+// The highest internal number in absolute value: the highest and the lowest, each read alone.
+std::optional<qint64> MaximNumDocConsum(dal::Connection& c, QString* parError)
+{
+    const auto maxim = AgregatConsums(c, L("MAX(L_NUM_DOC)"), std::nullopt, parError);
+    const auto minim = maxim ? AgregatConsums(c, L("MIN(L_NUM_DOC)"), std::nullopt, parError) : std::nullopt;
+    if (!minim)
+        return std::nullopt;
+    return std::max(qAbs(*maxim), qAbs(*minim));
+}
+
+}  // namespace
+
 bool NumerosNouConsum(dal::Connection& parConnexio, qint64 parCompte, std::optional<qint64> parNumeroTeclejat,
                       qint64& parNumero, qint64& parNumDoc, QString* parError)
 {
-    dal::Query q(parConnexio);
-    q.SetParam(QStringLiteral("pCanal"), CanalConsum);
-    q.SetParam(QStringLiteral("pSerie"), SerieConsum);
-    if (!parNumeroTeclejat) {
-        q.SetSQL(L("SELECT COALESCE(MAX(ABS(L_NUM_DOC)), 0) AS NUMDOC, "
-                   "(SELECT COALESCE(MAX(L_NUM_ALB), 0) FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) "
-                   "AND (L_NUM_CLI=:pCompte)) AS NUMALB FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie)"));
-        q.SetParam(QStringLiteral("pCanal"), CanalConsum);
-        q.SetParam(QStringLiteral("pSerie"), SerieConsum);
-        q.SetParam(QStringLiteral("pCompte"), parCompte);
-        if (!q.Open()) {
-            Falla(parError, q.LastError().message);
-            return false;
-        }
-        const qint64 numero = (q.Eof() ? 0 : Enter(q.Value(1))) + 1;
-        const qint64 numDoc = (q.Eof() ? 0 : Enter(q.Value(0))) + 1;
-        if (numero >= LimitNumeroConsum || numDoc >= LimitNumeroConsum) {
-            Falla(parError, QString());
-            return false;
-        }
-        parNumero = numero;
-        parNumDoc = numDoc;
-        return true;
-    }
-    q.SetSQL(L("SELECT COALESCE(MAX(ABS(L_NUM_DOC)), 0) FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie)"));
-    q.SetParam(QStringLiteral("pCanal"), CanalConsum);
-    q.SetParam(QStringLiteral("pSerie"), SerieConsum);
-    if (!q.Open()) {
-        Falla(parError, q.LastError().message);
+    const auto maxim = MaximNumDocConsum(parConnexio, parError);
+    if (!maxim)
         return false;
+    const qint64 numDoc = *maxim + 1;
+    qint64 numero = 0;
+    if (parNumeroTeclejat) {
+        numero = *parNumeroTeclejat;
+    } else {
+        // The account's highest number, through the index on channel, series, account and number.
+        const auto ultim = AgregatConsums(parConnexio, L("MAX(L_NUM_ALB)"), parCompte, parError);
+        if (!ultim)
+            return false;
+        numero = *ultim + 1;
     }
-    const qint64 numDoc = (q.Eof() ? 0 : Enter(q.Value(0))) + 1;
-    if (numDoc >= LimitNumeroConsum) {
+    if (numDoc >= LimitNumeroConsum || (!parNumeroTeclejat && numero >= LimitNumeroConsum)) {
         Falla(parError, QString());
         return false;
     }
-    parNumero = *parNumeroTeclejat;
+    parNumero = numero;
     parNumDoc = numDoc;
     return true;
 }
 
-bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const tKDOpcionsConsum& o,
-                 bool parNumerosSerie, QString* parError, bool* parNumeroOcupat)
+namespace {
+
+// A master record a save creates: its statement and values.
+struct tAltaMestre {
+    QString SQL;
+    QVariantMap Valors;
+};
+
+// The masters the document names that do not exist: the account's salesman, the account, the
+// sections and the articles of its lines (an article with its line's section). Their names for
+// the user, and how each is created (minimal records).
+QStringList MestresQueFalten(dal::Connection& c, const tKDDocumentConsum& d, QList<tAltaMestre>& parAltes)
 {
-    if (parNumeroOcupat != nullptr)
-        *parNumeroOcupat = false;
+    QStringList falten;
+    const auto falta = [&](const QString& existeix, const QVariantMap& p, const QString& nom, const QString& alta,
+                           const QVariantMap& pAlta) {
+        dal::Query q(c, existeix);
+        for (auto i = p.begin(); i != p.end(); ++i)
+            q.SetParam(i.key(), i.value());
+        if (!q.Open() || !q.Eof())
+            return;  // there, or unreadable: the save's own error tells then
+        falten << nom;
+        parAltes.append({alta, pAlta});
+    };
+    if (d.Venedor >= 0)
+        falta(L("SELECT V_NUMERO FROM KDVEN WHERE V_NUMERO=:n"), {{L("n"), d.Venedor}},
+              QStringLiteral("Agente %1").arg(d.Venedor), L("INSERT INTO KDVEN (V_NUMERO) VALUES (:n)"),
+              {{L("n"), d.Venedor}});
+    falta(L("SELECT C_NUMERO FROM KDCLI WHERE C_NUMERO=:n"), {{L("n"), d.Compte}}, QStringLiteral("Cliente %1").arg(d.Compte),
+          L("INSERT INTO KDCLI (C_NUMERO,C_NUM_VEN) VALUES (:n,:v)"),
+          {{L("n"), d.Compte}, {L("v"), d.Venedor >= 0 ? QVariant(d.Venedor) : QVariant()}});
+    QSet<qint64> seccions;
+    QSet<QString> articles;
+    for (const tKDLiniaConsum& l : d.Linies) {
+        const QString s = l.Seccio.trimmed();
+        const QVariant seccio = s.isEmpty() ? QVariant() : QVariant(s.toLongLong());
+        if (!s.isEmpty() && !seccions.contains(s.toLongLong())) {
+            seccions.insert(s.toLongLong());
+            falta(L("SELECT S_NUMERO FROM KDSEC WHERE S_NUMERO=:n"), {{L("n"), seccio}},
+                  QStringLiteral("Sección %1").arg(s), L("INSERT INTO KDSEC (S_NUMERO) VALUES (:n)"), {{L("n"), seccio}});
+        }
+        const QString codi = l.Codi.trimmed();
+        if (EsArticle(codi) && !articles.contains(codi)) {
+            articles.insert(codi);
+            falta(L("SELECT A_CODIGO FROM KDART WHERE A_CODIGO=:c"), {{L("c"), codi}}, QStringLiteral("Artículo %1").arg(codi),
+                  L("INSERT INTO KDART (A_CODIGO,A_SECCION) VALUES (:c,:s)"), {{L("c"), codi}, {L("s"), seccio}});
+        }
+    }
+    return falten;
+}
+
+enum class tResultatGrava { Fet, Falla, Ocupat, FaltenMestres };
+
+// One try of the save, creating parAltes first inside its transaction.
+tResultatGrava GravaUnCop(dal::Connection& parConnexio, const tKDDocumentConsum& d, const tKDOpcionsConsum& o,
+                          bool parNumerosSerie, const QList<tAltaMestre>& parAltes, QString* parError)
+{
     dal::Transaction t(parConnexio);
+    tResultatGrava resultat = tResultatGrava::Falla;
     const auto falla = [&](const dal::DbError& e) {
         t.Rollback();
         Falla(parError, e.message);
-        return false;
+        return resultat;
     };
     if (!t.Start())
         return falla(t.LastError());
+    for (const tAltaMestre& a : parAltes) {
+        dal::Query q(parConnexio, a.SQL, &t);
+        for (auto i = a.Valors.begin(); i != a.Valors.end(); ++i)
+            q.SetParam(i.key(), i.value());
+        if (!q.Exec())
+            return falla(q.LastError());
+    }
     if (o.NomesNumeroLliure) {
         dal::Query ocupat(parConnexio,
                           L("SELECT COUNT(*) FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNumDoc)"),
@@ -126,13 +190,16 @@ bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const
             return falla(ocupat.LastError());
         if (!ocupat.Eof() && Enter(ocupat.Value(0)) > 0) {
             t.Rollback();
-            if (parNumeroOcupat != nullptr)
-                *parNumeroOcupat = true;
             Falla(parError, QString());
-            return false;
+            return tResultatGrava::Ocupat;
         }
         ocupat.Close();
     }
+    // The lines' user-defined fields: what the stored rows hold, read before they go.
+    const tKDDocumentCampsExtra docExtres{CanalConsum, SerieConsum, d.NumDoc, false};
+    QList<tKDFilaCampsExtra> extres;
+    if (o.CampsExtra != nullptr && HiHaCampsExtraLinies(*o.CampsExtra))
+        extres = LlegeixCampsExtraLinies(*o.CampsExtra, t, docExtres);
     dal::Query esb(parConnexio,
                    L("DELETE FROM KDLIN WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNumDoc)"), &t);
     esb.SetParam(QStringLiteral("pCanal"), CanalConsum);
@@ -164,17 +231,23 @@ bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const
         ins.SetParam(L("L_TIPO_IVA"), d.Tancat ? 1 : 0);
         ins.SetParam(L("L_ST_STOCK"), mouStock ? 1 : 0);
         ins.SetParam(L("L_USUARIO"), continuacio ? QStringLiteral("~") : o.Usuari.left(10));
-        ins.SetParam(L("L_ALMACEN_S"), o.MultiMagatzem ? l.Magatzem : 0);
+        ins.SetParam(L("L_ALMACEN_S"), o.MultiMagatzem ? d.Magatzem.value_or(l.Magatzem) : 0);
         ins.SetParam(L("L_ALMACEN_E"), QVariant());
         ins.SetParam(L("L_DTO_GEN"), QVariant::fromValue(d.Compte == 0 ? l.Fase : Money()));
         ins.SetParam(L("L_ADIC1"), l.Adic1.left(8));
         ins.SetParam(L("L_ADIC2"), l.Adic2.left(13));
         return ins.Exec();
     };
+    // A row naming a master that does not exist.
+    const auto fallaFila = [&](const dal::DbError& e) {
+        if (TraduixErrorBDPost(e, parConnexio.engine(), L("KDLIN")).TipusError == bdErr_ClaveForaneaNoExistente)
+            resultat = tResultatGrava::FaltenMestres;
+        return falla(e);
+    };
     for (const tKDLiniaConsum& l : d.Linies) {
         const QString desc = l.Descripcio;
         if (!insereix(l, desc.left(LongitudDescripcioConsum), false))
-            return falla(ins.LastError());
+            return fallaFila(ins.LastError());
         if (o.DescripcioLlarga && desc.size() > LongitudDescripcioConsum &&
             !insereix(l, desc.mid(LongitudDescripcioConsum, LongitudDescripcioConsum), true))
             return falla(ins.LastError());
@@ -194,6 +267,17 @@ bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const
                 return falla(nfa.LastError());
         }
     }
+    if (!extres.isEmpty()) {
+        try {
+            if (o.OnAbansCampsExtra)
+                o.OnAbansCampsExtra();
+            EscriuCampsExtraLinies(*o.CampsExtra, t, docExtres, extres);
+        } catch (const Exception& e) {
+            t.Rollback();
+            Falla(parError, e.message());
+            return tResultatGrava::Falla;
+        }
+    }
     // The document's own pending movements go with the save; other documents' stay.
     dal::Query mov(parConnexio,
                    L("DELETE FROM KDMOV WHERE (O_CANAL=:pCanal) AND (O_SERIE=:pSerie) AND (O_NUM_DOC=:pNumDoc) AND "
@@ -207,7 +291,38 @@ bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const
         return falla(mov.LastError());
     if (!t.Commit())
         return falla(t.LastError());
-    return true;
+    return tResultatGrava::Fet;
+}
+
+}  // namespace
+
+bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& d, const tKDOpcionsConsum& o,
+                 bool parNumerosSerie, QString* parError, bool* parNumeroOcupat)
+{
+    if (parNumeroOcupat != nullptr)
+        *parNumeroOcupat = false;
+    QList<tAltaMestre> altes;
+    switch (GravaUnCop(parConnexio, d, o, parNumerosSerie, altes, parError)) {
+    case tResultatGrava::Fet: return true;
+    case tResultatGrava::Falla: return false;
+    case tResultatGrava::Ocupat:
+        if (parNumeroOcupat != nullptr)
+            *parNumeroOcupat = true;
+        return false;
+    case tResultatGrava::FaltenMestres: break;
+    }
+    // Rows naming masters that do not exist: created only when the user agrees, then one more try.
+    const QStringList falten = MestresQueFalten(parConnexio, d, altes);
+    if (falten.isEmpty())
+        return false;
+    if (!o.OnConfirmaMestres || !o.OnConfirmaMestres(falten)) {
+        Falla(parError, QStringLiteral("Faltan fichas: ") + falten.join(QStringLiteral(", ")));
+        return false;
+    }
+    const tResultatGrava r = GravaUnCop(parConnexio, d, o, parNumerosSerie, altes, parError);
+    if (r == tResultatGrava::Ocupat && parNumeroOcupat != nullptr)
+        *parNumeroOcupat = true;
+    return r == tResultatGrava::Fet;
 }
 
 std::optional<tKDDocumentConsum> LlegeixConsum(dal::Connection& parConnexio, qint64 parNumDoc)

@@ -11,8 +11,11 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
+class tZ72DadesDeThread;
 namespace dal {
 class Connection;
 }
@@ -44,6 +47,9 @@ struct tKDDocumentConsum {
     bool Tancat = false;
     QString Usuari;      // who saved it last
     qint64 Venedor = -1; // the account's salesman (-1: none)
+    // The header's warehouse: with several warehouses and no warehouse column every line leaves
+    // from it; none: each line's own.
+    std::optional<int> Magatzem;
     QList<tKDLiniaConsum> Linies;
 };
 
@@ -55,6 +61,16 @@ struct tKDOpcionsConsum {
     // A new document: its internal number must still be free (another workstation or the quick
     // entry may have taken it meanwhile); its rows are never replaced.
     bool NomesNumeroLliure = false;
+    // The company whose lines carry user-defined fields (null: none are kept). The values the
+    // document's stored rows hold are read before the rows are replaced and written into every
+    // new row, inside the save's own transaction; the save's connection is its company connection.
+    tZ72DadesDeThread* CampsExtra = nullptr;
+    // Runs just before those values are written (a test makes the save fail there).
+    std::function<void()> OnAbansCampsExtra;
+    // Asked, with their names, when the rows name masters that do not exist (the account, its
+    // salesman, sections, articles): true creates them as minimal records inside the save's
+    // transaction. Without it, or answered false, the save fails and names them.
+    std::function<bool(const QStringList&)> OnConfirmaMestres;
 };
 
 // The numbers of a new document. Without a typed number: the account's highest number plus 1,
@@ -65,8 +81,9 @@ bool NumerosNouConsum(dal::Connection& parConnexio, qint64 parCompte, std::optio
 
 // Replaces the stored rows of document parDocument.NumDoc by its lines, in one transaction:
 // lines numbered 1, 2, 3 ..., continuation rows for long descriptions, no stock for a negative
-// number or a date before the fiscal year. Consumed serial numbers leave KDNFA when
-// parNumerosSerie. False with the engine's reason, nothing changed.
+// number or a date before the fiscal year, the lines' user-defined fields kept (see CampsExtra).
+// Consumed serial numbers leave KDNFA when parNumerosSerie. False with the engine's reason,
+// nothing changed.
 // With NomesNumeroLliure and the number taken: false, nothing changed and *parNumeroOcupat true.
 bool GravaConsum(dal::Connection& parConnexio, const tKDDocumentConsum& parDocument, const tKDOpcionsConsum& parOpcions,
                  bool parNumerosSerie = false, QString* parError = nullptr, bool* parNumeroOcupat = nullptr);

@@ -349,6 +349,7 @@ int tKDEinesConsum::EnganxaLinies()
     if (fila < g->rowCount())
         g->setCurrentCell(fila, fFinestra->Col(fiCodi));
     fFinestra->CalculaSumes();
+    fFinestra->ActualitzaStock();
     return enganxades;
 }
 

@@ -1,6 +1,8 @@
 #include "KD.Operacions.Consums.h"
 
+#include "KD.Consums.EntradaRapida.h"
 #include "KD.Informes.Consums.KDCOFX.h"
+#include "KD.Operacions.ReixaStock.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.CampsExtra.Linia.h"
@@ -24,6 +26,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TKDFAIC* KDFAIC = nullptr;
 
@@ -107,6 +111,12 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     DDocumento = valor("DDocumento", 1, 2);
     LNUMDOC = valor("LNUMDOC", 2, 1);
     NomUsuari = valor("NomUsuari", 2, 2);
+    LAlmacen = new QLabel(QStringLiteral("Número de Almacén"), capcalera);
+    gc->addWidget(LAlmacen, 3, 0);
+    Almacen = new QLineEdit(capcalera);
+    Almacen->setObjectName(QStringLiteral("Almacen"));
+    Almacen->setMaxLength(4);
+    gc->addWidget(Almacen, 3, 1);
     MarcaTancat = valor("MarcaTancat", 0, 3);
     MarcaTancat->setStyleSheet(QStringLiteral("color: rgb(128,0,128); font-weight: bold"));
     principal->addWidget(capcalera);
@@ -123,6 +133,12 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         if (t != nullptr)
             fLinies = std::make_unique<tKDFAICLinies>(*t, ConfCol, OpcionsLinies, 0);
     }
+    // The header's warehouse only with several warehouses.
+    LAlmacen->setVisible(OpcionsLinies.MultiMagatzem);
+    Almacen->setVisible(OpcionsLinies.MultiMagatzem);
+    Stocks.ConfiguraColumnes(nullptr, Col(fiCodi), OpcionsLinies.Caixes ? Col(fiCaixes) : -1, Col(fiQuantitat),
+                             OpcionsLinies.MultiMagatzem ? Col(fiMagatzem) : -1, -1, Col(fiPartida), Col(fiData),
+                             Col(fiStStock));
     Reixa = new QTableWidget(0, ConfCol.ColumnesTotals, this);
     Reixa->setObjectName(QStringLiteral("Reixa"));
     for (int c = 0; c < ConfCol.ColumnesTotals; ++c) {
@@ -184,6 +200,11 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         else
             Carrega();
     });
+    connect(Almacen, &QLineEdit::editingFinished, this, [this] {
+        if (Almacen->text().trimmed().isEmpty())
+            Almacen->setText(QStringLiteral("0"));
+        ActualitzaStock();
+    });
     connect(Codi, &QLineEdit::returnPressed, this, [this] {
         Documento->setFocus();
         Mou(tKDMovimentConsum::Ultim);
@@ -204,6 +225,7 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 TKDFAIC::~TKDFAIC()
 {
+    AlliberaStock(false);
     if (KDFAIC == this)
         KDFAIC = nullptr;
 }
@@ -233,6 +255,8 @@ bool TKDFAIC::Confirma(const QString& parTexte)
 
 void TKDFAIC::Buida()
 {
+    // Leaving the document: its pending movements go while its lock is still held.
+    AlliberaStock();
     fBloqueig.reset();
     Document.reset();
     CampsExtres.clear();
@@ -243,6 +267,7 @@ void TKDFAIC::Buida()
     Reixa->setRowCount(0);
     for (QLabel* l : {DDocumento, LNUMDOC, NomUsuari, MarcaTancat, TSumaI})
         l->clear();
+    Almacen->clear();
     RefrescaBotons();
 }
 
@@ -277,6 +302,8 @@ void TKDFAIC::RefrescaBotons()
     BotoImprimeix->setEnabled(hiHa);
     Reixa->setEditTriggers(obert ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     Reixa->setEnabled(hiHa);
+    Almacen->setEnabled(obert && AmbMagatzemCapcalera());
+    LAlmacen->setEnabled(Almacen->isEnabled());
     MarcaTancat->setText(hiHa && Document->Tancat ? QStringLiteral("CERRADO") : QString());
 }
 
@@ -321,6 +348,11 @@ bool TKDFAIC::Nou()
     fNou = true;
     if (fLinies)
         fLinies->PosaCompte(*compte);
+    // The account's warehouse (its own, else its salesman's, else 0).
+    if (AmbMagatzemCapcalera()) {
+        const auto c = LlegeixCompteRapida(Connexio(), *compte);
+        Almacen->setText(QString::number(c ? c->Magatzem : 0));
+    }
     Documento->setText(QString::number(numero));
     LNUMDOC->setText(QString::number(numDoc));
     if (*compte == 0)
@@ -357,6 +389,11 @@ bool TKDFAIC::MostraDocument(qint64 parNumDoc)
     PrenBloqueig(d->NumDoc);
     for (int r = 0; r < files.size(); ++r)
         PosaFila(r, files[r]);
+    if (AmbMagatzemCapcalera())
+        Almacen->setText(QString::number(d->Linies.isEmpty() ? 0 : d->Linies.first().Magatzem));
+    // The stored lines are the pending stock's baseline.
+    Stocks.CarregaKDLIN(tKDReixaStockTaula(Reixa), CanalConsum, SerieConsum, int(d->NumDoc), MagatzemCapcalera(),
+                        DataTreball());
     DDocumento->setText(d->Compte == 0 ? DescripcioOrdreFabricacio(Connexio(), d->NumDoc)
                                        : (d->Linies.isEmpty() ? QString() : d->Linies.first().Descripcio));
     CampsExtres.clear();
@@ -468,6 +505,47 @@ QString TKDFAIC::VenedorCompte() const
     return Document && Document->Venedor >= 0 ? QString::number(Document->Venedor) : QString();
 }
 
+bool TKDFAIC::AmbMagatzemCapcalera() const { return OpcionsLinies.MultiMagatzem && !ConfCol.Te(fiMagatzem); }
+
+int TKDFAIC::MagatzemCapcalera() const
+{
+    return AmbMagatzemCapcalera() ? int(Enter(Almacen->text()).value_or(0)) : 0;
+}
+
+void TKDFAIC::ActualitzaStock()
+{
+    // A negative number moves no stock; a closed or another workstation's document takes no changes.
+    if (!Document || !TeBloqueig() || Document->Tancat || Document->Numero < 0 || !TeDretModificar() ||
+        !EmpresaConnectada(Principal()))
+        return;
+    try {
+        // Renumbered at a save that then failed: the movements move to the new number.
+        if (fNumDocPendents != 0 && fNumDocPendents != Document->NumDoc) {
+            Stocks.Finalitza(CanalConsum, SerieConsum, int(fNumDocPendents));
+            Stocks.PosaKDMOVEnBlanc();
+        }
+        fNumDocPendents = Document->NumDoc;
+        Stocks.Actualitza(tKDReixaStockTaula(Reixa), CanalConsum, SerieConsum, int(Document->NumDoc),
+                          MagatzemCapcalera(), DataTreball());
+    } catch (const std::exception& e) {
+        Avisa(QStringLiteral("No se han podido anotar las existencias pendientes.\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TKDFAIC::AlliberaStock(bool parAvisa)
+{
+    Stocks.PosaStockTotEnBlanc();
+    const qint64 numDoc = std::exchange(fNumDocPendents, 0);
+    if (numDoc == 0 || !EmpresaConnectada(Principal()))
+        return;
+    try {
+        Stocks.Finalitza(CanalConsum, SerieConsum, int(numDoc));
+    } catch (const std::exception& e) {
+        if (parAvisa)
+            Avisa(QStringLiteral("No se han podido borrar las existencias pendientes.\n") + QString::fromUtf8(e.what()));
+    }
+}
+
 bool TKDFAIC::EscriuCella(int r, tKDFAICColumna k, const QString& parValor)
 {
     QTableWidgetItem* i = Reixa->item(r, Col(k));
@@ -519,6 +597,7 @@ void TKDFAIC::ValidaCellaEditada(int r, int c)
     }
     CalculaSumes();
     RefrescaBotons();
+    ActualitzaStock();
 }
 
 void TKDFAIC::DesplegaFila(int r)
@@ -538,6 +617,7 @@ void TKDFAIC::DesplegaFila(int r)
     for (int i = r; i < files.size(); ++i)
         PosaFila(i, files[i]);
     CalculaSumes();
+    ActualitzaStock();
 }
 
 bool TKDFAIC::DesplegaRecepta()
@@ -561,6 +641,7 @@ bool TKDFAIC::DesplegaRecepta()
     AfegeixLinia();
     CalculaSumes();
     RefrescaBotons();
+    ActualitzaStock();
     return true;
 }
 
@@ -570,6 +651,8 @@ bool TKDFAIC::Grava()
         return false;
     tKDDocumentConsum d = *Document;
     d.Linies.clear();
+    if (AmbMagatzemCapcalera())
+        d.Magatzem = MagatzemCapcalera();
     tKDFAICFiles files = Files();
     // Trailing rows with nothing in them are not lines.
     while (!files.isEmpty() && FilaBuida(files.last()) && files.last()[fiQuantitat].trimmed().isEmpty())
@@ -584,30 +667,32 @@ bool TKDFAIC::Grava()
             return false;
         }
         tKDLiniaConsum l = LiniaDeFila(f, ConfCol, OpcionsLinies);
+        // The article completes a blank description and section; one that no longer exists is
+        // offered for creation by the save.
         if (EsArticleReal(l.Codi)) {
             dal::Query q(Connexio(), QStringLiteral("SELECT A_DESCRIP, A_SECCION FROM KDART WHERE A_CODIGO=:pCodi"));
             q.SetParam(QStringLiteral("pCodi"), l.Codi);
-            if (!q.Open() || q.Eof()) {
-                Avisa(QStringLiteral("El artículo %1 no existe.").arg(l.Codi));
-                Reixa->setCurrentCell(r, Col(fiCodi));
-                return false;
+            if (q.Open() && !q.Eof()) {
+                if (l.Descripcio.trimmed().isEmpty())
+                    l.Descripcio = q.Value(0).toString().trimmed();
+                if (l.Seccio.isEmpty())
+                    l.Seccio = q.Value(1).isNull() ? QString() : q.Value(1).toString();
             }
-            if (l.Descripcio.trimmed().isEmpty())
-                l.Descripcio = q.Value(0).toString().trimmed();
-            if (l.Seccio.isEmpty())
-                l.Seccio = q.Value(1).isNull() ? QString() : q.Value(1).toString();
         }
         l.Descripcio = l.Descripcio.left(ConfCol.DescripcioLlarga ? 2 * LongitudDescripcioConsum : LongitudDescripcioConsum);
         d.Linies << l;
     }
-    // The lines' extra fields go with the rows they were on.
-    tZ72DadesDeThread* t = Principal();
-    tKDCampsExtraLinies extres;
-    const bool ambExtres = !fNou && t != nullptr && HiHaCampsExtraLinies(*t) &&
-                           CarregaCampsExtraLinies(*t, tKDDocumentCampsExtra{CanalConsum, SerieConsum, d.NumDoc, false}, extres);
     QString error;
     tKDOpcionsConsum opcions = OpcionsConsum();
     opcions.NomesNumeroLliure = fNou;
+    // The lines' extra fields stay on the rows, written in the save's own transaction.
+    opcions.CampsExtra = Principal();
+    opcions.OnAbansCampsExtra = OnAbansCampsExtra;
+    // Masters the lines name that do not exist are created when the user agrees.
+    opcions.OnConfirmaMestres = [this](const QStringList& parFalten) {
+        return Confirma(QStringLiteral("No existen estas fichas: %1.\n¿Desea crearlas y guardar el consumo?")
+                            .arg(parFalten.join(QStringLiteral(", "))));
+    };
     // A new document whose internal number was taken meanwhile gets the next free numbers; a few
     // tries, then the user is told.
     for (int intent = 0;; ++intent) {
@@ -633,8 +718,6 @@ bool TKDFAIC::Grava()
         LNUMDOC->setText(QString::number(numDoc));
     }
     fNou = false;
-    if (ambExtres && !GravaCampsExtraLinies(*t, tKDDocumentCampsExtra{CanalConsum, SerieConsum, d.NumDoc, false}, extres, &error))
-        Avisa(QStringLiteral("No se han podido guardar los campos añadidos.\n") + error);
     return MostraDocument(d.NumDoc);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "KD.Consums.Linies.h"
+#include "KD.Defs.Funcions.Stock.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Opcions.h"
 
@@ -22,7 +23,8 @@ inline constexpr int OperacioConsums = 21054;
 // the footer. A new
 // document gets its numbers on Nuevo; Enter on the number loads the account's document; the
 // document shown is held under a logical lock while it can be changed, so a second workstation
-// reads it but cannot save, close or delete it meanwhile.
+// reads it but cannot save, close or delete it meanwhile. While it is being changed the stock
+// follows its lines as pending movements, which saving or leaving it clears.
 class TKDFAIC : public TZ72FinestraF {
     Q_OBJECT
 public:
@@ -35,6 +37,10 @@ public:
     QLabel* DDocumento = nullptr;    // the document's description
     QLabel* LNUMDOC = nullptr;       // internal number
     QLabel* NomUsuari = nullptr;
+    // The header's warehouse (several warehouses, shown only then): the lines leave from it when
+    // the grid has no warehouse column.
+    QLineEdit* Almacen = nullptr;
+    QLabel* LAlmacen = nullptr;
     QLabel* MarcaTancat = nullptr;
     QTableWidget* Reixa = nullptr;
     QLabel* TSumaI = nullptr;
@@ -65,6 +71,13 @@ public:
     std::function<void(const tZ72Opcions&)> OnImprimeix;
     // Opens the extra-fields dialog on the document and writes what it accepts to all its lines.
     bool EditaCampsExtres();
+    // Runs inside a save just before the lines' extra fields are written (tests make it fail).
+    std::function<void()> OnAbansCampsExtra;
+
+    // The pending stock of the document being changed.
+    tKDStock Stocks;
+    // Writes the pending movements after a change of the lines or of the header's warehouse.
+    void ActualitzaStock();
 
     // The document shown (none: the header is blank).
     std::optional<tKDDocumentConsum> Document;
@@ -103,6 +116,11 @@ private:
     void PintaFila(int parFila);
     QDate DataTreball() const;
     QString VenedorCompte() const;
+    // Whether the header's warehouse applies to the lines, and its number (0 otherwise).
+    bool AmbMagatzemCapcalera() const;
+    int MagatzemCapcalera() const;
+    // Deletes the pending movements this window wrote (the document saved or left).
+    void AlliberaStock(bool parAvisa = true);
     std::unique_ptr<tZ72BDLock> fBloqueig;
     std::unique_ptr<tKDFAICLinies> fLinies;
     // The row and code of the last code entry: a new article unfolds once.
@@ -110,6 +128,7 @@ private:
     QString fDesplUltCodi;
     QString fMissatgeCellaRefusada;
     bool fNou = false;  // the document shown is not stored yet
+    qint64 fNumDocPendents = 0;  // the internal number the pending movements were written under
 };
 
 extern TKDFAIC* KDFAIC;

@@ -6,6 +6,7 @@
 #include "KD.Operacions.Vendes.Navegacio.h"
 #include "KD.Operacions.Vendes.Portaretalls.h"
 #include "KD.Tractaments.Articles.KDTCEQ.h"
+#include "KD.Operacions.ReixaStock.h"
 #include "KD.Informes.Magatzem.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -61,19 +62,7 @@ constexpr int kOperacioArticles = 21016;
 constexpr int kOperacioCorrespondencia = 1044;
 
 // The grid as the pending stock reads it.
-class ReixaStock : public tKDReixaStock {
-public:
-    explicit ReixaStock(const QTableWidget* g) : fReixa(g) {}
-    int Files() const override { return fReixa->rowCount(); }
-    QString Cella(int c, int f) const override
-    {
-        const QTableWidgetItem* i = c >= 0 ? fReixa->item(f, c) : nullptr;
-        return i ? i->text().trimmed() : QString();
-    }
-
-private:
-    const QTableWidget* fReixa;
-};
+using ReixaStock = tKDReixaStockTaula;
 
 QString TitolItem(int parItem, bool parRecompte, bool parTraspas)
 {
