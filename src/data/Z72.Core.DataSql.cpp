@@ -478,6 +478,13 @@ QString DbError::toString() const
         .arg(sqlState);
 }
 
+QString MemoText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(value.toByteArray());
+    return value.isNull() ? QString() : value.toString();
+}
+
 QString QuoteString(const QString& text)
 {
     QString r = text;
