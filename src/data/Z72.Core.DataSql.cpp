@@ -1,6 +1,8 @@
 #include "Z72.Core.DataBackend.h"
+#include "Z72.Util.Text.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <limits>
 
@@ -480,9 +482,12 @@ QString DbError::toString() const
 
 QString MemoText(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QByteArray)
-        return QString::fromLatin1(value.toByteArray());
-    return value.isNull() ? QString() : value.toString();
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    const QByteArray bytes = value.toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? TextDeCp1252(bytes.constData(), bytes.size()) : text;
 }
 
 QString QuoteString(const QString& text)

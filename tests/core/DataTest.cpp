@@ -568,14 +568,23 @@ TEST_P(DataFirebird, RefusesValuesTheColumnCannotTake)
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM R")).toInt(), 0);
 }
 
-TEST_P(DataFirebird, RefusesTextIso88591CannotHoldAndCarriesItOnUtf8)
+// The ISO8859_1 connection carries the program's code page, Windows-1252: the euro sign and
+// typographic quotes are kept (in the codes ISO8859_1 leaves to control characters); a character
+// outside it is refused, named, with nothing sent.
+TEST_P(DataFirebird, KeepsWindows1252OnIso88591RefusesWhatItCannotHoldAndCarriesAnythingOnUtf8)
 {
     Exec(QStringLiteral("CREATE TABLE T (V VARCHAR(10), U VARCHAR(10) CHARACTER SET UTF8, C CHAR(3) CHARACTER SET UTF8)"));
     Query q(db, QStringLiteral("INSERT INTO T (V) VALUES (:V)"));
-    q.SetParam(QStringLiteral("V"), QStringLiteral("10 €"));
+    q.SetParam(QStringLiteral("V"), QStringLiteral("10 Ω"));
     EXPECT_FALSE(q.Exec());
-    EXPECT_TRUE(q.LastError().message.contains(QStringLiteral("€"))) << Err(q.LastError());
-    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('€')")));
+    EXPECT_TRUE(q.LastError().message.contains(QStringLiteral("Ω"))) << Err(q.LastError());
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('Ω')")));
+    q.SetParam(QStringLiteral("V"), QStringLiteral("10 € “x”"));
+    ASSERT_TRUE(q.Exec()) << Err(q.LastError());
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('‘€’ —')"))) << Err(db.LastError());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM T WHERE V LIKE '10%'")).toString(), "10 € “x”");
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM T WHERE V = '‘€’ —'")).toInt(), 1);
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("DELETE FROM T"))) << Err(db.LastError());
 
     Connection utf;
     Second(utf, QStringLiteral("UTF8"));
