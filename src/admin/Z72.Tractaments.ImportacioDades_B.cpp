@@ -91,8 +91,7 @@ QVariant PerColumna(const QVariant& parValor, const dal::FieldInfo& parDesti)
     if (parValor.isNull() || EsVariantNull(parValor))
         return QVariant();
     if (EsText(parDesti.type)) {
-        QString t = parValor.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(parValor.toByteArray())
-                                                                     : parValor.toString();
+        QString t = dal::MemoText(parValor);
         if (parValor.metaType() == QMetaType::fromType<Money>())
             t = TextClau(parValor);
         if (parDesti.length > 0 && t.size() > parDesti.length)

@@ -4,6 +4,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Text.h"
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -30,12 +31,19 @@ QString Condicio()
 }
 
 // A memo reads as bytes where it is a binary blob (MySQL) and as text where it is a text blob
-// of the ISO-8859-1 connection (Firebird): one character per byte.
+// of the ISO-8859-1 connection (Firebird): one character per byte, the byte's character in code
+// page 1252, which gives every byte back.
 QByteArray BytesDelMemo(const QVariant& parValor)
 {
     if (parValor.typeId() == QMetaType::QByteArray)
         return parValor.toByteArray();
-    return parValor.toString().toLatin1();
+    const QString text = parValor.toString();
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = ByteCp1252(text.at(i).unicode());
+        bytes[i] = char(b < 0 ? '?' : b);
+    }
+    return bytes;
 }
 
 [[noreturn]] void Falla(const dal::DbError& parError)

@@ -16,9 +16,12 @@
 //   value) and the object keeps a DbError (LastError()), copied to its connection's LastError().
 // - A connection belongs to the thread that opened it; any use of it, of its transactions or of
 //   its queries from another thread fails with an error (kind Usage) and touches nothing.
-// - Texts are QString at the edge, converted to the connection's character set. On ISO8859_1 a
-//   text holding a character that set cannot hold (the euro sign "€", for one) is refused with
-//   an error naming the character; nothing is replaced silently. UTF8 connections hold anything.
+// - Texts are QString at the edge, converted to the connection's character set. On ISO8859_1 (the
+//   program's Firebird connection) the bytes are those of Windows-1252, the program's code page:
+//   the euro sign, typographic quotes and dashes take the codes 0x80-0x9F that ISO8859_1 leaves to
+//   control characters, so CHAR, VARCHAR and blobs keep them. A text holding a character that code
+//   page cannot hold ("Ω", for one) is refused with an error naming the character; nothing is
+//   replaced silently. UTF8 connections hold anything.
 // - Values read come back as typed QVariant (see Query::Value); NULL is a null, invalid QVariant.
 namespace dal {
 
@@ -113,7 +116,8 @@ struct FieldInfo {
 //   Protocol      TCPIP (default with a server) or Local (embedded even with a Server given)
 //   Database      the database file (Firebird); SQLite: a file, or empty/":memory:" for memory
 //   User_Name, Password   login; embedded Firebird accepts any password
-//   CharacterSet  connection character set: ISO8859_1 (default on Firebird), UTF8, NONE (= ISO8859_1 bytes);
+//   CharacterSet  connection character set: ISO8859_1 (default on Firebird; Windows-1252 bytes, see
+//                 above), UTF8, NONE (= ISO8859_1);
 //                 MySQL always speaks utf8mb4 with the collation utf8mb4_spanish_ci
 //   MySQL only:   Port, LoginTimeOut (seconds), Compress (true), UseSSL (true: TLS required),
 //                 SSL_key, SSL_cert (client key and certificate files), SSL_ca (with it the
@@ -426,6 +430,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Memo columns are binary blobs on every engine, so no engine converts them and their encoding is
+// this layer's, one per engine: the connection's character set on Firebird (Windows-1252 bytes on
+// ISO8859_1), UTF-8 on MySQL and SQLite. A memo is written by binding its text as a QString, which
+// the layer encodes so; MemoText reads it back: bytes that are valid UTF-8 as UTF-8, any other as
+// Windows-1252, so rows of earlier writers (single-byte text on MySQL, UTF-8 on Firebird) read as
+// written. NULL reads as the empty text, a value that is already text (a text blob) as it is. A
+// blob that holds no text (a picture, a packed file) is read with toByteArray, never through here.
+QString MemoText(const QVariant& value);
 
 // A text as an SQL string literal: every "'" doubled, the whole in "'" (O'Neil -> 'O''Neil').
 // Safe on every engine: MySQL sessions of this layer take "\" in literals as a plain character.

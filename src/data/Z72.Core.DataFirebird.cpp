@@ -1,6 +1,7 @@
 #include "Z72.Core.DataBackend.h"
 #include "Z72.Core.ServeisFirebird.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -211,7 +212,7 @@ public:
     bool encode(const QString& text, QByteArray& out, QString* bad) const;
     QString decode(const char* p, qsizetype n) const
     {
-        return fUtf8 ? QString::fromUtf8(p, n) : QString::fromLatin1(p, n);
+        return fUtf8 ? QString::fromUtf8(p, n) : TextDeCp1252(p, n);
     }
 
 private:
@@ -233,12 +234,13 @@ bool FbConnection::encode(const QString& text, QByteArray& out, QString* bad) co
     char* o = out.data();
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] > 0xFF) {
+        const int b = ByteCp1252(p[i]);
+        if (b < 0) {
             if (bad)
                 *bad = text.mid(i, QChar::isHighSurrogate(p[i]) ? 2 : 1);
             return false;
         }
-        o[i] = char(p[i]);
+        o[i] = char(b);
     }
     return true;
 }
@@ -838,10 +840,11 @@ bool FbStatement::bind(const Slot& s, const QVariant& v, const QString& name, IT
                                              .arg(s.length));
             const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
             for (qsizetype k = 0; k < n; ++k) {
-                if (p[k] > 0xFF)
+                const int b = p[k] < 0x80 ? int(p[k]) : ByteCp1252(p[k]);
+                if (b < 0)
                     return fail(error, name, QStringLiteral("el texto contiene un carácter que ISO8859_1 no admite: %1")
                                                  .arg(text.mid(k, QChar::isHighSurrogate(p[k]) ? 2 : 1)));
-                out[k] = static_cast<unsigned char>(p[k]);
+                out[k] = static_cast<unsigned char>(b);
             }
             if (s.type == SQL_VARYING) {
                 const unsigned short len = static_cast<unsigned short>(n);

@@ -1,6 +1,8 @@
 #include "Z72.Core.DataBackend.h"
+#include "Z72.Util.Text.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <limits>
 
@@ -476,6 +478,16 @@ QString DbError::toString() const
         .arg(message, codes.isEmpty() ? QString::number(engineCode) : codes)
         .arg(sqlCode)
         .arg(sqlState);
+}
+
+QString MemoText(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return value.toString();
+    const QByteArray bytes = value.toByteArray();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? TextDeCp1252(bytes.constData(), bytes.size()) : text;
 }
 
 QString QuoteString(const QString& text)

@@ -84,7 +84,7 @@ QVariant ValorCamp(void* const* values, int high) {
 void CampText(void* const* values, int high, QString& result) {
     const QVariant v = ValorCamp(values, high);
     if (v.metaType().id() == QMetaType::QByteArray)
-        result = QString::fromLatin1(v.toByteArray());
+        result = dal::MemoText(v);
     else if (v.metaType().id() == QMetaType::QString)
         result = v.toString();
     else if (v.canConvert<QString>() && !EsVariantNull(v))

@@ -246,17 +246,43 @@ QString StreamAText(QIODevice* stream)
         return QString();
     if (!stream->isSequential())
         stream->seek(0);
+    // The 8-bit code page of the data.
     const QByteArray bytes = stream->readAll();
-    // The 8-bit code page of the data is Windows-1252: Latin-1 but for 0x80-0x9F.
-    static const char16_t cp1252[32] = {
-        u'€', 0x81, u'‚', u'ƒ', u'„', u'…', u'†', u'‡', u'ˆ', u'‰', u'Š', u'‹', u'Œ', 0x8D, u'Ž', 0x8F,
-        0x90, u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0x9D, u'ž', u'Ÿ',
-    };
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252[b - 0x80]) : QChar(b);
-    }
+    return TextDeCp1252(bytes.constData(), bytes.size());
+}
+
+namespace {
+
+// Bytes 0x80-0x9F of Windows-1252.
+constexpr char16_t kCp1252[32] = {
+    u'€', 0x81, u'‚', u'ƒ', u'„', u'…', u'†', u'‡', u'ˆ', u'‰', u'Š', u'‹', u'Œ', 0x8D, u'Ž', 0x8F,
+    0x90, u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0x9D, u'ž', u'Ÿ',
+};
+
+}  // namespace
+
+QChar CaracterCp1252(uchar byte)
+{
+    return (byte >= 0x80 && byte < 0xA0) ? QChar(kCp1252[byte - 0x80]) : QChar(byte);
+}
+
+int ByteCp1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+QString TextDeCp1252(const char* bytes, qsizetype n)
+{
+    QString text = QString::fromLatin1(bytes, n);
+    char16_t* p = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] >= 0x80 && p[i] < 0xA0)
+            p[i] = kCp1252[p[i] - 0x80];
     return text;
 }
 

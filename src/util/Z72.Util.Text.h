@@ -33,6 +33,13 @@ QString FormataNumEmpresaEnter(int number);
 QString FormataExercici(const QString& text);
 QString FormataExerciciEnter(int year);
 QString StreamAText(QIODevice* stream);
+// Windows-1252, the program's 8-bit code page: Latin-1 but for 0x80-0x9F, where it has the euro
+// sign, typographic quotes and dashes; its five undefined codes there keep their Latin-1 value.
+QChar CaracterCp1252(uchar byte);
+// The byte of a character in Windows-1252; -1 when the code page has none.
+int ByteCp1252(char16_t c);
+// Bytes of Windows-1252 as text.
+QString TextDeCp1252(const char* bytes, qsizetype n);
 QVariant IIFVariant(bool condition, const QVariant& ifTrue, const QVariant& ifFalse);
 int ComparaReals(double a, double b);
 bool RetornaFals();

@@ -179,7 +179,7 @@ QString TextDeValorCamp(const QVariant& parValor)
     case QMetaType::Bool:
         return parValor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray:
-        return QString::fromLatin1(parValor.toByteArray());
+        return dal::MemoText(parValor);
     default:
         break;
     }

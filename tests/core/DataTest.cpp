@@ -611,14 +611,23 @@ TEST_P(DataFirebird, RefusesValuesTheColumnCannotTake)
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM R")).toInt(), 0);
 }
 
-TEST_P(DataFirebird, RefusesTextIso88591CannotHoldAndCarriesItOnUtf8)
+// The ISO8859_1 connection carries the program's code page, Windows-1252: the euro sign and
+// typographic quotes are kept (in the codes ISO8859_1 leaves to control characters); a character
+// outside it is refused, named, with nothing sent.
+TEST_P(DataFirebird, KeepsWindows1252OnIso88591RefusesWhatItCannotHoldAndCarriesAnythingOnUtf8)
 {
     Exec(QStringLiteral("CREATE TABLE T (V VARCHAR(10), U VARCHAR(10) CHARACTER SET UTF8, C CHAR(3) CHARACTER SET UTF8)"));
     Query q(db, QStringLiteral("INSERT INTO T (V) VALUES (:V)"));
-    q.SetParam(QStringLiteral("V"), QStringLiteral("10 €"));
+    q.SetParam(QStringLiteral("V"), QStringLiteral("10 Ω"));
     EXPECT_FALSE(q.Exec());
-    EXPECT_TRUE(q.LastError().message.contains(QStringLiteral("€"))) << Err(q.LastError());
-    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('€')")));
+    EXPECT_TRUE(q.LastError().message.contains(QStringLiteral("Ω"))) << Err(q.LastError());
+    EXPECT_FALSE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('Ω')")));
+    q.SetParam(QStringLiteral("V"), QStringLiteral("10 € “x”"));
+    ASSERT_TRUE(q.Exec()) << Err(q.LastError());
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO T (V) VALUES ('‘€’ —')"))) << Err(db.LastError());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM T WHERE V LIKE '10%'")).toString(), "10 € “x”");
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM T WHERE V = '‘€’ —'")).toInt(), 1);
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("DELETE FROM T"))) << Err(db.LastError());
 
     Connection utf;
     Second(utf, QStringLiteral("UTF8"));
@@ -658,6 +667,98 @@ TEST_P(DataFirebird, TextBlobsFollowTheConnectionCharacterSet)
     r.Close();
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT L FROM M")).toString(), "piñón");
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT CHAR_LENGTH(L) FROM M")).toInt(), 5);
+}
+
+// The table of a memo and a description as the program's tables make them: the memo a binary
+// blob, the description CHAR with the Spanish collation on Firebird and VARCHAR on MySQL.
+QString TaulaTextos(Target t)
+{
+    switch (t) {
+    case Target::Embedded:
+    case Target::Server:
+        return QStringLiteral("CREATE TABLE TX (ID INTEGER NOT NULL PRIMARY KEY, D CHAR(40) COLLATE ES_ES_CI_AI, "
+                              "M BLOB SUB_TYPE BINARY SEGMENT SIZE 20)");
+    case Target::MySQL:
+        return QStringLiteral("CREATE TABLE TX (ID INT NOT NULL PRIMARY KEY, D VARCHAR(40), M LONGBLOB) "
+                              "ENGINE = INNODB CHARACTER SET utf8mb4 COLLATE utf8mb4_spanish_ci");
+    default: return QStringLiteral("CREATE TABLE TX (ID INTEGER PRIMARY KEY, D VARCHAR(40), M BLOB)");
+    }
+}
+
+// A description as callers compare it: without the blanks a fixed-width column pads it with.
+QString SenseBlancsFinals(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// Each text written through a memo and a description comes back as it was written, character for
+// character; a memo saved again from what was read, three times over, is still the same text.
+TEST_P(DataDb, TextsComeBackAsWrittenThroughMemosAndDescriptions)
+{
+    Exec(TaulaTextos(GetParam()));
+    QString llarg;
+    for (int i = 0; llarg.size() < 32 * 1024; ++i)
+        llarg += QStringLiteral("Línea %1: café ñandú, 12,50 €, “así” ‘dice’ — fin\r\n").arg(i);
+    const QString textos[] = {
+        QStringLiteral("Café ñandú"),
+        QStringLiteral("€ 12,50"),
+        QStringLiteral("“typographic” ‘quotes’"),
+        QStringLiteral("Ça, Ñ, ü, « » — … • ™ Š Ž œ Ÿ"),
+        QStringLiteral("plain ASCII"),
+        llarg,
+    };
+    int id = 0;
+    for (const QString& text : textos) {
+        ++id;
+        SCOPED_TRACE(text.left(40).toStdString());
+        const QString descripcio = text.left(40);
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO TX (ID, D, M) VALUES (:I, :D, :M)"),
+                               {{QStringLiteral("I"), id}, {QStringLiteral("D"), descripcio}, {QStringLiteral("M"), text}}))
+            << Err(db.LastError());
+        for (int vegada = 0; vegada < 3; ++vegada) {
+            Query r(db, QStringLiteral("SELECT D, M FROM TX WHERE ID = :I"));
+            r.SetParam(QStringLiteral("I"), id);
+            ASSERT_TRUE(r.Open()) << Err(r.LastError());
+            ASSERT_FALSE(r.Eof());
+            const QString llegida = SenseBlancsFinals(r.Value(0).toString());
+            const QString memo = MemoText(r.Value(1));
+            r.Close();
+            EXPECT_EQ(llegida, descripcio) << "read " << vegada;
+            EXPECT_EQ(memo, text) << "read " << vegada;
+            // Saved again from what the reader shows.
+            ASSERT_TRUE(db.ExecSQL(QStringLiteral("UPDATE TX SET D = :D, M = :M WHERE ID = :I"),
+                                   {{QStringLiteral("I"), id}, {QStringLiteral("D"), llegida}, {QStringLiteral("M"), memo}}))
+                << Err(db.LastError());
+        }
+    }
+}
+
+// Memos written as bytes by the earlier writers read as they were meant: single-byte text
+// (Windows-1252, the program's code page) and UTF-8 alike.
+TEST_P(DataDb, MemosWrittenAsBytesByEarlierWritersReadAsTheirText)
+{
+    Exec(TaulaTextos(GetParam()));
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } casos[] = {
+        {QByteArray("Caf\xe9 \xf1" "and\xfa"), QStringLiteral("Café ñandú")},
+        {QByteArray("\x80 12,50 \x93x\x94"), QStringLiteral("€ 12,50 “x”")},
+        {QStringLiteral("Café ñandú € “x”").toUtf8(), QStringLiteral("Café ñandú € “x”")},
+        {QByteArray("ASCII"), QStringLiteral("ASCII")},
+        {QByteArray(), QString()},
+    };
+    int id = 0;
+    for (const auto& c : casos) {
+        ++id;
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO TX (ID, M) VALUES (:I, :M)"),
+                               {{QStringLiteral("I"), id}, {QStringLiteral("M"), c.bytes}}))
+            << Err(db.LastError());
+        EXPECT_EQ(MemoText(Scalar(db, QStringLiteral("SELECT M FROM TX WHERE ID = %1").arg(id))), c.text) << id;
+    }
+    EXPECT_EQ(MemoText(QVariant()), QString());
 }
 
 // ------------------------------------------------------------------ statements

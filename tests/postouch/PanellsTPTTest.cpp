@@ -97,6 +97,18 @@ protected:
 
 }  // namespace
 
+// A section's notes show as they were typed: accents, the euro sign and typographic quotes.
+TEST_P(PanellsTPT, SectionNotesShowAsTyped)
+{
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,OBSERVACIO) VALUES (500,'POSTRES',5,:O)",
+            {{"O", QStringLiteral("Café ñandú\r\n“Sin” azúcar, 2 €")}});
+    const tTPTLlistesPanells ll = Carrega();
+    const qsizetype n = ll.SeccionsCodi.indexOf("500");
+    ASSERT_GT(n, 0);
+    const int obs = ll.SeccionsPrimeraObservacio[n].toInt();
+    EXPECT_EQ(ll.ArticlesDescripcio.mid(obs + 1, 2), (QStringList{"Café ñandú", "“Sin” azúcar, 2 €"}));
+}
+
 TEST_P(PanellsTPT, ListsHoldSectionsArticlesObservationsWaitersAndPayments)
 {
     const tTPTLlistesPanells ll = Carrega();

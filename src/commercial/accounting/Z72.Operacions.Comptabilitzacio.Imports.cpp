@@ -1,5 +1,6 @@
 #include "Z72.Operacions.Comptabilitzacio.Imports.h"
 
+#include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
 #include <QDateTime>
@@ -60,7 +61,7 @@ QString ValorText(const QVariantMap& parFila, const QString& parCamp)
         return QString();
     if (v.userType() == qMetaTypeId<Money>())
         return QString::number(v.value<Money>().units() / Money::Scale);
-    QString t = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+    QString t = dal::MemoText(v);
     // Fixed-width texts read the same on every engine: without their padding blanks.
     while (t.endsWith(u' '))
         t.chop(1);

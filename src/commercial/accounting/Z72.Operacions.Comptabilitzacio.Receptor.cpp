@@ -74,7 +74,7 @@ void TZ72CNCNF::CarregaLlistaSubcomptes()
         QString valors[3];
         if (ExisteixMemoOBSERVACIO_JXSBC) {
             const QVariant v = q.Value(1);
-            const QString memo = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+            const QString memo = dal::MemoText(v);
             static const char* const kClaus[3] = {"REF_CAT:", "COD_MUN:", "SII:"};
             for (QString linia : memo.split(u'\n')) {
                 linia.remove(u'\r');

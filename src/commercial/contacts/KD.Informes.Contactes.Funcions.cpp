@@ -10,7 +10,6 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.SQL.h"
 
-#include <QStringDecoder>
 
 namespace {
 
@@ -62,12 +61,7 @@ void Registra(tLLInforme& i, const char* nom, std::vector<TQexDataType> argument
 
 QString TextMemoInformeCRM(const QVariant& parValor)
 {
-    if (parValor.typeId() != QMetaType::QByteArray)
-        return parValor.isNull() ? QString() : parValor.toString();
-    const QByteArray b = parValor.toByteArray();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString t = utf8(b);
-    return utf8.hasError() ? QString::fromLatin1(b) : t;
+    return dal::MemoText(parValor);
 }
 
 tKDDestinatariCRM DestinatariCRM(const QString& parLletra)

@@ -70,7 +70,7 @@ QDateTime ArrodoneixAIntervalCRM(tZ72DadesDeThread& parThread, const QDateTime& 
 
 QString TextMemoCRM(const QVariant& parValor)
 {
-    return parValor.typeId() == QMetaType::QByteArray ? QString::fromLatin1(parValor.toByteArray()) : parValor.toString();
+    return dal::MemoText(parValor);
 }
 
 void FinestraDatesCRM(const QDate& parData, tCRMTipusPlanner parTipus, QDate& parDes, QDate& parFins)

@@ -332,7 +332,7 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                 s.Clau = ClauDe(parContext, QStringLiteral("KDSEC"), ordreSec, q.Value(ordreSec));
                 if (ambObs) {
                     const QStringList linies =
-                        q.Value(QStringLiteral("OBSERVACIO")).toString().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+                        dal::MemoText(q.Value(QStringLiteral("OBSERVACIO"))).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
                     for (const QString& l : linies) {
                         if (tpcbascula::EsLiniaLecturaAutomatica(l))
                             s.PesAutomatic = true;
