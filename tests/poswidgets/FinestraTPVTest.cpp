@@ -148,6 +148,38 @@ TEST_P(FinestraTPV, ATableIsTakenLinesParkedLoadedAgainAndFreed)
     EXPECT_EQ(Estat(8), "-");
 }
 
+// The price cell's VAT button says what the grid's prices are: table 7 makes an invoice at tariff
+// 3, whose prices are net until the company says level 3 includes VAT; a ticket's always carry it.
+TEST_P(FinestraTPV, ThePriceButtonSaysWhetherTheGridsPricesIncludeVat)
+{
+    auto respostes = std::make_unique<RespostesMissatges>(QStringList(), QStringLiteral("Aceptar"));
+    Obre();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("7")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_EQ(f->Dades().DadesEmpresa.TipusOperacio, etdTPV_Factura);
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    f->PosaPosicio(epReixaPreu);
+    EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::PreusSenseIva);
+    Executa("UPDATE KDINI SET I_IVA_INC3='S'");
+    context.RefrescaValorsTaulaINI();
+    f->PosaPosicio(epReixaPreu);
+    EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::PreusAmbIva);
+    // Table 9's zone makes tickets: prices with VAT whatever the level.
+    Executa("UPDATE KDINI SET I_IVA_INC3='N'");
+    context.RefrescaValorsTaulaINI();
+    f->PosaPosicio(epReixaCodi);
+    f->BotoFINClick();
+    f->BotoINTClick();
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("9")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_EQ(f->Dades().DadesEmpresa.TipusOperacio, etdTPV_Ticket);
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    f->PosaPosicio(epReixaPreu);
+    EXPECT_EQ(f->TextBoto2Lin(2), tpvtext::PreusAmbIva);
+}
+
 // Typing an occupied table's number over a loaded document joins the two, once the user agrees: the lines go
 // to the other table's document, the first table is freed and the window shows the joined document.
 TEST_P(FinestraTPV, TypingAnOccupiedTableJoinsBothDocumentsWhenAgreed)

@@ -992,7 +992,9 @@ tTPVEntradaPosicio TVQTPV::EntradaPosicio() const
     e.Bascula = m.TeBascula;
     e.IdiomesActius = ExisteixGLOB() && IdiomesActius(GLOB().ThreadPrincipal.get());
     e.Hotel = ExisteixProgramaHotel();
-    e.PreusAmbIva = e.Tipus == etdTPV_Ticket;
+    // A ticket's grid shows prices with VAT, and so does a delivery note's or invoice's on a price
+    // level whose prices include VAT.
+    e.PreusAmbIva = fDades->PreusAmbIva();
     const int r = Reixa->Row();
     e.ReixaBuida = Reixa->EstaReixaBuida();
     e.FilaActual = r;
