@@ -118,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Pre-customers are a file kept like the customers.
         CasGrup{"Predeterminado", 21013, AcTotal}, CasGrup{"Sólo Lectura", 21013, AcLectura},
         // A child is capped by its parent's level.
-        CasGrup{"Sólo Lectura", 39527, AcLectura}, CasGrup{"Sin Acceso", 39507, AcNingun}));
+        CasGrup{"Sólo Lectura", 39527, AcLectura}, CasGrup{"Sin Acceso", 39507, AcNingun},
+        // The contacts window opens for every group that sees the agenda.
+        CasGrup{"Predeterminado", 10258, AcTotal}, CasGrup{"Sólo Lectura", 10258, AcLectura},
+        CasGrup{"Sin Acceso", 10258, AcNingun}));
 
 TEST(DretsAccesKD, MovementOptionsAreNotCappedByTheMovements)
 {

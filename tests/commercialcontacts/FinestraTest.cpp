@@ -1,7 +1,8 @@
 // The contacts window's rules without widgets: the checks of the task page as one table, the
 // end proposed from a start, the all-day test on times, the task combo with definable kinds,
-// the fiscal-year window, the planner's row height, the column users, the change poll and the
-// calendar's month marks (read on a company of each engine).
+// the subject named after the addressee, the colours of a read-only column, the fiscal-year
+// window, the planner's row height, the column users, the change poll, and (on a company of each
+// engine) the calendar's month marks and the addressees' names.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Contactes.Finestra_B.h"
 
@@ -129,6 +130,50 @@ TEST(FinestraContactes, TaskComboWithDefinableKinds)
     EXPECT_EQ(dos.Definible3, 6);
     EXPECT_EQ(dos.Altres, 7);
     EXPECT_EQ(ComboTasquesCRM(fixos, QString(), {}, U("R")).Altres, 5);
+}
+
+TEST(FinestraContactes, SubjectFromTheKindAndTheAddressee)
+{
+    const QStringList fixos{U("A. Ausencia"), U("D. Desplazamiento"), U("V. Visita"), U("T. Teléfono"), U("C. Correo")};
+    const tKDComboTasquesCRM combo =
+        ComboTasquesCRM(fixos, U("23"), {U("Demostración de producto nuevo"), U("Cata")}, U("R. Otras Tareas"));
+    const QStringList prefixos{U("Ausencia"), U("Desplazamiento a"), U("Visita a"), U("Llamar a"), U("Correo a")};
+    const struct {
+        int posicio;
+        const char* nom;
+        const char* assumpte;
+    } casos[] = {
+        {3, "BAR PLAZA", "Llamar a BAR PLAZA"},
+        {2, " BAR PLAZA ", "Visita a BAR PLAZA"},
+        {0, "BAR PLAZA", "Ausencia BAR PLAZA"},
+        {4, "BAR PLAZA", "Correo a BAR PLAZA"},
+        // A definable kind: its caption, at most 15 characters.
+        {5, "BAR PLAZA", "Demostración de BAR PLAZA"},
+        {6, "BAR PLAZA", "Cata BAR PLAZA"},
+        {7, "BAR PLAZA", "Tarea con BAR PLAZA"},  // R after the two definable kinds
+        {-1, "BAR PLAZA", "BAR PLAZA"},          // no kind chosen yet
+        // Cut to the subject's 40 characters.
+        {3, "RESTAURANTE Y CAFETERÍA DE LA PLAZA MAYOR", "Llamar a RESTAURANTE Y CAFETERÍA DE LA P"},
+    };
+    for (const auto& c : casos) {
+        const QString a = AsuntoDestinatariCRM(combo, c.posicio, prefixos, U("Tarea con"), U(c.nom));
+        EXPECT_EQ(a, U(c.assumpte)) << c.posicio;
+        EXPECT_LE(a.size(), LongitudAsuntoCRM);
+    }
+}
+
+TEST(FinestraContactes, AColumnTheUserOnlyReadsIsLighter)
+{
+    const TColor fora = 0xD6E4EA, dins = 0xF0FFFF;
+    const tKDColorsColumnaCRM propia = ColorsColumnaAgendaCRM(true, fora, dins);
+    EXPECT_EQ(propia.NoActiu, fora);
+    EXPECT_EQ(propia.Actiu, dins);
+    // Both from the outside colour: red and blue up 10 and 20, green 12 and 22.
+    const tKDColorsColumnaCRM lectura = ColorsColumnaAgendaCRM(false, fora, dins);
+    EXPECT_EQ(lectura.NoActiu, TColor(0xE0F0F4));
+    EXPECT_EQ(lectura.Actiu, TColor(0xEAFAFE));
+    // Never past white.
+    EXPECT_EQ(ColorsColumnaAgendaCRM(false, 0xFAFAFA, dins).Actiu, TColor(0xFFFFFF));
 }
 
 TEST(FinestraContactes, FiscalWindowRowsAndColumns)
@@ -279,5 +324,33 @@ TEST_P(MarquesMes, OpenTasksOverlappingTheMonthOfTheUser)
 }
 
 EMPRESA_PROVA_MOTORS(MarquesMes);
+
+using NomsDestinataris = EmpresaProva;
+
+TEST_P(NomsDestinataris, TheNameOfEachKindOfAddresseeByItsNumber)
+{
+    CreaVenedorZero();
+    Executa("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (12, 'BAR PLAZA')");
+    Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (12, 'BEBIDAS DEL NORTE')");
+    Executa("INSERT INTO KDVEN (V_NUMERO, V_NOMBRE) VALUES (12, 'LUIS')");
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (12, 'CAFE NUEVO')");
+    const struct {
+        const char* tipus;
+        const char* numero;
+        const char* nom;
+    } casos[] = {
+        {"C", "12", "BAR PLAZA"}, {"P", "12", "BEBIDAS DEL NORTE"}, {"V", "12", "LUIS"}, {"L", "12", "CAFE NUEVO"},
+        {"C", " 12 ", "BAR PLAZA"},
+        {"C", "13", ""},          // not there
+        {"A", "12", ""},          // an absence has no addressee
+        {"", "12", ""},
+        {"C", "", ""},
+        {"C", "12 OR 1=1", ""},   // not a number: nothing is read
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(NomDestinatariCRM(Empresa(), U(c.tipus), U(c.numero)), U(c.nom)) << c.tipus << ' ' << c.numero;
+}
+
+EMPRESA_PROVA_MOTORS(NomsDestinataris);
 
 }  // namespace

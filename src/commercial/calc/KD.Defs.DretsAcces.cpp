@@ -44,6 +44,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {21019, N | L | A | T, AcTotal},  // registrations of products sold
         {21050, N | L | T, AcTotal},      // CRM
         {37008, N | L | A | T, AcTotal},
+        {10258, N | L | T, AcTotal},  // CRM: the contacts window opens
         {38527, N | T, AcTotal},
         {40523, N | T, AcTotal},
         {40524, N | T, AcTotal},
@@ -113,7 +114,7 @@ const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
         {21014, {32063, 32140, 32141, 32143}, 0},
         {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186, 33083}, 0},
         {21018, {34527}, 0},
-        {21050, {37008}, 0},
+        {21050, {37008, 10258}, 0},
         {21054, {38527}, 0},
         {21052, {44250}, 0},
         {21057, {40523, 40524}, 0},

@@ -164,6 +164,53 @@ QString LletraTascaCRM(const tKDComboTasquesCRM& parCombo, int parPosicio)
     return parCombo.Lletres.value(parPosicio);
 }
 
+QString AsuntoDestinatariCRM(const tKDComboTasquesCRM& parCombo, int parPosicio, const QStringList& parPrefixos,
+                             const QString& parPrefixAltres, const QString& parNom)
+{
+    QString prefix;
+    if (parPosicio >= 0 && parPosicio < 5)
+        prefix = parPrefixos.value(parPosicio);
+    else if (parPosicio == parCombo.Altres)
+        prefix = parPrefixAltres;
+    else if (parPosicio > 0)
+        // A definable kind's entry reads "1. caption": the caption after the digit.
+        prefix = parCombo.Textos.value(parPosicio).mid(3, 15);
+    prefix = prefix.trimmed();
+    const QString nom = parNom.trimmed();
+    return (prefix.isEmpty() ? nom : prefix + u' ' + nom).left(LongitudAsuntoCRM);
+}
+
+QString NomDestinatariCRM(dal::Connection& parConnexio, const QString& parTipus, const QString& parNumero)
+{
+    struct Taula {
+        QChar Lletra;
+        const char* Sql;
+    };
+    static const Taula taules[] = {
+        {u'P', "SELECT P_EMPRESA FROM KDPRO WHERE P_NUMERO=:n"},
+        {u'V', "SELECT V_NOMBRE FROM KDVEN WHERE V_NUMERO=:n"},
+        {u'L', "SELECT C_EMPRESA FROM KDPCL WHERE C_NUMERO=:n"},
+        {u'C', "SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=:n"},
+    };
+    const QString tipus = parTipus.trimmed();
+    bool esNumero = false;
+    const int numero = parNumero.trimmed().toInt(&esNumero);
+    if (tipus.size() != 1 || !esNumero)
+        return {};
+    for (const Taula& t : taules) {
+        if (t.Lletra != tipus.at(0))
+            continue;
+        dal::Query q(parConnexio, QLatin1String(t.Sql));
+        q.SetParam(QStringLiteral("n"), numero);
+        QString nom;
+        if (q.Open() && !q.Eof())
+            nom = q.Value(0).toString().trimmed();
+        q.Close();
+        return nom;
+    }
+    return {};
+}
+
 QDate LimitaDataExerciciCRM(const QDate& parData, int parExercici)
 {
     if (parExercici <= 0 || !parData.isValid())
@@ -207,6 +254,13 @@ QStringList UsuarisActiusCRM(const QStringList& parGuardats, const QStringList& 
         if (!u.trimmed().isEmpty() && !r.contains(u.trimmed()))
             r << u.trimmed();
     return r;
+}
+
+tKDColorsColumnaCRM ColorsColumnaAgendaCRM(bool parModificable, TColor parNoActiu, TColor parActiu)
+{
+    if (parModificable)
+        return {parNoActiu, parActiu};
+    return {EnfosqueixColor(parNoActiu, -10), EnfosqueixColor(parNoActiu, -20)};
 }
 
 QString TitolColumnaUsuariCRM(const QString& parCodi, const QStringList& parTots, const QStringList& parNoms,

@@ -4,6 +4,7 @@
 // row height, the users of the planner columns, the change poll, the calendar's month marks and
 // which editors of the task page are enabled. The window only paints what these answer.
 #include "KD.Operacions.Contactes.Comu.h"
+#include "Z72.Util.System.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -86,12 +87,32 @@ tKDComboTasquesCRM ComboTasquesCRM(const QStringList& parTextosFixos, const QStr
 // The kind letter stored for a combo position ("O" for a correspondence shown).
 QString LletraTascaCRM(const tKDComboTasquesCRM& parCombo, int parPosicio);
 
+// The subject proposed when an addressee's number is left while the subject is blank: the
+// prefix of the kind at parPosicio, a blank and the addressee's name, cut to the subject's length.
+// parPrefixos are the prefixes of A, D, V, T and C, parPrefixAltres R's; a definable kind uses its
+// caption (at most 15 characters); no kind chosen, the name alone.
+inline constexpr int LongitudAsuntoCRM = 40;
+QString AsuntoDestinatariCRM(const tKDComboTasquesCRM& parCombo, int parPosicio, const QStringList& parPrefixos,
+                             const QString& parPrefixAltres, const QString& parNom);
+// The name of an addressee of kind parTipus (P supplier, V sales agent, L prospective customer,
+// C customer) and number parNumero; empty when the kind is unknown or the number is not there.
+QString NomDestinatariCRM(dal::Connection& parConnexio, const QString& parTipus, const QString& parNumero);
+
 // Keeps a date within the year before and the year after parExercici (0: no company, unchanged).
 QDate LimitaDataExerciciCRM(const QDate& parData, int parExercici);
 
 // Row height of the day planner: the available height over the working slots of the shown days,
 // never below 24.
 int AltFilaAgendaCRM(int parAltDisponible, const QList<tKDHorariDiaCRM>& parHoraris);
+
+// The slot colours of a planner column (outside and inside the working hours): the display's
+// while the user may change the column's tasks, else both lighter than the display's outside
+// colour, so that a column the user only reads stands apart.
+struct tKDColorsColumnaCRM {
+    TColor NoActiu = 0;
+    TColor Actiu = 0;
+};
+tKDColorsColumnaCRM ColorsColumnaAgendaCRM(bool parModificable, TColor parNoActiu, TColor parActiu);
 
 // Users of the planner columns: below 0 none, past the last the last user.
 QString UsuariDePosicioCRM(const QStringList& parUsuaris, int parPosicio);

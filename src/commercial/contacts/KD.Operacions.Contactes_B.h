@@ -28,6 +28,8 @@ inline constexpr qint64 NumeroMaximCRM = 99999999;
 // Operation of the agenda and right over other users' tasks.
 inline constexpr int OperacioContactesCRM = 21050;
 inline constexpr int DretTasquesAltresUsuarisCRM = 37008;
+// The right the contacts window is opened with: without any access to it the window closes.
+inline constexpr int DretFinestraContactesCRM = 10258;
 
 // The current moment and its "HHMM" text (the rectification stamp of a write).
 void DonaDataHoraActualCRM(QDateTime& parDataHora, QString& parHora);

@@ -195,6 +195,7 @@ void tZ72DBPlanner::FixaDies(const QDate& parDia, int parDies)
     fDies = qMax(1, parDies);
     fUsuaris.clear();
     fHoraris.clear();
+    fColorsPosicions.clear();
     update();
 }
 
@@ -204,7 +205,28 @@ void tZ72DBPlanner::FixaUsuaris(const QDate& parDia, const QStringList& parUsuar
     fDia = parDia;
     fUsuaris = parUsuaris;
     fHoraris.clear();
+    fColorsPosicions.clear();
     update();
+}
+
+void tZ72DBPlanner::FixaColorsPosicio(int parPosicio, TColor parNoActiu, TColor parActiu)
+{
+    if (parPosicio < 0)
+        return;
+    while (fColorsPosicions.size() <= parPosicio)
+        fColorsPosicions.append({ColorNoActiu, ColorActiu});
+    fColorsPosicions[parPosicio] = {parNoActiu, parActiu};
+    update();
+}
+
+TColor tZ72DBPlanner::ColorNoActiuPosicio(int parPosicio) const
+{
+    return parPosicio >= 0 && parPosicio < fColorsPosicions.size() ? fColorsPosicions.at(parPosicio).first : ColorNoActiu;
+}
+
+TColor tZ72DBPlanner::ColorActiuPosicio(int parPosicio) const
+{
+    return parPosicio >= 0 && parPosicio < fColorsPosicions.size() ? fColorsPosicions.at(parPosicio).second : ColorActiu;
 }
 
 void tZ72DBPlanner::FixaHoraris(const QList<tKDHorariDiaCRM>& parHoraris)
@@ -365,7 +387,7 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
                                && !(EsFranjaDefinida(h.FinalMati) && EsFranjaDefinida(h.IniciTarda) && s > h.FinalMati
                                     && s < h.IniciTarda);
             const QRect r(x, kAltCapcalera + s * fAltFranja, ample, fAltFranja);
-            p.fillRect(r, actiu ? QColor(0xFF, 0xFF, 0xF0) : QColor(0xEA, 0xE4, 0xD6));
+            p.fillRect(r, ColorCRM(actiu ? ColorActiuPosicio(pos) : ColorNoActiuPosicio(pos)));
             p.setPen(QColor(0xD6, 0xCF, 0xBE));
             p.drawLine(r.bottomLeft(), r.bottomRight());
         }

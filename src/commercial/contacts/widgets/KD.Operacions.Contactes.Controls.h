@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <utility>
 
 class QMimeData;
 class QPainter;
@@ -61,6 +62,13 @@ public:
     // The user whose column title is marked (other-users mode).
     QString UsuariMarcat;
     void FixaItems(const QList<tKDPlannerItem>& parItems);
+    // Slot colours of the display outside and inside the working hours, and a position's own
+    // (set after the positions; a position without its own takes the display's).
+    static constexpr TColor ColorNoActiu = 0xD6E4EA;
+    static constexpr TColor ColorActiu = 0xF0FFFF;
+    void FixaColorsPosicio(int parPosicio, TColor parNoActiu, TColor parActiu);
+    TColor ColorNoActiuPosicio(int parPosicio) const;
+    TColor ColorActiuPosicio(int parPosicio) const;
 
     QDate LlegeixDay() const { return fDia; }
     tModePlanner Mode() const { return fMode; }
@@ -139,6 +147,7 @@ private:
     int fDies = 1;
     QStringList fUsuaris;
     QList<tKDHorariDiaCRM> fHoraris;
+    QList<std::pair<TColor, TColor>> fColorsPosicions;
     int fInterval = 30;
     int fAltFranja = 18;
     static constexpr int kAmpleBarra = 48;

@@ -1,5 +1,6 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 
+#include "KD.Operacions.Contactes.Finestra_B.h"
 #include "KD.Operacions.Contactes_B.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
@@ -16,21 +17,18 @@ namespace {
 
 constexpr TColor kColorMarc = 0xEA7500;  // red 0, green 117, blue 234
 
-// Addressee kinds: prompt kind, text id, table and name column.
+// Addressee kinds: prompt kind and text id.
 struct tDestinatari {
     QChar Lletra;
     tZ72PregTipus Tipus;
     int Text;
     const char* Reserva;
-    const char* Taula;
-    const char* Clau;
-    const char* Nom;
 };
 const tDestinatari kDestinataris[] = {
-    {u'C', tZ72PregKDCLI, 37034, "Cliente", "KDCLI", "C_NUMERO", "C_EMPRESA"},
-    {u'L', tZ72PregKDPCL, 37033, "Precliente", "KDPCL", "C_NUMERO", "C_EMPRESA"},
-    {u'P', tZ72PregKDPRO, 37031, "Proveedor", "KDPRO", "P_NUMERO", "P_EMPRESA"},
-    {u'V', tZ72PregKDVEN, 37032, "Vendedor", "KDVEN", "V_NUMERO", "V_NOMBRE"},
+    {u'C', tZ72PregKDCLI, 37034, "Cliente"},
+    {u'L', tZ72PregKDPCL, 37033, "Precliente"},
+    {u'P', tZ72PregKDPRO, 37031, "Proveedor"},
+    {u'V', tZ72PregKDVEN, 37032, "Vendedor"},
 };
 
 QLabel* Etiqueta(QWidget* parPare, const char* parNom, const QString& parText, int x, int y)
@@ -168,16 +166,7 @@ void TKDCRMFR::MostraContacte(dal::Connection* parConnexio, const QString& parNu
     if (d) {
         Detalle_NumeroDestinatario->SetTipus(d->Tipus);
         Detalle_NumeroDestinatario->SetText(parDestinatario.trimmed());
-        QString nom;
-        dal::Query n(*parConnexio, QStringLiteral("SELECT %1 FROM %2 WHERE %3=:n")
-                                       .arg(QLatin1String(d->Nom), QLatin1String(d->Taula), QLatin1String(d->Clau)));
-        bool esNumero = false;
-        const int destinatari = parDestinatario.trimmed().toInt(&esNumero);
-        n.SetParam(QStringLiteral("n"), destinatari);
-        if (esNumero && n.Open() && !n.Eof())
-            nom = n.Value(0).toString().trimmed();
-        n.Close();
-        Detalle_NumeroDestinatario->SetTexteDescripcio(nom);
+        Detalle_NumeroDestinatario->SetTexteDescripcio(NomDestinatariCRM(*parConnexio, tipus, parDestinatario));
         Detalle_TipoDestinatarioEdit->setText(TextIdiomaOReserva(d->Text, QLatin1String(d->Reserva)));
         Detalle_TipoDestinatarioEdit->setProperty("Tag", d->Text);
     } else {

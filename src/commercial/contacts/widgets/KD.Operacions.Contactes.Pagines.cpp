@@ -550,6 +550,21 @@ tKDCanviAgendaCRM tKDPaginesAgenda::ComprovaCanvis() const
     return r;
 }
 
+void tKDPaginesAgenda::PintaPosicionsUsuaris(tZ72DBPlanner* parPlanner)
+{
+    const tKDContextItems& c = parPlanner->Context;
+    tKDDretsAgendaCRM drets;
+    drets.TotalAgenda = c.DretTotalAgenda;
+    drets.TotalAltres = c.DretTotalAltresUsuaris;
+    const bool altres = parPlanner->Mode() == tModePlanner::Usuaris;
+    for (int pos = 0; pos < parPlanner->Posicions(); ++pos) {
+        const bool modificable = DretAgendaCRM(drets, altres, parPlanner->DBPlanner_UsuariActiu(pos), c.UsuariActual, false);
+        const tKDColorsColumnaCRM colors =
+            ColorsColumnaAgendaCRM(modificable, tZ72DBPlanner::ColorNoActiu, tZ72DBPlanner::ColorActiu);
+        parPlanner->FixaColorsPosicio(pos, colors.NoActiu, colors.Actiu);
+    }
+}
+
 tKDContextItems tKDPaginesAgenda::Context(bool parAltresUsuaris) const
 {
     tKDContextItems c;
@@ -616,6 +631,7 @@ void tKDPaginesAgenda::Recarrega()
     if (nom == QStringLiteral("ListaDiaria")) {
         PlannerDia->Context = Context(false);
         PlannerDia->FixaDies(fData, 1);
+        PintaPosicionsUsuaris(PlannerDia);
         PlannerDia->FixaHoraris({DonaHorariDiaCRM(t, fData)});
         AjustaEscalaAgenda(PlannerDia, {DonaHorariDiaCRM(t, fData)});
         PlannerDia->FixaItems(Items(tDiario, fData, {}, PlannerDia->Context));
@@ -625,6 +641,7 @@ void tKDPaginesAgenda::Recarrega()
         const int dies = DonaDiesSetmanaCRM(t);
         PlannerSetmana->Context = Context(false);
         PlannerSetmana->FixaDies(dilluns, dies);
+        PintaPosicionsUsuaris(PlannerSetmana);
         QList<tKDHorariDiaCRM> h;
         for (int d = 0; d < dies; ++d)
             h << DonaHorariDiaCRM(t, dilluns.addDays(d));
@@ -640,6 +657,7 @@ void tKDPaginesAgenda::Recarrega()
         PlannerAltresUsuaris->UsuariMarcat = UsuariLlistes();
         PlannerAltresUsuaris->Context = Context(true);
         PlannerAltresUsuaris->FixaUsuaris(fData, usuaris);
+        PintaPosicionsUsuaris(PlannerAltresUsuaris);
         PlannerAltresUsuaris->Titols.clear();
         for (const QString& u : usuaris)
             PlannerAltresUsuaris->Titols << TitolColumnaUsuariCRM(u, LlistaTotsUsuarisL, LlistaTotsUsuarisNom, int(usuaris.size()));

@@ -144,6 +144,9 @@ public:
     QStringList LlistaActiusUsuarisID;
     // Whether a shown agenda moved since it was read (the counters are read now).
     tKDCanviAgendaCRM ComprovaCanvis() const;
+    // Colours each column of a day planner by the user's right to change its tasks (the planner's
+    // context holds the rights): a column the user only reads is lighter.
+    static void PintaPosicionsUsuaris(tZ72DBPlanner* parPlanner);
 
     // The calendar's marks of the month shown.
     QList<tKDMarcaCRM> Marques;

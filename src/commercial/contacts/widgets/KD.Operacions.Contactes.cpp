@@ -26,6 +26,8 @@
 #include "Z72.Util.Exception.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QTabWidget>
@@ -406,6 +408,13 @@ void TKDCRMF::FormCreate()
             if (e->Tipus() == tData)
                 e->SetMaxLength(10);
         }
+    // The pending list follows the working date the user sets in its dialog.
+    if (ExisteixGLOB())
+        GLOB().OnSetDataPrograma = [finestra = QPointer<TKDCRMF>(this)](tZ72GLOB&) {
+            NetejaFinestresTancades();
+            if (finestra)
+                finestra->CanviDataProgramaCRM();
+        };
     // The kind and the addressee decide which fields can be typed.
     for (tZ72ComboBox* c : {ComboTarea, ComboDestinatario, ComboStatus})
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
@@ -440,6 +449,12 @@ void TKDCRMF::ObraTaules()
         return parAlta || Dades()->PotModificarActual();
     };
     Manteniment_Usuari = Usuari();
+    // A user without any access to the contacts window is told so and the window closes.
+    if (NivellAccesOperacio(DretFinestraContactesCRM) == AcNingun) {
+        ComprovaDretOperacio(DretFinestraContactesCRM);
+        QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_TancaFinestra));
+        return;
+    }
     if (!Pagines)
         return;
     Pagines->CarregaUsuaris();
@@ -579,6 +594,21 @@ bool TKDCRMF::event(QEvent* e)
 
 bool TKDCRMF::eventFilter(QObject* watched, QEvent* e)
 {
+    // Leaving the kind moves on to the addressee; leaving an addressee's number names the subject.
+    // The window sees every event of the application once (its key preview), so these fields
+    // need no filter of their own.
+    if (e->type() == QEvent::FocusOut) {
+        // A message box or a combo's list taking the focus is no leaving of the field.
+        const auto motiu = static_cast<QFocusEvent*>(e)->reason();
+        if (motiu != Qt::ActiveWindowFocusReason && motiu != Qt::PopupFocusReason) {
+            if (watched == ComboTarea)
+                TareaExit();
+            else if (auto* numero = qobject_cast<tZ72Edit*>(watched);
+                     numero && numero->objectName().startsWith(QLatin1String("NUM_"))
+                     && PanellPrincipal->isAncestorOf(numero))
+                NumDestinatariExit(numero);
+        }
+    }
     auto* edit = qobject_cast<tZ72Edit*>(watched);
     if (edit && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
         tZ72Edit* fi = Camp("FECHA_I");
@@ -598,6 +628,89 @@ bool TKDCRMF::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return TZ72MANTRF::eventFilter(watched, e);
+}
+
+bool TKDCRMF::CodiKeyDown(int parKey)
+{
+    // The key that would begin a new task on a blank number is dropped without full right.
+    if (Codi->TextSenseFormat().trimmed().isEmpty() && !DretsAgenda().TotalAgenda)
+        return parKey == Qt::Key_Return || parKey == Qt::Key_Enter;
+    return TZ72MANTRF::CodiKeyDown(parKey);
+}
+
+namespace {
+
+bool PotEnfocar(const QWidget* w)
+{
+    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+
+}  // namespace
+
+void TKDCRMF::TareaExit()
+{
+    if (PageControl->currentWidget() != Mant)
+        return;
+    if (DretsAgenda().TotalAgenda && (fEstat == etBuit || fEstat == etAlta) && ComboTarea->isEnabled()
+        && ComboTarea->currentIndex() >= 0 && fPosicio != poMRBotons)
+        RefrescaBotonsSegonsPosicio();
+    if (fEstat != etAlta)
+        return;
+    // Only a move to another field of the task: a click on the bar keeps its own target.
+    QWidget* desti = QApplication::focusWidget();
+    if (!desti || !PanellPrincipal->isAncestorOf(desti))
+        return;
+    // After the move under way, so that the field it was going to is left whole.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (fEstat != etAlta || PageControl->currentWidget() != Mant)
+                return;
+            if (PotEnfocar(ComboDestinatario) && ComboDestinatario->currentIndex() < 0) {
+                ComboDestinatario->setCurrentIndex(IndexDestinatariCLI);
+                return;
+            }
+            for (QWidget* w : {static_cast<QWidget*>(Camp("NUM_PRO")), static_cast<QWidget*>(Camp("NUM_VEN")),
+                               static_cast<QWidget*>(Camp("NUM_PCL")), static_cast<QWidget*>(Camp("NUM_CLI")),
+                               static_cast<QWidget*>(Descrip)})
+                if (PotEnfocar(w)) {
+                    if (!w->hasFocus())
+                        w->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+        },
+        Qt::QueuedConnection);
+}
+
+void TKDCRMF::NumDestinatariExit(tZ72Edit* parCamp)
+{
+    if (fEstat == etBuit || !Descrip || !Descrip->text().trimmed().isEmpty())
+        return;
+    const QString numero = parCamp->TextSenseFormat().trimmed();
+    if (numero.isEmpty())
+        return;
+    const QString nom = parCamp->objectName();
+    const QString tipus = nom == QLatin1String("NUM_PRO")   ? QStringLiteral("P")
+                          : nom == QLatin1String("NUM_VEN") ? QStringLiteral("V")
+                          : nom == QLatin1String("NUM_PCL") ? QStringLiteral("L")
+                                                             : QStringLiteral("C");
+    // An addressee that is not there names nothing.
+    const QString destinatari = NomDestinatariCRM(Principal().ConnexioEmpresa(), tipus, numero);
+    if (destinatari.isEmpty())
+        return;
+    const QStringList prefixos{TextIdiomaOReserva(37106, QStringLiteral("Ausencia")),
+                               TextIdiomaOReserva(37107, QStringLiteral("Desplazamiento a")),
+                               TextIdiomaOReserva(37108, QStringLiteral("Visita a")),
+                               TextIdiomaOReserva(37109, QStringLiteral("Llamar a")),
+                               TextIdiomaOReserva(37110, QStringLiteral("Correo a"))};
+    Descrip->setText(AsuntoDestinatariCRM(fComboTasques, ComboTarea->currentIndex(), prefixos,
+                                          TextIdiomaOReserva(37111, QStringLiteral("Tarea con")), destinatari));
+}
+
+void TKDCRMF::CanviDataProgramaCRM()
+{
+    if (Pagines && Dades() && Dades()->Taula)
+        Pagines->Pendientes_Carrega();
 }
 
 void TKDCRMF::HoraIValida()
@@ -902,7 +1015,8 @@ void TKDCRMF::KDMostraContacteCRM(int parNumero, const QString& parUsuario)
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("ActivarPestanayaManteniment"), QStringLiteral("S"));
     ObreFinestraMDIAmbOpcions(KDCRMF, OperacioContactesCRM, opcions);
-    if (!KDCRMF || parNumero <= 0)
+    // Without access to the window it is on its way out: no task is shown.
+    if (!KDCRMF || parNumero <= 0 || NivellAccesOperacio(DretFinestraContactesCRM) == AcNingun)
         return;
     try {
         if (!KDCRMF->Manteniment_MostraPestanya(QString::number(parNumero), parUsuario))

@@ -169,6 +169,16 @@ public:
     // Planner pages: "N" and "A" go to the unassigned and pending lists, Enter opens the entry
     // selected in the pending list, else in the unassigned one.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Enter on a blank number starts a new task only with full right on the agenda.
+    bool CodiKeyDown(int parKey) override;
+    // Leaving the kind of a new task: a blank addressee kind becomes the customer, else the focus
+    // goes on to the addressee's number (or the subject when the kind has no addressee).
+    void TareaExit();
+    // Leaving an addressee's number with the subject blank: the subject becomes the kind's prefix
+    // and the addressee's name.
+    void NumDestinatariExit(tZ72Edit* parCamp);
+    // The user changed the working date: the pending list is of the days before the new one.
+    void CanviDataProgramaCRM();
     bool PageControlChanging(int parNovaPagina) override;
     void PageControlChange() override;
     bool FormCloseQuery() override;
