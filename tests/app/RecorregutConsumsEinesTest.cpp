@@ -153,7 +153,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         f->Documento->setFocus();
         QTest::keyClick(f->Documento, Qt::Key_Return);
         WaitFor([f] { return f->Document && f->Document->Numero == 2; }, 3000);
-        user.Expect(QStringLiteral("KDFAIC1F"), [&user](QWidget* w) {
+        user.Expect(QStringLiteral("KDFAIC1F"), [&user, &articleTriat](QWidget* w) {
             auto* e = static_cast<TKDFAIC1F*>(w);
             user.Picture(e, QStringLiteral("quick-entry-open"));
             // The article from its search: F3 in the field, "HARINA" typed in the search's box.
