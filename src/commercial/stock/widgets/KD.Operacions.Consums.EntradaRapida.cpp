@@ -267,7 +267,9 @@ void TKDFAIC1F::BuscaTaula(tZ72Edit* parCamp, const QString& parTaula)
         return;
     parCamp->setText(valor.trimmed());
     parCamp->setFocus();
-    // The pick is confirmed as if typed.
+    // The pick is checked at once (the dialog may not have the focus back yet), then confirmed
+    // as if typed.
+    ValidaCamp(parCamp == Cuenta ? poClient : poArticle, true);
     QCoreApplication::postEvent(parCamp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
 }
 
