@@ -534,9 +534,12 @@ bool EscriuResultatBuscaF3(QWidget* parF, const QString& parValor, int parCLinea
     return true;
 }
 
-qint64 ExecutaBuscaF3(int parCodi, int parParametre2)
+namespace {
+
+// One request for the control F: the value chosen is written into it.
+qint64 ExecutaBuscaF3Sobre(QWidget* parF, int parCodi, int parParametre2)
 {
-    QPointer<QWidget> F = QApplication::focusWidget();
+    QPointer<QWidget> F = parF;
     if (tZ72StringGrid* g = ReixaDe(F); g && EsSiteDeReixa(F))
         g->EntraACellActual();
 
@@ -591,6 +594,26 @@ qint64 ExecutaBuscaF3(int parCodi, int parParametre2)
 
     if (resposta == BuscaF3Triat && F)
         EscriuResultatBuscaF3(F, valor, cLinea);
+    return resposta;
+}
+
+}  // namespace
+
+qint64 ExecutaBuscaF3(int parCodi, int parParametre2)
+{
+    return ExecutaBuscaF3Sobre(QApplication::focusWidget(), parCodi, parParametre2);
+}
+
+qint64 ExecutaBuscaF3Valor(int parCodi, int parParametre2, QString& parValor, const QString& parArticle)
+{
+    // A field of its own stands in for the control: it gives the start value and the article,
+    // and takes the value chosen.
+    QLineEdit camp;
+    camp.setText(parValor);
+    camp.setProperty(kPropArticleBuscaF3, parArticle);
+    const qint64 resposta = ExecutaBuscaF3Sobre(&camp, parCodi, parParametre2);
+    if (resposta == BuscaF3Triat)
+        parValor = camp.text();
     return resposta;
 }
 

@@ -80,6 +80,10 @@ bool EscriuResultatBuscaF3(QWidget* parF, const QString& parValor, int parCLinea
 // value was chosen and written back). Pickers that are not part of the program yet, and tables
 // of products not installed here, say so in a message and answer BuscaF3Res.
 qint64 ExecutaBuscaF3(int parCodi, int parParametre2);
+// The same for a value that lives in no framework control (a plain table's cell): parValor starts
+// the search and receives the value chosen; parArticle gives the serial-number and lot lists
+// their article (empty: every one).
+qint64 ExecutaBuscaF3Valor(int parCodi, int parParametre2, QString& parValor, const QString& parArticle = QString());
 // The main window's handler of WM_BuscaF3: runs the request of the message (WParam the code,
 // LParam the F2 flag) and puts the reply in its Resultat. False, touching nothing, for a
 // message of another kind.

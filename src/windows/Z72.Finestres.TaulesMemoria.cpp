@@ -215,6 +215,11 @@ void OmplePeriodes(Omplidor& o, int codi)
 bool ArticleDeControl(int codi, QWidget* F, QString& article, quint32& color)
 {
     const bool lots = codi == 10043 || codi == 10216;
+    if (const QVariant propi = F ? F->property(kPropArticleBuscaF3) : QVariant(); propi.isValid()) {
+        article = propi.toString().trimmed();
+        color = ColorLlistaLila;
+        return true;
+    }
     if (auto* ie = qobject_cast<tZ72InplaceEdit*>(F); ie && ie->Reixa) {
         tZ72StringGrid* g = ie->Reixa;
         article.clear();

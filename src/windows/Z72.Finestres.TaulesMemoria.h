@@ -21,6 +21,10 @@ inline constexpr quint32 ColorLlistaVerd = 0x057A05;     // (5, 122, 5)
 inline constexpr quint32 ColorLlistaLila = 0x800080;     // (128, 0, 128)
 inline constexpr quint32 ColorLlistaVermell = 0x0000EA;  // (234, 0, 0)
 
+// A field that is no framework control (a plain table's cell) names the article of its serial
+// numbers and lots in this property.
+inline constexpr char kPropArticleBuscaF3[] = "ArticleBuscaF3";
+
 // One list built for a request: owns its local connection (and with it the table).
 struct tZ72TaulaMemoriaBusca {
     tZ72TaulaMemoriaBusca();

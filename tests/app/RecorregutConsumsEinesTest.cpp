@@ -1,7 +1,8 @@
 // The consumption tools from the menu: in Procesos > Consumos the user books and saves a document,
 // starts another, finds the first again with F3 on the number, pastes a sales-document line (an
-// unknown article shown refused in the preview) and saves, then books the same article to two
-// accounts with the quick entry and sees its line in the document on screen.
+// unknown article shown refused in the preview) and saves, then books the same article, found
+// with F3 in the quick entry's article field, to two accounts and sees its line in the document
+// on screen.
 #include "Recorregut.h"
 
 #include "KD.Operacions.Consums.Cerca.h"
@@ -16,6 +17,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.DBGridDades.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.SgridPegar.h"
 
@@ -68,7 +72,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
     double despresGravar = -1, despresEnganxar = -1, despresRapida = -1;
-    QString trobat, marquesVistes;
+    QString trobat, marquesVistes, articleTriat;
     int filesEnganxades = -1;
     qint64 filesRapida = -1, filesDocument = -1;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -149,11 +153,25 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         f->Documento->setFocus();
         QTest::keyClick(f->Documento, Qt::Key_Return);
         WaitFor([f] { return f->Document && f->Document->Numero == 2; }, 3000);
-        user.Expect(QStringLiteral("KDFAIC1F"), [&user](QWidget* w) {
+        user.Expect(QStringLiteral("KDFAIC1F"), [&user, &articleTriat](QWidget* w) {
             auto* e = static_cast<TKDFAIC1F*>(w);
             user.Picture(e, QStringLiteral("quick-entry-open"));
-            e->Articulo->setText(QStringLiteral("HARINA"));
-            e->ValidaCamp(TKDFAIC1F::poArticle);
+            // The article from its search: F3 in the field, "HARINA" typed in the search's box.
+            user.Expect(QStringLiteral("TZ72FinestraBuscar"), [&user](QWidget* w) {
+                auto* cerca = static_cast<TZ72FinestraBuscar*>(w);
+                WaitFor([cerca] { return cerca->DBGrid->Model()->Active(); }, 3000);
+                if (tZ72Edit* caixa = cerca->DonaEditCamp(QStringLiteral("A_CODIGO"), false)) {
+                    caixa->setFocus();
+                    caixa->setText(QStringLiteral("HARINA"));
+                }
+                WaitFor([cerca] { return cerca->ValorResultat().trimmed() == QLatin1String("HARINA"); }, 3000);
+                user.Picture(w, QStringLiteral("quick-entry-article-search"));
+                cerca->BotoSpeedINTClick();
+            });
+            e->Articulo->setFocus();
+            QTest::keyClick(e->Articulo, Qt::Key_F3);
+            WaitFor([e] { return e->DescripcionArticulo->text() == QLatin1String("HARINA DE TRIGO"); }, 5000);
+            articleTriat = e->Articulo->text();
             for (const auto& [compte, document] : {std::pair(QStringLiteral("5"), QStringLiteral("1")),
                                                     std::pair(QStringLiteral("6"), QString())}) {
                 e->Cuenta->setText(compte);
@@ -183,6 +201,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
     EXPECT_EQ(Start(user), 0);
     EXPECT_DOUBLE_EQ(despresGravar, 97);
     EXPECT_EQ(trobat, QStringLiteral("1"));
+    EXPECT_EQ(articleTriat, QStringLiteral("HARINA"));
     EXPECT_EQ(marquesVistes, QStringLiteral("SN"));
     EXPECT_EQ(filesEnganxades, 1);
     EXPECT_DOUBLE_EQ(despresEnganxar, 92);

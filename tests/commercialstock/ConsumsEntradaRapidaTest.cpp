@@ -3,6 +3,7 @@
 // refused while closed or locked, numbers taken by another workstation tried again).
 #include "EmpresaProva.h"
 #include "KD.Consums.EntradaRapida.h"
+#include "KD.Consums.Linies.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 
@@ -33,6 +34,32 @@ TEST(ConsumsRepartiment, LotsGiveOldestFirstAndTheRestGoesWithoutLot)
     };
     for (const auto& c : casos)
         EXPECT_EQ(RepartiexPartides(c.partides, M(c.quantitat)), c.files) << c.nom;
+}
+
+TEST(ConsumsDescripcio, AnUnderscoreMarksWhereTheUserCompletesTheDescription)
+{
+    // The window's cell: every "_" out, the caret where the first one was (not one place after it).
+    const struct {
+        const char* text;
+        tKDDescripcioAEditar cella;
+        tKDDescripcioRapida rapida;
+    } casos[] = {
+        {"CAJA DE _ UNIDADES", {U("CAJA DE  UNIDADES"), 8}, {U("CAJA DE   UNIDADES"), 8, true}},
+        {"TABLA _X_ CM", {U("TABLA X CM"), 6}, {U("TABLA  X_ CM"), 6, true}},
+        {"_INICIO", {U("INICIO"), 0}, {U(" INICIO"), 0, true}},
+        {"PINTURA COLOR _", {U("PINTURA COLOR "), 14}, {U("PINTURA COLOR "), 14, false}},
+        {"RESTO _   ", {U("RESTO    "), 6}, {U("RESTO"), 6, true}},
+        {"SIN MARCA", {U("SIN MARCA"), -1}, {U("SIN MARCA"), -1, false}},
+        {"", {U(""), -1}, {U(""), -1, false}},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(DescripcioAEditarConsum(U(c.text)), c.cella) << c.text;
+        EXPECT_EQ(DescripcioAEditarRapida(U(c.text)), c.rapida) << c.text;
+    }
+    // Description, blank and measures share the row's 30 characters.
+    EXPECT_EQ(LongitudMidesRapida(8), 23);
+    EXPECT_EQ(LongitudMidesRapida(0), 31);
+    EXPECT_EQ(LongitudMidesRapida(40), 0);
 }
 
 class ConsumsEntradaRapida : public EmpresaProva {

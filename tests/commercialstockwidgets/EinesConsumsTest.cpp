@@ -1,7 +1,9 @@
 // The consumption window's tools on every engine: F3 on the number loads the document picked in
-// the search (which lists open documents and, where allowed, all of them), lines pasted from the
-// sales and work-order windows and from a consumption (refused lines shown in the preview, the
-// amount always the window's), and the quick entry booking one article to several documents.
+// the search (which lists open documents and, where allowed, all of them), F3 in the grid's
+// article, serial-number and lot cells types the pick from the program's search window, the
+// description opens at its "_", lines pasted from the sales and work-order windows and from a
+// consumption (refused lines shown in the preview, the amount always the window's), and the
+// quick entry booking one article to several documents, with its searches and measures.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Consums.Cerca.h"
 #include "KD.Operacions.Consums.EntradaRapida.h"
@@ -10,7 +12,12 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.DBGridDades.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Finestres.Busca.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
@@ -23,6 +30,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 using empresaprova::EmpresaProva;
 using namespace kdvecl;
@@ -30,6 +40,50 @@ using namespace kdvecl;
 namespace {
 
 QString U(const char* t) { return QString::fromUtf8(t); }
+
+// Processes events until the condition holds (or a generous bound passes).
+bool Espera(const std::function<bool()>& parCondicio)
+{
+    for (int i = 0; i < 400 && !parCondicio(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return parCondicio();
+}
+
+// Answers the program's search window when it comes up: types parValor into its first search box
+// and takes the row once the grid stands on it. Notes the table searched and its rows.
+class RespostaBusca {
+public:
+    explicit RespostaBusca(const QString& parValor) : fValor(parValor)
+    {
+        fTimer.setInterval(10);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || !w->DBGrid->Model()->Active())
+                return;
+            if (Taula.isEmpty()) {
+                Taula = w->TaulaActual;
+                Files = int(w->DBGrid->Model()->ComptaExacte());
+                if (tZ72Edit* e = w->EditsCerca().value(0)) {
+                    e->setFocus();
+                    e->setText(fValor);
+                }
+            }
+            if (w->ValorResultat().trimmed() != fValor)
+                return;
+            fTimer.stop();
+            w->BotoSpeedINTClick();
+        });
+        fTimer.start();
+    }
+    QString Taula;
+    int Files = -1;
+
+private:
+    QString fValor;
+    QTimer fTimer;
+};
 
 class FinestraProva : public TKDFAIC {
 public:
@@ -51,9 +105,19 @@ public:
         descripcio = U("TRIADO");
         return true;
     }
+    qint64 ObreCerca(int codi, QString& valor) override
+    {
+        Cerques << codi;
+        if (Tria.isEmpty())
+            return 0;
+        valor = Tria;
+        return BuscaF3Triat;
+    }
     QStringList Avisos;
     int Beeps = 0;
     qint64 Cercat = -1;
+    QList<int> Cerques;
+    QString Tria;
 };
 
 class EinesConsums : public EmpresaProva {
@@ -110,6 +174,25 @@ protected:
     {
         return Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND ") + U(condicio)).toLongLong();
     }
+
+    // A new document of account 5 with the window's cursor in its first row's cell of that kind,
+    // the cell's editor open.
+    QLineEdit* EditaCella(int fila, tKDFAICColumna tipus)
+    {
+        // Entering a cell opens its editor; a cell already current is opened as a double click would.
+        const auto editor = [this] {
+            auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return e && f->Reixa->viewport()->isAncestorOf(e) ? e : nullptr;
+        };
+        f->Reixa->setFocus();
+        f->Reixa->setCurrentCell(fila, f->Col(tipus));
+        if (editor() == nullptr)
+            f->Reixa->editItem(f->Reixa->item(fila, f->Col(tipus)));
+        Espera([&] { return editor() != nullptr; });
+        return editor();
+    }
+    QString Text(int fila, tKDFAICColumna tipus) { return f->Reixa->item(fila, f->Col(tipus))->text(); }
+    int Taula(const char* nom) { return context.QuinaTaulaEs(U(nom)); }
 
     FinestraProva* f = nullptr;
     EntradaProva* e = nullptr;
@@ -345,6 +428,208 @@ TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)
     // A date of another year is refused.
     e->Fecha->SetDate(QDateTime(QDate(2025, 12, 31), QTime()));
     EXPECT_FALSE(e->ValidaCamp(TKDFAIC1F::poData));
+}
+
+TEST_P(EinesConsums, F3InTheArticleCellTypesThePickAsTheUserWould)
+{
+    Executa(U("UPDATE KDINI SET I_DEC_PREC=2"));
+    context.RefrescaValorsTaulaINI();
+    Obre();
+    QApplication::setActiveWindow(f);
+    // No document: the cell takes nothing, so no search.
+    EXPECT_FALSE(Eines()->BuscaCella());
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    // What is typed starts the search; the pick fills the row as a typed code does.
+    QLineEdit* editor = EditaCella(0, fiCodi);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, U("HA"));
+    RespostaBusca resposta(U("HARINA"));
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(resposta.Taula, U("KDART"));
+    EXPECT_EQ(Text(0, fiCodi), U("HARINA"));
+    EXPECT_EQ(Text(0, fiDescripcio), U("HARINA FINA"));
+    EXPECT_EQ(TextAMoneda(Text(0, fiPreu)), Money::fromDouble(1.25));
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+    // F3 on the quantity is no search.
+    f->Reixa->setCurrentCell(0, f->Col(fiQuantitat));
+    EXPECT_FALSE(Eines()->BuscaCella());
+    // A closed document's cells take no search.
+    f->Reixa->item(0, f->Col(fiQuantitat))->setText(U("2"));
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    ASSERT_TRUE(f->CommutaTancat());
+    f->Reixa->setCurrentCell(0, f->Col(fiCodi));
+    EXPECT_FALSE(Eines()->BuscaCella());
+}
+
+TEST_P(EinesConsums, F3InTheSerialNumberAndLotCellsListsThoseOfTheRowsArticle)
+{
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('HARINA','SN-A1')"));
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('HARINA','SN-A2')"));
+    Executa(U("INSERT INTO KDNFA (D_CODIGO,D_NUMFAB) VALUES ('SAL','SN-S1')"));
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L1',:f,4)"),
+            {{"f", QDate(2026, 3, 1)}});
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L5',:f,3)"),
+            {{"f", QDate(2026, 3, 5)}});
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('SAL','LS',:f,3)"),
+            {{"f", QDate(2026, 3, 2)}});
+    const struct {
+        const char* nom;
+        const char* opcions;
+        tKDFAICColumna columna;
+        const char* tria;
+        int files;
+        tKDFAICColumna altra;  // a cell the check fills from the pick
+        const char* valorAltra;
+    } casos[] = {
+        {"serial number", "I_NUM_FAB='S', I_TRAZABI='N', I_VEN_CV12='I', I_VEN_CV1='', I_VEN_CV2=''", fiNumFabricacio,
+         "SN-A2", 2, fiNumFabricacio, "SN-A2"},
+        {"lot", "I_NUM_FAB='N', I_TRAZABI='S', I_VEN_CV12='', I_VEN_CV1='', I_VEN_CV2='T'", fiPartida, "L5", 2,
+         fiDataPartida, "05/03/26"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa(U("UPDATE KDINI SET I_EJERCIC=2026, ") + U(c.opcions));
+        context.RefrescaValorsTaulaINI();
+        delete f;
+        Obre();
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(f->ConfCol.Te(c.columna));
+        f->Codi->setText(U("5"));
+        ASSERT_TRUE(f->Nou());
+        ASSERT_TRUE(f->EscriuCella(0, fiData, U("10/03/26"))) << f->Avisos.join(u'\n').toStdString();
+        ASSERT_TRUE(f->EscriuCella(0, fiCodi, U("HARINA"))) << f->Avisos.join(u'\n').toStdString();
+        f->Reixa->item(0, f->Col(c.columna))->setText(QString());
+        f->Reixa->setFocus();
+        f->Reixa->setCurrentCell(0, f->Col(c.columna));
+        RespostaBusca resposta(U(c.tria));
+        QTest::keyClick(f->Reixa, Qt::Key_F3);
+        // Only the row's article's numbers or lots with stock are offered.
+        EXPECT_EQ(resposta.Files, c.files);
+        EXPECT_EQ(Text(0, c.columna), U(c.tria));
+        EXPECT_EQ(Text(0, c.altra), U(c.valorAltra));
+    }
+}
+
+TEST_P(EinesConsums, TheDescriptionOpensWhereItsUnderscoreWas)
+{
+    Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN) "
+              "VALUES ('CAJA','CAJA DE _ UNIDADES','01A',0,10)"));
+    Obre();
+    QApplication::setActiveWindow(f);
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    ASSERT_TRUE(f->EscriuCella(0, fiCodi, U("CAJA")));
+    EXPECT_EQ(Text(0, fiDescripcio), U("CAJA DE _ UNIDADES"));
+    QLineEdit* editor = EditaCella(0, fiDescripcio);
+    ASSERT_NE(editor, nullptr);
+    // Without any "_", nothing selected, the caret where the first one was.
+    ASSERT_TRUE(Espera([editor] { return !editor->hasSelectedText(); }));
+    EXPECT_EQ(editor->text(), U("CAJA DE  UNIDADES"));
+    EXPECT_EQ(editor->cursorPosition(), 8);
+    QTest::keyClicks(editor, U("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Espera([this] { return Text(0, fiDescripcio) == U("CAJA DE 12 UNIDADES"); }))
+        << Text(0, fiDescripcio).toStdString();
+    // A description without "_" opens as it is, selected whole.
+    editor = EditaCella(0, fiDescripcio);
+    ASSERT_NE(editor, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->text(), U("CAJA DE 12 UNIDADES"));
+    EXPECT_EQ(editor->selectedText(), U("CAJA DE 12 UNIDADES"));
+}
+
+TEST_P(EinesConsums, QuickEntrySearchesArticleAndAccountWithF3)
+{
+    e = detall::ConstrueixFinestra<EntradaProva>(nullptr, OperacioConsums, tZ72Opcions());
+    e->show();
+    QApplication::setActiveWindow(e);
+    QApplication::processEvents();
+    // Without formula variables there are no measures nor units.
+    EXPECT_FALSE(e->Medidas->isVisible());
+    EXPECT_FALSE(e->Unidades->isVisible());
+    EXPECT_EQ(e->height(), 436);
+    // F3 in the article: the pick is confirmed as typed (its description follows).
+    e->Articulo->setFocus();
+    ASSERT_TRUE(Espera([this] { return e->fPosicio == TKDFAIC1F::poArticle; }));
+    e->Tria = U("HARINA");
+    QTest::keyClick(e->Articulo, Qt::Key_F3);
+    ASSERT_TRUE(Espera([this] { return e->DescripcionArticulo->text() == U("HARINA FINA"); }))
+        << e->DescripcionArticulo->text().toStdString();
+    EXPECT_EQ(e->Cerques.value(0), Taula("KDART"));
+    EXPECT_EQ(e->Articulo->text(), U("HARINA"));
+    // An unknown account is emptied and its search opens; the pick is the account.
+    e->Cuenta->setFocus();
+    ASSERT_TRUE(Espera([this] { return e->fPosicio == TKDFAIC1F::poClient; }));
+    e->Cuenta->setText(U("77"));
+    e->Tria = U("5");
+    EXPECT_FALSE(e->ValidaCamp(TKDFAIC1F::poClient));
+    ASSERT_TRUE(Espera([this] { return e->DCuenta->text() == U("OBRADOR"); })) << e->DCuenta->text().toStdString();
+    EXPECT_EQ(e->Cerques.value(1), Taula("KDCLI"));
+    EXPECT_EQ(e->Cuenta->text(), U("5"));
+    // An unknown article the same; nothing picked leaves it empty.
+    e->Tria.clear();
+    e->Articulo->setFocus();
+    e->Articulo->setText(U("NOEXISTE"));
+    EXPECT_FALSE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    ASSERT_TRUE(Espera([this] { return e->Cerques.size() == 3; }));
+    EXPECT_EQ(e->Cerques.value(2), Taula("KDART"));
+    EXPECT_TRUE(e->Articulo->text().isEmpty());
+}
+
+TEST_P(EinesConsums, QuickEntryMeasuresAndUnitsUnderTheSectionFormula)
+{
+    Executa(U("UPDATE KDINI SET I_EJERCIC=2026, I_VEN_CV12='@', I_DEC_CANT=2"));
+    context.RefrescaValorsTaulaINI();
+    Executa(U("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,S_FORCAN) VALUES (7,'TABLEROS',0,'@T')"));
+    Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN) "
+              "VALUES ('TABLERO','TABLERO DE _ CM','01A',7,50)"));
+    e = detall::ConstrueixFinestra<EntradaProva>(nullptr, OperacioConsums, tZ72Opcions());
+    e->show();
+    QApplication::setActiveWindow(e);
+    QApplication::processEvents();
+    EXPECT_TRUE(e->Medidas->isVisible());
+    EXPECT_TRUE(e->Unidades->isVisible());
+    EXPECT_EQ(e->height(), 486);
+    EXPECT_FALSE(e->Medidas->isEnabled());
+    e->Fecha->SetDate(QDateTime(QDate(2026, 3, 10), QTime()));
+    e->Articulo->setText(U("TABLERO"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    EXPECT_TRUE(e->Medidas->isEnabled());
+    EXPECT_TRUE(e->Unidades->isEnabled());
+    // The description opens at its "_", typing over the blank there; the measures keep to what is
+    // left of the row's 30 characters.
+    e->DescripcionArticulo->setFocus();
+    ASSERT_TRUE(Espera([this] { return !e->DescripcionArticulo->hasSelectedText() &&
+                                       e->DescripcionArticulo->cursorPosition() == 11; }));
+    EXPECT_EQ(e->DescripcionArticulo->text(), U("TABLERO DE   CM"));
+    EXPECT_TRUE(ModeSobreescriure);
+    EXPECT_EQ(e->Medidas->maxLength(), 20);
+    ModeSobreescriure = false;
+    e->DescripcionArticulo->setText(U("TABLERO DE 20 CM"));
+    // 2 by 3 measured, 2 units: 12 of quantity; a quantity of 18 makes 3 units.
+    e->Cuenta->setText(U("5"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poClient));
+    EXPECT_TRUE(e->Cantidad->text().trimmed().isEmpty());
+    e->Documento->clear();
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poDocument));
+    e->Medidas->setText(U("2*3"));
+    e->Unidades->setText(U("2"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poUnitats));
+    EXPECT_EQ(e->Cantidad->TextAsCurrency(), Money::fromInteger(12));
+    e->Cantidad->setText(U("18"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poQuantitat));
+    EXPECT_EQ(e->Unidades->text().trimmed(), U("3"));
+    ASSERT_TRUE(e->Confirma()) << e->Avisos.join(u'\n').toStdString();
+    // The measures go after the description in the row.
+    EXPECT_EQ(Valor(U("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_CLI=5")).toString().trimmed(),
+              U("TABLERO DE 20 CM 2*3"));
+    EXPECT_TRUE(e->Medidas->text().isEmpty());
+    EXPECT_TRUE(e->Unidades->text().isEmpty());
+    // The article "0" measures nothing.
+    e->Articulo->setText(U("0"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    EXPECT_FALSE(e->Medidas->isEnabled());
 }
 
 EMPRESA_PROVA_MOTORS(EinesConsums);

@@ -476,6 +476,49 @@ TEST_P(BuscaF3, PaymentTermsGoThroughTheSamePath)
     EXPECT_EQ(edit->text(), QStringLiteral("0303030"));
 }
 
+TEST_P(BuscaF3, AValueOfNoControlTakesThePickAndNamesItsArticle)
+{
+    // The lots of the named article only (with stock), from a value of no field: the pick comes
+    // back in the value, a cancel leaves it; no control of the screen is written.
+    for (const char* a : {"HARINA", "SAL"})
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO) VALUES (:C)"), {{QStringLiteral("C"), QString::fromLatin1(a)}});
+    for (const char* lot : {"HARINA:L1:4", "HARINA:L2:0", "HARINA:L3:2", "SAL:S1:5"}) {
+        const QStringList parts = QString::fromLatin1(lot).split(u':');
+        Executa(QStringLiteral("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN,Z_EX_INICI) VALUES (:c,:p,:f,:e,0)"),
+                {{QStringLiteral("c"), parts[0]}, {QStringLiteral("p"), parts[1]},
+                 {QStringLiteral("f"), QDate(2026, 3, 1)}, {QStringLiteral("e"), parts[2].toInt()}});
+    }
+    QWidget finestra;
+    auto* edit = new tZ72Edit(&finestra);
+    new QVBoxLayout(&finestra);
+    finestra.layout()->addWidget(edit);
+    finestra.show();
+    QApplication::setActiveWindow(&finestra);
+    edit->setFocus();
+    edit->setText(QStringLiteral("AQUI"));
+    QCoreApplication::processEvents();
+    int files = -1;
+    QTimer::singleShot(0, [&] {
+        auto* w = FinestraBuscarOberta();
+        ASSERT_NE(w, nullptr);
+        files = int(w->DBGrid->Model()->ComptaExacte());
+        w->BotoSpeedINTClick();
+    });
+    QString valor;
+    EXPECT_EQ(ExecutaBuscaF3Valor(10043, 0, valor, QStringLiteral("HARINA")), BuscaF3Triat);
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(valor.trimmed(), QStringLiteral("L1"));
+    EXPECT_EQ(edit->text(), QStringLiteral("AQUI"));
+    QTimer::singleShot(0, [] {
+        auto* w = FinestraBuscarOberta();
+        ASSERT_NE(w, nullptr);
+        w->BotoSpeedESCClick();
+    });
+    valor = QStringLiteral("L3");
+    EXPECT_NE(ExecutaBuscaF3Valor(10043, 0, valor, QStringLiteral("HARINA")), BuscaF3Triat);
+    EXPECT_EQ(valor, QStringLiteral("L3"));
+}
+
 EMPRESA_PROVA_MOTORS(BuscaF3);
 
 }  // namespace

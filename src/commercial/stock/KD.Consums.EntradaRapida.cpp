@@ -8,6 +8,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -66,8 +67,8 @@ bool ConsumTancat(dal::Connection& parConnexio, qint64 parCompte, qint64 parNume
 
 std::optional<tKDArticleRapida> LlegeixArticleRapida(dal::Connection& parConnexio, const QString& parCodi)
 {
-    dal::Query q(parConnexio, L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_P_C_PROM, A_CAMPVAR2 FROM KDART "
-                                "WHERE (A_CODIGO=:pCodi)"));
+    dal::Query q(parConnexio, L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_P_C_PROM, A_CAMPVAR2, S_FORCAN FROM KDART "
+                                "LEFT JOIN KDSEC ON (S_NUMERO=A_SECCION) WHERE (A_CODIGO=:pCodi)"));
     q.SetParam(QStringLiteral("pCodi"), parCodi.trimmed().toUpper());
     if (!q.Open() || q.Eof())
         return std::nullopt;
@@ -78,8 +79,30 @@ std::optional<tKDArticleRapida> LlegeixArticleRapida(dal::Connection& parConnexi
         a.Seccio = Enter(q.Value(2));
     a.CostMig = Diners(q.Value(3));
     a.UnitatsCaixa = TextAMonedaAmbPunt(q.Value(4).toString().trimmed().replace(u',', u'.'));
+    a.FormulaQuantitat = q.Value(5).isNull() ? QString() : q.Value(5).toString().trimmed();
     return a;
 }
+
+tKDDescripcioRapida DescripcioAEditarRapida(const QString& parDescripcio)
+{
+    tKDDescripcioRapida r{parDescripcio, -1, false};
+    const qsizetype p = parDescripcio.indexOf(u'_');
+    if (p < 0)
+        return r;
+    r.Cursor = int(p);
+    if (p == parDescripcio.size() - 1) {
+        r.Text = parDescripcio.left(p);
+        return r;
+    }
+    QString t = parDescripcio.left(p) + u' ' + parDescripcio.mid(p + 1, 1000);
+    while (t.endsWith(u' '))
+        t.chop(1);
+    r.Text = t;
+    r.Sobreescriure = true;
+    return r;
+}
+
+int LongitudMidesRapida(int parCursor) { return std::max(0, 31 - std::max(0, parCursor)); }
 
 std::optional<tKDCompteRapida> LlegeixCompteRapida(dal::Connection& parConnexio, qint64 parCompte)
 {

@@ -58,11 +58,26 @@ QList<tKDPartidaConsum> PartidesArticle(dal::Connection& parConnexio, const QStr
 // price proposed, 0 when the article has none) and units per box.
 struct tKDArticleRapida {
     QString Codi, Descripcio;
+    QString FormulaQuantitat;  // its section's quantity formula (S_FORCAN), empty without one
     std::optional<qint64> Seccio;
     Money CostMig;
     Money UnitatsCaixa;
 };
 std::optional<tKDArticleRapida> LlegeixArticleRapida(dal::Connection& parConnexio, const QString& parCodi);
+// The quick entry's description as its field opens: the text up to the first "_", and what
+// followed it after a blank (the caret on that blank, typing over it) or nothing when the "_"
+// ended it (typing inserts). Cursor is -1 without "_".
+struct tKDDescripcioRapida {
+    QString Text;
+    int Cursor = -1;
+    bool Sobreescriure = false;
+    bool operator==(const tKDDescripcioRapida&) const = default;
+};
+tKDDescripcioRapida DescripcioAEditarRapida(const QString& parDescripcio);
+// The longest measures text beside a description whose caret is at parCursor: description,
+// blank and measures fill the row's 30 characters.
+int LongitudMidesRapida(int parCursor);
+
 // The account: its name and the warehouse it consumes from (its own, else its salesman's, else 0).
 struct tKDCompteRapida {
     QString Nom;

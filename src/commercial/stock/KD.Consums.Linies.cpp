@@ -215,6 +215,17 @@ QDate DataCellaConsum(const QString& parText)
 
 QString TextNumeroConsum(Money parValor, int parDecimals) { return TextNumero(parValor, parDecimals); }
 
+tKDDescripcioAEditar DescripcioAEditarConsum(const QString& parDescripcio)
+{
+    tKDDescripcioAEditar r{parDescripcio, -1};
+    const qsizetype p = parDescripcio.indexOf(u'_');
+    if (p < 0)
+        return r;
+    r.Text.remove(u'_');
+    r.Cursor = int(p);
+    return r;
+}
+
 QString TextDataConsum(const QDate& d) { return d.isValid() ? d.toString(L("dd/MM/yy")) : QString(); }
 
 // --- Rows and stored lines ------------------------------------------------------------------------

@@ -160,6 +160,16 @@ private:
     QString fMissatge, fComentari;
 };
 
+// A description as its cell opens for typing: an article's description marks with "_" where the
+// user completes it, so every "_" is taken out and the caret goes where the first one was, with
+// nothing selected. Cursor is -1 (the text as it is) without "_".
+struct tKDDescripcioAEditar {
+    QString Text;
+    int Cursor = -1;
+    bool operator==(const tKDDescripcioAEditar&) const = default;
+};
+tKDDescripcioAEditar DescripcioAEditarConsum(const QString& parDescripcio);
+
 // A number as a cell shows it: the user's decimal separator and exactly that many decimals,
 // rounded half away from zero.
 QString TextNumeroConsum(Money parValor, int parDecimals);

@@ -9,6 +9,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Util.Hooks.h"
@@ -22,8 +23,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <cmath>
 #include <memory>
@@ -81,6 +84,35 @@ Money NumeroPortaretalls(const QString& t)
     return Money::fromDouble(v);
 }
 
+// The description cell opens with its "_" taken out and the caret where the first one was.
+class DelegatDescripcio : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setEditorData(QWidget* parEditor, const QModelIndex& parIndex) const override
+    {
+        QStyledItemDelegate::setEditorData(parEditor, parIndex);
+        auto* e = qobject_cast<QLineEdit*>(parEditor);
+        if (e == nullptr)
+            return;
+        const tKDDescripcioAEditar d = DescripcioAEditarConsum(e->text());
+        if (d.Cursor < 0)
+            return;
+        e->setText(d.Text);
+        // The view selects the whole text once this returns: the caret goes to its place right
+        // after, unless a key that opened the editor has already replaced the text.
+        QPointer<QLineEdit> editor(e);
+        QMetaObject::invokeMethod(
+            e,
+            [editor, d] {
+                if (editor && editor->text() == d.Text) {
+                    editor->deselect();
+                    editor->setCursorPosition(d.Cursor);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 }  // namespace
 
 tKDEinesConsum::tKDEinesConsum(TKDFAIC* parFinestra) : QObject(parFinestra), fFinestra(parFinestra)
@@ -100,6 +132,8 @@ tKDEinesConsum::tKDEinesConsum(TKDFAIC* parFinestra) : QObject(parFinestra), fFi
                 break;
             }
     connect(BotoEntradaRapida, &QPushButton::clicked, this, [this] { EntradaRapida(); });
+    if (fFinestra->Col(fiDescripcio) >= 0)
+        fFinestra->Reixa->setItemDelegateForColumn(fFinestra->Col(fiDescripcio), new DelegatDescripcio(this));
 }
 
 bool tKDEinesConsum::eventFilter(QObject* o, QEvent* e)
@@ -112,6 +146,10 @@ bool tKDEinesConsum::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     if (o == fFinestra->Reixa) {
+        if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
+            BuscaCella();
+            return true;
+        }
         if (k->matches(QKeySequence::Copy)) {
             CopiaLinies(fFinestra->Reixa->selectionModel()->selectedRows().isEmpty() &&
                         fFinestra->Reixa->selectedItems().size() <= 1);
@@ -149,6 +187,47 @@ bool tKDEinesConsum::BuscaDocument()
         return false;
     fFinestra->Documento->setText(document.trimmed());
     return fFinestra->Carrega();
+}
+
+bool tKDEinesConsum::BuscaCella()
+{
+    QTableWidget* g = fFinestra->Reixa;
+    const int r = g->currentRow(), c = g->currentColumn();
+    QTableWidgetItem* i = g->item(r, c);
+    tZ72DadesDeThread* t = Principal();
+    // Only a cell the user may type in: the document takes changes and the row's rules allow it.
+    if (i == nullptr || !(i->flags() & Qt::ItemIsEditable) || t == nullptr)
+        return false;
+    const int k = fFinestra->ConfCol.TipusDeColumna(c);
+    int codi = 0;
+    QString article;
+    switch (k) {
+    case fiCodi: codi = t->QuinaTaulaEs(L("KDART")); break;
+    case fiNumFabricacio:
+        codi = 10042;
+        article = Cella(g, r, fFinestra->Col(fiCodi));
+        break;
+    case fiPartida:
+        codi = 10043;
+        article = Cella(g, r, fFinestra->Col(fiCodi));
+        break;
+    default: return false;
+    }
+    if (codi < 0)
+        return false;
+    // What is being typed starts the search; the editor closes without keeping it, so only the
+    // pick reaches the cell.
+    QString valor = i->text();
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && g->viewport()->isAncestorOf(e)) {
+        valor = e->text();
+        emit g->itemDelegateForIndex(g->model()->index(r, c))->closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+    // The articles table offers F2 (a new article) in its search.
+    const qint64 resposta = ExecutaBuscaF3Valor(codi, k == fiCodi ? 1 : 0, valor, article);
+    g->setFocus();
+    if (resposta != BuscaF3Triat || valor.trimmed().isEmpty())
+        return false;
+    return fFinestra->EscriuCella(r, tKDFAICColumna(k), valor.trimmed());
 }
 
 kdvecl::tKDContextConsum tKDEinesConsum::Context() const

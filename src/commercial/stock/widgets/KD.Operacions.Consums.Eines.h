@@ -1,5 +1,6 @@
 #pragma once
-// The consumption window's tools: F3 on the document number (the account's open documents), the
+// The consumption window's tools: F3 on the document number (the account's open documents) and in
+// the grid's article, serial-number and lot cells, the description opened at its "_", the
 // lines on the clipboard (Ctrl+C / Ctrl+V, and Insert: copy a selection, paste into an empty
 // row) and the quick-entry button. Installed on the window by InstallaEinesConsum.
 #include "KD.Operacions.Vendes.Portaretalls.h"
@@ -32,6 +33,10 @@ public:
 
     // F3 on the number: the chosen document is loaded.
     bool BuscaDocument();
+    // F3 in the current cell: the article search in the code, the row's article's serial numbers
+    // or lots in theirs. The pick is typed into the cell and checked as typed; false when the
+    // cell takes no search or nothing was picked.
+    bool BuscaCella();
     // Copies every row (parTotes) or the selected ones under "KDFAIC Ver003".
     void CopiaLinies(bool parTotes);
     // Whether the clipboard holds lines the window reads and a document takes changes.

@@ -1,5 +1,6 @@
 #include "KD.Operacions.Consums.EntradaRapida.h"
 
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Operacions.Consums.Cerca.h"
 #include "KD.Operacions.Consums.h"
@@ -9,15 +10,18 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TipusDada.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
 #include "Z72.Util.Text.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -96,6 +100,19 @@ TKDFAIC1F::TKDFAIC1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
     DDocumento->setGeometry(250, Documento->y(), 280, 24);
     Fase = fila("Fase", 38607, "Fa&se", tNumericPositiu, 1, poFase);
     LFase = findChild<QLabel*>(QStringLiteral("LFase"));
+    Medidas = fila("Medidas", 38608, "Med&idas", tCaracter, 30, poMides);
+    LMedidas = findChild<QLabel*>(QStringLiteral("LMedidas"));
+    Unidades = fila("Unidades", 38609, "U&nidades", tNumeric, 11, poUnitats);
+    LUnidades = findChild<QLabel*>(QStringLiteral("LUnidades"));
+    if (!Formules()) {
+        // Without calculation formulas the quantity and price rows move up into their place.
+        for (QWidget* w : {static_cast<QWidget*>(Medidas), static_cast<QWidget*>(LMedidas),
+                           static_cast<QWidget*>(Unidades), static_cast<QWidget*>(LUnidades)})
+            w->hide();
+        y -= 64;
+    }
+    // Until an article with a quantity formula is typed there is nothing to measure.
+    ActivaMides(false);
     const int yCaixes = y;
     CantidadCajas = fila("CantidadCajas", 38611, "Cajas / Can&tidad", tNumeric, 3, poQuantitatsCaixes);
     findChild<QLabel*>(QStringLiteral("LCantidadCajas"))->hide();
@@ -122,6 +139,18 @@ TKDFAIC1F::TKDFAIC1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
         }
         return false;
     };
+    // F3 in the article, its description and the account: their searches (the bar's F3 does the
+    // same while it is enabled).
+    for (tZ72Edit* camp : {Articulo, DescripcionArticulo, Cuenta})
+        camp->OnKeyDown = [this, camp](tZ72Edit*, QKeyEvent* e) {
+            if (e->key() != Qt::Key_F3 || e->modifiers() != Qt::NoModifier)
+                return false;
+            if (camp == Cuenta)
+                BuscaCompte();
+            else
+                BuscaArticle();
+            return true;
+        };
     if (Caixes()) {
         CantidadCajas->move(180, CantidadCajas->y());
         Cantidad->move(CantidadCajas->x() + CantidadCajas->width() + 4, Cantidad->y());
@@ -129,7 +158,7 @@ TKDFAIC1F::TKDFAIC1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
     } else {
         CantidadCajas->hide();
     }
-    resize(560, 436);
+    resize(560, Formules() ? 486 : 436);
     setStyleSheet(QStringLiteral("QLabel#Titol { color: rgb(128,0,128); }"));
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { Confirma(); });
     connect(BotoFIN, &QAbstractButton::clicked, this, [this] { BotoFINClick(); });
@@ -137,6 +166,10 @@ TKDFAIC1F::TKDFAIC1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
     connect(BotoF3, &QAbstractButton::clicked, this, [this] {
         if (fPosicio == poDocument)
             BuscaDocument();
+        else if (fPosicio == poArticle || fPosicio == poDescripcioArticle)
+            BuscaArticle();
+        else if (fPosicio == poClient)
+            BuscaCompte();
     });
 }
 
@@ -152,6 +185,7 @@ void TKDFAIC1F::FormCreate()
 }
 
 bool TKDFAIC1F::Caixes() const { return QuantitatCaixesActiva(Principal()); }
+bool TKDFAIC1F::Formules() const { return DonaTipusVariables12(0, Principal()) == topc12_FormulesCalcul; }
 bool TKDFAIC1F::Tracabilitat() const { return TracabilitatActiva(Principal()); }
 
 void TKDFAIC1F::Avisa(const QString& parTexte)
@@ -169,8 +203,77 @@ bool TKDFAIC1F::MostraCerca(qint64 parCompte, QString& parDocument, QString& par
 void TKDFAIC1F::Entra(tERCPosicio parPosicio)
 {
     fPosicio = parPosicio;
+    if (parPosicio == poDescripcioArticle)
+        ObreDescripcio();
     RefrescaBotonsSegonsPosicio();
 }
+
+void TKDFAIC1F::ObreDescripcio()
+{
+    const tKDDescripcioRapida d = DescripcioAEditarRapida(DescripcionArticulo->text());
+    if (d.Cursor < 0)
+        return;
+    DescripcionArticulo->setText(d.Text);
+    DescripcionArticulo->AutoSelect = false;
+    ModeSobreescriure = d.Sobreescriure;
+    // The measures follow the description in the row's 30 characters.
+    const int llarg = LongitudMidesRapida(d.Cursor);
+    Medidas->SetMaxLength(llarg);
+    Medidas->Longitud = llarg;
+    Medidas->resize(llarg * 8 + 7, Medidas->height());
+    // The field may still select its text as it takes the focus: the caret goes to its place
+    // right after, unless the text has changed meanwhile.
+    QPointer<tZ72Edit> e(DescripcionArticulo);
+    QMetaObject::invokeMethod(
+        this,
+        [e, d] {
+            if (e && e->text() == d.Text) {
+                e->deselect();
+                e->setCursorPosition(d.Cursor);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TKDFAIC1F::ActivaMides(bool parActiu)
+{
+    const bool actiu = parActiu && Formules();
+    for (QWidget* w : {static_cast<QWidget*>(Medidas), static_cast<QWidget*>(LMedidas),
+                       static_cast<QWidget*>(Unidades), static_cast<QWidget*>(LUnidades)})
+        w->setEnabled(actiu);
+}
+
+void TKDFAIC1F::QuantitatDeMides()
+{
+    if (vFormulaCantidad.isEmpty())
+        return;
+    const Money q = CalculaQuantitatFormula(0, Articulo->text().trimmed(), QString::number(Enter(Cuenta->text()).value_or(0)),
+                                            Medidas->text().trimmed(), QString(), QString(), Unidades->text().trimmed(),
+                                            Cantidad->text().trimmed(), vFormulaCantidad, false, &Connexio());
+    Cantidad->setText(Text(q, Cantidad->LongitudDecimals));
+}
+
+void TKDFAIC1F::BuscaArticle() { BuscaTaula(Articulo, QStringLiteral("KDART")); }
+void TKDFAIC1F::BuscaCompte() { BuscaTaula(Cuenta, QStringLiteral("KDCLI")); }
+
+void TKDFAIC1F::BuscaTaula(tZ72Edit* parCamp, const QString& parTaula)
+{
+    tZ72DadesDeThread* t = Principal();
+    const int codi = t ? t->QuinaTaulaEs(parTaula) : -1;
+    if (codi < 0)
+        return;
+    QString valor = parCamp->text().trimmed();
+    if (ObreCerca(codi, valor) != BuscaF3Triat || valor.trimmed().isEmpty())
+        return;
+    parCamp->setText(valor.trimmed());
+    parCamp->setFocus();
+    // The pick is checked at once (the dialog may not have the focus back yet), then confirmed
+    // as if typed.
+    ValidaCamp(parCamp == Cuenta ? poClient : poArticle, true);
+    QCoreApplication::postEvent(parCamp, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+}
+
+qint64 TKDFAIC1F::ObreCerca(int parCodi, QString& parValor) { return ExecutaBuscaF3Valor(parCodi, 1, parValor); }
 
 void TKDFAIC1F::PreparaModificacions(tModificacionsAFerAControls& m)
 {
@@ -180,7 +283,10 @@ void TKDFAIC1F::PreparaModificacions(tModificacionsAFerAControls& m)
         m[amagat].pVisible = false;
     const bool compteZero = Cuenta && Cuenta->text().trimmed() == u"0";
     m[tBotoF3].pVisible = true;
-    m[tBotoF3].pEnabled = fPosicio == poDocument && Cuenta && !Cuenta->text().trimmed().isEmpty() && !compteZero;
+    // Articles in the article and its description, customers in the account, the account's open
+    // documents in the number (not for account 0).
+    m[tBotoF3].pEnabled = fPosicio == poArticle || fPosicio == poDescripcioArticle || fPosicio == poClient ||
+                          (fPosicio == poDocument && Cuenta && !Cuenta->text().trimmed().isEmpty() && !compteZero);
     m[tBotoINI].pVisible = true;
     m[tBotoINI].pEnabled = true;
     m[tBotoINI].pTipusImatge = tBoto_INI_Cancelar;
@@ -215,27 +321,37 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
             return false;
         if (codi == u"0") {
             vUnidadesCaja = Money();
+            vFormulaCantidad.clear();
+            ActivaMides(false);
             DescripcionArticulo->setFocus();
             return true;
         }
         const auto a = LlegeixArticleRapida(Connexio(), codi);
         if (!a) {
+            // The field is emptied and its search opens.
             Articulo->clear();
-            Beep();
+            if (parMissatges)
+                QCoreApplication::postEvent(Articulo, new QKeyEvent(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier));
+            else
+                Beep();
             return false;
         }
         Articulo->setText(a->Codi);
         DescripcionArticulo->setText(a->Descripcio);
         vSeccion = a->Seccio;
+        vFormulaCantidad = Formules() ? a->FormulaQuantitat : QString();
+        ActivaMides(!vFormulaCantidad.isEmpty());
         vUnidadesCaja = Caixes() ? a->UnitatsCaixa : Money();
         // The article's own average cost, 0 included: never the price of the article before.
         vPrecioUnitario = a->CostMig;
         PrecioUnitario->setText(Text(vPrecioUnitario, PrecioUnitario->LongitudDecimals));
         return true;
     }
-    case poDescripcioArticle:
     case poMides:
     case poUnitats:
+        QuantitatDeMides();
+        return true;
+    case poDescripcioArticle:
     case poPreuUnitari:
     case poBotons: return true;
     case poClient: {
@@ -244,15 +360,19 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
         const auto compte = Enter(Cuenta->text());
         const auto c = compte ? LlegeixCompteRapida(Connexio(), *compte) : std::nullopt;
         if (!c) {
+            // The field is emptied and the customers' search opens.
             Cuenta->clear();
-            Beep();
+            if (parMissatges)
+                QCoreApplication::postEvent(Cuenta, new QKeyEvent(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier));
+            else
+                Beep();
             return false;
         }
         DCuenta->setText(*compte == 0 ? T(38615, "Consumo interno") : c->Nom);
         Fase->setEnabled(*compte == 0);
         LFase->setEnabled(*compte == 0);
         vAlmacen = c->Magatzem;
-        if (Cantidad->text().trimmed().isEmpty())
+        if (Cantidad->text().trimmed().isEmpty() && !Formules() && !Caixes())
             Cantidad->setText(Text(Money::fromInteger(1), Cantidad->LongitudDecimals));
         RefrescaBotonsSegonsPosicio();
         return true;
@@ -303,6 +423,14 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
     case poQuantitat:
         if (Cantidad->text().trimmed().isEmpty())
             Cantidad->setText(Text(Money::fromInteger(1), Cantidad->LongitudDecimals));
+        // The units the quantity makes under the formula, whole (halves away from zero, as
+        // every rounding of the program).
+        if (Formules() && !vFormulaCantidad.isEmpty())
+            Unidades->setText(Text(CalculaQuantitatFormula(0, Articulo->text().trimmed(),
+                                                           QString::number(Enter(Cuenta->text()).value_or(0)),
+                                                           Medidas->text().trimmed(), QString(), QString(), QString(),
+                                                           Cantidad->text().trimmed(), vFormulaCantidad, true, &Connexio()),
+                                   0));
         return true;
     }
     return true;
@@ -366,7 +494,7 @@ void TKDFAIC1F::BotoINIClick()
 
 void TKDFAIC1F::NetejaCompte()
 {
-    for (tZ72Edit* e : {Cuenta, Documento, Fase, CantidadCajas, Cantidad})
+    for (tZ72Edit* e : {Cuenta, Documento, Fase, Medidas, Unidades, CantidadCajas, Cantidad})
         e->clear();
     DCuenta->clear();
     DDocumento->clear();
@@ -413,7 +541,9 @@ bool TKDFAIC1F::Confirma()
     const QDateTime data = Fecha->text().trimmed().isEmpty() ? GLOB().DataUsuari() : Fecha->Date();
     l.Data = data.isValid() ? data.date() : QDate::currentDate();
     l.Codi = Articulo->text().trimmed();
-    l.Descripcio = DescripcionArticulo->text().trimmed();
+    // The measures go after the description.
+    l.Descripcio = (DescripcionArticulo->text().trimmed() + u' ' + (Formules() ? Medidas->text().trimmed() : QString()))
+                       .trimmed();
     l.Compte = *compte;
     l.Numero = *numero;
     l.Fase = *compte == 0 && fase ? int(*fase) : 0;

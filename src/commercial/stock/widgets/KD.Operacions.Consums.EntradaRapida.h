@@ -18,15 +18,18 @@ public:
                        poQuantitatsCaixes, poQuantitat, poPreuUnitari, poBotons };
 
     tZ72Edit *Fecha = nullptr, *Articulo = nullptr, *DescripcionArticulo = nullptr, *Cuenta = nullptr,
-             *Documento = nullptr, *Fase = nullptr, *CantidadCajas = nullptr, *Cantidad = nullptr,
-             *PrecioUnitario = nullptr;
-    QLabel *DCuenta = nullptr, *DDocumento = nullptr, *LFase = nullptr, *LCantidad = nullptr;
+             *Documento = nullptr, *Fase = nullptr, *Medidas = nullptr, *Unidades = nullptr,
+             *CantidadCajas = nullptr, *Cantidad = nullptr, *PrecioUnitario = nullptr;
+    QLabel *DCuenta = nullptr, *DDocumento = nullptr, *LFase = nullptr, *LMedidas = nullptr, *LUnidades = nullptr,
+           *LCantidad = nullptr;
 
     tERCPosicio fPosicio = poData;
     std::optional<qint64> vSeccion;
     int vAlmacen = 0;
     Money vPrecioUnitario;
     Money vUnidadesCaja;
+    // The article's section quantity formula, kept only while measures and units are shown.
+    QString vFormulaCantidad;
     // Lines written since the dialog opened, with the internal number each went to.
     QList<qint64> DocumentsGravats;
 
@@ -39,6 +42,12 @@ public:
     void ProposaDocument();
     // F3 in the document field: the account's open documents.
     void BuscaDocument();
+    // F3 in the article (or its description) and account fields: the articles' or customers'
+    // search; the pick is confirmed in its field as if typed.
+    void BuscaArticle();
+    void BuscaCompte();
+    // Measures and units are asked only when the line variables are calculation formulas.
+    bool Formules() const;
     void BotoFINClick();
     void BotoINIClick();
 
@@ -49,10 +58,18 @@ protected:
     virtual void Beep();
     // Opens the search of open documents; true with the number and description chosen.
     virtual bool MostraCerca(qint64 parCompte, QString& parDocument, QString& parDescripcio);
+    // Opens the search of a table (its dictionary index) from parValor; the reply, the pick in parValor.
+    virtual qint64 ObreCerca(int parCodi, QString& parValor);
 
 private:
     void NetejaCompte();
     void Entra(tERCPosicio parPosicio);
+    void BuscaTaula(tZ72Edit* parCamp, const QString& parTaula);
+    // The description field opened at its "_".
+    void ObreDescripcio();
+    // The quantity from measures and units under the article's formula.
+    void QuantitatDeMides();
+    void ActivaMides(bool parActiu);
     bool Caixes() const;
     bool Tracabilitat() const;
 };
