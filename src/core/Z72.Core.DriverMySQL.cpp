@@ -747,6 +747,21 @@ void tZ72BD_DriverMySQL::EsborraEmpresesAMitges(dal::Connection& parConnexio, co
     fDarrerError = motiu;
 }
 
+// The server drops a closed session from its list a moment after the client has gone (a
+// client's close does not wait for it): a connection this program has just closed (the company
+// itself, a list's name reader) is waited for, up to two seconds, before a count above
+// parPropies (the sessions the caller holds itself) is believed.
+int tZ72BD_DriverMySQL::ComptaSessionsAssentades(dal::Query& parQuery, int parPropies)
+{
+    int sessions = LlegeixComptador(parQuery);
+    QDeadlineTimer limit(2000);
+    while (fDarrerError.isEmpty() && sessions > parPropies && !limit.hasExpired()) {
+        QThread::msleep(50);
+        sessions = LlegeixComptador(parQuery);
+    }
+    return sessions;
+}
+
 bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
                                                  const QString& parExercici, const QString& parNumEmpresa,
                                                  const QString& /*parDiscEmpresesFireBird*/)
@@ -767,15 +782,7 @@ bool tZ72BD_DriverMySQL::Driver_EsborraBDEmpresa(const QString& parIPServidor, c
     const QString nom = DonaNomBDEmpresaMySQL(parIPServidor, parPrograma2, exercici, numEmpresa);
     dal::Query q(connexio, QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
     q.SetParam(QStringLiteral("BD"), nom);
-    // The server drops a closed session from its list a moment after the client has gone: a
-    // connection this program has just closed (the company itself, the list's name reader) is
-    // waited for, up to two seconds, before the company counts as in use.
-    int enUs = LlegeixComptador(q);
-    QDeadlineTimer limit(2000);
-    while (fDarrerError.isEmpty() && enUs > 0 && !limit.hasExpired()) {
-        QThread::msleep(50);
-        enUs = LlegeixComptador(q);
-    }
+    const int enUs = ComptaSessionsAssentades(q, 0);
     if (!fDarrerError.isEmpty())
         return false;
     if (enUs > 0) {
@@ -810,7 +817,8 @@ int tZ72BD_DriverMySQL::Driver_DonaConnexionsActives(dal::Connection& parConnexi
     dal::Query q(parConnexioEmpresa,
                  QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist WHERE lower(db)=lower(:BD)"));
     q.SetParam(QStringLiteral("BD"), DonaNomBDEmpresaMySQL(parIpServidor, parPrograma2, parExercici, parNumEmpresa));
-    return LlegeixComptador(q);
+    // Counted with this connection, its own.
+    return ComptaSessionsAssentades(q, 1);
 }
 
 int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,

@@ -127,6 +127,8 @@ private:
     Obertura Obre(dal::Connection& parConnexio, const QString& parIPServidor, const QString& parNomBD);
     bool CreaBaseDades(const QString& parIPServidor, const QString& parNomBD, const char* parOpcions);
     bool EsborraBaseDades(const QString& parIPServidor, const QString& parNomBD);
+    // A processlist count (parQuery), read again for a moment while above parPropies.
+    int ComptaSessionsAssentades(dal::Query& parQuery, int parPropies);
     // The table a new common schema gets first and its one row last: a schema with the table and no row
     // is one whose creation never finished.
     static constexpr const char* kTaulaMarcaCreacio = "Z72CREACION";
