@@ -339,6 +339,43 @@ TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)
     EXPECT_EQ(Saldos(S("A")), S("A/--=25 A/TJ=12"));
 }
 
+// A closing dates again, to now, the rows of its last day stamped later than now (a till whose
+// clock ran ahead), whether or not the detail is read: the summary is summed by the server and only
+// those rows are fetched. The test's working date is before today, so now's hour reads "A0:00" to
+// "C3:59": "C9:59" is later, a one-digit hour and another day's row are not.
+TEST_P(Caixa, AClosingDatesAgainTheLastDaysRowsStampedLaterThanNow)
+{
+    for (const bool detallat : {false, true}) {
+        SCOPED_TRACE(detallat ? "with the detail" : "summary only");
+        Executa("DELETE FROM KDCAJ");
+        Fila tard{"T", "A", 0, "", "5"};
+        tard.Hora = "C9:59";
+        Fila unDigit{"T", "A", 0, "", "2"};
+        unDigit.Hora = "9:30";
+        Fila ahir{"T", "A", -1, "", "1"};
+        ahir.Hora = "C9:59";
+        Posa({tard, unDigit, ahir, {"T", "B", 0, "TJ", "4"}});
+        const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+        QList<tVQSaldoCaixa> resum;
+        QList<tVQDetallCaixa> detall;
+        tVQTPCSaldosCaixa::CalculSaldos(&context, QString(), detallat, true, Avui, darrer, resum, detall);
+        EXPECT_EQ(Resum(resum), S("A/--=8 B/TJ=4"));
+        const auto hora = [&](const char* import, int dies) {
+            return Valor(S("SELECT J_HORA FROM KDCAJ WHERE J_IMPORTE=:i AND J_FECHA=:f"),
+                         {{S("i"), QVariant::fromValue(M(import))}, {S("f"), Avui.addDays(dies)}})
+                .toString()
+                .trimmed();
+        };
+        const QString ara = hora("5", 0);
+        EXPECT_NE(ara, S("C9:59"));
+        EXPECT_LT(ara, S("C9:59"));
+        EXPECT_EQ(ara.size(), 5);
+        EXPECT_EQ(hora("2", 0), S("9:30"));
+        EXPECT_EQ(hora("1", -1), S("C9:59"));
+        EXPECT_EQ(hora("4", 0), S("10:00"));
+    }
+}
+
 TEST_P(Caixa, DetailHoldsExactlyTheRowsOfTheSummary)
 {
     // Cash, codes sorting round it, an opening, two terminals.

@@ -293,13 +293,9 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
         }
 
     // Every other open row but notes ("R"), up to the date and the row number.
-    {
-        const QString sql = L("SELECT J_TERMINAL,J_MONEDA,J_IMPORTE,J_TIPO_REG,J_NUMERO,J_LINEA,J_FECHA,J_HORA,"
-                              "J_NUM_DOC,J_PERSONAS FROM KDCAJ WHERE ") +
-                            filtre +
-                            L("J_FECHA<=:pFECHA AND (J_TIPO_REG<>:pTIPOREG_R AND J_TIPO_REG<>:pTIPOREG_S) AND "
-                              "J_ACUMULAD<>:pACUMULAD AND J_NUMERO<=:pDARRERNUMERO ORDER BY J_NUMERO, J_LINEA");
-        dal::Query q(con, sql, &t);
+    const QString condicio = filtre + L("J_FECHA<=:pFECHA AND (J_TIPO_REG<>:pTIPOREG_R AND J_TIPO_REG<>:pTIPOREG_S) AND "
+                                        "J_ACUMULAD<>:pACUMULAD AND J_NUMERO<=:pDARRERNUMERO");
+    const auto posaParametres = [&](dal::Query& q) {
         if (!caixa.isEmpty())
             q.SetParam(L("pTERMINAL"), caixa);
         q.SetParam(L("pFECHA"), parDataFinal);
@@ -307,6 +303,22 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
         q.SetParam(L("pTIPOREG_S"), L("S"));
         q.SetParam(L("pACUMULAD"), L("S"));
         q.SetParam(L("pDARRERNUMERO"), parDarrerMovimentCaixa);
+    };
+    const auto suma = [&](const QString& parTerminal, const QString& parMoneda, Money parImport) {
+        auto it = std::find_if(parCaixesResum.begin(), parCaixesResum.end(), [&](const tVQSaldoCaixa& x) {
+            return x.Terminal == parTerminal && x.Moneda == parMoneda;
+        });
+        if (it == parCaixesResum.end())
+            parCaixesResum.append({parTerminal, parMoneda, parImport, 0, 0});
+        else
+            it->Saldo += parImport;
+    };
+    if (parDetallat) {
+        const QString sql = L("SELECT J_TERMINAL,J_MONEDA,J_IMPORTE,J_TIPO_REG,J_NUMERO,J_LINEA,J_FECHA,J_HORA,"
+                              "J_NUM_DOC,J_PERSONAS FROM KDCAJ WHERE ") +
+                            condicio + L(" ORDER BY J_NUMERO, J_LINEA");
+        dal::Query q(con, sql, &t);
+        posaParametres(q);
         if (!q.Open())
             ThrowDb(sql, q.LastError());
         for (; !q.Eof(); q.Next()) {
@@ -322,20 +334,44 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
             d.Hora = Text(q.Value(7)).trimmed();
             d.NumDoc = q.Value(8).toInt();
             d.Persones = q.Value(9).toInt();
-            auto it = std::find_if(parCaixesResum.begin(), parCaixesResum.end(), [&](const tVQSaldoCaixa& x) {
-                return x.Terminal == d.Terminal && x.Moneda == d.Moneda;
-            });
-            if (it == parCaixesResum.end())
-                parCaixesResum.append({d.Terminal, d.Moneda, d.Import, 0, 0});
-            else
-                it->Saldo += d.Import;
-            if (parDetallat)
-                parCaixesDetall.append(d);
+            suma(d.Terminal, d.Moneda, d.Import);
+            parCaixesDetall.append(d);
             if (parPrepararPerTancament && d.Data == parDataFinal && HoraComparable(d.Hora) > horaAra)
                 redatar.append({d.Numero, d.Linia});
         }
         if (q.LastError().isError())
             ThrowDb(sql, q.LastError());
+    } else {
+        // Without the detail the server sums: a full journal is not carried over the wire.
+        const QString sql = L("SELECT J_TERMINAL,J_MONEDA,SUM(J_IMPORTE) FROM KDCAJ WHERE ") + condicio +
+                            L(" GROUP BY J_TERMINAL,J_MONEDA");
+        dal::Query q(con, sql, &t);
+        posaParametres(q);
+        if (!q.Open())
+            ThrowDb(sql, q.LastError());
+        for (; !q.Eof(); q.Next())
+            suma(Text(q.Value(0)).trimmed(), Text(q.Value(1)).trimmed(), Mon(q.Value(2)));
+        if (q.LastError().isError())
+            ThrowDb(sql, q.LastError());
+        if (parPrepararPerTancament) {
+            // Only the last day's rows stamped later than now are dated again. An hour written with
+            // one digit ("9:30") is read in its two-digit form, so it is always fetched; any other
+            // hour compares the same on the server as here.
+            const QString sqlHores = L("SELECT J_NUMERO,J_LINEA,J_HORA FROM KDCAJ WHERE ") + condicio +
+                                     L(" AND J_FECHA=:pFECHADIA AND (J_HORA>:pHORA OR J_HORA LIKE :pUNDIGIT)");
+            dal::Query h(con, sqlHores, &t);
+            posaParametres(h);
+            h.SetParam(L("pFECHADIA"), parDataFinal);
+            h.SetParam(L("pHORA"), horaAra);
+            h.SetParam(L("pUNDIGIT"), L("_:%"));
+            if (!h.Open())
+                ThrowDb(sqlHores, h.LastError());
+            for (; !h.Eof(); h.Next())
+                if (HoraComparable(Text(h.Value(2)).trimmed()) > horaAra)
+                    redatar.append({h.Value(0).toInt(), h.Value(1).toInt()});
+            if (h.LastError().isError())
+                ThrowDb(sqlHores, h.LastError());
+        }
     }
     std::sort(parCaixesResum.begin(), parCaixesResum.end(), ClauMenor);
     std::stable_sort(parCaixesDetall.begin(), parCaixesDetall.end(), [](const tVQDetallCaixa& a, const tVQDetallCaixa& b) {
