@@ -82,7 +82,21 @@ TEST_P(PortapapersVenda, PastedLinesAreValidatedAndComputedAgain)
     }
     EXPECT_EQ(Mon(m.kColTPVQuantitat, 2), Mn("2"));
     EXPECT_LE(m.IvasEnMatriu(), 3);
+    // The footer is worked out once, at the paste's end, and holds every line.
+    const auto sumaLinies = [&] {
+        Money suma;
+        for (int r = 0; r < fReixa->GetRowCount(); ++r)
+            if (!Cel(m.kColTPVCodi, r).trimmed().isEmpty())
+                suma += Mon(m.kColTPVImport, r);
+        return suma;
+    };
+    const Money pegades = sumaLinies();
+    EXPECT_EQ(m.Acumulats.Suma, pegades);
     ComprovaInvariants("after the paste");
+    // A cell typed after the paste moves the footer again at once.
+    ASSERT_TRUE(Valida(m.kColTPVQuantitat, 3, QStringLiteral("4")));
+    EXPECT_NE(sumaLinies(), pegades);
+    EXPECT_EQ(m.Acumulats.Suma, sumaLinies());
 
     // Restaurant with quantities asked: an article the document already holds is left out.
     const QList<bool> repetit = PegaLiniesTPV(m, {Linia("A2", "VINO", "2", "1", "5")}, 4, true);

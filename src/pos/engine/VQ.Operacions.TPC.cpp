@@ -699,8 +699,10 @@ bool tVQTPC_Dades::MatriuFesValida(tVQReixaTPV* parGrid, int ACol, int ARow, QSt
         S(kColTPVImpCom, ARow, QString());
     }
     PosaTitolPrimersSegons(ARow);
-    PeuCalculaTotals();
-    PeuPosaTotals();
+    if (fTotalsAjornats == 0) {
+        PeuCalculaTotals();
+        PeuPosaTotals();
+    }
     return true;
 }
 
@@ -853,8 +855,10 @@ void tVQTPC_Dades::SeparaUnitatsPromocio()
         PosaImportLinea(Reixa, f);
         CalculaBeneficiiComissio(f);
     }
-    PeuCalculaTotals();
-    PeuPosaTotals();
+    if (fTotalsAjornats == 0) {
+        PeuCalculaTotals();
+        PeuPosaTotals();
+    }
     Reixa->SetRow(r + 1);
 }
 
@@ -1344,7 +1348,8 @@ void tVQTPC_Dades::ExpandeixArticleAmbDescomposicio(const QString& parCodi, Mone
                 || VariantAMoneda(q.Value(L("COMPOST_P_DEFINI"))).isZero()))
             AplicaCanonDigitalSiCal(codiArticle, r);
     }
-    PeuCalculaTotals();
+    if (fTotalsAjornats == 0)
+        PeuCalculaTotals();
     Reixa->SetRow(r);
 }
 
@@ -1410,6 +1415,14 @@ void tVQTPC_Dades::PeuCalculaTotals(bool LlegitDeFitxer)
                               serie, tarifa, th, true);
     }
     Acumulats.SumaAcumulats(NIvas, eVenda, CacheCLI, cap, tiquet, false, th);
+}
+
+void tVQTPC_Dades::ReprenTotals()
+{
+    if (fTotalsAjornats > 0 && --fTotalsAjornats == 0) {
+        PeuCalculaTotals();
+        PeuPosaTotals();
+    }
 }
 
 void tVQTPC_Dades::PeuPosaTotals()

@@ -126,6 +126,7 @@ public:
     tVQTPC_B BackEnd;
     tTPC_Estat ffEstat = eTPC_Buit;
     tModus fModus = moNormalExecucio;
+    int fTotalsAjornats = 0;  // see AjornaTotals
     tVQTPC_EstilPeu EstilPeu = epPeuNormal;
     tVQPeuTPV* PeuReixa = nullptr;
     tVQEtiquetaObservacio* LObservacions = nullptr;
@@ -271,6 +272,10 @@ public:
     void PosaImportLinea(tVQReixaTPV* parReixa, int ARow);
     void PeuCalculaTotals(bool LlegitDeFitxer = false);
     void PeuPosaTotals();
+    // While a batch of lines goes in (a paste), the footer is worked out once when the last
+    // ReprenTotals ends it, not after every accepted cell.
+    void AjornaTotals() { ++fTotalsAjornats; }
+    void ReprenTotals();
     void PeuPosaTotalsEnBlanc();
     void CalculaBeneficiiComissio(int Fila);
     // The line amounts by section family, as posting hands them to the invoice header.

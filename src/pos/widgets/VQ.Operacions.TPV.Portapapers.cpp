@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -129,6 +130,9 @@ QList<bool> PegaLiniesTPV(tVQTPC_Dades& m, const QList<QStringList>& parLinies, 
         if (!g->fGetCells(m.kColTPVCodi, f).trimmed().isEmpty())
             bandes.insert(g->fGetCells(m.kColTPVIVA, f).trimmed().toInt());
     int fila = std::clamp(parFila, 0, g->GetRowCount());
+    // The footer once, after the last line, whatever way the paste ends.
+    m.AjornaTotals();
+    const auto totals = qScopeGuard([&m] { m.ReprenTotals(); });
     for (const QStringList& l : parLinies) {
         g->InsertaFila(fila);
         g->SetRow(fila);
@@ -176,8 +180,6 @@ QList<bool> PegaLiniesTPV(tVQTPC_Dades& m, const QList<QStringList>& parLinies, 
         acceptades.append(ok);
     }
     g->SetRow(std::min(fila, g->GetRowCount() - 1));
-    m.PeuCalculaTotals();
-    m.PeuPosaTotals();
     return acceptades;
 }
 
