@@ -1,12 +1,17 @@
 // The consumption tools on every engine: the list the document search shows, the numbers the
 // quick entry proposes, and its lines written as rows (lots spread oldest first, a document
-// refused while closed or locked, numbers taken by another workstation tried again).
+// refused while closed or locked, numbers taken by another workstation tried again, the
+// document's user-defined fields on the new rows), and the price under the section's factor.
 #include "EmpresaProva.h"
 #include "KD.Consums.EntradaRapida.h"
 #include "KD.Consums.Linies.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
 #include "Z72.Core.BDLock.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 
+using empresaprova::AltraEstacio;
 using empresaprova::EmpresaProva;
 
 namespace {
@@ -232,6 +237,80 @@ TEST_P(ConsumsEntradaRapida, ArticleAndAccountProposals)
     EXPECT_EQ(LlegeixCompteRapida(Empresa(), 5)->Magatzem, 4);
     EXPECT_EQ(LlegeixCompteRapida(Empresa(), 6)->Magatzem, 2);
     EXPECT_FALSE(LlegeixCompteRapida(Empresa(), 77));
+}
+
+TEST_P(ConsumsEntradaRapida, TheProposedCostGoesUnderTheSectionsPriceFactor)
+{
+    // A factor multiplies the average cost (the account is a variable of the formula); none,
+    // blank, 0 or a broken formula leave the cost as it is.
+    const struct {
+        const char* nom;
+        std::optional<const char*> factor;  // none: the section has none (NULL)
+        double cost;
+    } casos[] = {
+        {"none", std::nullopt, 2},  {"no factor", "", 2},      {"1.5", "1.5", 3},
+        {"1,5 as typed in Spain", "1,5", 3}, {"0", "0", 2},          {"broken", "2*/", 2},
+    };
+    int n = 10;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString codi = U("ART%1").arg(++n);
+        if (c.factor)
+            Executa(U("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,S_FOCPUNIT) VALUES (:n,'S',0,:f)"),
+                    {{U("n"), n}, {U("f"), U(*c.factor)}});
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN,A_P_C_PROM) "
+                  "VALUES (:c,'X','01A',:n,0,'2')"),
+                {{U("c"), codi}, {U("n"), c.factor ? n : 0}});
+        const auto a = LlegeixArticleRapida(Empresa(), codi);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->FormulaPreu, U(c.factor.value_or("")));
+        EXPECT_EQ(CostAmbFactorSeccio(Empresa(), a->Codi, 5, a->CostMig, a->FormulaPreu), M(c.cost));
+    }
+}
+
+TEST_P(ConsumsEntradaRapida, NewRowsTakeTheDocumentsUserDefinedFieldsAsTheyAreWritten)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    context.RefrescaValorsTaulaINI();
+    CarregaCampsExtraTaules(context);
+    const int t = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(t, 0);
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+        "<defcampo><nombre>LOTEX</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+        "</estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x><y>10</y><campo>LOTEX</campo></editor>"
+        "</hoja></c_extra>";
+    const tZ72ResultatCampsExtra r = ImportaCampsExtra(*context.Taules[size_t(t)].cExtraControls, layout, &context);
+    ASSERT_TRUE(r.Correcte()) << r.Error.toStdString();
+    tKDOpcionsRapida o;
+    o.CampsExtra = &context;
+    const auto grava = [&](const tKDLiniaRapida& l, qint64* numDoc = nullptr) {
+        QString error;
+        EXPECT_EQ(GravaLiniaRapida(Empresa(), l, o, &error, numDoc), tKDResultatRapida::Gravada) << error.toStdString();
+    };
+    qint64 numDoc = 0, altre = 0;
+    grava(Linia(5, 1, 2), &numDoc);
+    Executa(U("UPDATE KDLIN SET LOTEX='AB-12' WHERE L_CANAL='C4' AND L_NUM_DOC=:n"), {{U("n"), numDoc}});
+    // Two lines more, one of them over two lots: every new row carries the value at once, as
+    // another workstation reads it, with no save of the window between.
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L1',:f,1)"),
+            {{U("f"), QDate(2026, 3, 1)}});
+    grava(Linia(5, 1, 1));
+    o.Tracabilitat = true;
+    grava(Linia(5, 1, 3));
+    const QString compta = U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n AND LOTEX='AB-12'");
+    EXPECT_EQ(Enter(compta, {{U("n"), numDoc}}), 4);
+    {
+        AltraEstacio altra(Empresa());
+        dal::Query q(altra.Connexio(), compta);
+        q.SetParam(U("n"), numDoc);
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        EXPECT_EQ(q.Value(0).toLongLong(), 4);
+    }
+    // A new document has no values to take; another document's stay its own.
+    grava(Linia(6, 1, 1), &altre);
+    EXPECT_NE(altre, numDoc);
+    EXPECT_EQ(Enter(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'")), 4);
 }
 
 EMPRESA_PROVA_MOTORS(ConsumsEntradaRapida);

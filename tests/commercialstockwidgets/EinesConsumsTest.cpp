@@ -3,9 +3,13 @@
 // article, serial-number and lot cells types the pick from the program's search window, the
 // description opens at its "_", lines pasted from the sales and work-order windows and from a
 // consumption (refused lines shown in the preview, the amount always the window's), and the
-// quick entry booking one article to several documents, with its searches and measures.
+// quick entry booking one article to several documents, with its searches and measures; an
+// unknown article typed in the grid opening the articles' search; the section's price factor in
+// the quick entry and the grid; the document's extra fields on quick-entry rows at once.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Consums.Cerca.h"
+#include "Z72.CampsExtra.Estructura.h"
+#include "Z72.CampsExtra.h"
 #include "KD.Operacions.Consums.EntradaRapida.h"
 #include "KD.Operacions.Consums.Eines.h"
 #include "KD.Operacions.Consums.h"
@@ -34,6 +38,7 @@
 #include <QTimer>
 #include <functional>
 
+using empresaprova::AltraEstacio;
 using empresaprova::EmpresaProva;
 using namespace kdvecl;
 
@@ -52,7 +57,8 @@ bool Espera(const std::function<bool()>& parCondicio)
 }
 
 // Answers the program's search window when it comes up: types parValor into its first search box
-// and takes the row once the grid stands on it. Notes the table searched and its rows.
+// and takes the row once the grid stands on it (an empty parValor closes it with Esc). Notes the
+// table searched, its rows and the text the search opened with.
 class RespostaBusca {
 public:
     explicit RespostaBusca(const QString& parValor) : fValor(parValor)
@@ -65,6 +71,14 @@ public:
             if (Taula.isEmpty()) {
                 Taula = w->TaulaActual;
                 Files = int(w->DBGrid->Model()->ComptaExacte());
+                for (const tZ72Edit* e : w->EditsCerca())
+                    if (Inicial.isEmpty())
+                        Inicial = e->text().trimmed();
+                if (fValor.isEmpty()) {
+                    fTimer.stop();
+                    w->BotoSpeedESCClick();
+                    return;
+                }
                 if (tZ72Edit* e = w->EditsCerca().value(0)) {
                     e->setFocus();
                     e->setText(fValor);
@@ -79,6 +93,7 @@ public:
     }
     QString Taula;
     int Files = -1;
+    QString Inicial;
 
 private:
     QString fValor;
@@ -630,6 +645,156 @@ TEST_P(EinesConsums, QuickEntryMeasuresAndUnitsUnderTheSectionFormula)
     e->Articulo->setText(U("0"));
     ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
     EXPECT_FALSE(e->Medidas->isEnabled());
+}
+
+TEST_P(EinesConsums, AnUnknownArticleTypedInTheGridOpensTheArticlesSearchFromWhatWasTyped)
+{
+    Executa(U("UPDATE KDINI SET I_DEC_PREC=2"));
+    context.RefrescaValorsTaulaINI();
+    Obre();
+    QApplication::setActiveWindow(f);
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    // Typed and confirmed: told, emptied, and the search opens on what was typed; the pick fills
+    // the row as a typed code does.
+    QLineEdit* editor = EditaCella(0, fiCodi);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, U("HARX"));
+    {
+        RespostaBusca resposta(U("HARINA"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(Espera([this] { return Text(0, fiCodi) == U("HARINA"); })) << Text(0, fiCodi).toStdString();
+        EXPECT_EQ(resposta.Taula, U("KDART"));
+        EXPECT_EQ(resposta.Inicial, U("HARX"));
+    }
+    EXPECT_TRUE(f->Avisos.value(0).contains(U("HARX"))) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Text(0, fiDescripcio), U("HARINA FINA"));
+    EXPECT_EQ(TextAMoneda(Text(0, fiPreu)), Money::fromDouble(1.25));
+    EXPECT_EQ(f->Reixa->currentColumn(), f->Col(fiCodi));
+
+    // Esc in the search leaves the cell empty.
+    f->AfegeixLinia();
+    QApplication::setActiveWindow(f);
+    editor = EditaCella(1, fiCodi);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, U("ZZZ"));
+    {
+        RespostaBusca resposta{QString()};
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(Espera([&] { return resposta.Taula == U("KDART") && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(resposta.Inicial, U("ZZZ"));
+    }
+    EXPECT_TRUE(Text(1, fiCodi).isEmpty());
+    EXPECT_TRUE(Text(1, fiDescripcio).isEmpty());
+    // A code the program writes (not typed in the cell) is only refused: no search opens.
+    EXPECT_FALSE(f->EscriuCella(1, fiCodi, U("NOEXISTE")));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Text(1, fiCodi).isEmpty());
+}
+
+TEST_P(EinesConsums, TheSectionsPriceFactorPricesTheQuickEntryAndTheGridAlike)
+{
+    Executa(U("UPDATE KDINI SET I_DEC_PREC=2"));
+    context.RefrescaValorsTaulaINI();
+    // Average cost 2 in sections with a factor of 1.5, a blank one and 0.
+    const struct {
+        const char* codi;
+        const char* factor;
+        double preu;
+    } casos[] = {{"FACTOR", "1.5", 3}, {"BLANCO", "", 2}, {"CERO", "0", 2}};
+    int n = 20;
+    for (const auto& c : casos) {
+        Executa(U("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA,S_FOCPUNIT) VALUES (:n,'S',0,:f)"),
+                {{U("n"), ++n}, {U("f"), U(c.factor)}});
+        Executa(U("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_SECCION,A_EXISTEN,A_P_C_PROM) "
+                  "VALUES (:c,:c,'01A',:n,10,'2')"),
+                {{U("c"), U(c.codi)}, {U("n"), n}});
+    }
+    Obre();
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    e = detall::ConstrueixFinestra<EntradaProva>(nullptr, OperacioConsums, tZ72Opcions());
+    e->show();
+    QApplication::processEvents();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codi);
+        e->Articulo->setText(U(c.codi));
+        ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+        EXPECT_EQ(e->vPrecioUnitario, Money::fromDouble(c.preu));
+        EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money::fromDouble(c.preu));
+        // The grid's cost cell, through the same rule.
+        ASSERT_TRUE(f->EscriuCella(0, fiCodi, U(c.codi))) << f->Avisos.join(u'\n').toStdString();
+        EXPECT_EQ(TextAMoneda(Text(0, fiPreu)), Money::fromDouble(c.preu));
+    }
+    // A price typed goes under the factor once: leaving the field again keeps it.
+    e->Articulo->setText(U("FACTOR"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poPreuUnitari));
+    EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money::fromInteger(3));
+    e->PrecioUnitario->setText(U("10"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poPreuUnitari));
+    EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money::fromInteger(15));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poPreuUnitari));
+    EXPECT_EQ(e->PrecioUnitario->TextAsCurrency(), Money::fromInteger(15));
+    // Left as the user leaves it, the field keeps the price under the factor.
+    e->PrecioUnitario->setFocus();
+    e->PrecioUnitario->setText(U("4"));
+    e->Cantidad->setFocus();
+    ASSERT_TRUE(Espera([this] { return e->PrecioUnitario->TextAsCurrency() == Money::fromInteger(6); }))
+        << e->PrecioUnitario->text().toStdString();
+    // The line is written at that price.
+    delete f;
+    f = nullptr;
+    e->Cuenta->setText(U("5"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poClient));
+    e->Documento->setText(U("3"));
+    e->Cantidad->setText(U("1"));
+    ASSERT_TRUE(e->Confirma()) << e->Avisos.join(u'\n').toStdString();
+    EXPECT_EQ(Valor(U("SELECT L_P_UNIT FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_ALB=3")).value<Money>(),
+              Money::fromInteger(6));
+}
+
+TEST_P(EinesConsums, QuickEntryLinesCarryTheDocumentsExtraFieldsBeforeAnySave)
+{
+    context.EstableixEmpresaActual(U("2026"), U("0001"));
+    context.RefrescaValorsTaulaINI();
+    CarregaCampsExtraTaules(context);
+    const int t = context.QuinaTaulaEs(U("KDLIN"));
+    ASSERT_GE(t, 0);
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><c_extra><VERSION>000001</VERSION><estructuraBD>"
+        "<defcampo><nombre>LOTEX</nombre><tipo>A</tipo><longitud>10</longitud></defcampo>"
+        "</estructuraBD><hoja><nombre>Datos</nombre><editor><x>120</x><y>10</y><campo>LOTEX</campo></editor>"
+        "</hoja></c_extra>";
+    const tZ72ResultatCampsExtra r = ImportaCampsExtra(*context.Taules[size_t(t)].cExtraControls, layout, &context);
+    ASSERT_TRUE(r.Correcte()) << r.Error.toStdString();
+    Obre();
+    Document();  // account 5, document 1
+    const qint64 numDoc = f->Document->NumDoc;
+    Executa(U("UPDATE KDLIN SET LOTEX='AB-12' WHERE L_CANAL='C4' AND L_NUM_DOC=:n"), {{U("n"), numDoc}});
+    delete f;
+    f = nullptr;
+    e = detall::ConstrueixFinestra<EntradaProva>(nullptr, OperacioConsums, tZ72Opcions());
+    e->show();
+    QApplication::processEvents();
+    e->Fecha->SetDate(QDateTime(QDate(2026, 3, 10), QTime()));
+    e->Articulo->setText(U("HARINA"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poArticle));
+    e->Cuenta->setText(U("5"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poClient));
+    e->Documento->setText(U("1"));
+    ASSERT_TRUE(e->ValidaCamp(TKDFAIC1F::poDocument));
+    e->Cantidad->setText(U("3"));
+    ASSERT_TRUE(e->Confirma()) << e->Avisos.join(u'\n').toStdString();
+    // The new row carries the value at once, as another workstation reads it.
+    const QString sql = U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n AND LOTEX='AB-12'");
+    EXPECT_EQ(Valor(sql, {{U("n"), numDoc}}).toLongLong(), 2);
+    AltraEstacio altra(Empresa());
+    dal::Query q(altra.Connexio(), sql);
+    q.SetParam(U("n"), numDoc);
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    EXPECT_EQ(q.Value(0).toLongLong(), 2);
 }
 
 EMPRESA_PROVA_MOTORS(EinesConsums);

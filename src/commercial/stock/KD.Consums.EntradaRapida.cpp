@@ -3,8 +3,11 @@
 #include "KD.Consums.Valors.h"
 
 #include "KD.Defs.OperacioBD.h"
+#include "KD.Operacions.Vendes.CampsExtra.h"
+#include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
 #include <QVariant>
@@ -67,7 +70,7 @@ bool ConsumTancat(dal::Connection& parConnexio, qint64 parCompte, qint64 parNume
 
 std::optional<tKDArticleRapida> LlegeixArticleRapida(dal::Connection& parConnexio, const QString& parCodi)
 {
-    dal::Query q(parConnexio, L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_P_C_PROM, A_CAMPVAR2, S_FORCAN FROM KDART "
+    dal::Query q(parConnexio, L("SELECT A_CODIGO, A_DESCRIP, A_SECCION, A_P_C_PROM, A_CAMPVAR2, S_FORCAN, S_FOCPUNIT FROM KDART "
                                 "LEFT JOIN KDSEC ON (S_NUMERO=A_SECCION) WHERE (A_CODIGO=:pCodi)"));
     q.SetParam(QStringLiteral("pCodi"), parCodi.trimmed().toUpper());
     if (!q.Open() || q.Eof())
@@ -80,6 +83,7 @@ std::optional<tKDArticleRapida> LlegeixArticleRapida(dal::Connection& parConnexi
     a.CostMig = Diners(q.Value(3));
     a.UnitatsCaixa = TextAMonedaAmbPunt(q.Value(4).toString().trimmed().replace(u',', u'.'));
     a.FormulaQuantitat = q.Value(5).isNull() ? QString() : q.Value(5).toString().trimmed();
+    a.FormulaPreu = q.Value(6).isNull() ? QString() : q.Value(6).toString().trimmed();
     return a;
 }
 
@@ -195,6 +199,11 @@ tIntent InsereixFiles(dal::Connection& c, const tKDLiniaRapida& l, const tKDOpci
         return falla(m.LastError());
     qint64 linia = m.Eof() ? 0 : Enter(m.Value(0));
     m.Close();
+    // The user-defined fields the document's rows hold, for the new rows too (none for a new one).
+    const tKDDocumentCampsExtra docExtres{CanalConsum, SerieConsum, parNumDoc, false};
+    QList<tKDFilaCampsExtra> extres;
+    if (o.CampsExtra != nullptr && &o.CampsExtra->ConnexioEmpresa() == &c && HiHaCampsExtraLinies(*o.CampsExtra))
+        extres = LlegeixCampsExtraLinies(*o.CampsExtra, t, docExtres);
     dal::Query ins(c, InsercioRapida, &t);
     for (const tKDFilaRapida& f : files) {
         ins.SetParam(L("pL_NUM_PCL"), QVariant());
@@ -221,6 +230,15 @@ tIntent InsereixFiles(dal::Connection& c, const tKDLiniaRapida& l, const tKDOpci
         ins.SetParam(L("pL_USUARIO"), l.Usuari.left(10));
         if (!ins.Exec())
             return falla(ins.LastError());
+    }
+    if (!extres.isEmpty()) {
+        try {
+            EscriuCampsExtraLinies(*o.CampsExtra, t, docExtres, extres);
+        } catch (const Exception& e) {
+            t.Rollback();
+            Falla(parError, e.message());
+            return tIntent::Falla;
+        }
     }
     if (!t.Commit())
         return falla(t.LastError());

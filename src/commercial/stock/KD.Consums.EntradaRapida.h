@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+class tZ72DadesDeThread;
 namespace dal {
 class Connection;
 }
@@ -54,11 +55,13 @@ QList<tKDFilaRapida> RepartiexPartides(const QList<tKDPartidaConsum>& parPartide
 // The lots of an article, oldest first (on equal dates the smallest stock first, then by lot).
 QList<tKDPartidaConsum> PartidesArticle(dal::Connection& parConnexio, const QString& parCodi);
 
-// The article as the quick entry proposes its line: description, section, average cost (the
-// price proposed, 0 when the article has none) and units per box.
+// The article as the quick entry proposes its line: description, section, average cost (0 when
+// the article has none; the price proposed is it under the section's factor, see
+// CostAmbFactorSeccio) and units per box.
 struct tKDArticleRapida {
     QString Codi, Descripcio;
     QString FormulaQuantitat;  // its section's quantity formula (S_FORCAN), empty without one
+    QString FormulaPreu;       // its section's purchase price factor (S_FOCPUNIT), empty without one
     std::optional<qint64> Seccio;
     Money CostMig;
     Money UnitatsCaixa;
@@ -103,6 +106,10 @@ struct tKDOpcionsRapida {
     bool Tracabilitat = false;  // quantities go to the article's lots
     bool Caixes = false;        // box quantities travel in L_ADIC1
     int Intents = 5;            // tries when another workstation takes the numbers first
+    // The company whose lines carry user-defined fields (null: none). The new rows take the
+    // values the document's stored rows hold, in the line's own transaction, as the window's
+    // save gives them to every line; the writing connection must be its company connection.
+    tZ72DadesDeThread* CampsExtra = nullptr;
 };
 enum class tKDResultatRapida {
     Gravada,    // the line's rows are written

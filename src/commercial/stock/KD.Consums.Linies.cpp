@@ -389,11 +389,8 @@ Money tKDFAICLinies::CostArticle(const QString& parCodi)
     Article a;
     if (!LlegeixArticle(parCodi, a))
         return Money();
-    Money cost = ArrodoneixMoneda(fOpcions.DecimalsPreu, VariantAMoneda(a.CostMig));
-    if (!a.FormulaPreu.isEmpty())
-        cost = CalculaPreuFormula(0, a.Codi, QString::number(fCompte), TextNumero(cost, 4), false, a.FormulaPreu,
-                                  &fContext.ConnexioEmpresa());
-    return cost;
+    const Money cost = ArrodoneixMoneda(fOpcions.DecimalsPreu, VariantAMoneda(a.CostMig));
+    return CostAmbFactorSeccio(fContext.ConnexioEmpresa(), a.Codi, fCompte, cost, a.FormulaPreu);
 }
 
 void tKDFAICLinies::RecalculaImport(tKDFAICFila& f) const
@@ -623,9 +620,9 @@ tKDResultatCella tKDFAICLinies::ValidaCella(tKDFAICFiles& parFiles, int r, tKDFA
         Article a;
         if (EsArticleReal(f[fiCodi]) && !valor.trimmed().isEmpty() && LlegeixArticle(f[fiCodi], a) &&
             !a.FormulaPreu.isEmpty())
-            valor = TextNumero(CalculaPreuFormula(0, a.Codi, QString::number(fCompte), valor, false, a.FormulaPreu,
-                                                  &fContext.ConnexioEmpresa()),
-                               fOpcions.DecimalsPreu);
+            valor = TextNumero(
+                CostAmbFactorSeccio(fContext.ConnexioEmpresa(), a.Codi, fCompte, TextAMoneda(valor), a.FormulaPreu),
+                fOpcions.DecimalsPreu);
         break;
     }
     default: break;

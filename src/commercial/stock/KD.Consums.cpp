@@ -2,6 +2,7 @@
 
 #include "KD.Consums.Valors.h"
 
+#include "KD.Defs.Funcions.FormulesCalcul.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Taula.h"
@@ -472,3 +473,16 @@ QString UneixNumeroSerie(const QString& parAdic1, const QString& parAdic2)
 }
 
 QString IdBloqueigConsum(qint64 parNumDoc) { return QStringLiteral("C4A=") + QString::number(parNumDoc); }
+
+Money CostAmbFactorSeccio(dal::Connection& parConnexio, const QString& parCodi, qint64 parCompte, Money parCost,
+                          const QString& parFormula)
+{
+    if (parFormula.trimmed().isEmpty() || parCodi.trimmed().isEmpty())
+        return parCost;
+    // The factor alone (over a price of 1): a formula that fails hands the 1 back.
+    const Money factor = CalculaPreuFormula(0, parCodi.trimmed(), QString::number(parCompte), QStringLiteral("1"), false,
+                                            parFormula, &parConnexio);
+    if (factor.isZero())
+        return parCost;
+    return MultiplicaMoneda(parCost, factor);
+}

@@ -115,5 +115,12 @@ void DivideixNumeroSerie(const QString& parNumero, QString& parAdic1, QString& p
 // Back: the first padded to 8 with blanks, then the second.
 QString UneixNumeroSerie(const QString& parAdic1, const QString& parAdic2);
 
+// A unit cost under the purchase price factor of the article's section (S_FOCPUNIT, parFormula):
+// the cost multiplied by what the formula gives for the article and the account. A blank
+// formula, one that gives 0 (no section sells at no cost) or one that cannot be evaluated leaves
+// the cost as it is. The window's lines and the quick entry price through here.
+Money CostAmbFactorSeccio(dal::Connection& parConnexio, const QString& parCodi, qint64 parCompte, Money parCost,
+                          const QString& parFormula);
+
 // The logical lock's id of a document being changed (see tZ72BDLock).
 QString IdBloqueigConsum(qint64 parNumDoc);

@@ -191,8 +191,23 @@ bool tKDEinesConsum::BuscaDocument()
 
 bool tKDEinesConsum::BuscaCella()
 {
+    return BuscaCella(fFinestra->Reixa->currentRow(), fFinestra->Reixa->currentColumn(), std::nullopt);
+}
+
+bool tKDEinesConsum::BuscaArticleDesconegut(int parFila, const QString& parTeclejat)
+{
     QTableWidget* g = fFinestra->Reixa;
-    const int r = g->currentRow(), c = g->currentColumn();
+    const int c = fFinestra->Col(fiCodi);
+    // Only while the row still waits for its article (the window may have moved on meanwhile).
+    if (c < 0 || parFila < 0 || parFila >= g->rowCount() || !Cella(g, parFila, c).trimmed().isEmpty())
+        return false;
+    g->setCurrentCell(parFila, c);
+    return BuscaCella(parFila, c, parTeclejat);
+}
+
+bool tKDEinesConsum::BuscaCella(int r, int c, const std::optional<QString>& parInicial)
+{
+    QTableWidget* g = fFinestra->Reixa;
     QTableWidgetItem* i = g->item(r, c);
     tZ72DadesDeThread* t = Principal();
     // Only a cell the user may type in: the document takes changes and the row's rules allow it.
@@ -217,9 +232,10 @@ bool tKDEinesConsum::BuscaCella()
         return false;
     // What is being typed starts the search; the editor closes without keeping it, so only the
     // pick reaches the cell.
-    QString valor = i->text();
+    QString valor = parInicial.value_or(i->text());
     if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && g->viewport()->isAncestorOf(e)) {
-        valor = e->text();
+        if (!parInicial)
+            valor = e->text();
         emit g->itemDelegateForIndex(g->model()->index(r, c))->closeEditor(e, QAbstractItemDelegate::NoHint);
     }
     // The articles table offers F2 (a new article) in its search.

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class TKDFAIC;
 class TZ72SgridPegarF;
@@ -37,6 +38,9 @@ public:
     // or lots in theirs. The pick is typed into the cell and checked as typed; false when the
     // cell takes no search or nothing was picked.
     bool BuscaCella();
+    // An article code typed in row parFila that names no article (the cell emptied): the
+    // articles' search opens on the code cell from what was typed, and the pick goes in as F3's.
+    bool BuscaArticleDesconegut(int parFila, const QString& parTeclejat);
     // Copies every row (parTotes) or the selected ones under "KDFAIC Ver003".
     void CopiaLinies(bool parTotes);
     // Whether the clipboard holds lines the window reads and a document takes changes.
@@ -54,6 +58,8 @@ protected:
     bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
 
 private:
+    // The search of cell (r, c), from parInicial or else what the cell or its editor holds.
+    bool BuscaCella(int r, int c, const std::optional<QString>& parInicial);
     TKDFAIC* fFinestra;
 };
 

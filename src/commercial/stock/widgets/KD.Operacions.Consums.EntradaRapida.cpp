@@ -82,7 +82,15 @@ TKDFAIC1F::TKDFAIC1F(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& par
         e->setGeometry(180, y, std::max(40, llarg * 9 + 10), 24);
         l->setBuddy(e);
         e->installEventFilter(new VigilaFocus(e, [this, pos] { Entra(pos); }));
-        e->OnValida = [this, pos](tZ72Edit*, QString&, bool missatges) { return ValidaCamp(pos, missatges); };
+        e->OnValida = [this, pos, e](tZ72Edit*, QString& t, bool missatges) {
+            // A check that rewrites its own field (a proposal, the price under its factor) leaves
+            // that text, not the one typed, once the field is left.
+            const QString abans = e->text();
+            const bool ok = ValidaCamp(pos, missatges);
+            if (ok && e->text() != abans)
+                t = e->TextSenseFormat();
+            return ok;
+        };
         y += 32;
         return e;
     };
@@ -322,6 +330,7 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
         if (codi == u"0") {
             vUnidadesCaja = Money();
             vFormulaCantidad.clear();
+            vFormulaFactorPrecio.clear();
             ActivaMides(false);
             DescripcionArticulo->setFocus();
             return true;
@@ -342,9 +351,22 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
         vFormulaCantidad = Formules() ? a->FormulaQuantitat : QString();
         ActivaMides(!vFormulaCantidad.isEmpty());
         vUnidadesCaja = Caixes() ? a->UnitatsCaixa : Money();
-        // The article's own average cost, 0 included: never the price of the article before.
-        vPrecioUnitario = a->CostMig;
-        PrecioUnitario->setText(Text(vPrecioUnitario, PrecioUnitario->LongitudDecimals));
+        vFormulaFactorPrecio = a->FormulaPreu;
+        // The article's own average cost, 0 included (never the price of the article before),
+        // under its section's price factor.
+        vPrecioUnitario = CostAmbFactorSeccio(Connexio(), a->Codi, Enter(Cuenta->text()).value_or(0), a->CostMig,
+                                              vFormulaFactorPrecio);
+        MostraPreu(vPrecioUnitario);
+        return true;
+    }
+    case poPreuUnitari: {
+        // A price typed goes under the article's factor, as the grid's cost cell does.
+        const QString codi = Articulo->text().trimmed();
+        const Money preu = PrecioUnitario->TextAsCurrency();
+        if (preu != fPreuMostrat && !vFormulaFactorPrecio.isEmpty() && !codi.isEmpty() && codi != u"0" &&
+            !PrecioUnitario->text().trimmed().isEmpty())
+            MostraPreu(CostAmbFactorSeccio(Connexio(), codi, Enter(Cuenta->text()).value_or(0), preu,
+                                           vFormulaFactorPrecio));
         return true;
     }
     case poMides:
@@ -352,7 +374,6 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
         QuantitatDeMides();
         return true;
     case poDescripcioArticle:
-    case poPreuUnitari:
     case poBotons: return true;
     case poClient: {
         if (Cuenta->text().trimmed().isEmpty())
@@ -434,6 +455,12 @@ bool TKDFAIC1F::ValidaCamp(tERCPosicio parPosicio, bool parMissatges)
         return true;
     }
     return true;
+}
+
+void TKDFAIC1F::MostraPreu(Money parPreu)
+{
+    PrecioUnitario->setText(Text(parPreu, PrecioUnitario->LongitudDecimals));
+    fPreuMostrat = PrecioUnitario->TextAsCurrency();
 }
 
 void TKDFAIC1F::ProposaDocument()
@@ -556,6 +583,8 @@ bool TKDFAIC1F::Confirma()
     tKDOpcionsRapida o;
     o.Tracabilitat = Tracabilitat();
     o.Caixes = Caixes();
+    // The document's rows' user-defined fields go to the new rows as they are written.
+    o.CampsExtra = Principal();
     QString error;
     qint64 numDoc = 0;
     switch (GravaLiniaRapida(Connexio(), l, o, &error, &numDoc)) {

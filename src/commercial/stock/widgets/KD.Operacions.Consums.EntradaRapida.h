@@ -30,6 +30,9 @@ public:
     Money vUnidadesCaja;
     // The article's section quantity formula, kept only while measures and units are shown.
     QString vFormulaCantidad;
+    // The article's section purchase price factor (S_FOCPUNIT): the price proposed and a price
+    // typed go under it.
+    QString vFormulaFactorPrecio;
     // Lines written since the dialog opened, with the internal number each went to.
     QList<qint64> DocumentsGravats;
 
@@ -62,6 +65,11 @@ protected:
     virtual qint64 ObreCerca(int parCodi, QString& parValor);
 
 private:
+    // Shows a price the dialog set (proposed, or typed and put under the factor).
+    void MostraPreu(Money parPreu);
+    // The price as the dialog last showed it: only a price typed since goes under the factor, so
+    // leaving the field again never applies it twice.
+    std::optional<Money> fPreuMostrat;
     void NetejaCompte();
     void Entra(tERCPosicio parPosicio);
     void BuscaTaula(tZ72Edit* parCamp, const QString& parTaula);

@@ -566,6 +566,9 @@ void TKDFAIC::ValidaCellaEditada(int r, int c)
     // The cell holds the typed text; the check sees the row as it was before it.
     tKDFAICFiles files = Files();
     QString valor = files[r][k];
+    const QString teclejat = valor.trimmed();
+    // Typed by the user: the cell's editor is still open while it hands over its text.
+    const bool editor = Reixa->indexWidget(Reixa->model()->index(r, c)) != nullptr;
     const QString anterior = Reixa->item(r, c)->data(Qt::UserRole).toString();
     files[r][k] = anterior;
     fLinies->PosaCompte(Document->Compte);
@@ -594,6 +597,16 @@ void TKDFAIC::ValidaCellaEditada(int r, int c)
         if (k == fiPreu || res == tKDResultatCella::ArticleDesconegut)
             fila[k] = valor;
         PosaFila(r, fila);
+        // An unknown article typed by the user: once the editor has closed, the articles' search
+        // opens from what was typed and its pick goes into the cell.
+        if (res == tKDResultatCella::ArticleDesconegut && editor && !teclejat.isEmpty())
+            QMetaObject::invokeMethod(
+                this,
+                [this, r, teclejat] {
+                    if (auto* eines = findChild<tKDEinesConsum*>(); eines && Document)
+                        eines->BuscaArticleDesconegut(r, teclejat);
+                },
+                Qt::QueuedConnection);
     }
     CalculaSumes();
     RefrescaBotons();
