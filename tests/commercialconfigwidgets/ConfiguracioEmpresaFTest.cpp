@@ -189,6 +189,57 @@ TEST_P(ConfiguracioEmpresaF, SizesAndColoursSwitchedOnAndOffRekeyTheArticles)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL<>A_CODIGO").toInt(), 0);
 }
 
+TEST_P(ConfiguracioEmpresaF, AFailedSaveLeavesTheSizeOrderAndTheArticlesKeys)
+{
+    // A failed save does not go on to the size and colour follow-up: switching the option off
+    // would reset every article's key while the option stays on, and switching it on would
+    // write the default order over the one stored.
+    const struct {
+        const char* cas;
+        const char* abans;
+        bool ara;
+    } casos[] = {
+        {"switched off", "S", false},
+        {"switched on", "N", true},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.cas);
+        Executa("DELETE FROM KDART");
+        Executa("UPDATE KDINI SET I_TALL_COL=:T, I_OTALL='P|G', I_OCOL='AZUL'", {{"T", QString::fromLatin1(cas.abans)}});
+        for (const char* c : {"CAM G AZUL", "CAM P AZUL"})
+            Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES (:C,:K)",
+                    {{"C", QString::fromLatin1(c)}, {"K", QStringLiteral("K ") + QString::fromLatin1(c)}});
+        context.RefrescaValorsTaulaINI();
+        TKDEMCOF* f = Obre();
+        // A language name longer than its column: the engine refuses the row.
+        const auto propis = f->Dades->OnValorsEspecials;
+        f->Dades->OnValorsEspecials = [propis] {
+            QVariantMap v = propis ? propis() : QVariantMap();
+            v.insert("I_IDIOMA1", QString(40, u'X'));
+            return v;
+        };
+        f->CBTallesColors->SetChecked(cas.ara);
+        Processa();
+        {
+            RespostesMissatges respostes({"Aceptar", "Aceptar", "Aceptar"}, "Aceptar");
+            f->BotoFINClick();
+            Processa();
+            EXPECT_FALSE(respostes.Textos.isEmpty()) << "the failure is said";
+        }
+        EXPECT_EQ(Text("SELECT I_TALL_COL FROM KDINI"), cas.abans);
+        EXPECT_EQ(Text("SELECT I_OTALL FROM KDINI"), "P|G");
+        EXPECT_EQ(Text("SELECT I_OCOL FROM KDINI"), "AZUL");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL LIKE 'K %'").toInt(), 2);
+        EXPECT_FALSE(f->Dades->CalReferOrdreTallesColorsArticles());
+        f->Dades->OnValorsEspecials = propis;
+        {
+            RespostesMissatges respostes({"No", "No"}, "No");
+            delete finestra.data();
+            Processa();
+        }
+    }
+}
+
 TEST_P(ConfiguracioEmpresaF, AnUnsavedSizeOrderAsksAndIsPutBackAtClosing)
 {
     Executa("UPDATE KDINI SET I_TALL_COL='S', I_OTALL='S|M|L'");
