@@ -189,6 +189,36 @@ TEST_P(ConfiguracioEmpresaF, SizesAndColoursSwitchedOnAndOffRekeyTheArticles)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL<>A_CODIGO").toInt(), 0);
 }
 
+TEST_P(ConfiguracioEmpresaF, AnArticleHeldElsewhereKeepsItsKeyAndTheCountIsShown)
+{
+    for (const char* c : {"CAM L AZUL", "CAM S ROJO"})
+        Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES (:C,:C)", {{"C", QString::fromLatin1(c)}});
+    TKDEMCOF* f = Obre();
+    f->CBTallesColors->SetChecked(true);
+    Processa();
+    ASSERT_TRUE(f->AcceptaOrdreTallesColors("S|M|L", "ROJO|AZUL"));
+    // Another workstation holds an article while the save orders them.
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    ASSERT_TRUE(altra.StartTransaction());
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDART SET A_OTALLCOL=A_CODIGO WHERE A_CODIGO='CAM S ROJO'"));
+    {
+        RespostesMissatges respostes({"Aceptar"}, "Aceptar");
+        f->BotoFINClick();
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().startsWith("No se han podido ordenar 2 artículos"))
+            << respostes.Textos.first().toStdString();
+    }
+    altra.Rollback();
+    altra.Close();
+    // The option is saved; the batch's articles keep their keys, to be ordered by the next save.
+    EXPECT_EQ(Text("SELECT I_TALL_COL FROM KDINI"), "S");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL<>A_CODIGO").toInt(), 0);
+    EXPECT_TRUE(f->Dades->CalReferOrdreTallesColorsArticles());
+}
+
 TEST_P(ConfiguracioEmpresaF, AFailedSaveLeavesTheSizeOrderAndTheArticlesKeys)
 {
     // A failed save does not go on to the size and colour follow-up: switching the option off
