@@ -20,20 +20,21 @@ TEST(DadesConfiguracio, TitlesPackAndUnpack)
     EXPECT_TRUE(t1.isEmpty() && t2.isEmpty());
 }
 
-TEST(DadesConfiguracio, AgendaHoursPackAndRefuseUnreadableTimes)
+TEST(DadesConfiguracio, AgendaHoursPackAndAnUnreadableTimeBecomesTheTimeOfTheSave)
 {
-    QString col;
-    ASSERT_TRUE(EmpaquetaHores({"", " ", "", ""}, col));
-    EXPECT_EQ(col, QString(16, u' '));
-    ASSERT_TRUE(EmpaquetaHores({"9:05", "13:00", "", "1900"}, col));
+    const QTime ara(16, 7);
+    QList<int> substituides;
+    EXPECT_EQ(EmpaquetaHores({"", " ", "", ""}, ara, &substituides), QString(16, u' '));
+    EXPECT_TRUE(substituides.isEmpty());
+    const QString col = EmpaquetaHores({"9:05", "13:00", "", "1900"}, ara, &substituides);
     EXPECT_EQ(col, "09051300    1900");
+    EXPECT_TRUE(substituides.isEmpty());
     EXPECT_EQ(DesempaquetaHores(col), QStringList({"09:05", "13:00", "", "19:00"}));
-    // A time that does not read keeps the column as it was and says which one.
-    int dolenta = -1;
-    col = "unchanged";
-    EXPECT_FALSE(EmpaquetaHores({"9:00", "xx:yy", "", ""}, col, &dolenta));
-    EXPECT_EQ(dolenta, 1);
-    EXPECT_EQ(col, "unchanged");
+    // A time that does not read is stored as the time of the save, and the caller is told which.
+    EXPECT_EQ(EmpaquetaHores({"9:00", "xx:yy", "", "25:00"}, ara, &substituides), "09001607    1607");
+    EXPECT_EQ(substituides, QList<int>({1, 3}));
+    // Midnight is a time like any other.
+    EXPECT_EQ(EmpaquetaHores({"ab", "", "", ""}, QTime(0, 0)), "0000" + QString(12, u' '));
 }
 
 TEST(DadesConfiguracio, AccountingMarksAndBandThree)
@@ -140,7 +141,7 @@ protected:
 
 }  // namespace
 
-TEST_P(ConfiguracioEmpresa, SortKeysFollowTheOrdersInOneTransaction)
+TEST_P(ConfiguracioEmpresa, SortKeysFollowTheOrdersAndACancelLeavesThemAll)
 {
     const QString talles = "XS|S|M|L|XL|XXL", colors = "AZUL|ROJO";
     tKDRecalculOrdre r;
@@ -158,20 +159,64 @@ TEST_P(ConfiguracioEmpresa, SortKeysFollowTheOrdersInOneTransaction)
     EXPECT_EQ(claus.value("SIMPLE").trimmed(), "SIMPLE");
     EXPECT_TRUE(claus.value("ZAP 42 NEGRO").contains("$42"));
 
-    // A failing batch in the middle leaves every key as it was.
+    // A cancel half-way leaves every key as it was.
     const auto abans = Claus();
-    tKDRecalculOrdre f;
-    f.AbansLot = [](int primer) { return primer < 100; };
-    EXPECT_FALSE(RecalculaOrdreTallesColors(context, "L|M|S", "ROJO|AZUL", f));
-    EXPECT_FALSE(f.Error.isEmpty());
-    EXPECT_EQ(Claus(), abans);
-
-    // So does a cancel half-way.
     tKDRecalculOrdre c;
     c.Progres = [](int p) { return p < 50; };
     EXPECT_FALSE(RecalculaOrdreTallesColors(context, "L|M|S", "ROJO|AZUL", c));
     EXPECT_TRUE(c.Cancelat);
     EXPECT_EQ(Claus(), abans);
+}
+
+TEST_P(ConfiguracioEmpresa, ABatchWithAnArticleLockedElsewhereIsLeftAndThePassGoesOn)
+{
+    // The articles in code order: B000..B249 M ROJO (0-249), then the eight others (250-257).
+    const struct {
+        const char* cas;
+        const char* bloquejat;
+        int primer, darrer;  // the batch left with its old keys
+    } casos[] = {
+        {"a batch in the middle", "B150 M ROJO", 100, 199},
+        {"the last batch", "ZAP 42 NEGRO", 200, 257},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.cas);
+        Executa("UPDATE KDART SET A_OTALLCOL=A_CODIGO");
+        QStringList codis;
+        {
+            dal::Query q(Empresa(), "SELECT A_CODIGO FROM KDART ORDER BY A_CODIGO");
+            ASSERT_TRUE(q.Open());
+            for (; !q.Eof(); q.Next())
+                codis << q.Value(0).toString().trimmed();
+        }
+        ASSERT_EQ(codis.size(), 258);
+        ASSERT_EQ(codis.indexOf(QString::fromLatin1(cas.bloquejat)) / 100, cas.primer / 100);
+        // Another workstation holds the article in an open transaction.
+        dal::Connection altra;
+        altra.Params() = Empresa().Params();
+        ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+        ASSERT_TRUE(altra.StartTransaction());
+        ASSERT_TRUE(altra.ExecSQL("UPDATE KDART SET A_OTALLCOL=A_CODIGO WHERE A_CODIGO=:C",
+                                  {{"C", QString::fromLatin1(cas.bloquejat)}}));
+        tKDRecalculOrdre r;
+        r.SegonsEsperaBloqueig = 1;
+        const QString talles = "XS|S|M|L|XL|XXL", colors = "AZUL|ROJO";
+        EXPECT_FALSE(RecalculaOrdreTallesColors(context, talles, colors, r));
+        EXPECT_FALSE(r.Cancelat);
+        EXPECT_EQ(r.NoOrdenats, cas.darrer - cas.primer + 1);
+        EXPECT_FALSE(r.Error.isEmpty());
+        altra.Rollback();
+        altra.Close();
+        // The locked article's batch keeps its old keys; every other article has its new one.
+        const auto claus = Claus();
+        for (int i = 0; i < codis.size(); ++i) {
+            const QString& codi = codis.at(i);
+            const QString esperada = i >= cas.primer && i <= cas.darrer
+                                         ? codi
+                                         : ClauOrdreTallaColor(codi, SeparaLlista(talles), SeparaLlista(colors)).trimmed();
+            EXPECT_EQ(claus.value(codi).trimmed(), esperada) << codi.toStdString();
+        }
+    }
 }
 
 TEST_P(ConfiguracioEmpresa, OrderChangesSeriesAndQuestions)

@@ -189,6 +189,87 @@ TEST_P(ConfiguracioEmpresaF, SizesAndColoursSwitchedOnAndOffRekeyTheArticles)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL<>A_CODIGO").toInt(), 0);
 }
 
+TEST_P(ConfiguracioEmpresaF, AnArticleHeldElsewhereKeepsItsKeyAndTheCountIsShown)
+{
+    for (const char* c : {"CAM L AZUL", "CAM S ROJO"})
+        Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES (:C,:C)", {{"C", QString::fromLatin1(c)}});
+    TKDEMCOF* f = Obre();
+    f->CBTallesColors->SetChecked(true);
+    Processa();
+    ASSERT_TRUE(f->AcceptaOrdreTallesColors("S|M|L", "ROJO|AZUL"));
+    // Another workstation holds an article while the save orders them.
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    ASSERT_TRUE(altra.StartTransaction());
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDART SET A_OTALLCOL=A_CODIGO WHERE A_CODIGO='CAM S ROJO'"));
+    {
+        RespostesMissatges respostes({"Aceptar"}, "Aceptar");
+        f->BotoFINClick();
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.first().startsWith("No se han podido ordenar 2 artículos"))
+            << respostes.Textos.first().toStdString();
+    }
+    altra.Rollback();
+    altra.Close();
+    // The option is saved; the batch's articles keep their keys, to be ordered by the next save.
+    EXPECT_EQ(Text("SELECT I_TALL_COL FROM KDINI"), "S");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL<>A_CODIGO").toInt(), 0);
+    EXPECT_TRUE(f->Dades->CalReferOrdreTallesColorsArticles());
+}
+
+TEST_P(ConfiguracioEmpresaF, AFailedSaveLeavesTheSizeOrderAndTheArticlesKeys)
+{
+    // A failed save does not go on to the size and colour follow-up: switching the option off
+    // would reset every article's key while the option stays on, and switching it on would
+    // write the default order over the one stored.
+    const struct {
+        const char* cas;
+        const char* abans;
+        bool ara;
+    } casos[] = {
+        {"switched off", "S", false},
+        {"switched on", "N", true},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.cas);
+        Executa("DELETE FROM KDART");
+        Executa("UPDATE KDINI SET I_TALL_COL=:T, I_OTALL='P|G', I_OCOL='AZUL'", {{"T", QString::fromLatin1(cas.abans)}});
+        for (const char* c : {"CAM G AZUL", "CAM P AZUL"})
+            Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES (:C,:K)",
+                    {{"C", QString::fromLatin1(c)}, {"K", QStringLiteral("K ") + QString::fromLatin1(c)}});
+        context.RefrescaValorsTaulaINI();
+        TKDEMCOF* f = Obre();
+        // A language name longer than its column: the engine refuses the row.
+        const auto propis = f->Dades->OnValorsEspecials;
+        f->Dades->OnValorsEspecials = [propis] {
+            QVariantMap v = propis ? propis() : QVariantMap();
+            v.insert("I_IDIOMA1", QString(40, u'X'));
+            return v;
+        };
+        f->CBTallesColors->SetChecked(cas.ara);
+        Processa();
+        {
+            RespostesMissatges respostes({"Aceptar", "Aceptar", "Aceptar"}, "Aceptar");
+            f->BotoFINClick();
+            Processa();
+            EXPECT_FALSE(respostes.Textos.isEmpty()) << "the failure is said";
+        }
+        EXPECT_EQ(Text("SELECT I_TALL_COL FROM KDINI"), cas.abans);
+        EXPECT_EQ(Text("SELECT I_OTALL FROM KDINI"), "P|G");
+        EXPECT_EQ(Text("SELECT I_OCOL FROM KDINI"), "AZUL");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_OTALLCOL LIKE 'K %'").toInt(), 2);
+        EXPECT_FALSE(f->Dades->CalReferOrdreTallesColorsArticles());
+        f->Dades->OnValorsEspecials = propis;
+        {
+            RespostesMissatges respostes({"No", "No"}, "No");
+            delete finestra.data();
+            Processa();
+        }
+    }
+}
+
 TEST_P(ConfiguracioEmpresaF, AnUnsavedSizeOrderAsksAndIsPutBackAtClosing)
 {
     Executa("UPDATE KDINI SET I_TALL_COL='S', I_OTALL='S|M|L'");

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,19 @@ void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     QTest::keyClick(w, k, m);
     QCoreApplication::processEvents();
 }
+
+// Remembers whether a window ever left the maximised state.
+class VigilaEstat : public QObject {
+public:
+    bool Restaurada = false;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange)
+            if (auto* w = qobject_cast<QWidget*>(parent()); w && !(w->windowState() & Qt::WindowMaximized))
+                Restaurada = true;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -277,6 +291,81 @@ TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesT
     EXPECT_EQ(locals[1].Valor, QStringLiteral("texto largo"));
     EXPECT_EQ(locals[2].Valor.trimmed(), QString());
     EXPECT_FALSE(editor.DonaRTF().contains("MARCA"));
+}
+
+TEST_F(PreguntesRTF, ARestoreFromTheTitleBarAndADoubleClickBelowTheTextAreIgnored)
+{
+    OmpleDocument(editor, {QStringLiteral("0010Importe?")});
+    EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
+        const auto tanca = qScopeGuard([f] {
+            if (f->isVisible())
+                f->done(QDialog::Rejected);
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        tZ72EditorRTF* e = f->EditorRTF;
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->isMaximized(); }));
+        // The window system restores it, as a double click on the caption does: it goes back.
+        VigilaEstat vigila;
+        vigila.setParent(f);
+        f->installEventFilter(&vigila);
+        f->windowHandle()->setWindowStates(Qt::WindowNoState);
+        EXPECT_TRUE(QTest::qWaitFor([&vigila] { return vigila.Restaurada; }));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->isMaximized(); }));
+        f->removeEventFilter(&vigila);
+        vigila.setParent(nullptr);
+
+        // The view shows no page: below the last line stands for the page's bottom margin, and a
+        // double click there selects nothing, while on the text it selects the word.
+        QTextCursor c(e->document());
+        c.setPosition(3);
+        const QRect linia = e->cursorRect(c);
+        const QPoint avall(linia.center().x(), e->viewport()->height() - 10);
+        ASSERT_GT(avall.y(), linia.bottom() + 20);
+        QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, avall);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(e->textCursor().hasSelection()) << e->textCursor().selectedText().toStdString();
+        QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, linia.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("Estimado"));
+    });
+    EXPECT_FALSE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals));
+    EXPECT_TRUE(finestra.Fet());
+}
+
+TEST_F(PreguntesRTF, APageNumberTakesNoRoomInTheWindowAndIsKept)
+{
+    editor.Neteja();
+    QTextCursor c(editor.document());
+    c.insertText(QStringLiteral("Página "));
+    editor.Document().InsereixCamp(c, QStringLiteral("PAGE"), QStringLiteral("1"), tcNumPagina);
+    c.insertText(QStringLiteral(" de "));
+    editor.Document().InsereixCamp(c, QStringLiteral("0010Importe?"), QStringLiteral(" "), tcCampFusio);
+    const auto ample = [](tZ72EditorRTF& e) {
+        const tZ72CampRTF p = Camp(e, QStringLiteral("PAGE"));
+        QTextCursor a(e.document()), b(e.document());
+        a.setPosition(p.Posicio);
+        b.setPosition(p.Posicio + p.Longitud);
+        return e.cursorRect(b).left() - e.cursorRect(a).left();
+    };
+    editor.resize(600, 200);
+    editor.show();
+    ASSERT_GT(ample(editor), 0);
+    EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
+        const auto tanca = qScopeGuard([f] {
+            if (f->isVisible())
+                f->done(QDialog::Rejected);
+        });
+        ASSERT_EQ(Camp(*f->EditorRTF, QStringLiteral("PAGE")).Tipus, tcNumPagina);
+        EXPECT_NEAR(ample(*f->EditorRTF), 0, 1);
+        QTest::keyClicks(f->EditorRTF, QStringLiteral("7"));
+        f->BotoINT->click();
+    });
+    EXPECT_TRUE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals));
+    // The answered document still numbers its pages.
+    EXPECT_EQ(Camp(editor, QStringLiteral("PAGE")).Tipus, tcNumPagina);
+    EXPECT_EQ(editor.DonaText(), QStringLiteral("Página 1 de 7"));
+    ASSERT_EQ(locals.size(), 1);
+    EXPECT_EQ(locals[0].Valor, QStringLiteral("7"));
 }
 
 TEST(DemoRTF, TheGalleryPageShowsTheLetterItsFieldsAndItsFirstPage)

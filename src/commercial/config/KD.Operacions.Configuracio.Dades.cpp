@@ -66,7 +66,7 @@ void DesempaquetaTitols(const QString& parCV12, const QString& parTitolDesat, QS
     parTitol2 = sensePadding(parTitolDesat.mid(15, 15));
 }
 
-bool EmpaquetaHores(const QStringList& parHores, QString& parColumna, int* parDolenta)
+QString EmpaquetaHores(const QStringList& parHores, const QTime& parAra, QList<int>* parSubstituides)
 {
     QString resultat;
     for (int i = 0; i < 4; ++i) {
@@ -75,16 +75,15 @@ bool EmpaquetaHores(const QStringList& parHores, QString& parColumna, int* parDo
             resultat += QStringLiteral("    ");
             continue;
         }
-        const QString n = NormalitzaHora(h, QTime());
+        QString n = NormalitzaHora(h, QTime());
         if (n.isEmpty()) {
-            if (parDolenta)
-                *parDolenta = i;
-            return false;
+            n = parAra.toString(QStringLiteral("HH:mm"));
+            if (parSubstituides)
+                parSubstituides->append(i);
         }
-        resultat += QString(n).remove(u':');
+        resultat += n.remove(u':');
     }
-    parColumna = resultat;
-    return true;
+    return resultat;
 }
 
 QStringList DesempaquetaHores(const QString& parColumna)
@@ -271,6 +270,7 @@ bool RecalculaOrdreTallesColors(tZ72DadesDeThread& ctx, const QString& parTalles
         q.SetFetchAsNeeded(true);
         if (!q.Open()) {
             r.Error = q.LastError().message;
+            r.NoOrdenats = -1;
             return false;
         }
         for (; !q.Eof(); q.Next())
@@ -278,12 +278,18 @@ bool RecalculaOrdreTallesColors(tZ72DadesDeThread& ctx, const QString& parTalles
         q.Close();
     }
     const int total = int(codis.size());
-    if (!c.StartTransaction()) {
+    r.NoOrdenats = 0;
+    dal::TransactionOptions opcions;
+    opcions.wait = true;
+    opcions.lockTimeout = qMax(1, r.SegonsEsperaBloqueig);
+    if (!c.StartTransaction(opcions)) {
         r.Error = c.LastError().message;
+        r.NoOrdenats = -1;
         return false;
     }
     const auto falla = [&](const QString& error) {
         r.Error = error;
+        r.NoOrdenats = -1;
         c.Rollback();
         return false;
     };
@@ -291,29 +297,49 @@ bool RecalculaOrdreTallesColors(tZ72DadesDeThread& ctx, const QString& parTalles
     if (!u.Prepare())
         return falla(u.LastError().message);
     QList<QPair<QString, QString>> cua;
-    int primerCua = 0;
+    QString errorFatal;
+    // Writes the queued batch behind a savepoint: a batch that fails is undone alone and counted.
+    // False only when the transaction itself is lost.
     const auto buida = [&]() {
         if (cua.isEmpty())
             return true;
-        if (r.AbansLot && !r.AbansLot(primerCua))
+        const int n = int(cua.size());
+        if (!c.ExecSQL(QStringLiteral("SAVEPOINT KDORDRELOT"))) {
+            errorFatal = c.LastError().message;
             return false;
-        for (const auto& [clau, codi] : cua) {
-            u.SetParam(QStringLiteral("par0"), clau);
-            u.SetParam(QStringLiteral("P1"), codi);
-            if (!u.Exec())
-                return false;
+        }
+        bool fet = true;
+        QString error;
+        for (qsizetype i = 0; fet && i < cua.size(); ++i) {
+            u.SetParam(QStringLiteral("par0"), cua.at(i).first);
+            u.SetParam(QStringLiteral("P1"), cua.at(i).second);
+            if (!u.Exec()) {
+                fet = false;
+                error = u.LastError().message.isEmpty() ? QStringLiteral("KDART") : u.LastError().message;
+            }
         }
         cua.clear();
+        if (fet) {
+            if (c.ExecSQL(QStringLiteral("RELEASE SAVEPOINT KDORDRELOT")))
+                return true;
+            errorFatal = c.LastError().message;
+            return false;
+        }
+        if (!c.ExecSQL(QStringLiteral("ROLLBACK TO SAVEPOINT KDORDRELOT"))) {
+            errorFatal = error;
+            return false;
+        }
+        r.NoOrdenats += n;
+        if (r.Error.isEmpty())
+            r.Error = error;
         return true;
     };
     const int lot = qMax(1, r.MidaLot);
     int percentatge = -1;
     for (int i = 0; i < total; ++i) {
-        if (cua.isEmpty())
-            primerCua = i;
         cua.append({ClauOrdreTallaColor(codis.at(i), talles, colors), codis.at(i)});
         if (cua.size() >= lot && !buida())
-            return falla(u.LastError().message.isEmpty() ? QStringLiteral("KDART") : u.LastError().message);
+            return falla(errorFatal);
         const int fets = i + 1;
         const int p = total > 0 ? int(qint64(fets) * 100 / total) : 100;
         if ((fets % 100 == 0 || p != percentatge) && r.Progres) {
@@ -326,12 +352,12 @@ bool RecalculaOrdreTallesColors(tZ72DadesDeThread& ctx, const QString& parTalles
         }
     }
     if (!buida())
-        return falla(u.LastError().message.isEmpty() ? QStringLiteral("KDART") : u.LastError().message);
+        return falla(errorFatal);
     if (r.Progres)
         r.Progres(100);
     if (!c.Commit())
         return falla(c.LastError().message);
-    return true;
+    return r.NoOrdenats == 0;
 }
 
 int RetornaSeriesAddicionals(tZ72DadesDeThread& ctx, bool parReal)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariantMap>
 #include <functional>
 
@@ -24,9 +25,10 @@ void DesempaquetaTitols(const QString& parCV12, const QString& parTitolDesat, QS
 
 // --- Agenda hours -----------------------------------------------------------------------------
 // Four "hh:mm" times (morning start and end, afternoon start and end) as one 16-character
-// column of "HHMM" pieces, a blank time as four blanks. False, with the index of the first time
-// that does not read as a time, when one cannot be read (nothing is guessed for it).
-bool EmpaquetaHores(const QStringList& parHores, QString& parColumna, int* parDolenta = nullptr);
+// column of "HHMM" pieces, a blank time as four blanks and a time that does not read as a time
+// as parAra (the time of day of the save). parSubstituides receives the indexes of the times
+// replaced so, for a window that wants to say it.
+QString EmpaquetaHores(const QStringList& parHores, const QTime& parAra, QList<int>* parSubstituides = nullptr);
 // The four times of a stored column as "hh:mm" (empty when blank or unreadable).
 QStringList DesempaquetaHores(const QString& parColumna);
 
@@ -68,16 +70,18 @@ bool CanviaOrdreTallesColors(tZ72DadesDeThread& parContext, const QString& parTa
                              bool& parCanviat, QString* parError = nullptr);
 
 // Every article's sort key among its sizes and colours (base, size position, colour position)
-// recomputed from the orders given, in one transaction on the company connection. parProgres
-// is told the percentage done and answers false to cancel. A cancel or a failed write rolls all
-// of it back: false, with parCancelat or the reason.
+// recomputed from the orders given, in one transaction on the company connection, written in
+// batches. Progres is told the percentage done and answers false to cancel: a cancel rolls all
+// of it back. A batch that fails (an article locked by another workstation) is undone alone and
+// the pass goes on with the next one; the rest is committed and the answer is false, with the
+// articles left with their old key counted in NoOrdenats and the first reason in Error. A
+// failure that loses the transaction rolls all of it back (NoOrdenats then -1).
 struct tKDRecalculOrdre {
     std::function<bool(int parPercentatge)> Progres;
-    // Tests only: called before each batch is written (its first article's position); a false
-    // answer fails that batch.
-    std::function<bool(int parPrimer)> AbansLot;
     int MidaLot = 100;
+    int SegonsEsperaBloqueig = 10;  // how long a write waits for an article locked elsewhere
     bool Cancelat = false;
+    int NoOrdenats = 0;
     QString Error;
 };
 bool RecalculaOrdreTallesColors(tZ72DadesDeThread& parContext, const QString& parTalles, const QString& parColors,

@@ -920,10 +920,18 @@ bool TKDEMCOF::RecalculaOrdreArticles()
         Dades->InicialitzaTallesColors();
         return true;
     }
-    MostraMissatge(recalcul.Cancelat ? T(24383, "Cancelado: el orden de los artículos no ha cambiado.")
-                                     : T(24384, "No se ha podido ordenar los artículos; su orden no ha cambiado.") +
-                                           L("\n") + recalcul.Error,
-                   mtWarning, mbOK, 0, windowTitle(), bdAceptar);
+    // Batches that failed left their articles as they were; the others are ordered, and the next
+    // save orders them all again.
+    QString missatge;
+    if (recalcul.Cancelat)
+        missatge = T(24383, "Cancelado: el orden de los artículos no ha cambiado.");
+    else if (recalcul.NoOrdenats > 0)
+        missatge = T(96901, "No se han podido ordenar %1 artículos: conservan su orden anterior.")
+                       .arg(recalcul.NoOrdenats) +
+                   L("\n") + recalcul.Error;
+    else
+        missatge = T(24384, "No se ha podido ordenar los artículos; su orden no ha cambiado.") + L("\n") + recalcul.Error;
+    MostraMissatge(missatge, mtWarning, mbOK, 0, windowTitle(), bdAceptar);
     return false;
 }
 

@@ -198,6 +198,8 @@ bool tKDEMCO_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
         throw;
     }
     OnValorsEspecials = valorsEspecials;
+    // A failed save goes no further: the size and colour follow-up would reset the articles' keys,
+    // or write the default order over the stored one, for an option that was not saved.
     if (!gravat) {
         const tZ72BDError tipus = parTipusError;
         const QString missatge = MissatgeError;

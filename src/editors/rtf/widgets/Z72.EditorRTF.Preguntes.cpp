@@ -19,6 +19,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,6 +144,10 @@ void tZ72FinestraEditorRTFPreguntes::PreparaCamps(bool parCalFerPreguntesGLOBALS
         const tZ72CampRTF& c = camps[i];
         if (c.Text == MarcaPreguntaInvisible())
             doc.PosaTextCamp(c.Id, QString(QChar(0)));
+        // Text objects other than check boxes take no room here: the page number shows as an
+        // object place, which has no size and is written back as the field with no text.
+        if (c.Tipus == tcNumPagina)
+            doc.PosaTextCamp(c.Id, QString(QChar::ObjectReplacementCharacter));
         const bool editable = c.EsPregunta() && (!c.EsPreguntaGlobal() || parCalFerPreguntesGLOBALS);
         doc.PosaEditableCamp(c.Id, editable);
         if (c.EsPregunta() && c.AmpladaCaracters() > 0) {
@@ -364,6 +369,20 @@ bool tZ72FinestraEditorRTFPreguntes::eventFilter(QObject* watched, QEvent* e)
         return r;
     }
     return TZ72FinestraF::eventFilter(watched, e);
+}
+
+void tZ72FinestraEditorRTFPreguntes::changeEvent(QEvent* e)
+{
+    TZ72FinestraF::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    // Restoring the window from its title bar (a double click on the caption) is ignored: it
+    // stays maximised. The window system does not say which title-bar action restored it, so
+    // every restore from maximised is put back.
+    const Qt::WindowStates abans = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+    const Qt::WindowStates ara = windowState();
+    if ((abans & Qt::WindowMaximized) && !(ara & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
 }
 
 void tZ72FinestraEditorRTFPreguntes::showEvent(QShowEvent* e)

@@ -58,7 +58,7 @@ public:
     static bool ObraPreguntesRTF(QByteArray& parStream, const QString& parNomDocument, bool parCalFerPreguntesGLOBALS);
 
     void BotoINTClick();
-    // Asks text 696; Yes leaves without accepting, No stays in the window.
+    // Asks text 696; the window then leaves without accepting whatever the answer.
     void BotoESCClick();
     // Moves the caret to the next or previous answerable field and selects it; past the last one
     // the OK button takes the focus.
@@ -73,6 +73,7 @@ protected:
     void FormCreate() override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
