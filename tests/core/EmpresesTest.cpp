@@ -449,7 +449,7 @@ TEST_P(EntornEmpresa, DataVersionMatrix)
 
 TEST_P(EntornEmpresa, NewerDataAsksToUpdateTheProgramOrSaysSo)
 {
-    EmpresaAmbVersio("2019", "1", "16.A00I");
+    EmpresaAmbVersio("2019", "1", "16.A00J");
     Receptor finestra;
     glob->SetFinestraPrincipal(&finestra);
     finestra.resposta = mrNo;
