@@ -168,7 +168,7 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
 {
     codiSortida = 0;
     if (arguments.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00H)\n";
+        QTextStream(stdout) << "QUORVA " << VersioPrograma() << " (datos 16.A00I)\n";
         return true;
     }
     // The toolkit's own options, which it also takes with two dashes; those of the first list take a value.

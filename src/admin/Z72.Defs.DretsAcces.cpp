@@ -3,6 +3,7 @@
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Operacions.Agenda_B.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -438,7 +439,7 @@ void tZ72DretsAcces::AjustaConfiguracioCarregada()
         estat.EsSupervisor = glob.EsSupervisor();
         estat.EmpresaOberta = !principal.NumEmpresa().trimmed().isEmpty();
         if (!estat.EsSupervisor && principal.ConnexioEmpresa().Connected()) {
-            QString agenda = principal.ValorINI(QStringLiteral("I_AGENDA")).toString();
+            QString agenda = AgendaDeLaCopiaINI(principal);
             while (agenda.endsWith(u' '))
                 agenda.chop(1);
             estat.AgendaNomesLectura = agenda == QLatin1String(".");

@@ -1,6 +1,7 @@
 #include "Z72.Operacions.Agenda_B.h"
 
 #include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
 #include "Z72.Util.Exception.h"
@@ -31,6 +32,22 @@ tZ72Opcions OpcionsInformeAgenda(const QString& parText)
     return opcions;
 }
 
+QString AgendaDeLaCopiaINI(const tZ72DadesDeThread& parContext)
+{
+    const QVariant valor = parContext.ValorINI(kCampAgenda);
+    if (!valor.isValid() || EsVariantNull(valor))
+        return QString();
+    if (valor.typeId() == QMetaType::QByteArray)
+        return dal::MemoText(valor);
+    // Read with the row: Latin-1 text, one character per byte. A text with wider characters was
+    // never bytes and stands as it is.
+    const QString text = valor.toString();
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return text;
+    return dal::MemoText(QVariant(text.toLatin1()));
+}
+
 TZ72Agenda_B::TZ72Agenda_B(QObject* aOwner, tZ72DadesDeThread* parContext)
     : QObject(aOwner), fContext(parContext ? parContext : GLOB().ThreadPrincipal.get())
 {
@@ -52,28 +69,20 @@ QString TZ72Agenda_B::CarregaDades()
     fTaula->Refresh();
     if (fTaula->RecordCount() == 0 || fTaula->FieldIndex(kCampAgenda) < 0)
         return QString();
-    const QVariant v = fTaula->FieldByName(kCampAgenda);
-    if (v.isNull())
-        return QString();
-    // A memo is a binary blob holding the text in the program's single-byte character set.
-    return v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray()) : v.toString();
+    return dal::MemoText(fTaula->FieldByName(kCampAgenda));
 }
 
 void TZ72Agenda_B::GravaDades(const QString& parText)
 {
-    // Stored as the bytes of the single-byte character set on every engine, so that every
-    // reader of the company settings gets the same text; what that set cannot hold is refused,
-    // never changed silently.
-    for (const QChar c : parText)
-        if (c.unicode() > 0xFF)
-            throw Exception(QStringLiteral("El texto contiene un carácter que no se puede guardar: %1").arg(c));
     fTaula->Refresh();
     if (fTaula->RecordCount() == 0)
         throw Exception(QStringLiteral("No existe la fila de datos de la empresa (%1).").arg(fTaula->TableName));
     fTaula->First();
     fTaula->Edit();
     try {
-        fTaula->SetFieldByName(kCampAgenda, parText.toLatin1());
+        // Bound as text: the data layer encodes the memo as the engine keeps it, and refuses
+        // (the post fails) a character the Firebird connection's code page cannot hold.
+        fTaula->SetFieldByName(kCampAgenda, parText);
         fTaula->Post();
     } catch (...) {
         fTaula->Cancel();

@@ -20,6 +20,11 @@ bool CalMostrarAgendaEnObrirEmpresa(const QString& parAgenda);
 // is an empty row).
 tZ72Opcions OpcionsInformeAgenda(const QString& parText);
 
+// The notepad text in the context's copy of the company settings (ValorINI), decoded as the data
+// layer writes memos. The copy carries a memo's bytes one character per byte (binary memos such as
+// letterheads need them so), which is not the text a user typed.
+QString AgendaDeLaCopiaINI(const tZ72DadesDeThread& parContext);
+
 // The data half of the company notepad: the company settings row (module code + "INI") on the
 // company connection, opened at creation and closed at destruction.
 class TZ72Agenda_B : public QObject {

@@ -100,7 +100,7 @@ public:
     QString NomInstalador;
     QString DataCompilacioPrograma = QStringLiteral("03/01/19");  // "dd/mm/yy"
     bool EsProgramaHistoric = false;
-    QString VerDat = QStringLiteral("16.A00H");  // data version: 4-char major, 3-char minor
+    QString VerDat = QStringLiteral("16.A00I");  // data version: 4-char major, 3-char minor
     QString VerDatFYRMOLA;
     bool AdmetMySql = true;
     tZ72OpcionsInici Opcions;

@@ -273,7 +273,8 @@ private:
 //
 // Values read (Value): SMALLINT and INTEGER int, BIGINT qint64; NUMERIC/DECIMAL with scale 1..4
 // Money (exact), scale 0 qint64, scale above 4 double (not exact); FLOAT/DOUBLE double; BOOLEAN
-// bool; CHAR QString with its trailing blanks up to the declared length, VARCHAR QString; DATE
+// bool; CHAR QString with its trailing blanks up to the declared length, on Firebird and MySQL
+// alike (MySQL strips them; the layer pads as Firebird does), VARCHAR QString; DATE
 // QDate, TIME QTime (milliseconds; Firebird's tenths of a millisecond are cut), TIMESTAMP
 // QDateTime in local time with the stored fields; text blob QString, binary blob and
 // CHARACTER SET OCTETS QByteArray; NULL a null QVariant. A statement without cursor that returns
@@ -284,7 +285,8 @@ private:
 // significant digits, else as the exact decimal text in a blob so it still reads back exact);
 // DATE, TIME, TIMESTAMP/DATETIME as text "yyyy-MM-dd hh:mm:ss.zzz" read back as QDate, QTime,
 // QDateTime; BOOLEAN as 0/1 read as bool; FLOAT/DOUBLE/REAL double; BIGINT qint64, other
-// INTEGER-like int (qint64 beyond 32 bits); CHAR is stored as given (no padding); a column without
+// INTEGER-like int (qint64 beyond 32 bits); CHAR is stored and read as given (no padding: SQLite
+// compares texts exactly, so a padded value would miss its own row); a column without
 // declared type (an expression) by its stored class: qint64, double, QString, QByteArray.
 class Query {
 public:

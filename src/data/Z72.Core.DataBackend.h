@@ -128,6 +128,9 @@ std::unique_ptr<BackendConnection> NewFirebirdConnection();
 std::unique_ptr<BackendConnection> NewSQLiteConnection();
 std::unique_ptr<BackendConnection> NewMariaDBConnection();
 
+// A CHAR value as callers get it on every engine: blanks added up to its declared length in
+// characters (a character beyond the 16-bit range counts once); a longer text is left whole.
+QString PadChar(QString text, qsizetype chars);
 // Exact decimal text of an amount ("-12.3400").
 QString MoneyText(qint64 units);
 // The kind a whole-number parameter binds as: QMetaType::LongLong for every integer type a qint64

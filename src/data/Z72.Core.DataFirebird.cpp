@@ -1100,8 +1100,8 @@ QVariant FbStatement::value(int i, DbError& error)
             const qsizetype chars = qsizetype(s.length) / per;
             if (t.size() > chars)
                 t.truncate(chars);
-            else if (t.size() < chars)
-                t += QString(chars - t.size(), QLatin1Char(' '));
+            else
+                t = PadChar(t, chars);
         }
         return t;
     }

@@ -129,6 +129,7 @@ struct Column {
     Kind kind = Kind::Text;
     enum_field_types type = MYSQL_TYPE_STRING;
     bool isUnsigned = false;
+    int padTo = 0;  // a CHAR column's length: the server strips its trailing blanks, the layer pads
 };
 
 void Describe(const MYSQL_FIELD& m, FieldInfo& f, Column& c)
@@ -229,6 +230,8 @@ void Describe(const MYSQL_FIELD& m, FieldInfo& f, Column& c)
         c.kind = binary ? Kind::Bytes : Kind::Text;
         f.type = FieldType::Char;
         f.length = chars;
+        if (!binary && !(m.flags & (ENUM_FLAG | SET_FLAG)))
+            c.padTo = chars;
         f.sqlType = QStringLiteral("CHAR(%1)").arg(chars);
         break;
     case MYSQL_TYPE_VAR_STRING:
@@ -309,7 +312,7 @@ QVariant FromText(const char* p, unsigned long len, const Column& c, const QStri
         return ok ? QVariant(v) : bad();
     }
     case Kind::Text:
-        return QString::fromUtf8(p, qsizetype(len));
+        return c.padTo > 0 ? PadChar(QString::fromUtf8(p, qsizetype(len)), c.padTo) : QString::fromUtf8(p, qsizetype(len));
     case Kind::Bytes:
         return QByteArray(p, qsizetype(len));
     case Kind::Date: {

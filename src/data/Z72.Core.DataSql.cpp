@@ -790,6 +790,17 @@ QDateTime LocalDateTime(const QDate& d, const QTime& t)
     return QDateTime(d, t, Qt::OffsetFromUTC, offset);
 }
 
+QString PadChar(QString text, qsizetype chars)
+{
+    qsizetype n = text.size();
+    for (const QChar c : std::as_const(text))
+        if (c.isLowSurrogate())
+            --n;
+    if (n < chars)
+        text.append(QString(chars - n, QLatin1Char(' ')));
+    return text;
+}
+
 bool ParseScaled(QStringView text, int scale, qint64& out)
 {
     QStringView s = text.trimmed();

@@ -16,7 +16,7 @@ void VQEstampaVersio(tZ72GLOB& glob)
 {
     glob.DataCompilacioPrograma = QStringLiteral("03/01/19");
     glob.SetRevisioProgramaAny(QStringLiteral("2019"));
-    glob.VerDat = QStringLiteral("16.A00H");
+    glob.VerDat = QStringLiteral("16.A00I");
 }
 
 bool CarregaCatalegsIdioma(const QString& dirLang, const QString& programa2B, int idioma)

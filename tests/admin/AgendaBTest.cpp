@@ -41,17 +41,55 @@ TEST_P(AgendaBD, GravaILlegeixElTextDeLEmpresa)
     {
         TZ72Agenda_B agenda;
         agenda.GravaDades(text);
-        EXPECT_EQ(context.ValorINI(QStringLiteral("I_AGENDA")).toString(), text)
-            << context.ValorINI(QStringLiteral("I_AGENDA")).toString().toStdString();
+        EXPECT_EQ(AgendaDeLaCopiaINI(context), text) << AgendaDeLaCopiaINI(context).toStdString();
     }
     TZ72Agenda_B altra;
     EXPECT_EQ(altra.CarregaDades(), text) << altra.CarregaDades().toStdString();
     altra.GravaDades(QString());
     EXPECT_TRUE(altra.CarregaDades().isEmpty());
-    // What the single-byte character set cannot hold is refused, and nothing changes.
-    altra.GravaDades(QStringLiteral("Nota"));
-    EXPECT_THROW(altra.GravaDades(QStringLiteral("Pagar 10 €")), Exception);
-    EXPECT_EQ(altra.CarregaDades(), QStringLiteral("Nota"));
+}
+
+// The notepad keeps what the user typed on every engine, the euro sign and typographic quotes
+// included, through the data layer's one memo path; saved again from what it shows, it stays.
+TEST_P(AgendaBD, ElTextTornaComEsVaEscriureAmbEuroIPometes)
+{
+    QString llarg;
+    for (int i = 0; llarg.size() < 32 * 1024; ++i)
+        llarg += QStringLiteral("Línea %1: café ñandú, 12,50 €, “así” ‘dice’ — fin\r\n").arg(i);
+    const QString textos[] = {
+        QStringLiteral("Café ñandú"),
+        QStringLiteral("€ 12,50"),
+        QStringLiteral("“typographic” ‘quotes’"),
+        QStringLiteral("Ça, Ñ, ü, « » — … • ™ Š Ž œ Ÿ"),
+        QStringLiteral("plain ASCII"),
+        llarg,
+    };
+    for (const QString& text : textos) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        TZ72Agenda_B(nullptr).GravaDades(text);
+        for (int vegada = 0; vegada < 3; ++vegada) {
+            const QString llegida = TZ72Agenda_B(nullptr).CarregaDades();
+            EXPECT_EQ(llegida, text) << "read " << vegada;
+            EXPECT_EQ(AgendaDeLaCopiaINI(context), text) << "read " << vegada;
+            TZ72Agenda_B(nullptr).GravaDades(llegida);
+        }
+    }
+}
+
+// A character the engine's memo encoding cannot hold (Firebird's code page 1252 has no "Ω") is
+// refused with the notepad left as it was; MariaDB keeps it.
+TEST_P(AgendaBD, UnCaracterQueLaBaseNoPotGuardarEsRebutjaSenseCanviarRes)
+{
+    TZ72Agenda_B agenda;
+    agenda.GravaDades(QStringLiteral("Nota"));
+    const QString text = QStringLiteral("Ω 10 €");
+    if (EsMySQL()) {
+        agenda.GravaDades(text);
+        EXPECT_EQ(agenda.CarregaDades(), text);
+        return;
+    }
+    EXPECT_THROW(agenda.GravaDades(text), Exception);
+    EXPECT_EQ(agenda.CarregaDades(), QStringLiteral("Nota"));
 }
 
 TEST_P(AgendaBD, UnPuntDeixaLEmpresaNomesDeLecturaExceptePelSupervisor)

@@ -1,7 +1,7 @@
 // The data-upgrade journey: a company left at data version "16.A007" by an older program (its
 // newer columns and the records table gone, a customer with an open receipt and a wrong risk) is
 // opened at the next start: the user confirms the upgrade, which runs step by step in the
-// operation-in-progress window, and the company opens at "16.A00H" with its rows. A supervisor
+// operation-in-progress window, and the company opens at "16.A00I" with its rows. A supervisor
 // then rebuilds balances and stock from Utilidades > "Reconstrucción Empresa", and opens the
 // support operations with Ctrl+Alt+click on the logo.
 #include "Recorregut.h"
@@ -126,8 +126,8 @@ TEST_F(Journey, AnOldCompanyOpensUpgradedAndASupervisorRebuildsItsBalances)
         passos = iniciats;
         ExpectClean(user, {QStringLiteral("actualizar"), QStringLiteral("transformar"), QStringLiteral("versión")});
     }
-    EXPECT_EQ(versio, QStringLiteral("16.A00H"));
-    EXPECT_EQ(passos, (QStringList{"008", "009", "00A", "00B", "00C", "00D", "00E", "00F", "00G", "00H"}));
+    EXPECT_EQ(versio, QStringLiteral("16.A00I"));
+    EXPECT_EQ(passos, (QStringList{"008", "009", "00A", "00B", "00C", "00D", "00E", "00F", "00G", "00H", "00I"}));
     EXPECT_EQ(client, QStringLiteral("CASA PEPE"));
     EXPECT_TRUE(columna);
     EXPECT_TRUE(registres);

@@ -91,7 +91,7 @@ TEST_P(NewCompany, SettingsRowStartsWithTheCompanyDefaults)
     EXPECT_FALSE(ini.value(QStringLiteral("I_ID")).isNull());
 
     const ValorEsperat esperats[] = {
-        {"I_VERDAT", ValorEsperat::Text, "16.A00H"},
+        {"I_VERDAT", ValorEsperat::Text, "16.A00I"},
         {"I_EJERCIC", ValorEsperat::Enter, "2026"},
         {"I_LONGCODI", ValorEsperat::Enter, "13"},
         {"I_DEC_MON", ValorEsperat::Enter, "2"},

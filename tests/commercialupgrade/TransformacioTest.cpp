@@ -1,10 +1,12 @@
-// The data upgrade from "16.A007" to "16.A00H" on companies made old here, on each engine: which
+// The data upgrade from "16.A007" to "16.A00I" on companies made old here, on each engine: which
 // steps a stored version runs, a step that fails half-way and completes on the next opening, the
-// remote-terminal tables rebuilt with their rows, the discount repair in batches, and the stock
-// procedures installed by step 00A through the real triggers.
+// remote-terminal tables rebuilt with their rows, the discount repair in batches, the stock
+// procedures installed by step 00A through the real triggers, and the repair of memos saved over
+// a single-byte reading on MariaDB.
 #include "EmpresaProva.h"
 #include "KD.Tractaments.TransformacioVer18.h"
 #include "KD.Defs.Funcions.h"
+#include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
 
@@ -91,12 +93,13 @@ TEST_P(Transformacio, TheStoredVersionDecidesWhichStepsRun)
         QStringList passos;
         const char* final;
     };
-    const QStringList tots = {"008", "009", "00A", "00B", "00C", "00D", "00E", "00F", "00G", "00H"};
+    const QStringList tots = {"008", "009", "00A", "00B", "00C", "00D", "00E", "00F", "00G", "00H", "00I"};
     const Cas casos[] = {
-        {"16.A007", tots, "16.A00H"},
-        {"16.A8", tots.mid(1), "16.A00H"},  // one character reads as "008"
-        {"16.A00F", {"00G", "00H"}, "16.A00H"},
-        {"16.A00H", {}, "16.A00H"},
+        {"16.A007", tots, "16.A00I"},
+        {"16.A8", tots.mid(1), "16.A00I"},  // one character reads as "008"
+        {"16.A00F", {"00G", "00H", "00I"}, "16.A00I"},
+        {"16.A00H", {"00I"}, "16.A00I"},
+        {"16.A00I", {}, "16.A00I"},
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.versio);
@@ -110,8 +113,8 @@ TEST_P(Transformacio, TheStoredVersionDecidesWhichStepsRun)
         EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDCLI WHERE C_NUMERO=2").toString().trimmed(), "Luis");
         const bool complet = c.passos.contains("00B");
         EXPECT_EQ(TeColumna("KDCLI", "C_IMPU_ESP"), complet);
-        EXPECT_EQ(TeColumna("KDINI", "I_GEST_REG"), !c.passos.isEmpty());
-        EXPECT_EQ(ExisteixTaula("KDREG"), !c.passos.isEmpty());
+        EXPECT_EQ(TeColumna("KDINI", "I_GEST_REG"), c.passos.contains("00H"));
+        EXPECT_EQ(ExisteixTaula("KDREG"), c.passos.contains("00H"));
         if (complet) {
             // Added where the layout wants them, with their values.
             EXPECT_EQ(Posicio("KDCLI", "C_IMPU_ESP"), Posicio("KDCLI", "C_COMENTAR") + 1);
@@ -128,7 +131,7 @@ TEST_P(Transformacio, TheStoredVersionDecidesWhichStepsRun)
             Executa("INSERT INTO KDCLG (L_TIP_DAT, L_TERMINAL) VALUES ('X', 'TERM02')");
             EXPECT_EQ(Valor("SELECT COUNT(DISTINCT L_ID) FROM KDCLG").toInt(), 4);
         }
-        if (!c.passos.isEmpty()) {
+        if (c.passos.contains("00H")) {
             EXPECT_EQ(Valor("SELECT T_ESTADO FROM KDOTR WHERE T_NUMERO=1").toString().trimmed(), "R");
             EXPECT_EQ(Valor("SELECT T_ESTADO FROM KDOTR WHERE T_NUMERO=2").toString().trimmed(), "M");
         }
@@ -157,7 +160,7 @@ TEST_P(Transformacio, AStepThatFailsHalfWayCompletesOnTheNextOpening)
     EXPECT_EQ(TransformaDadesPrograma(Empresa(), false), tZ72Transf_OkTransformades)
         << DarrerErrorTransformacio().toStdString();
     EXPECT_TRUE(DarrerErrorTransformacio().isEmpty());
-    EXPECT_EQ(Versio(), "16.A00H");
+    EXPECT_EQ(Versio(), "16.A00I");
     EXPECT_TRUE(TeColumna("KDPCL", "C_IMPU_ESP"));
     EXPECT_TRUE(TeColumna("KDINI", "I_AZUCAR"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI").toInt(), 2);
@@ -185,6 +188,69 @@ TEST_P(Transformacio, AFailedVersionStampStopsTheChain)
     EXPECT_EQ(KDTransformaDadesVer18(Empresa(), false, &error), tZ72Transf_ErrorTransformacio);
     EXPECT_TRUE(error.contains("I_VERDAT")) << error.toStdString();
     EXPECT_EQ(Versio(), "16.A00F");
+}
+
+// Memos that a reader showed as Latin-1 or Windows-1252 and a save wrote back as UTF-8, once or
+// more, get their text back on MariaDB (step 00I); texts that are right, single-byte rows, texts
+// with a real "Ã" and binary memos are left byte for byte; Firebird's memos are not touched.
+TEST_P(Transformacio, MemosSavedOverAMisreadingGetTheirTextBackOnMariaDB)
+{
+    const auto latin1 = [](const QByteArray& b) { return QString::fromLatin1(b).toUtf8(); };
+    const auto cp1252 = [](const QByteArray& b) { return TextDeCp1252(b.constData(), b.size()).toUtf8(); };
+    const QByteArray cafe = QStringLiteral("Café ñandú").toUtf8();
+    const QByteArray euro = QStringLiteral("€ 12,50 “typographic” ‘quotes’").toUtf8();
+    QByteArray llarg;
+    for (int i = 0; llarg.size() < 32 * 1024; ++i)
+        llarg += QStringLiteral("Línea %1: café ñandú, 12,50 €, “así” ‘dice’ — fin\r\n").arg(i).toUtf8();
+    const QByteArray real = QStringLiteral("Se veía «CafÃ©» en vez de «Café»").toUtf8();
+    const struct {
+        QByteArray guardat;
+        QByteArray reparat;  // what MariaDB holds after the step
+    } casos[] = {
+        {latin1(cafe), cafe},
+        {latin1(latin1(cafe)), cafe},
+        {cp1252(latin1(latin1(euro))), euro},
+        {latin1(llarg), llarg},
+        {latin1(cafe), cafe},  // the same bytes in a second row
+        {cafe, cafe},
+        {euro, euro},
+        {QByteArray("Caf\xe9 \x80 12"), QByteArray("Caf\xe9 \x80 12")},
+        {QStringLiteral("SÃO PAULO").toUtf8(), QStringLiteral("SÃO PAULO").toUtf8()},
+        {real, real},
+        {QByteArray::fromHex("89504e470d0a1a0a0000000d49484452c3a9"), QByteArray::fromHex("89504e470d0a1a0a0000000d49484452c3a9")},
+    };
+    Executa(EsMySQL() ? "CREATE TABLE ZMEMO (Z_ID INT NOT NULL PRIMARY KEY, Z_MEMO LONGBLOB) "
+                        "ENGINE = INNODB CHARACTER SET utf8mb4 COLLATE utf8mb4_spanish_ci"
+                      : "CREATE TABLE ZMEMO (Z_ID INTEGER NOT NULL PRIMARY KEY, Z_MEMO BLOB SUB_TYPE BINARY)");
+    int id = 0;
+    for (const auto& c : casos)
+        Executa("INSERT INTO ZMEMO (Z_ID, Z_MEMO) VALUES (:i, :m)", {{"i", ++id}, {"m", c.guardat}});
+    Executa("INSERT INTO ZMEMO (Z_ID, Z_MEMO) VALUES (:i, NULL)", {{"i", ++id}});
+    // A memo of the program's own settings row, saved twice over the notepad's old reading.
+    Executa("UPDATE KDINI SET I_VERDAT='16.A00H', I_AGENDA=:a", {{"a", latin1(latin1(euro))}});
+
+    QString error;
+    ASSERT_EQ(KDTransformaDadesVer18(Empresa(), false, &error), tZ72Transf_OkTransformades) << error.toStdString();
+    EXPECT_EQ(passos, QStringList{"00I"});
+    EXPECT_EQ(Versio(), "16.A00I");
+    id = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(++id);
+        const QByteArray ara = Valor("SELECT Z_MEMO FROM ZMEMO WHERE Z_ID=:i", {{"i", id}}).toByteArray();
+        EXPECT_EQ(ara, EsMySQL() ? c.reparat : c.guardat) << dal::MemoText(ara).left(60).toStdString();
+    }
+    EXPECT_TRUE(Valor("SELECT Z_MEMO FROM ZMEMO WHERE Z_ID=:i", {{"i", ++id}}).isNull());
+    EXPECT_EQ(dal::MemoText(Valor("SELECT I_AGENDA FROM KDINI")), EsMySQL() ? QString::fromUtf8(euro)
+                                                                            : QString::fromUtf8(latin1(latin1(euro))));
+
+    // Run again over repaired rows: nothing more changes.
+    Executa("UPDATE KDINI SET I_VERDAT='16.A00H'");
+    tKDTransforma000I pas(Empresa());
+    pas.Transforma(nullptr);
+    EXPECT_TRUE(pas.resultat) << pas.Error.toStdString();
+    EXPECT_EQ(pas.MemosReparats, 0);
+    EXPECT_EQ(Valor("SELECT Z_MEMO FROM ZMEMO WHERE Z_ID=1").toByteArray(), EsMySQL() ? cafe : latin1(cafe));
+    Executa("DROP TABLE ZMEMO");
 }
 
 // The upgraded metadata as each engine's own tool shows it: isql-fb -x on the embedded file,

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataMemos.h"
 #include "Z72.Core.DataWrites.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -440,7 +442,8 @@ TEST_P(DataDb, RoundTripsEveryTypeWithEdgeValues)
         EXPECT_EQ(q.Value(QStringLiteral("D")).toDouble(), r.d.toDouble());
         EXPECT_EQ(q.Value(QStringLiteral("V")), QVariant(r.v.toString()));
         const QString c = r.c.toString();
-        EXPECT_EQ(q.Value(QStringLiteral("C")).toString(), firebird() ? c.leftJustified(10) : c);
+        // CHAR comes padded to its length from Firebird and MySQL alike; SQLite keeps it as stored.
+        EXPECT_EQ(q.Value(QStringLiteral("C")).toString(), GetParam() == Target::SQLite ? c : c.leftJustified(10));
         EXPECT_EQ(q.Value(QStringLiteral("F")), QVariant(r.f.toDate()));
         EXPECT_EQ(q.Value(QStringLiteral("H")), QVariant(r.h.toTime()));
         const QDateTime ts = q.Value(QStringLiteral("TS")).toDateTime();
@@ -759,6 +762,105 @@ TEST_P(DataDb, MemosWrittenAsBytesByEarlierWritersReadAsTheirText)
         EXPECT_EQ(MemoText(Scalar(db, QStringLiteral("SELECT M FROM TX WHERE ID = %1").arg(id))), c.text) << id;
     }
     EXPECT_EQ(MemoText(QVariant()), QString());
+}
+
+// What an earlier reader showed of a memo's bytes, saved again as UTF-8: Latin-1 (bytes 0x80-0x9F
+// as control characters) or Windows-1252 (as "€", "“" and the like).
+QByteArray SavedOverLatin1(const QByteArray& bytes) { return QString::fromLatin1(bytes).toUtf8(); }
+QByteArray SavedOver1252(const QByteArray& bytes) { return TextDeCp1252(bytes.constData(), bytes.size()).toUtf8(); }
+
+// The repair of mis-read memos: every layer undone, and only a text that reads wholly as a mis-read.
+TEST(DataMemos, MisreadLayersAreUndoneOnlyWhereTheWholeTextIsOne)
+{
+    const QByteArray cafe = QStringLiteral("Café ñandú").toUtf8();
+    const QByteArray euro = QStringLiteral("€ 12,50 “así” — Ñ").toUtf8();
+    QByteArray llarg;
+    for (int i = 0; llarg.size() < 32 * 1024; ++i)
+        llarg += QStringLiteral("Línea %1: café ñandú, 12,50 €, “así” ‘dice’ — fin\r\n").arg(i).toUtf8();
+    const struct {
+        const char* nom;
+        QByteArray guardat;
+        std::optional<QByteArray> reparat;
+    } casos[] = {
+        {"once over Latin-1", SavedOverLatin1(cafe), cafe},
+        {"twice over Latin-1", SavedOverLatin1(SavedOverLatin1(cafe)), cafe},
+        {"three times, mixed readers", SavedOver1252(SavedOverLatin1(SavedOverLatin1(euro))), euro},
+        {"control characters of a Latin-1 reading", SavedOverLatin1(euro), euro},
+        {"once over 1252", SavedOver1252(euro), euro},
+        {"32 KB saved twice", SavedOverLatin1(SavedOver1252(llarg)), llarg},
+        // Never touched: right UTF-8, single-byte rows, texts with a real "Ã", binary memos.
+        {"right UTF-8", cafe, std::nullopt},
+        {"right UTF-8 with the euro", euro, std::nullopt},
+        {"ASCII", QByteArray("plain ASCII"), std::nullopt},
+        {"single-byte", QByteArray("Caf\xe9 \x80 12"), std::nullopt},
+        {"a real \"Ã\" before a letter", QStringLiteral("SÃO PAULO").toUtf8(), std::nullopt},
+        {"a real \"Ã©\" beside other accents", QStringLiteral("Se veía «CafÃ©» en vez de «Café»").toUtf8(), std::nullopt},
+        {"beyond the code page", QStringLiteral("Ω Ã©").toUtf8(), std::nullopt},
+        {"a picture", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452c3a9"), std::nullopt},
+        {"a mis-read that is no text", SavedOverLatin1(QByteArray("a\x01\xc3\xa9")), std::nullopt},
+        // A text of ASCII and such pairs alone is, byte for byte, a mis-read "é", and is taken as one.
+        {"only a pair", QStringLiteral("Ã©").toUtf8(), QStringLiteral("é").toUtf8()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const std::optional<QByteArray> r = UndoMisreadUtf8(c.guardat);
+        ASSERT_EQ(r.has_value(), c.reparat.has_value());
+        if (r) {
+            EXPECT_EQ(QString::fromUtf8(*r), QString::fromUtf8(*c.reparat));
+            // Stable: a repaired memo is not repaired again.
+            EXPECT_FALSE(UndoMisreadUtf8(*r).has_value());
+        }
+    }
+}
+
+// A CHAR value reaches callers in one form on Firebird and MariaDB: blank-padded to the column's
+// length in characters (Firebird pads, MariaDB strips, the layer pads). SQLite, whose comparisons
+// never ignore trailing blanks, gives it back as stored, so that it finds its row again.
+TEST_P(DataDb, CharValuesReadBlankPaddedToTheirLengthOnFirebirdAndMariaDB)
+{
+    Exec(GetParam() == Target::MySQL
+             ? QStringLiteral("CREATE TABLE CH (ID INT NOT NULL PRIMARY KEY, C CHAR(10)) "
+                              "ENGINE = INNODB CHARACTER SET utf8mb4 COLLATE utf8mb4_spanish_ci")
+             : QStringLiteral("CREATE TABLE CH (ID INTEGER NOT NULL PRIMARY KEY, C CHAR(10))"));
+    struct Cas {
+        QVariant escrit;
+        QVariant llegit;
+    };
+    const Cas casos[] = {
+        {QStringLiteral("ab"), QStringLiteral("ab        ")},
+        {QStringLiteral("ab  "), QStringLiteral("ab        ")},
+        {QStringLiteral("  ab"), QStringLiteral("  ab      ")},
+        {QStringLiteral("ñandú €"), QStringLiteral("ñandú €   ")},
+        {QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij")},
+        {QString(""), QStringLiteral("          ")},
+        {QVariant(), QVariant()},
+    };
+    const bool tal = GetParam() == Target::SQLite;
+    int id = 0;
+    for (const Cas& cas : casos) {
+        ++id;
+        const Cas c = tal ? Cas{cas.escrit, cas.escrit} : cas;
+        SCOPED_TRACE(c.escrit.toString().toStdString());
+        ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO CH (ID, C) VALUES (:I, :C)"),
+                               {{QStringLiteral("I"), id}, {QStringLiteral("C"), c.escrit}}))
+            << Err(db.LastError());
+        Query q(db, QStringLiteral("SELECT C FROM CH WHERE ID = :I"));
+        q.SetParam(QStringLiteral("I"), id);
+        ASSERT_TRUE(q.Open()) << Err(q.LastError());
+        EXPECT_EQ(q.Field(0).type, FieldType::Char);
+        EXPECT_EQ(q.Field(0).length, 10);
+        EXPECT_EQ(q.Value(0), c.llegit);
+        // The padded value finds its row again (the engines compare CHAR without trailing blanks).
+        if (c.llegit.isValid()) {
+            const QString llegit = q.Value(0).toString();
+            q.Close();
+            Query w(db, QStringLiteral("SELECT COUNT(*) FROM CH WHERE C = :C AND ID = :I"));
+            w.SetParam(QStringLiteral("C"), llegit);
+            w.SetParam(QStringLiteral("I"), id);
+            ASSERT_TRUE(w.Open()) << Err(w.LastError());
+            EXPECT_EQ(w.Value(0).toInt(), 1);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ statements

@@ -196,7 +196,7 @@ TEST_P(EntornEmpresa, CreateOpenRenameDelete)
     EXPECT_EQ(context.NumEmpresa(), "0001");
     EXPECT_EQ(context.NomEmpresa(), "Bar Central");
     // The new company carries the program's data version, so it opens again without refusal.
-    EXPECT_EQ(context.ValorINI("i_verdat").toString(), "16.A00H");
+    EXPECT_EQ(context.ValorINI("i_verdat").toString(), "16.A00I");
 
     context.TancaBDEmpresa();
     EXPECT_FALSE(context.ConnexioEmpresa().Connected());
@@ -397,7 +397,7 @@ TEST_P(EntornEmpresaMySQL, ACompanySchemaIsACompanyOnlyOnceWhole)
     EXPECT_EQ(context.DonaLlistaEmpreses(QString(), QString()).size(), 1);
 }
 
-// The data-version matrix: how each settings row opens with program version 16.A00H.
+// The data-version matrix: how each settings row opens with program version 16.A00I.
 TEST_P(EntornEmpresa, DataVersionMatrix)
 {
     Receptor finestra;
@@ -405,7 +405,7 @@ TEST_P(EntornEmpresa, DataVersionMatrix)
     int transformacions = 0;
     const auto transforma = [&](dal::Connection& c, bool) {
         ++transformacions;
-        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00I'");
         return tZ72Transf_OkTransformades;
     };
     const struct Cas {
@@ -419,15 +419,15 @@ TEST_P(EntornEmpresa, DataVersionMatrix)
         int transformacions;
         const char* pas2Despres;
     } casos[] = {
-        {"equal", "16.A00H", " ", true, true, true, 0, 0, " "},
+        {"equal", "16.A00I", " ", true, true, true, 0, 0, " "},
         {"older, no upgrade chain", "15.Z00Z", " ", true, false, false, 753, 0, " "},
         {"older, upgraded", "15.Z00Z", " ", true, true, true, 0, 1, " "},
         {"older minor", "16.A00G", " ", true, true, true, 0, 1, " "},
         {"empty", "", " ", true, true, false, 750, 0, " "},
         {"null", QVariant(), " ", true, true, false, 750, 0, " "},
-        {"no row", "16.A00H", " ", false, true, false, 753, 0, "(sin fila)"},
-        {"second pass pending", "16.A00H", "*", true, true, true, 0, 0, " "},
-        {"second pass pending, no chain", "16.A00H", "*", true, false, true, 0, 0, "*"},
+        {"no row", "16.A00I", " ", false, true, false, 753, 0, "(sin fila)"},
+        {"second pass pending", "16.A00I", "*", true, true, true, 0, 0, " "},
+        {"second pass pending, no chain", "16.A00I", "*", true, false, true, 0, 0, "*"},
     };
     int num = 1;
     for (const Cas& c : casos) {
@@ -449,7 +449,7 @@ TEST_P(EntornEmpresa, DataVersionMatrix)
 
 TEST_P(EntornEmpresa, NewerDataAsksToUpdateTheProgramOrSaysSo)
 {
-    EmpresaAmbVersio("2019", "1", "16.A00I");
+    EmpresaAmbVersio("2019", "1", "16.A00J");
     Receptor finestra;
     glob->SetFinestraPrincipal(&finestra);
     finestra.resposta = mrNo;
@@ -477,7 +477,7 @@ TEST_P(EntornEmpresa, UpgradeQuestionOthersConnectedAndCommandLine)
     int transformacions = 0;
     glob->OnTransformaDadesVersio = [&](dal::Connection& c, bool) {
         ++transformacions;
-        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00I'");
         return tZ72Transf_OkTransformades;
     };
     QList<int> preguntes;
@@ -519,7 +519,7 @@ TEST_P(EntornEmpresa, ConnectionCountThatCannotBeReadRefusesTheUpgrade)
     int transformacions = 0;
     glob->OnTransformaDadesVersio = [&](dal::Connection& c, bool) {
         ++transformacions;
-        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00H'");
+        c.ExecSQL("UPDATE KDINI SET I_VERDAT='16.A00I'");
         return tZ72Transf_OkTransformades;
     };
     dal::Connection c;
@@ -535,7 +535,7 @@ TEST_P(EntornEmpresa, ConnectionCountThatCannotBeReadRefusesTheUpgrade)
 
 TEST_P(EntornEmpresa, FailedSecondPassIsReportedAndKeepsTheMark)
 {
-    EmpresaAmbVersio("2019", "1", "16.A00H", "*");
+    EmpresaAmbVersio("2019", "1", "16.A00I", "*");
     Receptor finestra;
     glob->SetFinestraPrincipal(&finestra);
     glob->OnTransformaDadesVersio = [](dal::Connection&, bool) { return tZ72Transf_OkTransformades; };
@@ -553,10 +553,10 @@ TEST_P(EntornEmpresa, FailedSecondPassIsReportedAndKeepsTheMark)
 
 TEST_P(EntornEmpresa, PreviousYearOfAnotherVersionIsNotKeptOpen)
 {
-    EmpresaAmbVersio("2018", "1", "16.A00H");
-    EmpresaAmbVersio("2019", "1", "16.A00H");
+    EmpresaAmbVersio("2018", "1", "16.A00I");
+    EmpresaAmbVersio("2019", "1", "16.A00I");
     EmpresaAmbVersio("2018", "2", "16.A00G");
-    EmpresaAmbVersio("2019", "2", "16.A00H");
+    EmpresaAmbVersio("2019", "2", "16.A00I");
     ASSERT_TRUE(context.ObraBDEmpresa("2019", "1"));
     EXPECT_TRUE(context.ConnexioEmpresaAnterior().Connected());
     ASSERT_TRUE(context.ObraBDEmpresa("2019", "2"));

@@ -76,7 +76,7 @@ TEST(Glob, ExistsOnceAndKeepsTheProductIdentityInTheMainContext)
         EXPECT_EQ(glob->ThreadPrincipal->Identitat().Programa, "QUORVA");
         EXPECT_EQ(glob->ThreadPrincipal->Identitat().Programa2B, "VQ");
         EXPECT_EQ(DonaNomPrograma(), "QUORVA");
-        EXPECT_EQ(glob->VerDat, "16.A00H");
+        EXPECT_EQ(glob->VerDat, "16.A00I");
         EXPECT_EQ(glob->PosicionamentCalculadoraTop, std::numeric_limits<int>::max());
         EXPECT_TRUE(EsVariantNull(glob->UltimWBEMPusataInformes));
         EXPECT_EQ(ProgramaComple(), "");

@@ -279,7 +279,7 @@ tKDCNCIPendents tKDCNCIProces::ComprovaPendents(tZ72DadesDeThread& parContext)
 bool tKDCNCIProces::ExisteixExerciciSeguent(tZ72DadesDeThread& parContext, bool* parVerDatOk)
 {
     if (parVerDatOk)
-        *parVerDatOk = parContext.ValorINI(QStringLiteral("I_VERDAT")).toString() == QLatin1String("16.A00H");
+        *parVerDatOk = parContext.ValorINI(QStringLiteral("I_VERDAT")).toString() == QLatin1String("16.A00I");
     dal::Connection c;
     const QString seguent = QString::number(parContext.Exercici().toInt() + 1);
     parContext.ObraBDEmpresaDeterminada(parContext.Identitat().Programa2, seguent, parContext.NumEmpresa(), c);

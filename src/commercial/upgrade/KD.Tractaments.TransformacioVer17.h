@@ -12,7 +12,7 @@ class Connection;
 struct FieldInfo;
 }
 
-// The company-data upgrade after "16.A007": steps 008 to 00F here, 00G and 00H in
+// The company-data upgrade after "16.A007": steps 008 to 00F here, 00G to 00I in
 // KD.Tractaments.TransformacioVer18. Every step reports the failure of any of its statements
 // and can run again over a database where it failed half-way: a column already there with the
 // intended type is not added again, a procedure is replaced without ever being missing, the
@@ -41,7 +41,7 @@ public:
     dal::Connection& Connexio;
     QString Error;
 
-    // The step's code: the minor version it leaves ("008" ... "00H").
+    // The step's code: the minor version it leaves ("008" ... "00I").
     virtual QString Codi() const = 0;
     virtual void Transforma(QObject* Sender) = 0;
 

@@ -2,8 +2,11 @@
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataMemos.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
+
+#include <QSet>
 
 namespace {
 
@@ -81,6 +84,73 @@ void tKDTransforma000H::Transforma(QObject*)
         Falla(QStringLiteral("KDREG: no se ha podido crear la tabla"));
 }
 
+void tKDTransforma000I::Transforma(QObject*)
+{
+    resultat = true;
+    MemosReparats = 0;
+    if (EsFirebird())
+        return;
+    // Memos are LONGBLOB columns; any binary column is looked at, the rule leaving what is no text.
+    QList<std::pair<QString, QString>> columnes;
+    {
+        dal::Query q(Connexio, QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                                              "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE IN "
+                                              "('tinyblob', 'blob', 'mediumblob', 'longblob') "
+                                              "ORDER BY TABLE_NAME, ORDINAL_POSITION"));
+        if (!q.Open()) {
+            Falla(QStringLiteral("columnas de memoria: ") + q.LastError().message);
+            return;
+        }
+        for (; !q.Eof(); q.Next()) {
+            const QString taula = dal::QuoteMySqlIdentifier(q.Value(0).toString().trimmed());
+            const QString camp = dal::QuoteMySqlIdentifier(q.Value(1).toString().trimmed());
+            if (!taula.isEmpty() && !camp.isEmpty())
+                columnes.append({taula, camp});
+        }
+    }
+    for (qsizetype i = 0; i < columnes.size(); ++i) {
+        const auto& [taula, camp] = columnes.at(i);
+        // A mis-read shows the lead byte of each multi-byte character as one of "Â" to "ô", whose
+        // UTF-8 starts with 0xC3: rows without that byte are not read. An UPDATE fires the table's
+        // triggers as any save of the row does (the stock ones take the old row back and put the
+        // same one again).
+        // Only the memos to repair are kept (rows holding the same bytes are repaired by one
+        // statement), never the whole column: pictures and packed files pass through.
+        QList<std::pair<QByteArray, QByteArray>> reparacions;
+        QSet<QByteArray> aReparar;
+        {
+            dal::Query q(Connexio, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL AND LOCATE(UNHEX('C3'), %1) > 0")
+                                       .arg(camp, taula));
+            q.SetFetchAsNeeded(true);
+            if (!q.Open()) {
+                Falla(taula + u'.' + camp + QStringLiteral(": ") + q.LastError().message);
+                return;
+            }
+            for (; !q.Eof(); q.Next()) {
+                const QByteArray bytes = q.Value(0).toByteArray();
+                if (aReparar.contains(bytes))
+                    continue;
+                if (const std::optional<QByteArray> reparat = dal::UndoMisreadUtf8(bytes)) {
+                    aReparar.insert(bytes);
+                    reparacions.append({bytes, *reparat});
+                }
+            }
+            if (q.LastError().isError()) {
+                Falla(taula + u'.' + camp + QStringLiteral(": ") + q.LastError().message);
+                return;
+            }
+        }
+        for (const auto& [abans, despres] : reparacions) {
+            if (!Executa(QStringLiteral("UPDATE %1 SET %2 = :NOU WHERE %2 = :VELL").arg(taula, camp),
+                         {{QStringLiteral("NOU"), despres}, {QStringLiteral("VELL"), abans}}))
+                return;
+            ++MemosReparats;
+        }
+        if (OnProgres)
+            OnProgres(int((i + 1) * 100 / columnes.size()));
+    }
+}
+
 tZ72VerDades_ResultatTransformacio KDTransformaDadesVer18(dal::Connection& parConnexio, bool parPotMostrarMissatges,
                                                          QString* parError)
 {
@@ -89,7 +159,8 @@ tZ72VerDades_ResultatTransformacio KDTransformaDadesVer18(dal::Connection& parCo
         return r;
     tKDTransforma000G pG(parConnexio);
     tKDTransforma000H pH(parConnexio);
-    return ExecutaPassosTransformacio(parConnexio, {&pG, &pH}, parPotMostrarMissatges, parError);
+    tKDTransforma000I pI(parConnexio);
+    return ExecutaPassosTransformacio(parConnexio, {&pG, &pH, &pI}, parPotMostrarMissatges, parError);
 }
 
 tZ72VerDades_ResultatTransformacio TransformaDadesPrograma(dal::Connection& parConnexio, bool parPotMostrarMissatges)

@@ -1,7 +1,7 @@
 #pragma once
 #include "KD.Tractaments.TransformacioVer17.h"
 
-// The last steps of the company-data upgrade, to "16.A00H", and the product's upgrade hook.
+// The last steps of the company-data upgrade, to "16.A00I", and the product's upgrade hook.
 
 // Adds the digital-levy setting and the remote terminals' template order.
 class tKDTransforma000G : public tKDTransforma {
@@ -20,7 +20,20 @@ public:
     void Transforma(QObject* Sender) override;
 };
 
-// Brings the data to "16.A00H": KDTransformaDadesVer17, then steps 00G and 00H the same way.
+// MariaDB only: memos that an earlier reader showed as single-byte text and a save wrote back as
+// UTF-8 (once or more) get their text back, by the rule of dal::UndoMisreadUtf8. Every binary
+// column of the company database is looked at, rows holding the same bytes repaired together.
+// Firebird memos were never read so and are left as they are.
+class tKDTransforma000I : public tKDTransforma {
+public:
+    using tKDTransforma::tKDTransforma;
+    QString Codi() const override { return QStringLiteral("00I"); }
+    void Transforma(QObject* Sender) override;
+    // Distinct memo values the last Transforma repaired.
+    int MemosReparats = 0;
+};
+
+// Brings the data to "16.A00I": KDTransformaDadesVer17, then steps 00G, 00H and 00I the same way.
 tZ72VerDades_ResultatTransformacio KDTransformaDadesVer18(dal::Connection& parConnexio, bool parPotMostrarMissatges,
                                                          QString* parError = nullptr);
 

@@ -28,7 +28,7 @@ ValorsCamps ValorsKDINI(int exercici)
 {
     ValorsCamps v;
     const auto posa = [&v](const char* camp, const QVariant& valor) { v.append({QString::fromLatin1(camp), valor}); };
-    posa("I_VERDAT", Text("16.A00H"));
+    posa("I_VERDAT", Text("16.A00I"));
     for (const char* camp : {"I_EMB_TRA", "I_SUP_IRPF", "I_TALL_COL", "I_MULTIALM", "I_PREC_ESP", "I_ART_BAR"})
         posa(camp, Text("N"));
     posa("I_LONGCODI", 13);
