@@ -15,6 +15,7 @@
 #include <QSettings>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,8 +71,8 @@ QList<QPair<QByteArray, QString>> LlegeixClaus(const QString& parFitxer)
     return claus;
 }
 
-// One line added at the end of the key file in one write; the file is created owner-only.
-bool AfegeixLinia(const QString& parFitxer, const QByteArray& parLinia, bool parNomesNou, QString& parError)
+// The folder of the key file, owner-only.
+bool CreaCarpeta(const QString& parFitxer, QString& parError)
 {
     const QString carpeta = QFileInfo(parFitxer).absolutePath();
     if (!QDir().mkpath(carpeta)) {
@@ -79,19 +80,58 @@ bool AfegeixLinia(const QString& parFitxer, const QByteArray& parLinia, bool par
         return false;
     }
     ::chmod(QFile::encodeName(carpeta).constData(), 0700);
-    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (parNomesNou ? O_EXCL : 0);
-    const int fd = ::open(QFile::encodeName(parFitxer).constData(), flags, 0600);
-    if (fd < 0) {
-        parError = parNomesNou && errno == EEXIST ? QString()
-                                                   : QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
-        return false;
-    }
-    const QByteArray dades = parLinia + '\n';
-    const bool ok = ::write(fd, dades.constData(), size_t(dades.size())) == dades.size() && ::fsync(fd) == 0;
-    ::close(fd);
+    return true;
+}
+
+// Writes the whole of parDades to an open file and syncs it.
+bool EscriuTot(int parFd, const QByteArray& parDades)
+{
+    return ::write(parFd, parDades.constData(), size_t(parDades.size())) == parDades.size() && ::fsync(parFd) == 0;
+}
+
+// One line added at the end of an existing key file in one write.
+bool AfegeixLinia(const QString& parFitxer, const QByteArray& parLinia, QString& parError)
+{
+    const int fd = ::open(QFile::encodeName(parFitxer).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    const bool ok = fd >= 0 && EscriuTot(fd, parLinia + '\n');
+    if (fd >= 0)
+        ::close(fd);
     if (!ok)
         parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
     return ok;
+}
+
+// Creates the key file with its first line, whole or not at all: written under a private name and
+// linked into place, so a second program creating it at the same moment finds either nothing or
+// the first one's whole file (then parExisteix, and nothing is written).
+bool CreaFitxerClaus(const QString& parFitxer, const QByteArray& parLinia, bool& parExisteix, QString& parError)
+{
+    parExisteix = false;
+    if (!CreaCarpeta(parFitxer, parError))
+        return false;
+    QByteArray provisional = QFile::encodeName(parFitxer + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(provisional.data());
+    if (fd < 0) {
+        parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    const bool escrit = EscriuTot(fd, parLinia + '\n');
+    ::close(fd);
+    const bool enllacat = escrit && ::link(provisional.constData(), QFile::encodeName(parFitxer).constData()) == 0;
+    parExisteix = escrit && !enllacat && errno == EEXIST;
+    ::unlink(provisional.constData());
+    if (!enllacat) {
+        if (!parExisteix)
+            parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
+        return false;
+    }
+    const int carpeta = ::open(QFile::encodeName(QFileInfo(parFitxer).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpeta >= 0) {
+        ::fsync(carpeta);
+        ::close(carpeta);
+    }
+    return true;
 }
 
 // The installation's own key, created when asked and missing. Called with gClausMutex held.
@@ -118,9 +158,9 @@ QString ClauPropia(bool parCrear, QString& parError)
         parError = QStringLiteral("No se puede guardar la clave de archivo de la instalación");
         return QString();
     }
-    // O_EXCL: when two programs create it at once, the second reads the first one's key.
-    if (!AfegeixLinia(fitxer, kLiniaPropia + xifrat.toLatin1(), true, parError)) {
-        if (!parError.isEmpty())
+    bool existeix = false;
+    if (!CreaFitxerClaus(fitxer, kLiniaPropia + xifrat.toLatin1(), existeix, parError)) {
+        if (!existeix)
             return QString();
         for (const auto& [nom, altra] : LlegeixClaus(fitxer))
             if (nom == kLiniaPropia)
@@ -213,7 +253,7 @@ bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError)
         parError = QStringLiteral("No se puede guardar la clave de archivo");
         return false;
     }
-    return AfegeixLinia(fitxer, kLiniaAltra + xifrat.toLatin1(), false, parError);
+    return AfegeixLinia(fitxer, kLiniaAltra + xifrat.toLatin1(), parError);
 }
 
 QString ClauArxiuInstal()
