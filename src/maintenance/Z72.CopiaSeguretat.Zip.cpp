@@ -44,7 +44,8 @@ const QString kLligamAltra = QStringLiteral("COPIAS:otra");
 constexpr int kMidaClauArxiu = 32;
 
 QMutex gClausMutex;
-QString gFitxerClaus;  // empty: the default under the install root
+QString gFitxerClaus;      // empty: the default under the install root
+QStringList gClausSessio;  // other installations' keys given in this run, kept or not
 
 QString FitxerClausEfectiu()
 {
@@ -229,6 +230,9 @@ QString ClauArxiuConeguda(const QString& parHuella)
     for (const auto& [nom, clau] : LlegeixClaus(FitxerClausEfectiu()))
         if (HuellaClauArxiu(clau) == parHuella)
             return clau;
+    for (const QString& clau : std::as_const(gClausSessio))
+        if (HuellaClauArxiu(clau) == parHuella)
+            return clau;
     return QString();
 }
 
@@ -241,6 +245,8 @@ bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError)
         return false;
     }
     QMutexLocker lock(&gClausMutex);
+    if (!gClausSessio.contains(clau))
+        gClausSessio << clau;
     // The installation's own key first, so an imported one is never taken for it.
     if (ClauPropia(true, parError).isEmpty())
         return false;

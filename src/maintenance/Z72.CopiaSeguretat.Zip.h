@@ -33,7 +33,8 @@ QString HuellaClauArxiu(const QString& parClau);
 // The key of FitxerClausArxiu() (own or another installation's) with that fingerprint; empty when none.
 QString ClauArxiuConeguda(const QString& parHuella);
 // Keeps another installation's key beside this installation's own, so that its archives read
-// here from now on.
+// here from now on. False (parError) when it could not be written to the file: it is still known
+// until the program ends.
 bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError);
 
 // The old installation password: "ClaveArchivo" of section "Copias" in "COPIAS.INI" of the

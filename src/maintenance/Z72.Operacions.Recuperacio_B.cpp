@@ -793,12 +793,11 @@ bool tZ72Recuperacio_B::ClauInstalacioOrigen(tZ72RecuperacioEntorn& parEntorn, c
             return false;
         }
         if (arxiu.UsaClauInstalacio(clau)) {
+            // Not kept in the file: said, and this run restores with it all the same.
             QString error;
-            if (DesaClauArxiuAltraInstalacio(clau, error))
-                return true;
-            if (parEntorn.MostraError)
+            if (!DesaClauArxiuAltraInstalacio(clau, error) && parEntorn.MostraError)
                 parEntorn.MostraError(kTextClauInstalacioNoDesada, DonaTextIdioma(kTextClauInstalacioNoDesada).arg(error));
-            return false;
+            return true;
         }
         if (intent < 3 && parEntorn.MostraError)
             parEntorn.MostraError(kTextClauInstalacioErronia, DonaTextIdioma(kTextClauInstalacioErronia));

@@ -278,6 +278,25 @@ TEST_P(CopiaSeguretat, CompanyArchiveIsAesUnderTheInstallationKey)
     EXPECT_TRUE(Registre.first().endsWith(QStringLiteral("|Archivo Destino: ") + nom));
 }
 
+// An archive key file that no longer reads is kept as it is: no archive is written, and the
+// message says why.
+TEST_P(CopiaSeguretat, AnUnreadableArchiveKeyWritesNothingAndSaysWhy)
+{
+    const QString fitxer = FitxerClausArxiu();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fitxer).absolutePath()));
+    QFile f(fitxer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("propia=$aesgcm2$malmes$malmes\n");
+    f.close();
+    EXPECT_NE(Copia(OpcionsEmpresa()), csCopiaFeta);
+    EXPECT_TRUE(Creats.isEmpty());
+    EXPECT_TRUE(Fitxers().isEmpty()) << Fitxers().join(u' ').toStdString();
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).contains(QStringLiteral("clave de archivo de la instalación"))) << Missatges.at(0).toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("propia=$aesgcm2$malmes$malmes\n"));
+}
+
 // A user's password protects the tables with AES; it is never in the archive.
 TEST_P(CopiaSeguretat, UserPasswordEncryptsWithAesAndIsNotStored)
 {
@@ -595,6 +614,20 @@ TEST(CopiaSeguretatArxius, InstallationKeyIsRandomPrivateAndKeptEncrypted)
         SetFitxerClauInstallacio(QString());
     }
     EXPECT_NE(claus.at(0), claus.at(1));
+    {
+        // Another installation's key that cannot be written down is still known in this run.
+        testsupport::TempInstallRoot root;
+        QFile fitxer(root.file(QStringLiteral("no-es-carpeta")));
+        ASSERT_TRUE(fitxer.open(QIODevice::WriteOnly));
+        fitxer.close();
+        SetFitxerClausArxiu(root.file(QStringLiteral("no-es-carpeta/copias.key")));
+        const QString altra(64, u'b');
+        QString error;
+        EXPECT_FALSE(DesaClauArxiuAltraInstalacio(altra, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(altra)), altra);
+        SetFitxerClausArxiu(QString());
+    }
     // Keys as typed: blanks, dashes and capitals are fine; anything else is no key.
     EXPECT_EQ(NormalitzaClauArxiu(claus.at(0).toUpper().insert(8, QStringLiteral(" -"))), claus.at(0));
     EXPECT_TRUE(NormalitzaClauArxiu(claus.at(0).left(63)).isEmpty());

@@ -637,7 +637,10 @@ TEST_P(Recuperacio, AnotherInstallationsArchiveAsksForItsKey)
     // The key is kept beside this installation's own, encrypted, owner-only.
     QFile f(FitxerClausArxiu());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().contains(clauOrigen.toLatin1()));
+    const QByteArray desat = f.readAll();
+    EXPECT_FALSE(desat.contains(clauOrigen.toLatin1()));
+    EXPECT_TRUE(desat.startsWith("propia=$aesgcm2$")) << desat.toStdString();
+    EXPECT_EQ(desat.count("\notra=$aesgcm2$"), 1) << desat.toStdString();
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_EQ(contingut(OmpleLlistaArxiusCopia(Carpeta, ctx, false, QStringLiteral("TEXTOS"))),
