@@ -3,16 +3,27 @@
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Util.Paths.h"
+#include "Z72.Util.Secrets.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QSettings>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-// Default archive password of the installation; the setting replaces it.
+// The archive password of older versions, compiled into them: only to read their archives.
 const QString kClauPredefinida = QStringLiteral(
     "k#vop;Rw2t6hz-Qe4mfa!ub8y_Tn3cxlq0s+gd7rJi\u00e9Wo5pkau9w%nhy1ebdLz6tf/ro4jmcq2ivg8xos0KNPZDebw61tyv35hra7un");
 
@@ -21,7 +32,235 @@ QString ErrorZip(zip* z)
     return z ? QString::fromLocal8Bit(zip_strerror(z)) : QString();
 }
 
+// The archive comment of an archive under the installation's key: the key's fingerprint, and
+// whether the tables are under a user's password instead.
+const QString kComentari = QStringLiteral("QUORVA;huella=");
+const QString kComentariUsuari = QStringLiteral(";usuario=S");
+// The lines of the key file and the associated data each is encrypted with.
+const QByteArray kLiniaPropia = "propia=";
+const QByteArray kLiniaAltra = "otra=";
+const QString kLligamPropia = QStringLiteral("COPIAS:propia");
+const QString kLligamAltra = QStringLiteral("COPIAS:otra");
+constexpr int kMidaClauArxiu = 32;
+
+QMutex gClausMutex;
+QString gFitxerClaus;      // empty: the default under the install root
+QStringList gClausSessio;  // other installations' keys given in this run, kept or not
+
+QString FitxerClausEfectiu()
+{
+    return gFitxerClaus.isEmpty() ? InstallRoot() + QStringLiteral("/private/copias.key") : gFitxerClaus;
+}
+
+// The keys of the file as (line name, key text); empty when it does not exist or is unreadable.
+QList<QPair<QByteArray, QString>> LlegeixClaus(const QString& parFitxer)
+{
+    QList<QPair<QByteArray, QString>> claus;
+    QFile f(parFitxer);
+    if (!f.open(QIODevice::ReadOnly))
+        return claus;
+    for (const QByteArray& brut : f.readAll().split('\n')) {
+        const QByteArray linia = brut.trimmed();
+        const bool propia = linia.startsWith(kLiniaPropia);
+        if (!propia && !linia.startsWith(kLiniaAltra))
+            continue;
+        const QString xifrat = QString::fromLatin1(linia.mid(propia ? kLiniaPropia.size() : kLiniaAltra.size()));
+        const QString clau = NormalitzaClauArxiu(DesxifraSecret(xifrat, propia ? kLligamPropia : kLligamAltra));
+        if (!clau.isEmpty())
+            claus.append({propia ? kLiniaPropia : kLiniaAltra, clau});
+    }
+    return claus;
+}
+
+// The folder of the key file, owner-only.
+bool CreaCarpeta(const QString& parFitxer, QString& parError)
+{
+    const QString carpeta = QFileInfo(parFitxer).absolutePath();
+    if (!QDir().mkpath(carpeta)) {
+        parError = QStringLiteral("No se puede crear la carpeta %1").arg(carpeta);
+        return false;
+    }
+    ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+    return true;
+}
+
+// Writes the whole of parDades to an open file and syncs it.
+bool EscriuTot(int parFd, const QByteArray& parDades)
+{
+    return ::write(parFd, parDades.constData(), size_t(parDades.size())) == parDades.size() && ::fsync(parFd) == 0;
+}
+
+// One line added at the end of an existing key file in one write.
+bool AfegeixLinia(const QString& parFitxer, const QByteArray& parLinia, QString& parError)
+{
+    const int fd = ::open(QFile::encodeName(parFitxer).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    const bool ok = fd >= 0 && EscriuTot(fd, parLinia + '\n');
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
+    return ok;
+}
+
+// Creates the key file with its first line, whole or not at all: written under a private name and
+// linked into place, so a second program creating it at the same moment finds either nothing or
+// the first one's whole file (then parExisteix, and nothing is written).
+bool CreaFitxerClaus(const QString& parFitxer, const QByteArray& parLinia, bool& parExisteix, QString& parError)
+{
+    parExisteix = false;
+    if (!CreaCarpeta(parFitxer, parError))
+        return false;
+    QByteArray provisional = QFile::encodeName(parFitxer + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(provisional.data());
+    if (fd < 0) {
+        parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    const bool escrit = EscriuTot(fd, parLinia + '\n');
+    ::close(fd);
+    const bool enllacat = escrit && ::link(provisional.constData(), QFile::encodeName(parFitxer).constData()) == 0;
+    parExisteix = escrit && !enllacat && errno == EEXIST;
+    ::unlink(provisional.constData());
+    if (!enllacat) {
+        if (!parExisteix)
+            parError = QStringLiteral("No se puede escribir el fichero %1").arg(parFitxer);
+        return false;
+    }
+    const int carpeta = ::open(QFile::encodeName(QFileInfo(parFitxer).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (carpeta >= 0) {
+        ::fsync(carpeta);
+        ::close(carpeta);
+    }
+    return true;
+}
+
+// The installation's own key, created when asked and missing. Called with gClausMutex held.
+QString ClauPropia(bool parCrear, QString& parError)
+{
+    const QString fitxer = FitxerClausEfectiu();
+    for (const auto& [nom, clau] : LlegeixClaus(fitxer))
+        if (nom == kLiniaPropia)
+            return clau;
+    if (!parCrear)
+        return QString();
+    if (QFile::exists(fitxer)) {
+        // A file whose own key does not read (another installation's key file, a lost
+        // quorva.key) is never replaced: archives made with it would be lost with it.
+        parError = QStringLiteral("No se puede leer la clave de archivo de la instalación en %1").arg(fitxer);
+        return QString();
+    }
+    QByteArray bytes(kMidaClauArxiu, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    const QString clau = QString::fromLatin1(bytes.toHex());
+    const QString xifrat = XifraSecret(clau, kLligamPropia);
+    if (xifrat.isEmpty()) {
+        parError = QStringLiteral("No se puede guardar la clave de archivo de la instalación");
+        return QString();
+    }
+    bool existeix = false;
+    if (!CreaFitxerClaus(fitxer, kLiniaPropia + xifrat.toLatin1(), existeix, parError)) {
+        if (!existeix)
+            return QString();
+        for (const auto& [nom, altra] : LlegeixClaus(fitxer))
+            if (nom == kLiniaPropia)
+                return altra;
+        parError = QStringLiteral("No se puede leer la clave de archivo de la instalación en %1").arg(fitxer);
+        return QString();
+    }
+    return clau;
+}
+
+bool EsEntradaResum(const QString& parNom)
+{
+    return parNom.compare(QLatin1String("Resumen.Txt"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
+
+QString FitxerClausArxiu()
+{
+    QMutexLocker lock(&gClausMutex);
+    return FitxerClausEfectiu();
+}
+
+void SetFitxerClausArxiu(const QString& parFitxer)
+{
+    QMutexLocker lock(&gClausMutex);
+    gFitxerClaus = parFitxer;
+}
+
+QString ClauArxiuInstalacio(QString* parError)
+{
+    QMutexLocker lock(&gClausMutex);
+    QString error;
+    const QString clau = ClauPropia(true, error);
+    if (parError)
+        *parError = error;
+    return clau;
+}
+
+QString NormalitzaClauArxiu(const QString& parText)
+{
+    QString clau;
+    for (const QChar c : parText) {
+        if (c.isSpace() || c == u'-')
+            continue;
+        const QChar m = c.toLower();
+        if (!((m >= u'0' && m <= u'9') || (m >= u'a' && m <= u'f')))
+            return QString();
+        clau += m;
+    }
+    return clau.size() == kMidaClauArxiu * 2 ? clau : QString();
+}
+
+QString HuellaClauArxiu(const QString& parClau)
+{
+    const QByteArray hash = QCryptographicHash::hash("QUORVA huella de clave de archivo:" + parClau.toLatin1(),
+                                                     QCryptographicHash::Sha256);
+    return QString::fromLatin1(hash.left(8).toHex());
+}
+
+QString ClauArxiuConeguda(const QString& parHuella)
+{
+    if (parHuella.isEmpty())
+        return QString();
+    QMutexLocker lock(&gClausMutex);
+    for (const auto& [nom, clau] : LlegeixClaus(FitxerClausEfectiu()))
+        if (HuellaClauArxiu(clau) == parHuella)
+            return clau;
+    for (const QString& clau : std::as_const(gClausSessio))
+        if (HuellaClauArxiu(clau) == parHuella)
+            return clau;
+    return QString();
+}
+
+bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError)
+{
+    parError.clear();
+    const QString clau = NormalitzaClauArxiu(parClau);
+    if (clau.isEmpty()) {
+        parError = QStringLiteral("La clave de archivo no es válida");
+        return false;
+    }
+    QMutexLocker lock(&gClausMutex);
+    if (!gClausSessio.contains(clau))
+        gClausSessio << clau;
+    // The installation's own key first, so an imported one is never taken for it.
+    if (ClauPropia(true, parError).isEmpty())
+        return false;
+    const QString fitxer = FitxerClausEfectiu();
+    for (const auto& [nom, coneguda] : LlegeixClaus(fitxer))
+        if (coneguda == clau)
+            return true;
+    const QString xifrat = XifraSecret(clau, kLligamAltra);
+    if (xifrat.isEmpty()) {
+        parError = QStringLiteral("No se puede guardar la clave de archivo");
+        return false;
+    }
+    return AfegeixLinia(fitxer, kLiniaAltra + xifrat.toLatin1(), parError);
+}
 
 QString ClauArxiuInstal()
 {
@@ -53,9 +292,32 @@ bool tZ72ArxiuCopiaEscriptura::Obre(const QString& parFitxer, const QString& par
     fError.clear();
     fFitxer = parFitxer;
     fAES = !parClauUsuari.isEmpty();
-    fClauInstal = BytesClauArxiu(ClauArxiuInstal());
+    fTradicional = false;
+    const QString clauInstal = ClauArxiuInstalacio(&fError);
+    if (clauInstal.isEmpty())
+        return false;
+    fClauInstal = clauInstal.toLatin1();
     // AES passwords travel as UTF-8, as other readers of AES archives take them.
     fClau = fAES ? parClauUsuari.toUtf8() : fClauInstal;
+    fComentari = (kComentari + HuellaClauArxiu(clauInstal) + (fAES ? kComentariUsuari : QString())).toLatin1();
+    return ObreFitxer(parFitxer);
+}
+
+bool tZ72ArxiuCopiaEscriptura::ObreAmbClauCompartida(const QString& parFitxer)
+{
+    Descarta();
+    fError.clear();
+    fAES = false;
+    fTradicional = true;
+    fClauInstal = BytesClauArxiu(ClauArxiuInstal());
+    fClau = fClauInstal;
+    fComentari.clear();
+    return ObreFitxer(parFitxer);
+}
+
+bool tZ72ArxiuCopiaEscriptura::ObreFitxer(const QString& parFitxer)
+{
+    fFitxer = parFitxer;
     QFile::remove(parFitxer);
     int codi = 0;
     fZip = zip_open(QFile::encodeName(parFitxer).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codi);
@@ -66,17 +328,22 @@ bool tZ72ArxiuCopiaEscriptura::Obre(const QString& parFitxer, const QString& par
         zip_error_fini(&e);
         return false;
     }
+    if (!fComentari.isEmpty() && zip_set_archive_comment(fZip, fComentari.constData(), zip_uint16_t(fComentari.size())) < 0) {
+        fError = ErrorZip(fZip);
+        Descarta();
+        return false;
+    }
     return true;
 }
 
 bool tZ72ArxiuCopiaEscriptura::Xifra(qint64 parIndex, bool parResum)
 {
-    // The summary holds nothing secret and the restore list reads it without asking: it keeps
-    // the installation's password, whatever protects the tables.
-    const bool aes = fAES && !parResum;
+    // The restore list reads the summary without asking: it stays under the installation's key,
+    // whatever protects the tables.
+    const bool usuari = fAES && !parResum;
     if (zip_set_file_compression(fZip, zip_uint64_t(parIndex), ZIP_CM_DEFLATE, 1) < 0
-        || zip_file_set_encryption(fZip, zip_uint64_t(parIndex), aes ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE,
-                                   aes ? fClau.constData() : fClauInstal.constData())
+        || zip_file_set_encryption(fZip, zip_uint64_t(parIndex), fTradicional ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256,
+                                   usuari ? fClau.constData() : fClauInstal.constData())
                < 0) {
         fError = ErrorZip(fZip);
         return false;
@@ -101,7 +368,7 @@ bool tZ72ArxiuCopiaEscriptura::AfegeixDades(const QString& parNom, const QByteAr
         fError = ErrorZip(fZip);
         return false;
     }
-    return Xifra(i, parNom.compare(QLatin1String("Resumen.Txt"), Qt::CaseInsensitive) == 0);
+    return Xifra(i, EsEntradaResum(parNom));
 }
 
 bool tZ72ArxiuCopiaEscriptura::AfegeixFitxer(const QString& parNom, const QString& parFitxer)
@@ -183,6 +450,19 @@ bool tZ72ArxiuCopiaLectura::Obre(const QString& parFitxer, const QString& parCla
         return false;
     }
     fAES = false;
+    fClauUsuari = parClauUsuari.toUtf8();
+    int mida = 0;
+    const char* comentari = zip_get_archive_comment(fZip, &mida, ZIP_FL_ENC_RAW);
+    const QString text = comentari ? QString::fromLatin1(comentari, mida) : QString();
+    if (text.startsWith(kComentari)) {
+        fAES = text.endsWith(kComentariUsuari);
+        fHuella = text.mid(kComentari.size(), fAES ? text.size() - kComentari.size() - kComentariUsuari.size() : -1);
+        fClauInstal = ClauArxiuConeguda(fHuella).toLatin1();
+        return true;
+    }
+    // Archives of older versions: the tables under AES carry a user's password; everything
+    // else is under the old installation password.
+    fHuella.clear();
     const zip_int64_t n = zip_get_num_entries(fZip, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
@@ -190,8 +470,16 @@ bool tZ72ArxiuCopiaLectura::Obre(const QString& parFitxer, const QString& parCla
             && st.encryption_method != ZIP_EM_NONE && st.encryption_method != ZIP_EM_TRAD_PKWARE)
             fAES = true;
     }
-    fClauUsuari = parClauUsuari.toUtf8();
     fClauInstal = BytesClauArxiu(ClauArxiuInstal());
+    return true;
+}
+
+bool tZ72ArxiuCopiaLectura::UsaClauInstalacio(const QString& parClau)
+{
+    const QString clau = NormalitzaClauArxiu(parClau);
+    if (fHuella.isEmpty() || clau.isEmpty() || HuellaClauArxiu(clau) != fHuella)
+        return false;
+    fClauInstal = clau.toLatin1();
     return true;
 }
 
@@ -222,11 +510,20 @@ zip_file* tZ72ArxiuCopiaLectura::ObreEntrada(const QString& parNom)
         fError = QStringLiteral("No existe ") + parNom;
         return nullptr;
     }
-    zip_stat_t st;
-    const bool aes = zip_stat_index(fZip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-                     && st.encryption_method != ZIP_EM_NONE && st.encryption_method != ZIP_EM_TRAD_PKWARE;
+    bool usuari;
+    if (!fHuella.isEmpty()) {
+        usuari = fAES && !EsEntradaResum(parNom);
+        if (!usuari && fClauInstal.isEmpty()) {
+            fError = QStringLiteral("La copia de seguridad se hizo en otra instalación: hace falta su clave de archivo");
+            return nullptr;
+        }
+    } else {
+        zip_stat_t st;
+        usuari = zip_stat_index(fZip, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD)
+                 && st.encryption_method != ZIP_EM_NONE && st.encryption_method != ZIP_EM_TRAD_PKWARE;
+    }
     zip_file_t* f = zip_fopen_index_encrypted(fZip, zip_uint64_t(i), 0,
-                                              aes ? fClauUsuari.constData() : fClauInstal.constData());
+                                              usuari ? fClauUsuari.constData() : fClauInstal.constData());
     if (!f)
         fError = ErrorZip(fZip);
     return f;
@@ -298,7 +595,7 @@ bool tZ72ArxiuCopiaLectura::Extreu(const QString& parNom, const QString& parFitx
 QString LlegeixTextResum(const QString& parFitxer, const QString& parClauUsuari)
 {
     tZ72ArxiuCopiaLectura arxiu;
-    if (!arxiu.Obre(parFitxer, parClauUsuari))
+    if (!arxiu.Obre(parFitxer, parClauUsuari) || arxiu.ClauInstalacioDesconeguda())
         return QString();
     QByteArray dades;
     if (!arxiu.Llegeix(QStringLiteral("Resumen.Txt"), dades))

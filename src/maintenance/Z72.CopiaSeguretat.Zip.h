@@ -1,8 +1,13 @@
 #pragma once
 // Backup archives as zip files (libzip): entries deflated at the fastest level, without folder
-// part. An archive without a user password is encrypted with the archive password of the
-// installation setting (traditional zip encryption, which every reader opens); a user's backup
-// password protects the table entries with AES-256 (the summary keeps the installation's). Zip64 records are written when a size needs them.
+// part, every entry encrypted with AES-256 (WinZip AES, which 7-Zip also opens). An archive
+// without a user password is under the installation's archive key, a random key made at the
+// first backup; a user's backup password protects the table entries instead (the summary stays
+// under the installation's key, so the restore list reads it without asking). The archive
+// comment names the installation key by its fingerprint, so that a restore on another
+// installation can ask for that key rather than call the archive damaged. Archives of older
+// versions (traditional encryption under the old installation password) are still read.
+// Zip64 records are written when a size needs them.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,9 +15,31 @@
 struct zip;
 struct zip_file;
 
-// The installation's archive password: "ClaveArchivo" of section "Copias" in "COPIAS.INI" of the
-// install root, else the program's default. Used for archives without a user password and to
-// open old ones.
+// The installation's archive key: 64 hexadecimal characters (32 random bytes), made when first
+// asked for and kept in FitxerClausArxiu() encrypted under the installation's secrets key
+// (Z72.Util.Secrets), the file readable by its owner only. Empty, with the reason in parError,
+// when it cannot be read or made; a key file that no longer reads is never replaced.
+QString ClauArxiuInstalacio(QString* parError = nullptr);
+// "<install root>/private/copias.key": the installation's own key and the keys of other
+// installations given to restores here. Tests may point it elsewhere; empty returns to the default.
+QString FitxerClausArxiu();
+void SetFitxerClausArxiu(const QString& parFitxer);
+// A key as typed or pasted (blanks and dashes dropped, any letter case); empty when it is not
+// 64 hexadecimal characters.
+QString NormalitzaClauArxiu(const QString& parText);
+// The fingerprint of a key written in the comment of its archives: it names the key, it does not
+// give it away.
+QString HuellaClauArxiu(const QString& parClau);
+// The key of FitxerClausArxiu() (own or another installation's) with that fingerprint; empty when none.
+QString ClauArxiuConeguda(const QString& parHuella);
+// Keeps another installation's key beside this installation's own, so that its archives read
+// here from now on. False (parError) when it could not be written to the file: it is still known
+// until the program ends.
+bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError);
+
+// The old installation password: "ClaveArchivo" of section "Copias" in "COPIAS.INI" of the
+// install root, else the default of older versions. Reads their archives; written only where an
+// outside program knows no other password (ObreAmbClauCompartida).
 QString ClauArxiuInstal();
 // A password of traditional encryption as the archive takes it: code page 1252 when it fits,
 // else UTF-8 (AES passwords are always UTF-8).
@@ -26,8 +53,12 @@ public:
     tZ72ArxiuCopiaEscriptura(const tZ72ArxiuCopiaEscriptura&) = delete;
     tZ72ArxiuCopiaEscriptura& operator=(const tZ72ArxiuCopiaEscriptura&) = delete;
 
-    // parClauUsuari empty: the installation's password with traditional encryption.
+    // parClauUsuari empty: every entry under the installation's archive key. False with Error
+    // when that key cannot be read or made: nothing is written then.
     bool Obre(const QString& parFitxer, const QString& parClauUsuari);
+    // Traditional encryption under ClauArxiuInstal(), for files handed to outside programs that
+    // open them with that password.
+    bool ObreAmbClauCompartida(const QString& parFitxer);
     // Adds an entry from memory or from a file that must stay until Tanca.
     bool AfegeixDades(const QString& parNom, const QByteArray& parDades);
     bool AfegeixFitxer(const QString& parNom, const QString& parFitxer);
@@ -39,19 +70,23 @@ public:
     const QString& Error() const { return fError; }
 
 private:
+    bool ObreFitxer(const QString& parFitxer);
     bool Xifra(qint64 parIndex, bool parResum);
 
     zip* fZip = nullptr;
     QString fFitxer;
     QByteArray fClau;
     QByteArray fClauInstal;
+    QByteArray fComentari;
     bool fAES = false;
+    bool fTradicional = false;
     QList<QByteArray> fBuffers;
     QString fError;
 };
 
-// Reads an archive: the installation's password, and then the user's when given. The first
-// byte of a mailed archive (0) is written back as "P" first.
+// Reads an archive: the installation's key (this installation's, or another's kept here), and
+// then the user's password when given. The first byte of a mailed archive (0) is written back as
+// "P" first.
 class tZ72ArxiuCopiaLectura {
 public:
     ~tZ72ArxiuCopiaLectura();
@@ -60,6 +95,11 @@ public:
     QStringList Entrades() const;
     // Whether the archive's entries are protected with a user's password (AES).
     bool TeClauUsuari() const { return fAES; }
+    // An archive made by another installation whose key is not kept here: its summary and
+    // tables (those not under a user's password) need that key (UsaClauInstalacio).
+    bool ClauInstalacioDesconeguda() const { return !fHuella.isEmpty() && fClauInstal.isEmpty(); }
+    // Takes a key typed for this archive; false when it is not the key the archive was made with.
+    bool UsaClauInstalacio(const QString& parClau);
     // The whole entry; false with Error when missing, not decrypted or damaged (CRC).
     bool Llegeix(const QString& parNom, QByteArray& parDades);
     // Extracts an entry to a file created readable by its owner only.
@@ -71,6 +111,7 @@ private:
 
     zip* fZip = nullptr;
     bool fAES = false;
+    QString fHuella;  // the installation key's fingerprint; empty in archives of older versions
     QByteArray fClauUsuari;
     QByteArray fClauInstal;
     QString fError;

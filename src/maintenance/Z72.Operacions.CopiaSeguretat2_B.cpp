@@ -393,7 +393,8 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
     tZ72ArxiuCopiaEscriptura arxiu;
     if (!arxiu.Obre(provisional, clau)) {
         if (parEntorn.MostraError)
-            parEntorn.MostraError(kTextNoEsPotCrear, DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer);
+            parEntorn.MostraError(kTextNoEsPotCrear, DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer
+                                                         + (arxiu.Error().isEmpty() ? QString() : u'\n' + arxiu.Error()));
         parReintentar = true;
         return false;
     }

@@ -262,9 +262,16 @@ QList<tZ72ArxiuLlistat> OmpleLlistaArxiusCopia(const QString& parCarpeta, const 
         default: {
             const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(fi.filePath()));
             const QString nomEmpresa = Text(resum, QStringLiteral("NombreEmpresa"));
-            if (nomEmpresa.isEmpty())
-                continue;
-            fila.Contingut = empresa + u' ' + nomEmpresa.trimmed();
+            if (!nomEmpresa.isEmpty()) {
+                fila.Contingut = empresa + u' ' + nomEmpresa.trimmed();
+            } else {
+                // Another installation's archive keeps its summary under that installation's
+                // key: listed all the same, the restore asks for the key.
+                tZ72ArxiuCopiaLectura arxiu;
+                if (!arxiu.Obre(fi.filePath()) || !arxiu.ClauInstalacioDesconeguda())
+                    continue;
+                fila.Contingut = empresa + u' ' + DonaTextIdioma(kTextCopiaAltraInstalacio);
+            }
             if (parComunicacions) {
                 const int sucursal = nom.mid(29, 4).toInt();
                 fila.Contingut += sucursal == 0 ? QStringLiteral(" CENTRAL ")
@@ -763,9 +770,51 @@ bool tZ72Recuperacio_B::ObreAmbClau(tZ72RecuperacioEntorn& parEntorn, const QStr
     return false;
 }
 
+// An archive under another installation's archive key: that key asked for (up to three times)
+// and kept beside this installation's, so its summary and tables read. False, with the reason
+// said, when it is not given; parCancel when the prompt was cancelled or answered wrong thrice.
+bool tZ72Recuperacio_B::ClauInstalacioOrigen(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer,
+                                             bool& parCancel)
+{
+    parCancel = false;
+    tZ72ArxiuCopiaLectura arxiu;
+    if (!arxiu.Obre(parFitxer) || !arxiu.ClauInstalacioDesconeguda())
+        return true;  // a damaged archive is reported by the caller
+    const QString text = DonaTextIdioma(kTextClauAltraInstalacio).arg(NomArxiu(parFitxer));
+    if (!parEntorn.PreguntaClauInstalacio) {
+        if (parEntorn.MostraError)
+            parEntorn.MostraError(kTextClauAltraInstalacio, text);
+        return false;
+    }
+    for (int intent = 1; intent <= 3; ++intent) {
+        QString clau;
+        if (!parEntorn.PreguntaClauInstalacio(text, intent, clau)) {
+            parCancel = true;
+            return false;
+        }
+        if (arxiu.UsaClauInstalacio(clau)) {
+            // Not kept in the file: said, and this run restores with it all the same.
+            QString error;
+            if (!DesaClauArxiuAltraInstalacio(clau, error) && parEntorn.MostraError)
+                parEntorn.MostraError(kTextClauInstalacioNoDesada, DonaTextIdioma(kTextClauInstalacioNoDesada).arg(error));
+            return true;
+        }
+        if (intent < 3 && parEntorn.MostraError)
+            parEntorn.MostraError(kTextClauInstalacioErronia, DonaTextIdioma(kTextClauInstalacioErronia));
+    }
+    parCancel = true;
+    return false;
+}
+
 bool tZ72Recuperacio_B::RecuperaArxiu(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer)
 {
     const QString nom = NomArxiu(parFitxer);
+    bool cancel = false;
+    if (!ClauInstalacioOrigen(parEntorn, parFitxer, cancel)) {
+        if (cancel)
+            CancelarProces = true;
+        return false;
+    }
     const tZ72Opcions resum = LlegeixResum(LlegeixTextResum(parFitxer));
     const auto danyat = [&] {
         if (parEntorn.MostraError)
@@ -775,7 +824,6 @@ bool tZ72Recuperacio_B::RecuperaArxiu(tZ72RecuperacioEntorn& parEntorn, const QS
     if (resum.Count() == 0)
         return danyat();
     tZ72ArxiuCopiaLectura arxiu;
-    bool cancel = false;
     if (!ObreAmbClau(parEntorn, parFitxer, resum, arxiu, cancel)) {
         if (cancel) {
             CancelarProces = true;

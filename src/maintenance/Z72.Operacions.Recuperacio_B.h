@@ -43,6 +43,11 @@ inline constexpr int kTextEsborratFallat = 92002;    // an archive could not be 
 inline constexpr int kTextGrupFallat = 92003;        // a group failed: nothing changed
 inline constexpr int kTextMovimentInesperat = 92004; // the move answered something unforeseen
 inline constexpr int kTextEmpresaEnUs = 92900;          // others are attached to the destination
+inline constexpr int kTextClauAltraInstalacio = 92930;  // the archive is under another installation's key
+inline constexpr int kTextClauInstalacioErronia = 92931; // the key typed is not that installation's
+inline constexpr int kTextCopiaAltraInstalacio = 92932; // the list's content of such an archive
+inline constexpr int kTextEtiquetaClauInstalacio = 92933; // the prompt's label
+inline constexpr int kTextClauInstalacioNoDesada = 92934; // the key given could not be kept
 inline constexpr int kTextApartatNoEsborrat = 92901;    // the set-aside company could not be deleted
 inline constexpr int kTextSubstitucioAcabada = 92902;   // an interrupted swap was completed
 inline constexpr int kTextSubstitucioDesfeta = 92903;   // an interrupted swap was undone
@@ -108,6 +113,10 @@ bool ExerciciAnteriorARevisio(const QString& parExercici, const QString& parRevi
 struct tZ72RecuperacioEntorn {
     // The backup password (the summary as options, the attempt 1..3); false: cancelled.
     std::function<bool(const tZ72Opcions&, int, QString&)> PreguntaClau;
+    // The archive key of the installation that made an archive, which this one does not hold
+    // (the text 92930 to show, the attempt 1..3); false: cancelled. Unset (an unattended restore):
+    // such an archive is reported with that text and not restored.
+    std::function<bool(const QString&, int, QString&)> PreguntaClauInstalacio;
     // The destination company, preset with the archive's; false: cancelled.
     std::function<bool(QString&)> PreguntaEmpresaDesti;
     // A mailed archive replaces a company only when this answers yes (sender, company).
@@ -174,6 +183,7 @@ public:
 
     // One archive (full path): password, kind, destination and restore. False: it was not
     // restored (CancelarProces tells a cancel).
+    bool ClauInstalacioOrigen(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer, bool& parCancel);
     bool RecuperaArxiu(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer);
     bool RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer, const QString& parDesti);
     bool RecuperaGrup(tZ72RecuperacioEntorn& parEntorn, const QString& parFitxer);

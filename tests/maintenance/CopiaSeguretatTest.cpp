@@ -8,6 +8,7 @@
 #include "Z72.Correu.Marques.h"
 #include "Z72.Operacions.CopiaSeguretat2_B.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.Secrets.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -204,8 +205,10 @@ TEST_P(CopiaSeguretat, RowsReadBackValueByValue)
     EXPECT_TRUE(files[2][7].isNull());
 }
 
-// The whole company into one archive, checked by Info-ZIP and by our own reader.
-TEST_P(CopiaSeguretat, CompanyArchiveOpensWithInfoZipAndTheSettingPassword)
+// The whole company into one archive, every entry AES-256 under the installation's random
+// archive key: 7-Zip opens it with that key, neither the old built-in password nor the setting
+// one opens anything; our own reader reads it back.
+TEST_P(CopiaSeguretat, CompanyArchiveIsAesUnderTheInstallationKey)
 {
     PosaClauInstal(kClauProva);
     CreaTaulaProva();
@@ -223,15 +226,27 @@ TEST_P(CopiaSeguretat, CompanyArchiveOpensWithInfoZipAndTheSettingPassword)
     ASSERT_EQ(::stat(QFile::encodeName(fitxer).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
+    const QString clau = ClauArxiuInstalacio();
+    ASSERT_EQ(clau.size(), 64);
     int codi = -1;
-    const QString test = RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kClauProva,
-                                                              fitxer}, &codi);
-    EXPECT_EQ(codi, 0) << test.toStdString();
-    EXPECT_TRUE(test.contains(QStringLiteral("KDZPRV.DAT"))) << test.toStdString();
     const QString info = RunProgram(QStringLiteral("zipinfo"), {QStringLiteral("-v"), fitxer}, &codi);
-    EXPECT_TRUE(info.contains(QStringLiteral("deflated"))) << info.left(2000).toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("file security status: +encrypted"))));
+    const int entradesInfo = int(info.count(QRegularExpression(QStringLiteral("file security status: +encrypted"))));
+    EXPECT_GE(entradesInfo, 3) << info.left(3000).toStdString();
+    EXPECT_EQ(int(info.count(QStringLiteral("unknown (99)"))), entradesInfo) << info.left(3000).toStdString();  // AES, each
     EXPECT_FALSE(info.contains(QRegularExpression(QStringLiteral("file security status: +not encrypted"))));
+    const QString z = RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + clau, fitxer}, &codi);
+    EXPECT_EQ(codi, 0) << z.toStdString();
+    EXPECT_TRUE(z.contains(QStringLiteral("Everything is Ok"))) << z.toStdString();
+    const QString detall = RunProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), fitxer}, &codi);
+    EXPECT_TRUE(detall.contains(QStringLiteral("AES-256"))) << detall.left(3000).toStdString();
+    EXPECT_FALSE(detall.contains(QStringLiteral("ZipCrypto"))) << detall.left(3000).toStdString();
+    // The old built-in password and the setting's open nothing.
+    for (const QString& vella : {ClauArxiuInstal(), kClauProva}) {
+        RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + vella, fitxer}, &codi);
+        EXPECT_NE(codi, 0);
+    }
+    RunProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kClauProva, fitxer}, &codi);
+    EXPECT_NE(codi, 0);
 
     tZ72ArxiuCopiaLectura arxiu;
     ASSERT_TRUE(arxiu.Obre(fitxer));
@@ -261,6 +276,25 @@ TEST_P(CopiaSeguretat, CompanyArchiveOpensWithInfoZipAndTheSettingPassword)
     ASSERT_EQ(Registre.size(), 1);
     EXPECT_TRUE(Registre.first().startsWith(QStringLiteral("4|Empresa: 0001 "))) << Registre.first().toStdString();
     EXPECT_TRUE(Registre.first().endsWith(QStringLiteral("|Archivo Destino: ") + nom));
+}
+
+// An archive key file that no longer reads is kept as it is: no archive is written, and the
+// message says why.
+TEST_P(CopiaSeguretat, AnUnreadableArchiveKeyWritesNothingAndSaysWhy)
+{
+    const QString fitxer = FitxerClausArxiu();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(fitxer).absolutePath()));
+    QFile f(fitxer);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("propia=$aesgcm2$malmes$malmes\n");
+    f.close();
+    EXPECT_NE(Copia(OpcionsEmpresa()), csCopiaFeta);
+    EXPECT_TRUE(Creats.isEmpty());
+    EXPECT_TRUE(Fitxers().isEmpty()) << Fitxers().join(u' ').toStdString();
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).contains(QStringLiteral("clave de archivo de la instalación"))) << Missatges.at(0).toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("propia=$aesgcm2$malmes$malmes\n"));
 }
 
 // A user's password protects the tables with AES; it is never in the archive.
@@ -535,6 +569,69 @@ TEST(CopiaSeguretatArxius, ReadsInfoZipArchivesAndMailedOnes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(1), QByteArray("P"));
     EXPECT_TRUE(LlegeixTextResum(desti.filePath(QStringLiteral("missing.ZIP"))).isEmpty());
+}
+
+// The installation's archive key: made once, random per installation, kept encrypted in a file of
+// its owner only; a key file that no longer reads is never replaced by a new key.
+TEST(CopiaSeguretatArxius, InstallationKeyIsRandomPrivateAndKeptEncrypted)
+{
+    QStringList claus;
+    for (int i = 0; i < 2; ++i) {
+        testsupport::TempInstallRoot root;
+        QString error;
+        const QString clau = ClauArxiuInstalacio(&error);
+        ASSERT_EQ(clau.size(), 64) << error.toStdString();
+        EXPECT_EQ(NormalitzaClauArxiu(clau), clau);
+        EXPECT_EQ(ClauArxiuInstalacio(), clau);  // the same from now on
+        EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(clau)), clau);
+        const QString fitxer = FitxerClausArxiu();
+        EXPECT_EQ(fitxer, root.file(QStringLiteral("private/copias.key")));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(fitxer).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat(QFile::encodeName(root.file(QStringLiteral("private"))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray contingut = f.readAll();
+        f.close();
+        EXPECT_FALSE(contingut.contains(clau.toLatin1()));
+        EXPECT_FALSE(contingut.contains(QByteArray::fromHex(clau.toLatin1())));
+        EXPECT_TRUE(contingut.startsWith("propia=$aesgcm2$")) << contingut.toStdString();
+        claus << clau;
+
+        // A key file that does not read (here: the secrets key it is encrypted under is gone)
+        // stays as it is, and no archive is written.
+        ASSERT_TRUE(QFile::remove(root.file(QStringLiteral("private/quorva.key"))));
+        SetFitxerClauInstallacio(root.file(QStringLiteral("private/quorva.key")));  // forget the cached key
+        EXPECT_TRUE(ClauArxiuInstalacio(&error).isEmpty());
+        EXPECT_FALSE(error.isEmpty());
+        tZ72ArxiuCopiaEscriptura arxiu;
+        EXPECT_FALSE(arxiu.Obre(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP")), QString()));
+        EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP"))));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), contingut);
+        SetFitxerClauInstallacio(QString());
+    }
+    EXPECT_NE(claus.at(0), claus.at(1));
+    {
+        // Another installation's key that cannot be written down is still known in this run.
+        testsupport::TempInstallRoot root;
+        QFile fitxer(root.file(QStringLiteral("no-es-carpeta")));
+        ASSERT_TRUE(fitxer.open(QIODevice::WriteOnly));
+        fitxer.close();
+        SetFitxerClausArxiu(root.file(QStringLiteral("no-es-carpeta/copias.key")));
+        const QString altra(64, u'b');
+        QString error;
+        EXPECT_FALSE(DesaClauArxiuAltraInstalacio(altra, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(altra)), altra);
+        SetFitxerClausArxiu(QString());
+    }
+    // Keys as typed: blanks, dashes and capitals are fine; anything else is no key.
+    EXPECT_EQ(NormalitzaClauArxiu(claus.at(0).toUpper().insert(8, QStringLiteral(" -"))), claus.at(0));
+    EXPECT_TRUE(NormalitzaClauArxiu(claus.at(0).left(63)).isEmpty());
+    EXPECT_TRUE(NormalitzaClauArxiu(claus.at(0).left(63) + u'g').isEmpty());
 }
 
 // Text the code page cannot hold stops the archive with the row named (MySQL stores any text;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -514,6 +515,152 @@ TEST_P(Recuperacio, WrongPasswordsAndDamagedArchives)
     ASSERT_EQ(Missatges.size(), 1);
     EXPECT_TRUE(Missatges.at(0).startsWith(QStringLiteral("92000:"))) << Missatges.at(0).toStdString();
     EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+}
+
+// An archive of an older version (traditional zip encryption under the old built-in password)
+// still restores, as does one with a user's password of this version.
+TEST_P(Recuperacio, OldArchivesStillRestore)
+{
+    const QString nou = Copia();
+    ASSERT_FALSE(nou.isEmpty());
+    // The same entries written as older versions wrote an archive without a user password.
+    const QString vell = Carpeta + QStringLiteral("KD_2026_0001_20200101_101010.ZIP");
+    {
+        tZ72ArxiuCopiaLectura lectura;
+        ASSERT_TRUE(lectura.Obre(nou));
+        tZ72ArxiuCopiaEscriptura escriptura;
+        ASSERT_TRUE(escriptura.ObreAmbClauCompartida(vell));
+        for (const QString& entrada : lectura.Entrades()) {
+            QByteArray dades;
+            ASSERT_TRUE(lectura.Llegeix(entrada, dades)) << lectura.Error().toStdString();
+            ASSERT_TRUE(escriptura.AfegeixDades(entrada, dades));
+        }
+        ASSERT_TRUE(escriptura.Tanca()) << escriptura.Error().toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(nou));
+    // Traditional encryption, every entry.
+    int codi = -1;
+    const QString info = testsupport::RunProgram(QStringLiteral("zipinfo"), {QStringLiteral("-v"), vell}, &codi);
+    EXPECT_GE(int(info.count(QRegularExpression(QStringLiteral("file security status: +encrypted")))), 3);
+    EXPECT_FALSE(info.contains(QStringLiteral("unknown (99)"))) << info.left(3000).toStdString();
+    context.TancaBDEmpresa();
+    tZ72Recuperacio_B r(context, Opcions({vell}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    EXPECT_EQ(PreguntesClau, 0);
+    EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0005"));
+    EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
+}
+
+// Restored on another installation (another archive key), an archive without a user password is
+// listed and asks for the key of the installation that made it: unattended it is reported as
+// such (not as damaged), a wrong key is told, the right one restores it and is kept, so the next
+// archive of that installation asks nothing. One with a user password needs both.
+TEST_P(Recuperacio, AnotherInstallationsArchiveAsksForItsKey)
+{
+    // Two archives of one second would share a name: each put under a name of its own.
+    const QString arxiu = Carpeta + QStringLiteral("KD_2026_0001_20260101_101010.ZIP");
+    const QString ambClau = Carpeta + QStringLiteral("KD_2026_0002_20260102_101010.ZIP");
+    ASSERT_TRUE(QFile::rename(Copia(), arxiu));
+    ASSERT_TRUE(QFile::rename(Copia(QStringLiteral("usuari")), ambClau));
+    const QString clauOrigen = ClauArxiuInstalacio();
+    ASSERT_EQ(clauOrigen.size(), 64);
+    context.TancaBDEmpresa();
+    // The other installation: its own key file, its own key.
+    QTemporaryDir altra;
+    ASSERT_TRUE(altra.isValid());
+    SetFitxerClausArxiu(altra.filePath(QStringLiteral("copias.key")));
+    struct Restaura {
+        ~Restaura() { SetFitxerClausArxiu(QString()); }
+    } restaura;
+    ASSERT_NE(ClauArxiuInstalacio(), clauOrigen);
+
+    tZ72DadesDeThread ctx;
+    const QList<tZ72ArxiuLlistat> files = OmpleLlistaArxiusCopia(Carpeta, ctx, false, QStringLiteral("TEXTOS"));
+    const auto contingut = [&](const QList<tZ72ArxiuLlistat>& llista) {
+        QStringList c;
+        for (const tZ72ArxiuLlistat& f : llista)
+            c << f.Fitxer + u'|' + f.Contingut;
+        c.sort();
+        return c;
+    };
+    EXPECT_EQ(contingut(files),
+              (QStringList{QFileInfo(arxiu).fileName() + QStringLiteral("|0001 ") + DonaTextIdioma(kTextCopiaAltraInstalacio),
+                           QFileInfo(ambClau).fileName() + QStringLiteral("|0002 ") + DonaTextIdioma(kTextCopiaAltraInstalacio)}));
+
+    {
+        // Unattended: nobody to ask.
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+        r.Executa(e);
+        ASSERT_EQ(Missatges.size(), 1);
+        EXPECT_TRUE(Missatges.at(0).startsWith(QStringLiteral("92930:"))) << Missatges.at(0).toStdString();
+        EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+        EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT 1 FROM KDINI")).toString(), QStringLiteral("<no existe>"));
+    }
+    {
+        // Three wrong keys: cancelled, nothing kept.
+        Missatges.clear();
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+        int preguntes = 0;
+        e.PreguntaClauInstalacio = [&](const QString&, int, QString& clau) {
+            ++preguntes;
+            clau = QString(64, u'a');
+            return true;
+        };
+        EXPECT_FALSE(r.Executa(e));
+        EXPECT_EQ(preguntes, 3);
+        EXPECT_EQ(Missatges, (QStringList{QStringLiteral("92931:") + DonaTextIdioma(kTextClauInstalacioErronia),
+                                          QStringLiteral("92931:") + DonaTextIdioma(kTextClauInstalacioErronia)}));
+        EXPECT_TRUE(ClauArxiuConeguda(HuellaClauArxiu(clauOrigen)).isEmpty());
+    }
+    {
+        // A wrong key, then the right one as the supervisor reads it out (in groups, capitals).
+        Missatges.clear();
+        tZ72Recuperacio_B r(context, Opcions({arxiu}));
+        tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+        QStringList textos;
+        e.PreguntaClauInstalacio = [&](const QString& text, int intent, QString& clau) {
+            textos << text;
+            clau = intent == 1 ? QStringLiteral("no") : clauOrigen.toUpper().insert(32, u' ');
+            return true;
+        };
+        ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+        EXPECT_EQ(textos.size(), 2);
+        EXPECT_EQ(Missatges.size(), 1);
+        EXPECT_EQ(r.EmpresaDesti, QStringLiteral("0005"));
+        EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
+        EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(clauOrigen)), clauOrigen);
+    }
+    // The key is kept beside this installation's own, encrypted, owner-only.
+    QFile f(FitxerClausArxiu());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray desat = f.readAll();
+    EXPECT_FALSE(desat.contains(clauOrigen.toLatin1()));
+    EXPECT_TRUE(desat.startsWith("propia=$aesgcm2$")) << desat.toStdString();
+    EXPECT_EQ(desat.count("\notra=$aesgcm2$"), 1) << desat.toStdString();
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(contingut(OmpleLlistaArxiusCopia(Carpeta, ctx, false, QStringLiteral("TEXTOS"))),
+              (QStringList{QFileInfo(arxiu).fileName() + QStringLiteral("|0001 Origen SL"),
+                           QFileInfo(ambClau).fileName() + QStringLiteral("|0002 Origen SL")}));
+    {
+        // The same installation's archive with a user password: no key asked now, the password is.
+        Missatges.clear();
+        PreguntesClau = 0;
+        tZ72Recuperacio_B r(context, Opcions({ambClau}));
+        tZ72RecuperacioEntorn e = Entorn(QStringLiteral("usuari"), QStringLiteral("2"));
+        e.PreguntaClauInstalacio = [](const QString&, int, QString&) {
+            ADD_FAILURE() << "the key was asked again";
+            return false;
+        };
+        ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+        EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+        EXPECT_EQ(PreguntesClau, 1);
+        EXPECT_EQ(ValorDe(QStringLiteral("0002"), QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
+    }
 }
 
 // The users group reloads its tables in one transaction: a failure rolls everything back.

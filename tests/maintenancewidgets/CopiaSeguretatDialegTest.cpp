@@ -7,6 +7,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Controls.TreeCarpetes.h"
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QDomDocument>
 #include <QFile>
@@ -171,6 +173,35 @@ TEST_P(DialegCopia, OptionsToAFolderWithTheTrimmedPasswordThatIsNeverSaved)
     EXPECT_TRUE(f->CheckTextosCorrespondencia->Checked());
     EXPECT_TRUE(f->EContrassenya->text().isEmpty());
     EXPECT_EQ(QDir(f->CarpetaDesti->SelectedSubdir()).canonicalPath(), QDir(desti.path()).canonicalPath());
+}
+
+// The installation's archive key: its button is there for the installation's supervisor only,
+// who sees the key in groups; the warning under the password says what protects a copy without one.
+TEST_P(DialegCopia, TheArchiveKeyIsShownToTheInstallationSupervisorOnly)
+{
+    EXPECT_TRUE(f->LAvisContrassenya->text().contains(QStringLiteral("clave de archivo"))) << f->LAvisContrassenya->text().toStdString();
+    for (const bool supervisor : {false, true}) {
+        SCOPED_TRACE(supervisor);
+        context.SetEsSupervisorReal(supervisor);
+        delete f;
+        f = CreaFinestra<tZ72FinestraCopiaSeguretat>(1041, tZ72Opcions());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->BotoClauArxiu->isVisible(), supervisor);
+        if (!supervisor)
+            continue;
+        RespostesMissatges respostes({QStringLiteral("Aceptar")});
+        f->BotoClauArxiu->click();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        const QString clau = ClauArxiuInstalacio();
+        ASSERT_EQ(clau.size(), 64);
+        QStringList grups;
+        for (int i = 0; i < 64; i += 8)
+            grups << clau.mid(i, 8);
+        EXPECT_TRUE(respostes.Textos[0].contains(grups.mid(0, 4).join(u' ') + u'\n' + grups.mid(4).join(u' ')))
+            << respostes.Textos[0].toStdString();
+    }
+    context.SetEsSupervisorReal(false);
 }
 
 TEST_P(DialegCopia, DataUncheckedMovesOffTheCompanyItems)

@@ -99,7 +99,7 @@ bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, QString&
         QFile::remove(parArxiu);
         return false;
     };
-    if (!zip.Obre(parArxiu, QString()))
+    if (!zip.ObreAmbClauCompartida(parArxiu))
         return falla(zip.Error());
     if (!zip.AfegeixDades(QFileInfo(parFitxer).fileName(), dades))
         return falla(zip.Error());

@@ -12,6 +12,7 @@
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.h"
 #include "Z72.FinestresDef.h"
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -21,6 +22,7 @@
 #include <QDomDocument>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -90,6 +92,11 @@ tZ72FinestraCopiaSeguretat::tZ72FinestraCopiaSeguretat(QWidget* aOwner, int parN
     CEsborrar = new tZ72CheckBox(FSeguretat);
     CEsborrar->setObjectName(QStringLiteral("CEsborrar"));
     CEsborrar->setGeometry(14, 56, 420, 22);
+    BotoClauArxiu = new QPushButton(FSeguretat);
+    BotoClauArxiu->setObjectName(QStringLiteral("BotoClauArxiu"));
+    BotoClauArxiu->setGeometry(480, 54, 200, 26);
+    BotoClauArxiu->setVisible(ExisteixGLOB() && GLOB().EsSupervisorReal());
+    connect(BotoClauArxiu, &QAbstractButton::clicked, this, [this] { MostraClauArxiu(); });
 
     connect(BotoINT, &QAbstractButton::clicked, this, [this] { BotoINTClick(); });
     CheckDades->OnCheckedChanged = [this](tZ72CheckBox*) { CheckDadesCheckedChanged(); };
@@ -115,6 +122,7 @@ void tZ72FinestraCopiaSeguretat::FormCreate()
     LCarpetaDesti->setText(QStringLiteral("Carpeta &Destino"));
     LContrassenya->setText(QStringLiteral("&Contraseña"));
     CEsborrar->SetCaption(QStringLiteral("Borrar las otras copias de la carpeta destino"));
+    BotoClauArxiu->setText(QStringLiteral("Clave de archivo"));
 
     const QString producte = ExisteixGLOB() ? GLOB().Programa() : QStringLiteral("QUORVA");
     const QString exercici = ExisteixGLOB() && GLOB().ThreadPrincipal ? GLOB().ThreadPrincipal->Exercici() : QString();
@@ -148,10 +156,32 @@ void tZ72FinestraCopiaSeguretat::ActualitzaAvisContrassenya()
 {
     // Said plainly: only a password protects what the archive holds.
     LAvisContrassenya->setText(EContrassenya->text().trimmed().isEmpty()
-                                   ? QStringLiteral("Sin contraseña la copia no queda protegida: cualquiera que tenga "
-                                                    "el archivo puede leer los datos.")
+                                   ? QStringLiteral("Sin contraseña la copia se cifra con la clave de archivo de esta "
+                                                    "instalación: en otra instalación se pedirá esa clave.")
                                    : QStringLiteral("La copia quedará cifrada con esta contraseña. Sin ella no se "
                                                     "podrá recuperar."));
+}
+
+void tZ72FinestraCopiaSeguretat::MostraClauArxiu()
+{
+    const QString titol = DonaTextIdioma(1007).remove(u'&');
+    if (!ExisteixGLOB() || !GLOB().EsSupervisorReal())
+        return;
+    QString error;
+    const QString clau = ClauArxiuInstalacio(&error);
+    if (clau.isEmpty()) {
+        MostraMissatge(error, mtError, mbOK, 0, titol, bdAceptar);
+        return;
+    }
+    QStringList grups;
+    for (int i = 0; i < clau.size(); i += 8)
+        grups << clau.mid(i, 8);
+    MostraMissatge(QStringLiteral("Clave de archivo de esta instalación:\n\n%1 %2 %3 %4\n%5 %6 %7 %8\n\n"
+                                  "Las copias sin contraseña se cifran con ella. Guárdela fuera de este equipo: "
+                                  "para recuperar estas copias en otra instalación hay que escribirla allí.")
+                       .arg(grups.value(0), grups.value(1), grups.value(2), grups.value(3), grups.value(4),
+                            grups.value(5), grups.value(6), grups.value(7)),
+                   mtInformation, mbOK, 0, titol, bdAceptar);
 }
 
 void tZ72FinestraCopiaSeguretat::CheckDadesCheckedChanged()

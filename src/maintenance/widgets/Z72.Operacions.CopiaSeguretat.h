@@ -3,6 +3,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class tZ72CheckBox;
 class tZ72Edit;
 class tZ72RadioGroup;
@@ -30,6 +31,8 @@ public:
     QLabel* LContrassenya = nullptr;
     tZ72Edit* EContrassenya = nullptr;
     QLabel* LAvisContrassenya = nullptr;
+    // The installation's archive key, shown to the installation's supervisor only.
+    QPushButton* BotoClauArxiu = nullptr;
     tZ72CheckBox* CEsborrar = nullptr;
 
     void PreparaModificacions(tModificacionsAFerAControls& m) override;
@@ -49,6 +52,7 @@ private:
     void GuardaRespostes();
     void CarregaRespostes();
     void ActualitzaAvisContrassenya();
+    void MostraClauArxiu();
 };
 
 // Accesorios > "Copia de Seguridad" (operation 1041): the dialog, modally.

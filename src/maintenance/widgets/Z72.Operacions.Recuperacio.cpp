@@ -530,6 +530,21 @@ void TZ72FinestraCopiaSeguretatRecuperacio3::MessageInicia()
         clau = p.Resposta->text();
         return true;
     };
+    entorn.PreguntaClauInstalacio = [this, titol](const QString& text, int, QString& clau) {
+        ImageCandau->setText(DonaTextIdioma(3345));
+        ImageCandau->show();
+        TZ72FinestraCopiaSeguretatRecuperacioPregunta p(this, titol, {text}, DonaTextIdioma(kTextEtiquetaClauInstalacio),
+                                                        false, 80, QString());
+        p.setObjectName(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacioPreguntaClauInstalacio"));
+        // A long key, pasted or typed in groups: shown as typed, no mask.
+        p.Resposta->setObjectName(QStringLiteral("clave_instalacion"));
+        p.Resposta->setInputMask(QString());
+        p.setMinimumWidth(560);
+        if (p.exec() != QDialog::Accepted)
+            return false;
+        clau = p.Resposta->text();
+        return true;
+    };
     entorn.PreguntaEmpresaDesti = [this, titol](QString& empresa) {
         hide();
         TZ72FinestraCopiaSeguretatRecuperacioPregunta p(nullptr, titol, {}, DonaTextIdioma(3367), false, 4, empresa);
@@ -903,8 +918,11 @@ TZ72FinestraCopiaSeguretatRecuperacioPregunta::TZ72FinestraCopiaSeguretatRecuper
 {
     setWindowTitle(parTitol);
     auto* capsa = new QVBoxLayout(this);
-    for (const QString& linia : parLinies)
-        capsa->addWidget(new QLabel(linia, this));
+    for (const QString& linia : parLinies) {
+        auto* l = new QLabel(linia, this);
+        l->setWordWrap(true);
+        capsa->addWidget(l);
+    }
     auto* etiqueta = new QLabel(parEtiqueta, this);
     capsa->addWidget(etiqueta);
     Resposta = new QLineEdit(parValor, this);
