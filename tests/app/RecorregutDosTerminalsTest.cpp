@@ -16,6 +16,7 @@
 
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPV.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
