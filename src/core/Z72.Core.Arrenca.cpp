@@ -2,6 +2,7 @@
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Core.ServerFiles.h"
@@ -48,6 +49,32 @@ struct tClauSenseXifrar {
     QString Clau;
 };
 tClauSenseXifrar gClauSenseXifrar;
+
+// A start whose settings file names a Firebird server: the installation is registered with the
+// server's login, and, when the file names no folder on the server, looked for before one is made.
+struct tServidorDelFitxer {
+    const tZ72DadesDeThread* Principal = nullptr;
+    QString IPServidor;  // the address it was read for; another one set since drops it
+    bool SenseCarpeta = false;
+};
+tServidorDelFitxer gServidorDelFitxer;
+
+QString TextInstallacioEnElServidor(const QString& servidor, const QString& carpeta, bool pregunta)
+{
+    const QString fitxer = FitxerConfiguracioServidor();
+    if (!pregunta)
+        return QStringLiteral("El servidor de datos %1 ya tiene una instalación del programa en la carpeta %2, y %3 no "
+                              "indica ninguna carpeta del servidor: no se crea otra instalación. Para usar la existente, "
+                              "añada «carpeta=%2» a la sección [servidor] de %3.")
+            .arg(servidor, carpeta, fitxer);
+    return QStringLiteral("El servidor de datos %1 ya tiene una instalación del programa en la carpeta %2, con sus "
+                          "usuarios, terminales y empresas. Este terminal no indica ninguna carpeta del servidor "
+                          "(«carpeta=» en %3) y crearía otra instalación, vacía, en %4.\n\n"
+                          "Usar la existente: se escribe «carpeta=%2» en %3 y este terminal trabaja con ella.\n"
+                          "Crear otra: una instalación nueva y vacía en %4, aparte de la existente.\n"
+                          "Cancelar: el programa termina sin crear nada.")
+        .arg(servidor, carpeta, fitxer, QDir::cleanPath(InstallRoot()));
+}
 
 // A refused login tried again with the settings' password as typed; where the server takes it the
 // file keeps it encrypted from then on. False, with the address as it was, when there is none to
@@ -303,6 +330,10 @@ bool InicialitzaServidorDades(tZ72DadesDeThread& principal, const QStringList& a
     // embedded engine and MySQL (names made from the server's) need none.
     SetServerInstallFolder(c.Engine == te_FireBird && !c.Servidor.trimmed().isEmpty() ? c.Carpeta : QString());
     gClauSenseXifrar = {&principal, principal.IPServidor, c.ClauSenseXifrar};
+    if (c.DelFitxer && c.Engine == te_FireBird && !c.Servidor.trimmed().isEmpty())
+        gServidorDelFitxer = {&principal, principal.IPServidor, c.Carpeta.isEmpty()};
+    else
+        gServidorDelFitxer = {};
     return true;
 }
 
@@ -342,10 +373,58 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
     else
         AvisaNoDisponible(QStringLiteral("visor de ayuda"));
 
+    // A workstation whose settings file names a Firebird server but no folder on it: before a common
+    // database is made in its own folder path, the installation the server's login has is looked for.
+    const bool servidorDelFitxer = gServidorDelFitxer.Principal == &principal
+                                   && gServidorDelFitxer.IPServidor == principal.IPServidor
+                                   && principal.Engine == te_FireBird;
+    SetBuscaInstallacioServidor(servidorDelFitxer && gServidorDelFitxer.SenseCarpeta && ServerInstallFolder().isEmpty()
+                                    ? principal.Identitat().Programa2B
+                                    : QString());
+    struct AturaBusca {
+        ~AturaBusca() { SetBuscaInstallacioServidor(QString()); }
+    } aturaBusca;
+    // Found: use it (its folder written into the settings file), make another one, or stop. False: stop.
+    auto decideixInstallacio = [&](bool& resultatObertura) {
+        while (!InstallacioTrobadaServidor().isEmpty()) {
+            const QString carpeta = InstallacioTrobadaServidor();
+            const QString servidor = NomServidor(principal.IPServidor);
+            const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab && hooks.PreguntaInstallacioServidor;
+            const int resposta = interactiu ? hooks.PreguntaInstallacioServidor(
+                                                  TextInstallacioEnElServidor(servidor, carpeta, true), DonaNomPrograma())
+                                            : int(tri_Cancela);
+            if (!interactiu)
+                QTextStream(stderr) << TextInstallacioEnElServidor(servidor, carpeta, false) << '\n';
+            if (resposta == tri_UsaLaDelServidor) {
+                if (!PosaCarpetaServidor(carpeta)) {
+                    const QString text = QStringLiteral("No se puede escribir «carpeta=%1» en %2: añádalo a mano en su "
+                                                        "sección [servidor].")
+                                             .arg(carpeta, FitxerConfiguracioServidor());
+                    if (hooks.MostraMissatgeServidor)
+                        hooks.MostraMissatgeServidor(text, DonaNomPrograma());
+                    else
+                        QTextStream(stderr) << text << '\n';
+                    return false;
+                }
+                SetServerInstallFolder(carpeta);
+            } else if (resposta != tri_CreaUnaNova) {
+                return false;
+            }
+            SetBuscaInstallacioServidor(QString());
+            resultatObertura = principal.ObraBDComu();
+            tZ72SenyalsTancament::Reinstalla();
+        }
+        return true;
+    };
+
     // The common database; the server dialog is the way out when it fails. The database client
     // may put its own signal handlers in place when it first attaches: ours go back at once.
     bool resultat = principal.ObraBDComu();
     tZ72SenyalsTancament::Reinstalla();
+    if (!decideixInstallacio(resultat)) {
+        r.CodiSortida = CodiSortidaInstallacioEnElServidor;
+        return r;
+    }
     // One that is there but cannot be used is said as such, with its place; never taken for an
     // unreachable server.
     while (!principal.BDComuDanyada().isEmpty()) {
@@ -370,8 +449,17 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
         r.CodiSortida = CodiSortidaBDComuDanyada;
         return r;
     }
-    if (!principal.ConnexioComu().Connected() && !resultat)
+    if (!principal.ConnexioComu().Connected() && !resultat) {
         ProvaClauTalComEscrita(principal, resultat);
+        if (!decideixInstallacio(resultat)) {
+            r.CodiSortida = CodiSortidaInstallacioEnElServidor;
+            return r;
+        }
+    }
+    // Every workstation that works on the installation keeps it registered with the server's login.
+    if (servidorDelFitxer && principal.ConnexioComu().Connected()
+        && !RegistraInstallacioServidor(principal.ConnexioComu(), principal.IPServidor, principal.Identitat().Programa2B))
+        qWarning("the installation's folder could not be registered with the data server's login");
     if (!principal.ConnexioComu().Connected()) {
         const bool usuariRebutjat = !resultat;
         if (linia.OpcioCopia) {

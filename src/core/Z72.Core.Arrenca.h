@@ -46,6 +46,16 @@ constexpr int CodiSortidaServidorInaccessible = 3;
 constexpr int CodiSortidaLoginDesatesRebutjat = 1;
 // Exit code of a start stopped at a common database that is there but cannot be used.
 constexpr int CodiSortidaBDComuDanyada = 4;
+// Exit code of a start that made no installation on a Firebird server whose login has one in another
+// folder (unattended, cancelled, or the settings file could not take its folder).
+constexpr int CodiSortidaInstallacioEnElServidor = 9;
+
+// The answers to a Firebird server that already holds the login's installation in another folder.
+enum tZ72RespostaInstallacio : int {
+    tri_Cancela = 0,         // nothing is made; the program ends
+    tri_UsaLaDelServidor,    // "carpeta=" is written into SERVIDOR.INI and that installation is used
+    tri_CreaUnaNova,         // a new, empty installation is made in this workstation's own folder path
+};
 
 // The framework's access-right operations: code, allowed levels, availability, default level
 // (bit values of the rights model).
@@ -74,6 +84,10 @@ struct tZ72HooksArrenca {
     // out); true to create it again with the old one put aside, false to stop (and restore a copy).
     // Empty, or an unattended start: the start stops with the message on stderr.
     std::function<bool(const QString& text, const QString& caption)> PreguntaBDComuDanyada;
+    // A Firebird server that already holds the login's installation in another folder, while this
+    // workstation's settings name none: the message; the answer (tZ72RespostaInstallacio). Empty, or
+    // an unattended start: nothing is made and the start stops with the message on stderr.
+    std::function<int(const QString& text, const QString& caption)> PreguntaInstallacioServidor;
     // False when this workstation must update first.
     std::function<bool()> ComprovaVersioInstalada;
     // Ends what a stopped program left half done in the company databases (a restore's swap);

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,6 +128,36 @@ bool AmpliaColumnaUsuaris(dal::Connection& parConnexio, const QString& parColumn
     return parConnexio.Commit();
 }
 
+QMutex gBuscaMutex;
+QString gBuscaInstallacio;   // product code whose registered installation is looked for; empty: none
+QString gInstallacioTrobada;  // the folder of the one found, when a creation was left for it
+
+QString ClauEtiquetaInstallacio(const QString& parPrograma2B)
+{
+    return QStringLiteral("INSTALACION_") + parPrograma2B;
+}
+
+// The folder of a path as the server gives it ("/srv/TOVRANE/VQ.GDB" -> "/srv/TOVRANE"), for servers
+// of either kind of separator.
+QString CarpetaDeRutaServidor(const QString& parRuta)
+{
+    const qsizetype barra = std::max(parRuta.lastIndexOf(u'/'), parRuta.lastIndexOf(u'\\'));
+    return barra > 0 ? parRuta.left(barra) : QString();
+}
+
+// Whether the common database file parNom is still in the folder parCarpeta of the server: it opens, or
+// the server refuses it for any reason but its absence (never taken for a missing installation).
+bool InstallacioHiEs(const QString& parIPServidor, const QString& parCarpeta, const QString& parNom)
+{
+    dal::Connection c;
+    PosaParametresConnexioRutaServidor(c, parIPServidor, parCarpeta + u'/' + parNom);
+    if (c.Open()) {
+        c.Close();
+        return true;
+    }
+    return !c.LastError().isDatabaseMissing();
+}
+
 }  // namespace
 
 // ---- Names, login and parameters ----------------------------------------------------------
@@ -218,6 +251,15 @@ void PosaParametresConnexioFireBird(dal::Connection& parConnexio, const QString&
       << QStringLiteral("ExtendedMetadata=true");
 }
 
+void PosaParametresConnexioRutaServidor(dal::Connection& parConnexio, const QString& parIPServidor,
+                                        const QString& parRutaServidor)
+{
+    PosaParametresConnexioFireBird(parConnexio, parIPServidor, QString());
+    for (QString& p : parConnexio.Params())
+        if (p.startsWith(QLatin1String("Database=")))
+            p = QStringLiteral("Database=") + parRutaServidor;
+}
+
 QString TextDeHex(const QString& parText)
 {
     const auto valor = [](QChar c) {
@@ -262,6 +304,68 @@ QString DonaEntradaDuplicat(const QString& parNomLlistat)
         segell.truncate(punt);
     return DonaCampN(parNomLlistat, 1, hash) + kSep + TextDeHex(DonaCampN(parNomLlistat, 2, hash)) + kSep + segell
            + SeparadorMidaDuplicat + QString::number(mida);
+}
+
+// ---- The installation a server's login belongs to ----------------------------------------
+
+void SetBuscaInstallacioServidor(const QString& parPrograma2B)
+{
+    QMutexLocker lock(&gBuscaMutex);
+    gBuscaInstallacio = parPrograma2B;
+    gInstallacioTrobada.clear();
+}
+
+QString InstallacioTrobadaServidor()
+{
+    QMutexLocker lock(&gBuscaMutex);
+    return gInstallacioTrobada;
+}
+
+QString InstallacioRegistradaServidor(dal::Connection& parConnexio, const QString& parPrograma2B)
+{
+    QString carpeta;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT SEC$VALUE FROM SEC$USER_ATTRIBUTES "
+                                                 "WHERE SEC$USER_NAME = CURRENT_USER AND SEC$KEY = :K"));
+        q.SetParam(QStringLiteral("K"), ClauEtiquetaInstallacio(parPrograma2B));
+        if (q.Open() && !q.Eof())
+            carpeta = q.Value(0).toString().trimmed();
+    }
+    parConnexio.Commit();
+    return carpeta;
+}
+
+bool RegistraInstallacioServidor(dal::Connection& parConnexioComu, const QString& parIPServidor,
+                                 const QString& parPrograma2B)
+{
+    // A tag's name is an identifier: the product code is letters and digits only.
+    static const QRegularExpression codi(QStringLiteral("\\A[A-Za-z0-9]{1,16}\\z"));
+    if (!codi.match(parPrograma2B).hasMatch() || !parConnexioComu.Connected())
+        return false;
+    QString ruta;
+    {
+        dal::Query q(parConnexioComu, QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME') FROM RDB$DATABASE"));
+        if (!q.Open() || q.Eof())
+            return false;
+        ruta = q.Value(0).toString().trimmed();
+    }
+    parConnexioComu.Commit();
+    const QString carpeta = CarpetaDeRutaServidor(ruta);
+    // The tag holds up to 255 characters: a longer folder is not registered rather than cut.
+    if (carpeta.isEmpty() || carpeta.size() > 255)
+        return false;
+    const QString registrada = InstallacioRegistradaServidor(parConnexioComu, parPrograma2B);
+    if (registrada == carpeta)
+        return true;
+    if (!registrada.isEmpty() && InstallacioHiEs(parIPServidor, registrada, ruta.mid(carpeta.size() + 1)))
+        return true;
+    // DDL takes no parameters: the folder goes in through the data layer's literal quoting.
+    if (!parConnexioComu.ExecSQL(QStringLiteral("ALTER CURRENT USER SET TAGS (") + ClauEtiquetaInstallacio(parPrograma2B)
+                                 + QStringLiteral(" = ") + dal::QuoteString(carpeta) + u')')) {
+        parConnexioComu.Rollback();
+        return false;
+    }
+    return parConnexioComu.Commit();
 }
 
 // ---- The driver ---------------------------------------------------------------------------
@@ -329,6 +433,8 @@ void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QStri
         // A remote server's files cannot be renamed from here: the database is made in place.
         if (!CreaBaseDades(parConnexio))
             return;
+        if (DeixaPerAltraInstallacio(parConnexio, parIPServidor, parFitxer))
+            return;
         CreaTaulesBDComu(parConnexio, parPrograma2B, DonaNomsTaulesBDComu(), DonaValorsPrimerUsuari(parPrograma2B), false);
         return;
     }
@@ -348,6 +454,10 @@ void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QStri
     };
     if (!CreaBaseDades(parConnexio)) {
         abandona(fDarrerError);
+        return;
+    }
+    if (DeixaPerAltraInstallacio(parConnexio, parIPServidor, parFitxer)) {
+        QFile::remove(rutaEnCreacio);
         return;
     }
     try {
@@ -376,6 +486,32 @@ void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QStri
     PosaParametresConnexioFireBird(parConnexio, parIPServidor, parFitxer);
     if (!parConnexio.Open())
         fDarrerError = parConnexio.LastError().message;
+}
+
+bool tZ72BD_DriverFireBird::DeixaPerAltraInstallacio(dal::Connection& parNova, const QString& parIPServidor,
+                                                     const QString& parFitxer)
+{
+    QString producte;
+    {
+        QMutexLocker lock(&gBuscaMutex);
+        producte = gBuscaInstallacio;
+    }
+    if (producte.isEmpty() || DonaServidorIP(parIPServidor).isEmpty())
+        return false;
+    const QString registrada = InstallacioRegistradaServidor(parNova, producte);
+    if (registrada.isEmpty())
+        return false;
+    // This workstation hands the server its own install folder path: the same folder is no other installation.
+    const QString propia = QFileInfo(DonaRutaBDFireBird(parFitxer)).path();
+    if (QDir::cleanPath(registrada) == QDir::cleanPath(propia)
+        || !InstallacioHiEs(parIPServidor, registrada, parFitxer.section(u'\\', -1)))
+        return false;
+    if (!parNova.DropDatabase())
+        parNova.Close();
+    PosaParametresConnexioFireBird(parNova, parIPServidor, parFitxer);
+    QMutexLocker lock(&gBuscaMutex);
+    gInstallacioTrobada = registrada;
+    return true;
 }
 
 void tZ72BD_DriverFireBird::ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B)

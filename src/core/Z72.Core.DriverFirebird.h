@@ -44,6 +44,10 @@ QString TextFaltaUsuariServidor(const QString& parServidor);
 void PosaParametresConnexioFireBird(dal::Connection& parConnexio, const QString& parIPServidor,
                                     const QString& parFitxer);
 
+// The same for a path exactly as the server sees it (no install-root mapping).
+void PosaParametresConnexioRutaServidor(dal::Connection& parConnexio, const QString& parIPServidor,
+                                        const QString& parRutaServidor);
+
 // Decodes a text written as hexadecimal pairs (a last odd character is dropped); codes of 30
 // or less read as a blank. Raises ConversionError for a pair that is not hexadecimal.
 QString TextDeHex(const QString& parText);
@@ -52,6 +56,27 @@ QString TextDeHex(const QString& parText);
 // file, sep, decoded name, sep, time stamp without extension, char 2, size (the digits after
 // the last "#"; 0 when there is no "#" or the text after it is not a number).
 QString DonaEntradaDuplicat(const QString& parNomLlistat);
+
+// The installation a Firebird server's login belongs to: its folder on the server (where the common
+// databases are) is kept with the login on the server itself, as the login's tag "INSTALACION_" + the
+// product code, so that every workstation logging in with it finds the installation whatever its own
+// install folder.
+//
+// Turns on (product code) or off (empty) the look for that installation before a common database is
+// made on a Firebird server: when the login has one in another folder that still opens, the database
+// is not made (the common connection stays closed) and InstallacioTrobadaServidor() gives that folder
+// until the look is set again. The start turns it on for a workstation whose settings name no folder
+// on the server.
+void SetBuscaInstallacioServidor(const QString& parPrograma2B);
+QString InstallacioTrobadaServidor();
+// The folder of the installation registered for the login of a connection open on a Firebird server;
+// empty when none (or the tag cannot be read).
+QString InstallacioRegistradaServidor(dal::Connection& parConnexio, const QString& parPrograma2B);
+// Registers the folder of the common database open on parConnexioComu as the login's installation,
+// unless the login has one already that still opens (the first installation stays the login's).
+// False when it could not be written.
+bool RegistraInstallacioServidor(dal::Connection& parConnexioComu, const QString& parIPServidor,
+                                 const QString& parPrograma2B);
 
 // The engine driver for Firebird, embedded (empty server name) or a server on port 24165.
 // The file work the server once did through its function library (listing database files,
@@ -152,6 +177,10 @@ private:
     // closed and renamed into place (on this host; a remote server creates it in place).
     void CreaBDComu(dal::Connection& parConnexio, const QString& parIPServidor, const QString& parFitxer,
                     const QString& parPrograma2B);
+    // The common database just made on parNova (still empty) is dropped when the look for the login's
+    // installation is on and finds one in another folder of the server that still opens: true then, with
+    // InstallacioTrobadaServidor() set and parNova closed on the file's parameters.
+    bool DeixaPerAltraInstallacio(dal::Connection& parNova, const QString& parIPServidor, const QString& parFitxer);
     void ActualitzaUsuaris(dal::Connection& parConnexio, const QString& parPrograma2B);
     QList<ServerFiles::File> NomsFitxers(const QString& parIPServidor, const QString& parCarpeta,
                                          const QString& parPatro);

@@ -266,6 +266,7 @@ tZ72ConfiguracioServidor LlegeixConfiguracioServidor(const QStringList& argument
         return falla();
     }
 
+    c.DelFitxer = true;
     if (withOthers) {
         for (int i = 1;; ++i) {
             const QString sec = main + QString::number(i);
@@ -330,41 +331,75 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
     return f.commit();
 }
 
-bool ProtegeixClauServidor(const QString& clauPlana, const QString& fileName)
+namespace {
+
+// Writes one key of the file's [servidor] section, keeping every other byte of the file as it is
+// (comments, other sections, line ends): the key's line is replaced, or, when the section has none
+// and afegeix is set, added after the section's last line that holds something. False when the
+// file, the section or (without afegeix) the line is not there, or the file cannot be written.
+bool EscriuClauSeccioServidor(const QString& clau, const QString& valor, bool afegeix, const QString& fileName)
 {
     const QString fitxer = fileName.isEmpty() ? FitxerConfiguracioServidor() : fileName;
     QFile in(fitxer);
-    if (clauPlana.isEmpty() || !in.open(QIODevice::ReadOnly) || in.size() > kMidaMaximaFitxer)
-        return false;
-    const QString xifrada = XifraSecret(clauPlana, DadesAssociadesClauServidor(QStringLiteral("servidor")));
-    if (xifrada.isEmpty())
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMidaMaximaFitxer)
         return false;
     QStringList linies = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
     in.close();
     QString seccio;
+    qsizetype darreraDeLaSeccio = -1;  // the last line of [servidor] that holds something
     bool canviada = false;
-    for (QString& linia : linies) {
+    bool crlf = false;
+    for (qsizetype i = 0; i < linies.size(); ++i) {
+        QString& linia = linies[i];
+        crlf = crlf || linia.endsWith(QLatin1Char('\r'));
         const QString t = linia.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             seccio = t.mid(1, t.size() - 2).trimmed().toLower();
+            if (seccio == QLatin1String("servidor"))
+                darreraDeLaSeccio = i;
             continue;
         }
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (canviada || seccio != QLatin1String("servidor") || eq <= 0 || t.startsWith(QLatin1Char(';'))
-            || t.left(eq).trimmed().toLower() != QLatin1String("clave"))
+        if (seccio != QLatin1String("servidor") || t.isEmpty())
             continue;
-        const bool crlf = linia.endsWith(QLatin1Char('\r'));
-        linia = QStringLiteral("clave=") + xifrada + (crlf ? QStringLiteral("\r") : QString());
+        darreraDeLaSeccio = i;
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (canviada || eq <= 0 || t.startsWith(QLatin1Char(';')) || t.left(eq).trimmed().toLower() != clau)
+            continue;
+        linia = clau + u'=' + valor + (linia.endsWith(QLatin1Char('\r')) ? QStringLiteral("\r") : QString());
         canviada = true;
     }
-    if (!canviada)
-        return false;
+    if (!canviada) {
+        if (!afegeix || darreraDeLaSeccio < 0)
+            return false;
+        linies.insert(darreraDeLaSeccio + 1, clau + u'=' + valor + (crlf ? QStringLiteral("\r") : QString()));
+    }
     QSaveFile f(fitxer);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     f.write(linies.join(QLatin1Char('\n')).toUtf8());
     return f.commit();
+}
+
+}  // namespace
+
+bool ProtegeixClauServidor(const QString& clauPlana, const QString& fileName)
+{
+    if (clauPlana.isEmpty())
+        return false;
+    const QString xifrada = XifraSecret(clauPlana, DadesAssociadesClauServidor(QStringLiteral("servidor")));
+    if (xifrada.isEmpty())
+        return false;
+    return EscriuClauSeccioServidor(QStringLiteral("clave"), xifrada, false, fileName);
+}
+
+bool PosaCarpetaServidor(const QString& carpeta, const QString& fileName)
+{
+    const QString valor = carpeta.trimmed();
+    if (valor.isEmpty() || !valor.startsWith(u'/') || valor.size() > kMidaMaximaNomServidor || valor.contains(u'\n')
+        || valor.contains(u'\r'))
+        return false;
+    return EscriuClauSeccioServidor(QStringLiteral("carpeta"), valor, true, fileName);
 }
 
 QString ComposaIPServidor(const QString& servidor, const QString& usuari, const QString& clauPlana)

@@ -28,6 +28,8 @@ struct tZ72ConfiguracioServidor {
     // disk (an absolute path as the server sees it), shared by every workstation that names it.
     // Empty: this workstation's own install folder path.
     QString Carpeta;
+    // The settings came from the file (not from the command line's server switches).
+    bool DelFitxer = false;
     QList<tZ72ServidorConfigurat> Altres;  // numbered sections "servidor1", "servidor2", ...
 };
 
@@ -58,6 +60,12 @@ bool GravaConfiguracioServidor(const tZ72ConfiguracioServidor& config, const QSt
 // installation key, keeping every other line as it is; false when the file or that line is not
 // there, the password cannot be encrypted or the file cannot be written.
 bool ProtegeixClauServidor(const QString& clauPlana, const QString& fileName = {});
+
+// Writes "carpeta=" (the installation's folder on a Firebird server, a full path) into the [servidor]
+// section of the settings file, replacing the key's line or adding it at the section's end, and keeping
+// every other byte of the file; false when the folder is no full path, the file or its section is not
+// there, or the file cannot be written.
+bool PosaCarpetaServidor(const QString& carpeta, const QString& fileName = {});
 
 // The server address text of a thread context: server, char 1, user, char 1, stored password.
 QString ComposaIPServidor(const QString& servidor, const QString& usuari, const QString& clauPlana);

@@ -6,6 +6,7 @@
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraPrincipal)
@@ -21,6 +22,25 @@ tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraP
         TZ72FinestraSplash::MostraFinestra(false);
         return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
+    };
+    h.PreguntaInstallacioServidor = [](const QString& text, const QString& caption) {
+        TZ72FinestraSplash::MostraFinestra(false);
+        QMessageBox caixa(QMessageBox::Question, caption, text);
+        caixa.setObjectName(QStringLiteral("PreguntaInstallacioServidor"));
+        QPushButton* usa = caixa.addButton(QStringLiteral("Usar la existente"), QMessageBox::AcceptRole);
+        QPushButton* crea = caixa.addButton(QStringLiteral("Crear otra"), QMessageBox::DestructiveRole);
+        QPushButton* cancela = caixa.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+        usa->setObjectName(QStringLiteral("BotoUsa"));
+        crea->setObjectName(QStringLiteral("BotoCrea"));
+        cancela->setObjectName(QStringLiteral("BotoCancela"));
+        caixa.setDefaultButton(usa);
+        caixa.setEscapeButton(cancela);
+        caixa.exec();
+        if (caixa.clickedButton() == usa)
+            return int(tri_UsaLaDelServidor);
+        if (caixa.clickedButton() == crea)
+            return int(tri_CreaUnaNova);
+        return int(tri_Cancela);
     };
     // The login: the session's rules with the identification dialog (TZ72IDUSF).
     InstallaSessioFinestres(finestraPrincipal);

@@ -1,3 +1,4 @@
+#include "LoginFirebirdProva.h"
 #include "MotorsProva.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
@@ -471,8 +472,17 @@ TEST_P(ArrencaClauEscritaAMa, APlainPasswordInTheSettingsFileLogsInAndIsStoredEn
         GTEST_SKIP() << "no test server (scripts/test-servers start)";
     }
     const bool mysql = engine == te_MySql;
-    const QString usuari = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_USER" : "QUORVA_TEST_FB_USER");
-    const QString clau = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_PASSWORD" : "QUORVA_TEST_FB_PASSWORD");
+    QString usuari = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_USER" : "QUORVA_TEST_FB_USER");
+    QString clau = testsupport::TestServer(mysql ? "QUORVA_TEST_MYSQL_PASSWORD" : "QUORVA_TEST_FB_PASSWORD");
+    // On the Firebird server a login of the test's own: the installation a start registers with its
+    // login is then this test's alone.
+    std::unique_ptr<testsupport::LoginFirebirdPropi> login;
+    if (!mysql) {
+        login = std::make_unique<testsupport::LoginFirebirdPropi>(ip);
+        ASSERT_FALSE(login->IP().isEmpty()) << login->Error().toStdString();
+        usuari = login->Nom();
+        clau = login->Clau();
+    }
     ASSERT_FALSE(clau.isEmpty());
     ASSERT_NE(TransformaClau(clau), clau) << "the password reads the same in the old form: nothing to try";
     testsupport::TempInstallRoot root;

@@ -2,6 +2,7 @@
 // kill): the next start ends with a working installation or a clear message and a way out, and no database
 // is left that opens with errors. The first start runs in a child process (this test program again) that
 // kills itself at a chosen creation step.
+#include "LoginFirebirdProva.h"
 #include "MotorsProva.h"
 #include "ProcesFill.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Paths.h"
+#include "Z72.Util.Secrets.h"
 #include "Z72.Util.Text.h"
 
 #include <QDir>
@@ -244,6 +246,19 @@ class EmpresaInterrompuda : public PrimeraArrencada {};
 // Several workstations on one data server.
 class InstallacioCompartida : public PrimeraArrencada {};
 
+// The settings file of a till as a site writes it by hand: a note, the server's section (its password
+// encrypted, as the start leaves it), a second server offered in the dialog; no "carpeta".
+QString FitxerEscritAMa(const QString& ip, tZ72Engine engine)
+{
+    QString usuari, clau;
+    DonaUsuariClauServidor(ip, usuari, clau);
+    return QStringLiteral("; caja de la barra\r\n[servidor]\r\nservidor=") + DonaCampN(ip, 1, QString(QChar(1)))
+           + QStringLiteral("\r\nmotor=") + (engine == te_MySql ? QStringLiteral("mysql") : QStringLiteral("firebird"))
+           + QStringLiteral("\r\nusuario=") + usuari + QStringLiteral("\r\nclave=")
+           + XifraSecret(clau, DadesAssociadesClauServidor(QStringLiteral("servidor")))
+           + QStringLiteral("\r\n\r\n[servidor1]\r\nservidor=reserva\r\n");
+}
+
 }  // namespace
 
 // A workstation of its own install folder starting on the data server its SERVIDOR.INI names: the
@@ -268,8 +283,9 @@ QUORVA_FILL(EstacioSobreElServidor)
     SetHookPasCreacioBD(nullptr);
     dal::Connection& comu = principal.ConnexioComu();
     const QString nom = testsupport::ValorFill("nom");
-    if (!nom.isEmpty())
+    if (!nom.isEmpty()) {
         ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_NOMBRE=:N WHERE U_CODIGO='X'"), {{QStringLiteral("N"), nom}}));
+    }
     QString llegit;
     {
         dal::Query q(comu, QStringLiteral("SELECT U_NOMBRE FROM USUARIOS WHERE U_CODIGO='X'"));
@@ -279,6 +295,64 @@ QUORVA_FILL(EstacioSobreElServidor)
     comu.Commit();
     principal.TancaBDComu();
     std::printf("PASSOS=%d NOM=%s\n", gPassos, qPrintable(llegit));
+    std::fflush(stdout);
+}
+
+// A till starting as the program starts: its settings file written by hand (FitxerEscritAMa) when it has
+// none, read by the start, the common databases opened or made (steps counted), the login of user X.
+// "resposta" answers the question about an installation the server's login has in another folder
+// ("usa", "crea", "cancela"; empty: an unattended start, which is not asked). "NOM" renames user X.
+// What the start wrote on stderr is told on the ERR line.
+QUORVA_FILL(CaixaArrencaSobreElServidor)
+{
+    const QString arrel = testsupport::ValorFill("arrel");
+    SetInstallRoot(arrel);
+    const QString ip = testsupport::ValorFill("ip");
+    const tZ72Engine engine = tZ72Engine(testsupport::ValorFill("motor").toInt());
+    if (!QFileInfo::exists(FitxerConfiguracioServidor())) {
+        // Kept beside it as written, for the parent to compare.
+        const QByteArray text = FitxerEscritAMa(ip, engine).toUtf8();
+        for (const QString& nom : {FitxerConfiguracioServidor(), FitxerConfiguracioServidor() + QStringLiteral(".ESCRITO")}) {
+            QFile f(nom);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text);
+        }
+    }
+    const QString errors = QDir(arrel).filePath(QStringLiteral("stderr.txt"));
+    ASSERT_TRUE(std::freopen(QFile::encodeName(errors).constData(), "w", stderr));
+    tZ72DadesDeThread principal;
+    QString error;
+    ASSERT_TRUE(InicialitzaServidorDades(principal, {}, true, &error)) << error.toStdString();
+    tZ72HooksArrenca hooks;
+    hooks.MostraMissatgeServidor = [](const QString& text, const QString&) {
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    };
+    hooks.MostraConfiguracioServidor = [](bool) {};
+    const QString resposta = testsupport::ValorFill("resposta");
+    QString pregunta;
+    if (!resposta.isEmpty())
+        hooks.PreguntaInstallacioServidor = [&](const QString& text, const QString&) {
+            pregunta = text;
+            return int(resposta == QLatin1String("usa")    ? tri_UsaLaDelServidor
+                       : resposta == QLatin1String("crea") ? tri_CreaUnaNova
+                                                           : tri_Cancela);
+        };
+    SetHookPasCreacioBD(&CompteOAtura);
+    const tZ72ResultatArrenca r =
+        ArrencaPrograma(principal, LlegeixLiniaComandes({QStringLiteral("X")}, QStringLiteral("KD")), hooks);
+    SetHookPasCreacioBD(nullptr);
+    const QString nom = testsupport::ValorFill("nom");
+    if (r.Continua && !nom.isEmpty()) {
+        ASSERT_TRUE(principal.ConnexioComu().ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_NOMBRE=:N WHERE U_CODIGO='X'"),
+                                                     {{QStringLiteral("N"), nom}}));
+        ASSERT_TRUE(principal.ConnexioComu().Commit());
+    }
+    principal.TancaBDComu();
+    std::fflush(stderr);
+    QFile err(errors);
+    const QString escrit = err.open(QIODevice::ReadOnly) ? QString::fromUtf8(err.readAll()).simplified() : QString();
+    std::printf("PASSOS=%d CONTINUA=%d CODI=%d NOM=%s\nPREGUNTA=%s\nERR=%s\n", gPassos, int(r.Continua), r.CodiSortida,
+                qPrintable(principal.NomUsuari()), qPrintable(pregunta.simplified()), qPrintable(escrit));
     std::fflush(stdout);
 }
 
@@ -551,6 +625,117 @@ TEST_P(InstallacioCompartida, TwoWorkstationsWithFoldersOfTheirOwnShareTheServer
         EXPECT_FALSE(QDir(servidor.path()).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
     }
 }
+// A till whose settings file names the Firebird server but no folder on it, started where the server's
+// login already has its installation in another folder, makes no second installation unasked: an
+// unattended start stops and names the key to write; asked, cancelling makes nothing, using it writes
+// "carpeta=" into the file (every other byte kept) and works on the first installation, creating one
+// makes a new installation in the till's own folder path (and the login stays with the first). On
+// MySQL/MariaDB the tills share the installation by the server's name, with nothing asked.
+TEST_P(InstallacioCompartida, ATillThatNamesNoFolderOnTheServerIsAskedBeforeASecondInstallation)
+{
+    std::unique_ptr<testsupport::LoginFirebirdPropi> login;
+    QString ipCaixa = ip;
+    if (engine == te_FireBird) {
+        login = std::make_unique<testsupport::LoginFirebirdPropi>(ip);
+        ASSERT_FALSE(login->IP().isEmpty()) << login->Error().toStdString();
+        ipCaixa = login->IP();
+    }
+    QTemporaryDir primera, segona, tercera, quarta;
+    struct Arrencada {
+        Fill fill;
+        bool continua = false;
+        int codi = -1;
+        QString nom, pregunta, err;
+    };
+    auto arrenca = [&](const QTemporaryDir& arrel, const QString& resposta, const QString& nom = QString()) {
+        testsupport::ProcesFill p(QStringLiteral("CaixaArrencaSobreElServidor"),
+                                  {{QStringLiteral("arrel"), arrel.path()},
+                                   {QStringLiteral("ip"), ipCaixa},
+                                   {QStringLiteral("motor"), QString::number(int(engine))},
+                                   {QStringLiteral("resposta"), resposta},
+                                   {QStringLiteral("nom"), nom}});
+        Arrencada a;
+        a.fill = EsperaFill(p);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("CONTINUA=(\\d) CODI=(\\d+) NOM=(.*)\nPREGUNTA=(.*)\nERR=(.*)\n"))
+                .match(a.fill.sortida);
+        if (m.hasMatch()) {
+            a.continua = m.captured(1) == QLatin1String("1");
+            a.codi = m.captured(2).toInt();
+            a.nom = m.captured(3);
+            a.pregunta = m.captured(4);
+            a.err = m.captured(5);
+        }
+        return a;
+    };
+    auto llegeix = [](const QTemporaryDir& arrel, const char* nom) {
+        QFile f(QDir(arrel.path()).filePath(QLatin1String(nom)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(no está)");
+    };
+    auto ini = [&](const QTemporaryDir& arrel) { return llegeix(arrel, "SERVIDOR.INI"); };
+    auto escrit = [&](const QTemporaryDir& arrel) { return llegeix(arrel, "SERVIDOR.INI.ESCRITO"); };
+    auto bases = [](const QTemporaryDir& arrel) {
+        return QDir(arrel.path()).entryList({QStringLiteral("*.GDB*")}, QDir::Files);
+    };
+
+    const Arrencada a = arrenca(primera, QString(), QStringLiteral("Marta"));
+    ASSERT_TRUE(a.continua) << a.fill.sortida.toStdString();
+    EXPECT_GT(a.fill.passos, 0);
+    if (engine == te_MySql) {
+        const Arrencada b = arrenca(segona, QString());
+        EXPECT_TRUE(b.continua) << b.fill.sortida.toStdString();
+        EXPECT_EQ(b.nom, "Marta");
+        EXPECT_EQ(b.fill.passos, 0);
+        return;
+    }
+    const QString carpetaPrimera = QDir::cleanPath(primera.path());
+
+    // Unattended: stops, names the key and the folder, makes nothing and leaves the file as it was.
+    const Arrencada desatesa = arrenca(segona, QString());
+    EXPECT_FALSE(desatesa.continua) << desatesa.fill.sortida.toStdString();
+    EXPECT_EQ(desatesa.codi, CodiSortidaInstallacioEnElServidor);
+    EXPECT_TRUE(desatesa.err.contains(QStringLiteral("«carpeta=") + carpetaPrimera + QStringLiteral("»")))
+        << desatesa.err.toStdString();
+    EXPECT_EQ(bases(segona), QStringList());
+    EXPECT_EQ(ini(segona), escrit(segona));
+
+    // Asked and cancelled: the same; the question names both folders.
+    const Arrencada cancellada = arrenca(segona, QStringLiteral("cancela"));
+    EXPECT_FALSE(cancellada.continua);
+    EXPECT_EQ(cancellada.codi, CodiSortidaInstallacioEnElServidor);
+    EXPECT_TRUE(cancellada.pregunta.contains(carpetaPrimera)) << cancellada.pregunta.toStdString();
+    EXPECT_TRUE(cancellada.pregunta.contains(QDir::cleanPath(segona.path()))) << cancellada.pregunta.toStdString();
+    EXPECT_EQ(bases(segona), QStringList());
+    EXPECT_EQ(ini(segona), escrit(segona));
+
+    // Used: the first installation's user, nothing made, the key added at the end of [servidor].
+    const Arrencada usada = arrenca(segona, QStringLiteral("usa"));
+    EXPECT_TRUE(usada.continua) << usada.fill.sortida.toStdString();
+    EXPECT_EQ(usada.nom, "Marta");
+    EXPECT_EQ(bases(segona), QStringList());
+    QString ambCarpeta = QString::fromStdString(escrit(segona));
+    ambCarpeta.replace(QStringLiteral("\r\n\r\n[servidor1]"),
+                       QStringLiteral("\r\ncarpeta=") + carpetaPrimera + QStringLiteral("\r\n\r\n[servidor1]"));
+    EXPECT_EQ(ini(segona), ambCarpeta.toStdString());
+    // From then on it names the folder: nothing asked.
+    const Arrencada seguent = arrenca(segona, QStringLiteral("cancela"));
+    EXPECT_TRUE(seguent.continua) << seguent.fill.sortida.toStdString();
+    EXPECT_EQ(seguent.pregunta, QString());
+
+    // Another one made: a new installation in the till's own folder path, the file as it was.
+    const Arrencada nova = arrenca(tercera, QStringLiteral("crea"));
+    EXPECT_TRUE(nova.continua) << nova.fill.sortida.toStdString();
+    EXPECT_GT(nova.fill.passos, 0);
+    EXPECT_EQ(nova.nom, "Supervisor");
+    EXPECT_FALSE(bases(tercera).isEmpty());
+    EXPECT_EQ(ini(tercera), escrit(tercera));
+
+    // The login stays with the first installation: the next new till is told of that one.
+    const Arrencada quarta_ = arrenca(quarta, QString());
+    EXPECT_EQ(quarta_.codi, CodiSortidaInstallacioEnElServidor);
+    EXPECT_TRUE(quarta_.err.contains(carpetaPrimera)) << quarta_.err.toStdString();
+}
+
 // The embedded engine serves one workstation: the servers only.
 INSTANTIATE_TEST_SUITE_P(Servidors, InstallacioCompartida,
                          ::testing::Values(motorsprova::Motor::FirebirdServidor, motorsprova::Motor::MySQL),

@@ -327,3 +327,42 @@ TEST(ServerSettings, AFileWithoutReadRightsIsRefused)
     }
     EXPECT_TRUE(error.contains(root.file("SERVIDOR.INI"))) << error.toStdString();
 }
+
+// The installation's folder on the server written into a settings file: the key's line replaced, or
+// added at the end of [servidor] with the file's own line ends; every other byte kept. A file without
+// that section, and a folder that is no full path, are refused with the file untouched.
+TEST(ServerSettings, TheServersFolderIsWrittenIntoTheServerSectionKeepingEveryOtherByte)
+{
+    testsupport::TempInstallRoot root;
+    const QString file = root.file("SERVIDOR.INI");
+    struct Cas {
+        const char* nom;
+        QByteArray abans;
+        const char* carpeta;
+        bool escrit;
+        QByteArray despres;
+    };
+    const Cas casos[] = {
+        {"added after the last key, CRLF", "; caja 2\r\n[servidor]\r\nservidor=central\r\n\r\n[servidor1]\r\nservidor=b\r\n",
+         "/srv/TOVRANE", true,
+         "; caja 2\r\n[servidor]\r\nservidor=central\r\ncarpeta=/srv/TOVRANE\r\n\r\n[servidor1]\r\nservidor=b\r\n"},
+        {"added at the end of the file, no last line end", "[servidor]\nservidor=central", "/srv/T", true,
+         "[servidor]\nservidor=central\ncarpeta=/srv/T"},
+        {"an existing key replaced", "[servidor]\nCarpeta = /old\nmotor=firebird\n", "/srv/new", true,
+         "[servidor]\ncarpeta=/srv/new\nmotor=firebird\n"},
+        {"no [servidor] section", "[servidor1]\nservidor=b\n", "/srv/T", false, "[servidor1]\nservidor=b\n"},
+        {"not a full path", "[servidor]\nservidor=central\n", "srv/T", false, "[servidor]\nservidor=central\n"},
+        {"a line break in the folder", "[servidor]\nservidor=central\n", "/srv/T\n[x]", false, "[servidor]\nservidor=central\n"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        writeFile(file, c.abans);
+        EXPECT_EQ(PosaCarpetaServidor(QString::fromUtf8(c.carpeta), file), c.escrit);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().toStdString(), c.despres.toStdString());
+        if (c.escrit) {
+            EXPECT_EQ(LlegeixConfiguracioServidor({}, true, false, file).Carpeta, QString::fromUtf8(c.carpeta));
+        }
+    }
+}

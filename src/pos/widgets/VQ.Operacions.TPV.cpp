@@ -1484,7 +1484,7 @@ bool TVQTPV::TeBloqueigLliure(int parNumCap, int parTaula)
     fRefusatPerBloqueig = true;
     QString qui;
     try {
-        qui = fBloqueig.Get_QuiBloqueja(id, tZ72BD_Empresa);
+        qui = fBloqueig.Get_QuiBloqueja(id, tZ72BD_Empresa).trimmed();
     } catch (const Exception&) {
     }
     Missatge(51203, QStringLiteral("La mesa %1 está abierta en otro terminal (usuario %2)."),
