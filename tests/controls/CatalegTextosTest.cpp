@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.IdiomaItems.h"
 #include "Z72.Util.TextCatalogue.h"
 
 #include <QDirIterator>
@@ -267,6 +269,21 @@ TEST(CatalegTextos, TextsWrittenInTheCodeAreReadAsUtf8)
     }
     EXPECT_GT(helpers, 10);  // the walk sees the Latin-1 helpers the code keeps for plain names
     EXPECT_TRUE(errors.isEmpty()) << "Accented texts read as Latin-1:" << errors.toStdString();
+}
+
+// A list written as one entry ("A|B|C") reads as all its items, from the catalogue or, without
+// an entry, from the code's own list.
+TEST(CatalegTextos, AListWrittenWithBarsReadsAsItsItems)
+{
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::DataFile(QStringLiteral("data/lang")) + u'/'));
+    EXPECT_EQ(ItemsIdiomaOReserva(32066, QStringLiteral("x")),
+              (QStringList{QStringLiteral("Normal"), QStringLiteral("Albarán"), QStringLiteral("Factura"),
+                           QStringLiteral("Albarán y factura"), QStringLiteral("Ticket")}));
+    EXPECT_EQ(ItemsIdiomaOReserva(40152, QStringLiteral("x")).size(), 3);
+    EXPECT_EQ(ItemsIdiomaOReserva(999999, QStringLiteral("Uno|Dos")), (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
+    // The text alone is the first item only: the reason lists are read whole.
+    EXPECT_EQ(Idioma().LlegeixText(32066), QStringLiteral("Normal"));
+    Idioma().TancaLlibreria();
 }
 
 TEST(CatalegTextos, ALineBreakIsWrittenAsBackslashN)

@@ -1885,6 +1885,10 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
         B.fPosaValorOpcio(L("{ImprimirConPrintDialog}"), QString());
         if (parOpcions.ExisteixOpcio(L("{copiasmanual}")))
             B.fPosaValorOpcio(L("{copiasmanual}"), parOpcions.fBuscaValorOpcio(L("{copiasmanual}")));
+        // A print that went to the preview or a file in place of the printer (none on the system, or
+        // the user declined) has no copies: one document was shown or written.
+        if (parDesti == tZ72DestiLlistaImpressora && (desti != parDesti || Opcio(parOpcions, "{Listado_No_Ha_Impreso}") == u"S"))
+            break;
     }
     // 13.
     if (!fitxerRecordat.isEmpty())
