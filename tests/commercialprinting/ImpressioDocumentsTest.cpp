@@ -33,6 +33,7 @@
 #include <QTextCursor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 #include <cmath>
 
 
@@ -254,11 +255,18 @@ protected:
     tZ72Opcions ultimes;
 };
 
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
 // With no printer on the system, an invoice sent to the printer is offered by its name; the PDF
 // file chosen holds the invoice and the user is told where it is.
 TEST_P(ImpressioDocuments, WithNoPrinterAnInvoiceIsOfferedAsAPdfFile)
 {
-    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty()) << "this case needs a system with no printer";
+    const SistemaSenseImpressores sense;
+    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty());
     Linia("C3", "A", 5, 1, 7, "ART", "LINEA FACTURADA", "2", "10", 1);
     Factura("C", "A", 5, 7, "24.2");
     QStringList ofertes, avisos;

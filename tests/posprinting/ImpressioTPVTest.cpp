@@ -22,6 +22,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 
 namespace {
 
@@ -449,11 +450,18 @@ TEST_P(ImpressioTPV, JobsReachTheSchedulerAndAMissingPrinterIsNamed)
     EXPECT_EQ(Estat(numCap), abansDocument);
 }
 
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
 // With no printer on the system, the bill is offered as the preview or a PDF file, by its name: the
 // PDF chosen is written whole and the user told where; a declined offer prints nothing and says so.
 TEST_P(ImpressioTPV, WithNoPrinterTheBillIsOfferedAsAPdfFile)
 {
-    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty()) << "this case needs a system with no printer";
+    const SistemaSenseImpressores sense;
+    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty());
     const int numCap = DocumentObert(etdTPV_Ticket);
     NouModel();
     ASSERT_TRUE(tVQTPC_B::CarregaDocumentSegonsID(numCap, fDades->DocumentAparcat));
