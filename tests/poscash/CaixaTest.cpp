@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 
 using namespace empresaprova;
 
@@ -531,13 +532,19 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     EXPECT_EQ(Obertes("A"), 2);
 }
 
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
 // With no printer on the system, the closing's report is offered as the preview or a PDF file; the PDF
 // chosen holds the closing, and the journal is closed all the same.
 TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
 {
     Posa({{"S", "A", 0, "", "100"}, {"T", "A", 0, "", "25.40"}});
     OnExecutaImpressioCaixa = nullptr;  // the real print, to the printer
-    OnHiHaImpressoraCaixa = [] { return false; };
+    const SistemaSenseImpressores sense;
     QStringList ofertes, avisos;
     const QString pdf = dir.filePath(S("cierre.pdf"));
     OnSenseImpressora = [&](const QString& document) {
@@ -548,7 +555,6 @@ TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
     tVQConfiguracioZ z{tVQTPC_ZDetallat, S("A"), true, M("50")};
     tVQTPC_Z::Executa(&context, z);
     OnSenseImpressora = nullptr;
-    OnHiHaImpressoraCaixa = nullptr;
     SetInformationHandler(nullptr);
     ASSERT_EQ(ofertes.size(), 1);
     EXPECT_FALSE(ofertes.at(0).isEmpty());
@@ -560,7 +566,7 @@ TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
     EXPECT_TRUE(text.contains(S("Remanente en caja"))) << text.toStdString();
     ASSERT_EQ(avisos.size(), 1);
     EXPECT_TRUE(avisos.at(0).contains(pdf)) << avisos.at(0).toStdString();
-    EXPECT_EQ(Obertes("A"), 2);
+    EXPECT_EQ(Obertes("A"), 1);  // the next period's opening, with the float
 }
 
 TEST_P(ImpressioCaixa, CountAndVoucherPrints)
