@@ -203,7 +203,9 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
                    "  /MONO              motor incrustado, sin servidor\n"
                    "  /COPIA:...         copia de seguridad desatendida (salida 2: acceso al servidor\n"
                    "                     rechazado, 3: servidor inaccesible)\n"
-                   "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n";
+                   "  /TRANSFORMAR1      actualiza los datos de las empresas sin preguntar\n"
+                   "  /TPVPREVIEW        el punto de venta muestra en pantalla lo que imprimiría\n"
+                   "                     (tickets, facturas, cierres), sin impresora\n";
             codiSortida = desconeguda ? 2 : 0;
             return true;
         }

@@ -1,4 +1,5 @@
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.IdiomaItems.h"
 
 #include "Z72.Util.System.h"
 #include "Z72.Util.TextCatalogue.h"
@@ -204,6 +205,13 @@ bool InstallaIdiomes(const QString& dirLang, const QString& programa2B, int idio
         SetTextSource(n, std::make_shared<FontIdioma>(llistat));
     }
     return ok;
+}
+
+QStringList ItemsIdiomaOReserva(int id, const QString& parReserva)
+{
+    const QString entrada = Idioma().LlegeixTextiHint(id, false);
+    const bool buida = entrada.trimmed().isEmpty() || entrada.trimmed() == QString::number(id);
+    return (buida ? parReserva : entrada).split(QLatin1Char('|'));
 }
 
 QString TextIdiomaOReserva(int id, const QString& parReserva)

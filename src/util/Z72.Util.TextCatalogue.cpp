@@ -18,8 +18,9 @@ bool TextCatalogue::Load(const QString& fileName)
             continue;
         bool ok = false;
         const int id = line.left(tab).trimmed().toInt(&ok);
+        // A line cannot hold a line break: a text that needs one writes "\n".
         if (ok && id > 0)
-            fTexts.insert(id, line.mid(tab + 1));
+            fTexts.insert(id, line.mid(tab + 1).replace(QLatin1String("\\n"), QLatin1String("\n")));
     }
     return true;
 }

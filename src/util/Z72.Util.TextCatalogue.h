@@ -5,8 +5,9 @@
 #include <QString>
 
 // A language catalogue file: one "id<TAB>text" line per text id, UTF-8, where the text may
-// carry "|" and a hint. Files live under data/lang/ with the names of the language
-// libraries and ".txt" (VQLANG01.txt for screens, VQLANL01.txt for reports).
+// carry "|" and a hint, and the two characters \n for a line break. Files live under data/lang/
+// with the names of the language libraries and ".txt" (VQLANG01.txt for screens, VQLANL01.txt
+// for reports).
 class TextCatalogue : public TextSource {
 public:
     // Reads the file; false when it cannot be opened (the catalogue is then empty).

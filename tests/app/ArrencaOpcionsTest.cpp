@@ -3,6 +3,7 @@
 #include "Quorva.Arrenca.h"
 #include "Quorva.MotorIcu.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -56,6 +57,24 @@ TEST(ArrencaOpcions, UnknownLongOptionsGetTheUsageInsteadOfAStart)
             EXPECT_EQ(codi, c.codi);
         }
     }
+}
+
+// The program's own usage, as a user reads it: every switch the README names is in it, the
+// point of sale's preview switch among them, and nothing else is started.
+TEST(ArrencaOpcions, HelpListsTheSwitchesTheReadmeNames)
+{
+    QTemporaryDir arrel;
+    QProcess p;
+    QProcessEnvironment entorn = QProcessEnvironment::systemEnvironment();
+    entorn.insert(QStringLiteral("TOVRANE_HOME"), arrel.path());
+    p.setProcessEnvironment(entorn);
+    p.start(QStringLiteral(QUORVA_EXECUTABLE), {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(30'000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString ajuda = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* opcio : {"--home", "/PSW=", "/SERVIDOR=", "/MONO", "/COPIA:", "/TPVPREVIEW"})
+        EXPECT_TRUE(ajuda.contains(QLatin1String(opcio))) << opcio;
+    EXPECT_TRUE(QDir(arrel.path()).isEmpty());
 }
 
 // The embedded engine's tries at ICU libraries: only bare ICU names of another version than the

@@ -18,6 +18,8 @@
 #include "RespostesMissatges.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Correu.Annexos.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "Z72.LlistesDef.Mestres.h"
@@ -31,6 +33,7 @@
 #include <QTextCursor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 #include <cmath>
 
 
@@ -251,6 +254,39 @@ protected:
     int pdfs = 0;
     tZ72Opcions ultimes;
 };
+
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
+// With no printer on the system, an invoice sent to the printer is offered by its name; the PDF
+// file chosen holds the invoice and the user is told where it is.
+TEST_P(ImpressioDocuments, WithNoPrinterAnInvoiceIsOfferedAsAPdfFile)
+{
+    const SistemaSenseImpressores sense;
+    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty());
+    Linia("C3", "A", 5, 1, 7, "ART", "LINEA FACTURADA", "2", "10", 1);
+    Factura("C", "A", 5, 7, "24.2");
+    QStringList ofertes, avisos;
+    const QString pdf = dir.filePath(U("factura A-5.pdf"));
+    OnSenseImpressora = [&](const QString& document) {
+        ofertes << document;
+        return tZ72RespostaSenseImpressora{tZ72RespostaSenseImpressora::PDF, pdf};
+    };
+    SetInformationHandler([&](const QString& text, const QString&) { avisos << text; });
+    tZ72Opcions o = Document("C3", "A", 5);
+    EXPECT_TRUE(ImprimeixDocumentComercial(tZ72DestiLlistaImpressora, o));
+    OnSenseImpressora = nullptr;
+    SetInformationHandler(nullptr);
+    EXPECT_EQ(ofertes, QStringList{U("Factura A/5")});
+    const QString text = PlanificadorCups::Eina(U("pdftotext"), {U("-layout"), pdf, U("-")});
+    EXPECT_TRUE(text.contains(U("LINEA FACTURADA"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("CLIENTE SIETE"))) << text.toStdString();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.at(0).contains(pdf)) << avisos.at(0).toStdString();
+}
 
 TEST_P(ImpressioDocuments, FormatPrinterTrayAndLanguageOfTheUser)
 {

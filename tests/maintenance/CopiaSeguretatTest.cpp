@@ -9,6 +9,7 @@
 #include "Z72.Operacions.CopiaSeguretat2_B.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Secrets.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -47,8 +48,17 @@ protected:
     void SetUp() override
     {
         EmpresaProva::SetUp();
+        // The program's texts, as it shows them: the run's messages are filled from them.
+        auto textos = std::make_shared<TextCatalogue>();
+        ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+        SetTextSource(0, textos);
         ASSERT_TRUE(desti.isValid());
         Carpeta = desti.path() + u'/';
+    }
+    void TearDown() override
+    {
+        SetTextSource(0, nullptr);
+        EmpresaProva::TearDown();
     }
 
     void PosaClauInstal(const QString& clau) { EscriuClauInstal(root, clau); }

@@ -12,6 +12,7 @@
 #include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,10 @@ protected:
     void SetUp() override
     {
         EmpresaProva::SetUp();
+        // The program's texts, as it shows them: the run's messages are filled from them.
+        auto textos = std::make_shared<TextCatalogue>();
+        ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+        SetTextSource(0, textos);
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());

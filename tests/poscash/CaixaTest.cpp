@@ -9,14 +9,17 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.LlistesDef.h"
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Cobrament.h"
 #include "Z72.Util.Exception.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 
 using namespace empresaprova;
 
@@ -564,6 +567,43 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     EXPECT_TRUE(textos[0].contains(S("Remanente en caja"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("Z - CIERRE"))) << textos[0].toStdString();
     EXPECT_EQ(Obertes("A"), 2);
+}
+
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
+// With no printer on the system, the closing's report is offered as the preview or a PDF file; the PDF
+// chosen holds the closing, and the journal is closed all the same.
+TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
+{
+    Posa({{"S", "A", 0, "", "100"}, {"T", "A", 0, "", "25.40"}});
+    OnExecutaImpressioCaixa = nullptr;  // the real print, to the printer
+    const SistemaSenseImpressores sense;
+    QStringList ofertes, avisos;
+    const QString pdf = dir.filePath(S("cierre.pdf"));
+    OnSenseImpressora = [&](const QString& document) {
+        ofertes << document;
+        return tZ72RespostaSenseImpressora{tZ72RespostaSenseImpressora::PDF, pdf};
+    };
+    SetInformationHandler([&](const QString& text, const QString&) { avisos << text; });
+    tVQConfiguracioZ z{tVQTPC_ZDetallat, S("A"), true, M("50")};
+    tVQTPC_Z::Executa(&context, z);
+    OnSenseImpressora = nullptr;
+    SetInformationHandler(nullptr);
+    ASSERT_EQ(ofertes.size(), 1);
+    EXPECT_FALSE(ofertes.at(0).isEmpty());
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(S("Z - CIERRE"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(S("Remanente en caja"))) << text.toStdString();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.at(0).contains(pdf)) << avisos.at(0).toStdString();
+    EXPECT_EQ(Obertes("A"), 1);  // the next period's opening, with the float
 }
 
 TEST_P(ImpressioCaixa, CountAndVoucherPrints)

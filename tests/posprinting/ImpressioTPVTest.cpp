@@ -13,12 +13,16 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Defs.CuaImpressio.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.LlistesDef.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 #include "VQ.Defs.Restaurant.h"
 #include "Llistats.Motor.Document.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cups/cups.h>
 
 namespace {
 
@@ -444,6 +448,48 @@ TEST_P(ImpressioTPV, JobsReachTheSchedulerAndAMissingPrinterIsNamed)
     EXPECT_TRUE(errors.at(0).contains(S("\"COCINA FANTASMA\""))) << errors.at(0).toStdString();
     EXPECT_TRUE(errors.at(1).contains(S("\"TICKETS FANTASMA\""))) << errors.at(1).toStdString();
     EXPECT_EQ(Estat(numCap), abansDocument);
+}
+
+// While it lives, the system has no printer: the print system (CUPS) is out of reach.
+struct SistemaSenseImpressores {
+    SistemaSenseImpressores() { cupsSetServer("/nonexistent/quorva-sense-impressores.sock"); }
+    ~SistemaSenseImpressores() { cupsSetServer(nullptr); }
+};
+
+// With no printer on the system, the bill is offered as the preview or a PDF file, by its name: the
+// PDF chosen is written whole and the user told where; a declined offer prints nothing and says so.
+TEST_P(ImpressioTPV, WithNoPrinterTheBillIsOfferedAsAPdfFile)
+{
+    const SistemaSenseImpressores sense;
+    ASSERT_TRUE(ImpressoraPrograma().Printers().isEmpty());
+    const int numCap = DocumentObert(etdTPV_Ticket);
+    NouModel();
+    ASSERT_TRUE(tVQTPC_B::CarregaDocumentSegonsID(numCap, fDades->DocumentAparcat));
+    QStringList ofertes, avisos;
+    const QString pdf = dir.filePath(S("cuenta mesa 5.pdf"));
+    tZ72RespostaSenseImpressora resposta{tZ72RespostaSenseImpressora::PDF, pdf};
+    OnSenseImpressora = [&](const QString& document) {
+        ofertes << document;
+        return resposta;
+    };
+    SetInformationHandler([&](const QString& text, const QString&) { avisos << text; });
+    EXPECT_TRUE(fDades->ImprimirTicket(Mn("30"), Mn("2"), S("EUR"), S("Euro")));
+    ASSERT_EQ(ofertes.size(), 1);
+    EXPECT_TRUE(ofertes.at(0).startsWith(S("Ticket"))) << ofertes.at(0).toStdString();
+    const QString text = PlanificadorCups::Eina(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    EXPECT_TRUE(text.contains(QRegularExpression(S("ENTRECOT\\s+2,00\\s+15,13\\s+30,26")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(S("TOTAL\\s+33,89")))) << text.toStdString();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos.at(0).contains(pdf)) << avisos.at(0).toStdString();
+
+    // Declined: no file, nothing reported as printed.
+    QFile::remove(pdf);
+    resposta = {};
+    EXPECT_FALSE(fDades->ImprimirTicket(Mn("30"), Mn("2"), S("EUR"), S("Euro")));
+    EXPECT_EQ(ofertes.size(), 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+    OnSenseImpressora = nullptr;
+    SetInformationHandler(nullptr);
 }
 
 EMPRESA_PROVA_MOTORS(ImpressioTPV);

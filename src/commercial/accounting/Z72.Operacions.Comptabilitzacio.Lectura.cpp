@@ -8,7 +8,7 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 
 // Fields of a line, in the order of the delimited kind.
 enum tCamp {

@@ -37,7 +37,7 @@ namespace kdvecl {
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 const QString kNomTaula = QStringLiteral("KDLIM");
 
 Money Mon(const QString& t) { return TextAMoneda(t.trimmed()); }

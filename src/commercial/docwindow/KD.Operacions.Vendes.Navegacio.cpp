@@ -17,7 +17,7 @@ namespace kdvecl {
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 
 // The first row of a read on the company connection (empty: none).
 QVariantList PrimeraFila(tZ72DadesDeThread& ctx, const QString& sql, const QVariantMap& p)

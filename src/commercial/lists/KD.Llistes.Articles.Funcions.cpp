@@ -18,7 +18,7 @@
 
 namespace {
 
-QString L(const char* t) { return QString::fromLatin1(t); }
+QString L(const char* t) { return QString::fromUtf8(t); }
 
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString().trimmed(); }
 // An item index or a typed number, read as the lists read them (TextAEnter: 0 for no number).

@@ -1793,8 +1793,11 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
     const int idDesc = kdimpressio::TextDescripcio(canalDesc, OpcioEs(B, "proforma", "P"));
     // A caller may add to it (the point of sale names the printer, by which the queue reports a
     // job the printer refused).
-    B.fPosaValorOpcio(L("DescripcionDocumento"),
-                      (TextInforme(idioma, idDesc) + u' ' + numDesc.trimmed()).trimmed() + Opcio(A, "{DescripcionSufijo}"));
+    // A ticket is named as such, and a document not yet numbered (an open ticket) by its kind alone.
+    const QString nomDesc = idDesc != 0 || !canalDesc.startsWith(L("TK")) ? TextInforme(idioma, idDesc)
+                                                                           : TextIdioma(idioma, 39001, "Ticket");
+    const QString numNet = numDesc.trimmed() == u"0" ? QString() : numDesc.trimmed();
+    B.fPosaValorOpcio(L("DescripcionDocumento"), (nomDesc + u' ' + numNet).trimmed() + Opcio(A, "{DescripcionSufijo}"));
     // 9. Export to a file.
     QString fitxerRecordat;
     const bool reimpressio = A.ExisteixOpcio(L("{EsReimpressioDocument}"));
@@ -1885,6 +1888,10 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
         B.fPosaValorOpcio(L("{ImprimirConPrintDialog}"), QString());
         if (parOpcions.ExisteixOpcio(L("{copiasmanual}")))
             B.fPosaValorOpcio(L("{copiasmanual}"), parOpcions.fBuscaValorOpcio(L("{copiasmanual}")));
+        // A print that went to the preview or a file in place of the printer (none on the system, or
+        // the user declined) has no copies: one document was shown or written.
+        if (parDesti == tZ72DestiLlistaImpressora && (desti != parDesti || Opcio(parOpcions, "{Listado_No_Ha_Impreso}") == u"S"))
+            break;
     }
     // 13.
     if (!fitxerRecordat.isEmpty())

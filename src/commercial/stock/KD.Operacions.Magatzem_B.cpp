@@ -15,7 +15,7 @@
 
 namespace {
 
-QString L(const char* t) { return QString::fromLatin1(t); }
+QString L(const char* t) { return QString::fromUtf8(t); }
 
 Money Diners(const QVariant& v)
 {

@@ -21,7 +21,7 @@ std::function<void(int)> OnLlegintFilaRemesaPagaments;
 
 namespace {
 
-QString L(const char* t) { return QString::fromLatin1(t); }
+QString L(const char* t) { return QString::fromUtf8(t); }
 QString Text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QDate Data(const QVariant& v)
 {

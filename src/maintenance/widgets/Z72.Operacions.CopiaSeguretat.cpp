@@ -128,7 +128,7 @@ void tZ72FinestraCopiaSeguretat::FormCreate()
     const QString exercici = ExisteixGLOB() && GLOB().ThreadPrincipal ? GLOB().ThreadPrincipal->Exercici() : QString();
     RProgrames->SetItems({producte + QStringLiteral(" / Empresa seleccionada"),
                           (producte + QStringLiteral(" / Todas las empresas del ejercicio ")).trimmed() + u' ' + exercici,
-                          QStringLiteral("Todos los progamas / Empresa seleccionada"),
+                          QStringLiteral("Todos los programas / Empresa seleccionada"),
                           QStringLiteral("Todos los programas / Todas las empresas del ejercicio ") + exercici});
     // Without saved answers: this company's data into the user's home folder.
     RProgrames->SetItemIndex(0);

@@ -54,25 +54,24 @@ bool HiHaImpressoraCaixa()
     return !servei.Impressores().isEmpty();
 }
 
-// Runs a cash print. With parPantallaSenseImpressora, a reading (X or Z) meant for the printer goes
-// to the preview instead when the system has no printer to take it, as the sale window's prints do
-// with the preview switch: the report of a closing is never lost. True when it went to the preview
-// in place of the printer.
+// Runs a cash print. With parPantallaSenseImpressora, a reading (X or Z) meant for the printer when the
+// system has no printer to take it is never lost: the user is offered the preview or a PDF file in its
+// place, or, with nobody to ask, it goes to the preview, as the sale window's prints do with the preview
+// switch. True when it went to the preview in place of the printer.
 bool Executa(const tZ72ClasseLlista& parClasse, tZ72DestiLlista parDesti, tZ72Opcions& o,
              bool parPantallaSenseImpressora = false)
 {
     tZ72DestiLlista desti = tVQTPVImpressio::DestiSegonsTPVPreview(parDesti);
     o.fPosaValorOpcio(L("{PreviewBotonDefinirListaDesactivado}"), L("S"));
-    const bool aPantalla =
+    const bool senseImpressora =
         parPantallaSenseImpressora && desti == tZ72DestiLlistaImpressora && !HiHaImpressoraCaixa();
-    if (aPantalla)
+    if (senseImpressora && !PotOferirSenseImpressora())
         desti = tZ72DestiLlistaPantalla;
-    if (OnExecutaImpressioCaixa) {
+    if (OnExecutaImpressioCaixa)
         OnExecutaImpressioCaixa(parClasse, desti, o);
-        return aPantalla;
-    }
-    tZ72LISRDef::ExecutaDocument(parClasse, desti, o);
-    return aPantalla;
+    else
+        tZ72LISRDef::ExecutaDocument(parClasse, desti, o);
+    return senseImpressora && desti == tZ72DestiLlistaPantalla;
 }
 
 void CopiaFormat(const tZ72Opcions& de, tZ72Opcions& a)

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 
 tZ72DadesDeThread* Context(tZ72DadesDeThread* parThread)
 {

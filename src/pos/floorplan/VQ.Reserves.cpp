@@ -10,7 +10,7 @@ namespace {
 
 QString L(const char* t)
 {
-    return QString::fromLatin1(t);
+    return QString::fromUtf8(t);
 }
 
 bool Falla(QString* parError, const QString& parMotiu)

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromLatin1(s); }
+QString L(const char* s) { return QString::fromUtf8(s); }
 
 bool EsNul(const QVariant& v) { return !v.isValid() || v.isNull() || EsVariantNull(v); }
 QString Text(const QVariant& v) { return EsNul(v) ? QString() : v.toString(); }

@@ -132,10 +132,11 @@ void TVQTPDFF::CreaCostat(tEsquerraDreta s)
     c.ImportTotalDecimals->setObjectName(QStringLiteral("ImportTotalDecimals") + nom);
     c.ImportTotalDecimals->setFont(fd);
     c.Boto2LinA = boto(QStringLiteral("Boto2LinA"),
-                       s == tEsquerra ? Tx(57090, "B  Cobrar cuenta izquierda") : Tx(57091, "C  Cobrar cuenta derecha"));
+                       s == tEsquerra ? QStringLiteral("B  ") + Tx(57090, "Cobrar cuenta izquierda")
+                                       : QStringLiteral("C  ") + Tx(57091, "Cobrar cuenta derecha"));
     c.BotoFIN = boto(QStringLiteral("BotoFIN"), Tx(57093, "Fin  Imprimir factura"));
     if (s == tDreta) {
-        c.Boto2LinB = boto(QStringLiteral("Boto2LinB"), Tx(57092, "N  Nueva cuenta"));
+        c.Boto2LinB = boto(QStringLiteral("Boto2LinB"), QStringLiteral("N  ") + Tx(57092, "Nueva cuenta"));
         c.BotoINT = boto(QStringLiteral("BotoINT"), Tx(57094, "Intro  Aceptar"));
     }
 }

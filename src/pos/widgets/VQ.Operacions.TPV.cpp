@@ -1869,7 +1869,7 @@ bool TVQTPV::Cobra()
         return false;
     if (!HooksVendaTPV().PassaACobrat) {
         // Nothing is charged that could not be posted.
-        NoDisponible(Tx(51215, "el cobro de documentos"));
+        NoDisponible(Tx(55464, "el cobro de documentos"));
         return false;
     }
     if (m.fEstat() != eTPC_Carregat || m.DocumentAparcat.Capcalera.V_NUM_CAP == 0) {

@@ -426,7 +426,7 @@ void TVQTPVCobrament::Cobra(int parResultat)
         const tTPVPagament p2{c.Moneda2(), c.Codi2(), c.Remesa2(), fAutoritzacio[1]};
         posat = HooksVendaTPV().PassaACobrat(*Model, Taula, Persones, p1, p2, c.Arrodoniment(), c.Pendent(), error);
     } else {
-        error = Tx(51215, "el cobro de documentos no está disponible todavía");
+        error = Tx(51199, "No disponible todavía: %1").arg(Tx(55464, "el cobro de documentos"));
     }
     if (!posat) {
         c.InverteixToggles();

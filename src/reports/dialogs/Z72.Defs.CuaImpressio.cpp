@@ -31,6 +31,13 @@ void CreaCuaImpressio(QObject* parPropietari) {
     if (!Global()) Global() = new tZ72CuaImpressio(parPropietari);
 }
 
+QString DescripcioTreball(const QString& parDescripcio, const QString& parNomDocument)
+{
+    if (!parDescripcio.trimmed().isEmpty()) return parDescripcio.trimmed();
+    if (!parNomDocument.trimmed().isEmpty()) return parNomDocument.trimmed();
+    return QStringLiteral("documento sin nombre");
+}
+
 // ---- The worker ----
 
 // A call the worker hands to the main thread. The worker waits until it ran or until the queue,
@@ -102,7 +109,8 @@ bool tZ72ThreadImprimir::AlFilPrincipal(const std::function<void()>& f) {
 }
 
 void tZ72ThreadImprimir::InformaTreballFallit(QObject* parContext, const tLLDocument& doc, const QString& motiu) {
-    const QString nom = doc.Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString();
+    const QString nom = DescripcioTreball(doc.Opcions.fBuscaValorOpcio(QStringLiteral("DescripcionDocumento")).toString(),
+                                          doc.Opcions.fBuscaValorOpcio(QStringLiteral("NombreDocumento")).toString());
     const QString text = QStringLiteral("No se ha podido imprimir \"%1\": %2").arg(nom, motiu);
     AfegeixRegistreEsdeveniments(FitxerRegistreEsdeveniments(),
                                  {QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +

@@ -17,6 +17,10 @@ class tZ72Printer;
 class tZ72CuaImpressio;
 class TZ72PrintDialog;
 
+// How a print job is named to the user: its description ("DescripcionDocumento"), else its
+// layout's name ("NombreDocumento"), never an empty name.
+QString DescripcioTreball(const QString& parDescripcio, const QString& parNomDocument);
+
 // Runs the print dialog of a queued job; tests answer it themselves.
 extern std::function<bool(TZ72PrintDialog&)> OnExecutaPrintDialogCua;
 

@@ -452,6 +452,26 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             document.reset(docPtr);
     }
 
+    // A print that no printer can take, the system having none: the user takes the preview or a PDF
+    // file in its place, or nothing. Nobody to ask (no hook and no main window): the queue reports it.
+    bool pdfEnLlocDImpressora = false;
+    if (parDesti == tZ72DestiLlistaImpressora && docPtr != nullptr && impressora != nullptr && impressora->Printers().isEmpty()
+        && PotOferirSenseImpressora()) {
+        const QString nom = DescripcioTreball(Opcio(parOpcions, "DescripcionDocumento"), nomDocument);
+        const tZ72RespostaSenseImpressora r = OnSenseImpressora ? OnSenseImpressora(nom) : PreguntaSenseImpressora(nom);
+        if (r.Accio == tZ72RespostaSenseImpressora::Pantalla) {
+            parDesti = tZ72DestiLlistaPantalla;
+        } else if (r.Accio == tZ72RespostaSenseImpressora::PDF && !r.FitxerPDF.isEmpty()) {
+            parDesti = tZ72DestiLlistaExporta;
+            parOpcions.fPosaValorOpcio(L("{TipoExportacion}"), int(tLLTDIExportPDF));
+            parOpcions.fPosaValorOpcio(L("{NombreFicheroExportacion}"), r.FitxerPDF);
+            pdfEnLlocDImpressora = true;
+        } else {
+            parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+            return;
+        }
+    }
+
     // The destination asked for: only the preview's designer button turns one output into another here.
     const tZ72DestiLlista destiDemanat = parDesti;
     bool documentGuardatAPreview = false;
@@ -632,6 +652,12 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                 MissatgeText(docPtr->ErrorExportacio);
             } else if (!cancelat && docPtr->NumPlanaDocument() == 0 && !OpcioEs(parOpcions, "{NoMostrarMensajeNoHayDatos}", "S")) {
                 Missatge(124);
+            } else if (pdfEnLlocDImpressora && !cancelat) {
+                // In place of a print: the user is told where the document is.
+                MostraInformacio(QStringLiteral("Se ha guardado \"%1\" en el archivo %2.")
+                                     .arg(DescripcioTreball(Opcio(parOpcions, "DescripcionDocumento"), nomDocument),
+                                          Opcio(parOpcions, "{NombreFicheroExportacion}")),
+                                 DonaNomPrograma());
             }
         } else {
             noImpres();

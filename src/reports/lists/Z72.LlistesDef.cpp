@@ -5,11 +5,15 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHash>
+#include <QRegularExpression>
 
 tZ72LISRDef* tZ72ClasseLlista::CreaObjecte(QObject* parOwner) const
 {
@@ -158,6 +162,38 @@ public:
 
 // Tests answer the question themselves; empty: the question window.
 std::function<int(tZ72Opcions& parRespostes)> OnPreguntaIntervalPagines;
+
+std::function<tZ72RespostaSenseImpressora(const QString& parDocument)> OnSenseImpressora;
+
+bool PotOferirSenseImpressora()
+{
+    return OnSenseImpressora || (ExisteixGLOB() && GLOB().FinestraPrincipal() != nullptr);
+}
+
+tZ72RespostaSenseImpressora PreguntaSenseImpressora(const QString& parDocument)
+{
+    QWidget* pare = ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr;
+    const int r = MostraMissatge(QStringLiteral("No hay ninguna impresora instalada: \"%1\" no se puede imprimir.\n\n"
+                                                "Sí: verlo en pantalla.\nNo: guardarlo en un archivo PDF.\n"
+                                                "Cancelar: no imprimirlo.")
+                                     .arg(parDocument),
+                                 mtConfirmation, mbYes | mbNo | mbCancel, 0, DonaNomPrograma(), bdSi);
+    if (r == mrYes)
+        return {tZ72RespostaSenseImpressora::Pantalla, {}};
+    if (r != mrNo)
+        return {};
+    // The proposed name is the document's, without what a file name cannot hold.
+    QString nom = parDocument;
+    nom.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]+")), QStringLiteral("-"));
+    QString fitxer = QFileDialog::getSaveFileName(pare, QStringLiteral("Guardar como PDF"),
+                                                  QDir::home().filePath(nom.trimmed() + QStringLiteral(".pdf")),
+                                                  QStringLiteral("Documentos PDF (*.pdf)"));
+    if (fitxer.isEmpty())
+        return {};
+    if (!fitxer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fitxer += QStringLiteral(".pdf");
+    return {tZ72RespostaSenseImpressora::PDF, fitxer};
+}
 
 QString tZ72LISRDef::PreguntaIntervalPagines()
 {

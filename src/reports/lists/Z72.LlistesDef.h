@@ -166,3 +166,18 @@ tZ72ClasseLlista ClasseLlista(const QString& parNom)
 // (empty: the question window; answers the modal result and fills "Interval", "DesDe", "FinsA").
 extern std::function<bool()> OnTeclaControlPremuda;
 extern std::function<int(tZ72Opcions& parRespostes)> OnPreguntaIntervalPagines;
+
+// What a user takes in place of a print that no printer can take: the preview, a PDF file, or nothing.
+struct tZ72RespostaSenseImpressora {
+    enum tAccio : quint8 { Res, Pantalla, PDF };
+    tAccio Accio = Res;
+    QString FitxerPDF;  // with PDF: the file to write
+};
+// Asked when a document goes to the printer and the system has no printer at all, with the
+// document's name. Empty: the program's question window while the main window is up; without it
+// (a run with no user) the job goes to the queue, which reports it.
+extern std::function<tZ72RespostaSenseImpressora(const QString& parDocument)> OnSenseImpressora;
+// Whether someone answers that question (the hook, or the program's main window is up).
+bool PotOferirSenseImpressora();
+// The question window of a print with no printer: preview, PDF file (then the file's name) or cancel.
+tZ72RespostaSenseImpressora PreguntaSenseImpressora(const QString& parDocument);

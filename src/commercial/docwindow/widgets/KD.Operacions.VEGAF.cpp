@@ -1,6 +1,7 @@
 #include "KD.Operacions.VEGAF.h"
 
 #include "KD.Operacions.Vendes.Albarans.h"
+#include "Z72.Controls.IdiomaItems.h"
 #include "Z72.Controls.PregTipus.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -67,7 +68,7 @@ tZ72LisrDefArrayObjecteFormulari TKDVEGAF::DefineixPreguntes(tZ72DadesDeThread*)
     operacio.Name = L("Operacion");
     // The caption and its two choices; a catalogue text that does not hold all three gives way to ours.
     const char* kTextOperacio = "Operación|Por rangos (cliente, fecha, número)|Agrupar albaranes por cliente";
-    QStringList parts = Texte(40152, kTextOperacio).split(QRegularExpression(L("[|$\\n]")));
+    QStringList parts = ItemsIdiomaOReserva(40152, QString::fromUtf8(kTextOperacio)).join(u'|').split(QRegularExpression(L("[|$\\n]")));
     if (parts.size() < 3)
         parts = QString::fromUtf8(kTextOperacio).split(u'|');
     operacio.TexteLabelSenseTag = parts.join(u'$');

@@ -15,6 +15,7 @@
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.FormaPago.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Controls.IdiomaItems.h"
 #include "Z72.Controls.GridAbstracte.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Acces.h"
@@ -388,7 +389,7 @@ int TKDVECL::CarregaDadesClientProveidor(bool parAplicaDefectes)
             if (kdvecl::SistemaFacturacioDemanaConfirmacio(TipusDocument, sistema)) {
                 if (sistema == 9)
                     sistema = 4;
-                const QStringList noms = TextMissatge(32066, {}).split(u'|');
+                const QStringList noms = ItemsIdiomaOReserva(32066, TextMissatgeDefecte(32066));
                 if (!Confirma(39651, {sistema < noms.size() ? noms[sistema] : QString::number(sistema)}))
                     return 4;
             }

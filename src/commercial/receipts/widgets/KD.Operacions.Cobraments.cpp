@@ -280,7 +280,7 @@ void TKDCBMC::resizeEvent(QResizeEvent* e)
 void TKDCBMC::CarregaIdioma()
 {
     tZ72FillaMDIF::CarregaIdioma();
-    setWindowTitle(Tx(41500, "Gestion de Cobros"));
+    setWindowTitle(Tx(41500, "Gestión de Cobros"));
     if (MenuItemOrdenarRemeses)
         MenuItemOrdenarRemeses->setText(Tx(1653, "Ordenar"));
     if (!Reixa)
@@ -305,7 +305,7 @@ int TKDCBMC::Missatge(int parId, const QString& parDefecte, int parBotons)
     QString t = Tx(parId, parDefecte.toUtf8().constData());
     t.replace(QLatin1String("%s"), QStringLiteral("U"));
     return MostraMissatge(t, parBotons ? mtConfirmation : mtInformation, parBotons ? parBotons : mbOK, 0,
-                          Tx(41500, "Gestion de Cobros"), parBotons ? bdNo : bdAceptar);
+                          Tx(41500, "Gestión de Cobros"), parBotons ? bdNo : bdAceptar);
 }
 
 void TKDCBMC::ObraTaules()

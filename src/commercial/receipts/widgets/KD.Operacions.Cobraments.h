@@ -18,7 +18,7 @@ class QTabWidget;
 class QTableWidget;
 class tZ72DBGrid;
 
-// "Gestion de Cobros": the collection receipts of one sales invoice, or the advances of one
+// "Gestión de Cobros": the collection receipts of one sales invoice, or the advances of one
 // customer, found by customer, series and number, edited line by line, collected, split, made
 // unpaid or settled with advances, and saved with their effect on the invoice, the customer's
 // risk and the cash journal. The window paints; the rules are tKDCBMC_B's and the row rules'.

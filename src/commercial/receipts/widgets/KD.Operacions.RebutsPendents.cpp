@@ -119,7 +119,7 @@ void TKDCPRF::FormCreate()
     resize(1024, 560);
     const bool client = fCostat == tKDCostatRebuts::Cobraments;
     const int color = client ? kVerd : kVermell;
-    setWindowTitle(client ? Tx(41500, "Gestion de Cobros") : Tx(41000, "Gestion de Pagos"));
+    setWindowTitle(client ? Tx(41500, "Gestión de Cobros") : Tx(41000, "Gestión de Pagos"));
     Titol->setText(client ? Tx(41701, "Recibos Pendientes de Cobro") : Tx(41702, "Recibos Pendientes de Pago"));
     QPalette p = Titol->palette();
     p.setColor(QPalette::WindowText, ColorBGR(color));

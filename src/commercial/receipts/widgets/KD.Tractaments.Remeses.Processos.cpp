@@ -299,7 +299,7 @@ int MostraCanviRemesa(const QString& parTipus)
     tZ72Opcions o, respostes;
     o.fPosaValorOpcio(QStringLiteral("Tipus"), parTipus);
     const bool p = parTipus == QLatin1String("P");
-    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestion de Pagos") : Tx(41500, "Gestion de Cobros"));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestión de Pagos") : Tx(41500, "Gestión de Cobros"));
     return MostraTractamentAmbResposta(ClasseTractament<TKDCPCRF>(), p ? kOperacioPagaments : kOperacioCobraments,
                                        p ? 4560 : 4660, respostes, o);
 }
@@ -309,7 +309,7 @@ int MostraRemesaCobrada(const QString& parTipus)
     tZ72Opcions o;
     o.fPosaValorOpcio(QStringLiteral("Tipus"), parTipus);
     const bool p = parTipus == QLatin1String("P");
-    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestion de Pagos") : Tx(41500, "Gestion de Cobros"));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), p ? Tx(41000, "Gestión de Pagos") : Tx(41500, "Gestión de Cobros"));
     return MostraTractamentAmbOpcions(ClasseTractament<TKDCPMCF>(), p ? kOperacioPagaments : kOperacioCobraments,
                                       p ? 4580 : 4680, o);
 }
@@ -317,6 +317,6 @@ int MostraRemesaCobrada(const QString& parTipus)
 int MostraCobramentAnticips()
 {
     tZ72Opcions o;
-    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Tx(41500, "Gestion de Cobros"));
+    o.fPosaValorOpcio(QStringLiteral("CaptionVentana"), Tx(41500, "Gestión de Cobros"));
     return MostraTractamentAmbOpcions(ClasseTractament<TKDCobramentAnticipsF>(), kOperacioCobraments, 0, o);
 }

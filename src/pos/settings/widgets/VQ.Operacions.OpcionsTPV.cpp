@@ -107,7 +107,7 @@ TVQTPCOF::TVQTPCOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
         {"PreguntarImportCobrat", "I_PRG_IMPC", 51213, "Preguntar Importe Cobrado"},
         // Stored in the company column defined for this setting.
         {"EnviarCocinaBodega", "I_PRG_ITCK", 51214, "Incluir en Elaboración 1/2/3"},
-        {"HoraVenda", "I_PRN_HORA", 51215, "Imprimir Hora de la Venda"},
+        {"HoraVenda", "I_PRN_HORA", 51215, "Imprimir hora de la venta"},
         {"DetallarIVA", "I_PRN_DIVA", 51216, "Imprimir Detalle del I.V.A."},
         {"DetallarCanvi", "I_PRN_DCAM", 51217, "Imprimir Detalle del Cambio"},
         {"PreguntaVendaTaulell", "I_REC_FACT", 51238, "Ventas desde Mostrador"},

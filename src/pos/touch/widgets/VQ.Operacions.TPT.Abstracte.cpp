@@ -27,7 +27,7 @@ const QHash<int, QString>& TextsPropis()
         {55430, "Cliente"}, {55431, "#Venta mostrador"}, {55432, "#Venta en mesa"}, {55433, "Quitar invitación"},
         {55434, "Dar cambio"}, {55435, "Recoger cambio"}, {55436, "Dto."}, {55437, "Descuento"},
         {55438, "Tara"}, {55439, "Quitar tara"}, {55451, "La mesa %1 no está en el plano de mesas. ¿Rechazarla?"},
-        {55462, "No hay plano de mesas: escriba el número de la mesa, o dibuje el plano para elegirla en él."}, {55452, "¿Borrar la separación de primeros y segundos?"},
+        {55463, "No hay plano de mesas: escriba el número de la mesa, o dibuje el plano para elegirla en él."}, {55452, "¿Borrar la separación de primeros y segundos?"},
         {55456, "INVITACIÓN"}, {55457, "Descuento %1"}, {55459, "No hay camareros"},
         {55460, "No hay artículos"}, {55461, "TPV"}, {55503, "VENTA MOSTRADOR"}, {51005, "TICKET"},
         {51006, "ALBARÁN"}, {51007, "FACTURA"}, {51030, "LIBRE"}, {51031, "RESERVADA"}, {51032, "OCUPADA"},

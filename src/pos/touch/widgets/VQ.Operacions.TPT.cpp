@@ -748,7 +748,7 @@ void TVQTPT::MostraTaulesTactil()
         return;
     }
     if (!planol) {
-        Missatge(T(55462), mtInformation);
+        Missatge(T(55463), mtInformation);
         EditNumeroTaula->setFocus();
         return;
     }
