@@ -30,9 +30,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -781,6 +784,34 @@ void MostraFinestraExistent(QWidget* parFinestra)
             sub->mdiArea()->setActiveSubWindow(sub);
 }
 
+// A new child is never larger than the area nor past its edges: on a 768-pixel screen its bar of
+// buttons (its save button) stays in view without maximising it. A minimum size that would not fit
+// gives way to the area's.
+static void EncabeixALArea(QMdiSubWindow* parSub, QMdiArea* parArea)
+{
+    const QSize espai = parArea->viewport()->size();
+    QWidget* finestra = parSub->widget();
+    if (espai.isEmpty() || !finestra)
+        return;
+    QRect r = parSub->geometry();
+    // The frame and title bar around the child: the sub-window's margins, at least the style's.
+    const QMargins m = parSub->contentsMargins();
+    const int titol = parSub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, parSub);
+    const int vora = parSub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, parSub);
+    const QSize marc(std::max(m.left() + m.right(), 2 * vora), std::max(m.top() + m.bottom(), titol + 2 * vora));
+    const QSize cap = espai - marc;
+    if (cap.isEmpty())
+        return;
+    if (finestra->minimumWidth() > cap.width() || finestra->minimumHeight() > cap.height())
+        finestra->setMinimumSize(std::min(finestra->minimumWidth(), cap.width()),
+                                 std::min(finestra->minimumHeight(), cap.height()));
+    r.setSize(r.size().boundedTo(espai));
+    r.moveLeft(std::clamp(r.left(), 0, espai.width() - r.width()));
+    r.moveTop(std::clamp(r.top(), 0, espai.height() - r.height()));
+    parSub->setMinimumSize(parSub->minimumSize().boundedTo(r.size()));
+    parSub->setGeometry(r);
+}
+
 void ColocaFinestraMDINova(QWidget* parFinestra, const void* parAdreca, std::function<void()> parNeteja)
 {
     if (auto* f = qobject_cast<TZ72FinestraF*>(parFinestra))
@@ -795,6 +826,7 @@ void ColocaFinestraMDINova(QWidget* parFinestra, const void* parAdreca, std::fun
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
         sub->setWindowIcon(parFinestra->windowIcon());
         sub->setGeometry(QRect(geo.topLeft(), geo.size()));
+        EncabeixALArea(sub, area);
         if (maximitzada)
             sub->showMaximized();
         else

@@ -34,6 +34,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTest>
 
@@ -306,6 +307,93 @@ TEST_P(FinestraKDARMF, TheMainSectionIsNoneOfTheAdditionalOnes)
         EXPECT_EQ(f->NumDep->Caption(), QString::fromLatin1(departament));
     }
     EXPECT_EQ(respostes.Textos.size(), 1);  // shown even without messages asked for
+}
+
+// A supervisor may type in the code of a shown article. A code typed over it (the field clicked,
+// which selects the code, and typed over) shows that article or starts a new one: the shown one
+// keeps its code and data, its own change saved under its own code. Article 1 was once renamed to
+// what was typed over it, and was gone.
+TEST_P(FinestraKDARMF, ACodeTypedOverAShownArticleFindsItOrStartsANewOne)
+{
+    context.SetEsSupervisorReal(true);
+    TKDARMF* f = Obre();
+    EscriuCodi(f, "A1");
+    ASSERT_EQ(f->Estat(), etMostra);
+    const auto escriuSobre = [f](const QString& codi) {
+        f->RefrescaBotonera();
+        ASSERT_TRUE(f->Codi->isEnabled());
+        QTest::mouseClick(f->Codi, Qt::LeftButton, Qt::NoModifier, f->Codi->rect().center());
+        Processa();
+        ASSERT_TRUE(f->Codi->hasFocus());
+        EXPECT_EQ(f->Codi->selectedText(), f->Codi->text()) << "the click selects the code";
+        QTest::keyClicks(f->Codi, codi);
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        Processa();
+    };
+    escriuSobre("a2");
+    EXPECT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(f->CodiArticle(), "A2");
+    EXPECT_EQ(f->Descrip->text().trimmed(), "DOS");
+    // A change of the shown article, then a new code over it.
+    Escriu(f->Descrip, "DOS BIS");
+    escriuSobre("A9");
+    EXPECT_EQ(f->Estat(), etAlta);
+    EXPECT_EQ(f->Codi->text().trimmed(), "A9");
+    Escriu(f->Descrip, "NUEVO");
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Valor("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A1'").toString().trimmed(), "UNO");
+    EXPECT_EQ(Valor("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A2'").toString().trimmed(), "DOS BIS");
+    EXPECT_EQ(Valor("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='A9'").toString().trimmed(), "NUEVO");
+    EXPECT_EQ(Nombre("SELECT COUNT(*) FROM KDART"), 3);
+    context.SetEsSupervisorReal(false);
+}
+
+// A section typed that the file lacks is said so, with the way to create it (F2), and stays
+// typed; once F2 has created it the field takes it (it used to be emptied without a word).
+TEST_P(FinestraKDARMF, AMissingSectionIsOfferedThroughF2AndTakenOnceCreated)
+{
+    QList<int> operacions;
+    tZ72SpeedButton::OnExecutaOperacioPrograma = [this, &operacions](int o) {
+        operacions << o;
+        // The sections file, opened by the link, creates the section.
+        Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (77)");
+    };
+    const auto treu = qScopeGuard([] { tZ72SpeedButton::OnExecutaOperacioPrograma = nullptr; });
+    TKDARMF* f = Obre();
+    {
+        RespostesMissatges respostes({"Si"}, "Aceptar");
+        EscriuCodi(f, "A5");
+    }
+    ASSERT_EQ(f->Estat(), etAlta);
+    tZ72Edit* seccio = f->SECCION->Editor();
+    {
+        RespostesMissatges respostes({"Aceptar"});
+        Escriu(seccio, "77");
+        ASSERT_TRUE(seccio->hasFocus());
+        QTest::keyClick(seccio, Qt::Key_Return);
+        Processa();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos.at(0).contains("77")) << respostes.Textos.at(0).toStdString();
+        EXPECT_TRUE(respostes.Textos.at(0).contains("F2")) << respostes.Textos.at(0).toStdString();
+    }
+    EXPECT_EQ(seccio->text().trimmed(), "77");
+    EXPECT_EQ(f->focusWidget(), static_cast<QWidget*>(seccio));
+    f->RefrescaBotonera();
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    EXPECT_EQ(DonaTag(f->BotoF2), 21015);
+    f->BotoF2->click();
+    Processa();
+    EXPECT_EQ(operacions, QList<int>{21015});
+    // Back in the article window, the field takes the new section.
+    QEvent activa(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(f, &activa);
+    seccio->setFocus(Qt::OtherFocusReason);
+    Processa();
+    EXPECT_EQ(seccio->text().trimmed(), "77");
+    EXPECT_EQ(f->NumDep->Caption(), "0");
+    EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(Nombre("SELECT A_SECCION FROM KDART WHERE A_CODIGO='A5'"), 77);
 }
 
 EMPRESA_PROVA_MOTORS(FinestraKDARMF);

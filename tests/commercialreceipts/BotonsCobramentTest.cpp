@@ -124,6 +124,32 @@ TEST(BotonsCobrament, EnabledButtonsByPositionPageAndRight)
     }
 }
 
+// "Cobrar" belongs to the receipt's row: any of its cells offers it while the receipt is pending,
+// none once it is collected; in the advances view the same for a remitted advance.
+TEST(BotonsCobrament, CollectIsOfferedOnEveryCellOfTheRow)
+{
+    for (int col = 0; col <= 12; ++col) {
+        SCOPED_TRACE(col);
+        tKDCBMCEstatBarra e;
+        e.Posicio = P::Reixa;
+        e.Columna = col;
+        e.Estat = tKDCBMCEstat::Mostra;
+        e.ReixaBuida = false;
+        e.FilaBuida = false;
+        e.RemesaFila = "0000";
+        tKDCBMCBoto d = BotoCobraments(EstatBotonsCobraments(e), "Boto2LinD");
+        EXPECT_TRUE(d.Actiu);
+        EXPECT_EQ(d.Caption, 41509);
+        e.FilaCobrada = true;
+        EXPECT_FALSE(BotoCobraments(EstatBotonsCobraments(e), "Boto2LinD").Actiu);
+        e.VistaAnticips = true;
+        e.RemesaFila = "0101";
+        d = BotoCobraments(EstatBotonsCobraments(e), "Boto2LinD");
+        EXPECT_TRUE(d.Actiu);
+        EXPECT_EQ(d.Caption, 41520);
+    }
+}
+
 TEST(BotonsCobrament, PicturesAndHiddenButtons)
 {
     tKDCBMCEstatBarra e;

@@ -15,9 +15,11 @@
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Controls.Base.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -178,6 +180,75 @@ TEST_P(FinestraCobraments, CollectSplitAndSaveThenTheAdvancesView)
     EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(f->Files()[1][cPendent])), "150");
     EXPECT_EQ(f->Reixa->horizontalHeaderItem(cImport)->text().isEmpty(), false);
     Captura(f, QStringLiteral("KDCBMC_anticips"));
+    delete f;
+}
+
+// Typed as a user types it: customer, Enter, series, Enter, number, Enter finds the invoice; its
+// amounts show with their two decimals; "Cobrar" is offered on any cell of a pending receipt's
+// row (it was on two cells only); a save says that it printed nothing, and End then prints.
+TEST_P(FinestraCobraments, AUserFindsTheInvoiceByKeysAndCollectsFromAnyCellOfItsRow)
+{
+    SetLocalSeparators(u',', u'.');
+    const auto separadors = qScopeGuard([] { ResetLocalSeparators(); });
+    TKDCBMC* f = Obre();
+    int impressions = 0;
+    f->OnImprimeixRebuts = [&impressions](const tKDImpressioRebuts&, tKDModeImpressioRebuts) { ++impressions; };
+    f->Codi->setFocus();
+    Processa();
+    QTest::keyClicks(f->Codi, "7");
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(f->NomClient->text(), "BAR LA PLAZA");
+    ASSERT_TRUE(f->Serie->hasFocus());
+    QTest::keyClicks(f->Serie, "a");
+    QTest::keyClick(f->Serie, Qt::Key_Return);
+    Processa();
+    ASSERT_TRUE(f->NumeroFactura->hasFocus());
+    QTest::keyClicks(f->NumeroFactura, "1");
+    QTest::keyClick(f->NumeroFactura, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Files().size(), 2);
+    EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    EXPECT_EQ(f->Reixa->item(0, cImport)->text(), "50,00");
+    EXPECT_EQ(f->Reixa->item(1, cPendent)->text(), "50,00");
+    EXPECT_EQ(f->ImportFactura->text(), "100,00");
+    EXPECT_EQ(f->SumaImportVenciment->text(), "100,00");
+    EXPECT_EQ(f->SumaImportPendent->text(), "100,00");
+    for (int col : {int(cLinia), int(cVenciment), int(cRemesa), int(cIban), int(cImport), int(cCobrat),
+                    int(cDataAbonament), int(cEstat), int(cPendent)}) {
+        SCOPED_TRACE(col);
+        f->VesACella(0, col);
+        Processa();
+        EXPECT_TRUE(f->Boto2LinD->isEnabled());
+        EXPECT_EQ(DonaTag(f->Boto2LinD), 41509);
+    }
+    // The due date clicked, then "Cobrar".
+    QTest::mouseClick(f->Reixa->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      f->Reixa->visualItemRect(f->Reixa->item(1, cVenciment)).center());
+    Processa();
+    ASSERT_EQ(f->FilaActual(), 1);
+    ASSERT_TRUE(f->Boto2LinD->isEnabled());
+    QTest::mouseClick(f->Boto2LinD, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(MonedaATextAmbPunt(TextAMoneda(f->Files()[1][cCobrat])), "50");
+    EXPECT_EQ(f->Reixa->item(1, cCobrat)->text(), "50,00");
+    EXPECT_EQ(f->SumaImportCobrat->text(), "50,00");
+    QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+    Processa();
+    EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    EXPECT_EQ(impressions, 0);
+    EXPECT_TRUE(f->AvisGravacio->text().contains("No se ha impreso")) << f->AvisGravacio->text().toStdString();
+    EXPECT_EQ(Import("SELECT R_IMP_COB FROM KDREV WHERE R_SERIE='A' AND R_NUM_FAC=1 AND R_LINEA=2"), "50");
+    for (const QSize mida : {QSize(1024, 768), QSize(1366, 768)}) {
+        f->resize(mida);
+        Processa();
+        Captura(f, QStringLiteral("KDCBMC_gravat_%1x%2").arg(mida.width()).arg(mida.height()));
+    }
+    // End now prints, and the note goes.
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(impressions, 1);
+    EXPECT_TRUE(f->AvisGravacio->text().isEmpty());
     delete f;
 }
 

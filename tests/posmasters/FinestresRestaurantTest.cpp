@@ -333,18 +333,36 @@ TEST_P(FinestresRestaurant, TheRecordIsDrawnAsItsTouchButton)
     }
 }
 
-// The article shows its section's kitchen area and no VAT band; with a surcharge typed by hand
-// the VAT band comes back and the area goes.
+// The article shows its section's kitchen area beside its VAT band, which is typed here (it is
+// the VAT of the article's sales); with a surcharge typed by hand the band shows alone.
 TEST_P(FinestresRestaurant, TheArticleShowsItsSectionsKitchenArea)
 {
     Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_SECCION, A_TIPO_IVA) VALUES ('A1', 'ENTRECOT', 105, 1)");
-    {
+    for (const QSize mida : {QSize(1024, 768), QSize(1366, 768)}) {
         auto f = Obre<TVQARMF>(OperacioArticles);
+        f->resize(mida);
+        Processa();
         Mostra(f.get(), QStringLiteral("A1"));
         EXPECT_FALSE(f->DFamilia->isHidden());
-        EXPECT_TRUE(f->TIPO_IVA->isHidden());
+        EXPECT_FALSE(f->TIPO_IVA->isHidden());
+        EXPECT_FALSE(f->LTIPO_IVA->isHidden());
+        // Side by side in the band's row, short of the prices frame.
+        EXPECT_LT(f->TIPO_IVA->geometry().right(), f->LFamilia->x());
+        EXPECT_LT(f->LFamilia->geometry().right(), f->DFamilia->x());
+        EXPECT_LT(f->DFamilia->geometry().right(), f->MarcPreus->x());
         EXPECT_EQ(f->DFamilia->Caption(), TextFamiliaSeccio(105, 2));
-        Captura(f.get(), QStringLiteral("vq-articles"));
+        Captura(f.get(), QStringLiteral("vq-articles-%1x%2").arg(mida.width()).arg(mida.height()));
+    }
+    {
+        // The band chosen is the article's.
+        auto f = Obre<TVQARMF>(OperacioArticles);
+        Mostra(f.get(), QStringLiteral("A1"));
+        f->TIPO_IVA->setFocus();
+        Processa();
+        ASSERT_TRUE(f->TIPO_IVA->isEnabled());
+        f->TIPO_IVA->SetValorFitxer(QStringLiteral("2"));
+        EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+        EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='A1'").toInt(), 2);
     }
     Executa("UPDATE KDINI SET I_REC_FACT='m'");
     context.RefrescaValorsTaulaINI();

@@ -44,6 +44,19 @@ public:
 
 FillaProva* FinestraProvaMDI = nullptr;
 
+// A child built taller than a 768-pixel screen's area, as the company's initial data window is.
+class FillaAlta : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    FillaAlta(QWidget* owner, int codi, const tZ72Opcions& opcions) : tZ72FillaMDIF(owner, codi, opcions)
+    {
+        SetBackEnd(new DadesProva(this));
+        setMinimumHeight(700);
+        resize(980, 760);
+    }
+};
+FillaAlta* FinestraAltaMDI = nullptr;
+
 // A modal window that leaves answers in its options and closes with a given result.
 class ModalProva : public TZ72FinestraF {
     Q_OBJECT
@@ -145,6 +158,33 @@ TEST_F(FillaMDI, OneChildPerWindowVariableBroughtForward)
 
     QDir().mkpath("/tmp/basewin");
     area->grab().save("/tmp/basewin/filla-mdi.png");
+}
+
+// In the area of a 1366x768 or 1024x768 screen a taller child opens within it, its bar of buttons
+// in view (the save button was below the screen until the child was maximised).
+TEST_F(FillaMDI, AChildTallerThanTheAreaOpensWithinItsButtonsInView)
+{
+    for (const QSize mida : {QSize(1366, 610), QSize(1024, 610)}) {
+        SCOPED_TRACE(mida.width());
+        area->resize(mida);
+        QCoreApplication::processEvents();
+        FinestraAltaMDI = nullptr;
+        ObreFinestraMDI(FinestraAltaMDI, 300);
+        ASSERT_NE(FinestraAltaMDI, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(FinestraAltaMDI->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect visible = area->viewport()->rect();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(visible.contains(sub->geometry())) << sub->geometry().height() << " in " << visible.height();
+        EXPECT_LE(FinestraAltaMDI->height(), sub->height()) << FinestraAltaMDI->minimumHeight();
+        for (QWidget* boto : {static_cast<QWidget*>(FinestraAltaMDI->BotoINT), static_cast<QWidget*>(FinestraAltaMDI->BotoESC)}) {
+            const QRect r(boto->mapTo(area->viewport(), QPoint(0, 0)), boto->size());
+            EXPECT_TRUE(visible.contains(r)) << r.bottom() << " below " << visible.bottom();
+        }
+        area->grab().save(QDir::temp().filePath(QStringLiteral("filla-alta-%1.png").arg(mida.width())));
+        delete sub;
+        ProcessaEsborrats();
+    }
 }
 
 TEST_F(FillaMDI, DestroyedWindowIsForgottenAndBuiltAgain)

@@ -75,18 +75,19 @@ QList<tKDCBMCBoto> EstatBotonsCobraments(const tKDCBMCEstatBarra& e)
     const bool actiuC = normal && reixa && e.Columna == 6 && e.EditorCobratObert && !e.ProcesImpagat &&
                         !e.FilaBuida && !aaaa;
 
-    // D: collect / uncollect an advance.
+    // D: collect / uncollect an advance. It acts on the receipt's row, whichever of its cells
+    // holds the cursor.
     int captionD = 41509;
     const bool anticipRemesat = !normal && !e.FilaAplicacio && !e.FilaMetalic;
-    if (!normal && reixa && e.Columna == 0 && anticipRemesat && e.FilaCobrada)
+    if (!normal && reixa && anticipRemesat && e.FilaCobrada)
         captionD = 41520;
     else if (e.ReixaBuida)
         captionD = 41587;
     bool actiuD = false;
     if (e.AccesTotal && unaFila) {
-        if (normal && reixa && (e.Columna == 0 || e.Columna == 6))
+        if (normal && reixa)
             actiuD = !e.FilaBuida && !e.FilaCobrada && !e.FilaAbonamentZero;
-        else if (!normal && reixa && e.Columna == 0)
+        else if (!normal && reixa)
             actiuD = !e.FilaBuida && anticipRemesat;
         else if (botons)
             actiuD = e.HiHaFilaSenseCobrar;

@@ -19,6 +19,8 @@
 #include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
+#include <algorithm>
+
 TVQARMF* VQARMF = nullptr;
 
 namespace {
@@ -48,15 +50,13 @@ TVQARMF::TVQARMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 {
     SetBackEnd(new tVQARMF_B(this));
 
-    // The kitchen area of the article's section, in the VAT band's row (the band is shown there
-    // instead when the surcharge is typed by hand).
+    // The kitchen area of the article's section, beside the VAT band in the band's row (only the
+    // band when the surcharge is typed by hand).
     QWidget* p = PanellPrincipal;
     LFamilia = new tZ72Label(p);
     LFamilia->setObjectName(QStringLiteral("LFamilia"));
-    LFamilia->move(LTIPO_IVA->pos());
     DFamilia = new tZ72Descripcio(p);
     DFamilia->setObjectName(QStringLiteral("DFamilia"));
-    DFamilia->setGeometry(TIPO_IVA->x(), TIPO_IVA->y(), TIPO_IVA->width(), NumDep->height());
     LFamilia->hide();
     DFamilia->hide();
 
@@ -93,7 +93,23 @@ void TVQARMF::CarregaIdioma()
     TKDARMF::CarregaIdioma();
     if (LFamilia)
         LFamilia->SetCaption(TextIdiomaOReserva(55812, QStringLiteral("Familia")));
+    ColocaFamilia();
     PosaTitolsVariables();
+}
+
+void TVQARMF::ColocaFamilia()
+{
+    if (!LFamilia || !DFamilia)
+        return;
+    TIPO_IVA->resize(fAmbFamilia ? 130 : 180, TIPO_IVA->height());
+    if (!fAmbFamilia)
+        return;
+    LFamilia->adjustSize();
+    LFamilia->move(TIPO_IVA->geometry().right() + 12, LTIPO_IVA->y());
+    const int x = LFamilia->geometry().right() + 6;
+    // Up to the prices frame.
+    const int limit = MarcPreus ? MarcPreus->x() - 6 : x + 120;
+    DFamilia->setGeometry(x, TIPO_IVA->y(), std::max(60, limit - x), NumDep->height());
 }
 
 void TVQARMF::PosaTitolsVariables()
@@ -114,14 +130,15 @@ void TVQARMF::ObraTaules()
     TKDARMF::ObraTaules();
     tZ72DadesDeThread* t = Principal();
     const bool familia = EsQuorva() && !(t && RecarrecFacturaEsManual(*t));
-    // Where the surcharge is typed by hand the VAT band stays; otherwise the restaurant shows the
-    // section's kitchen area and the variable fields take its own captions.
-    LTIPO_IVA->setVisible(!familia);
-    TIPO_IVA->setVisible(!familia);
-    TIPO_IVA->setEnabled(!familia);
+    // The restaurant shows the section's kitchen area right of the VAT band (the band narrower,
+    // its items are short) and the variable fields take its own captions; where the surcharge is
+    // typed by hand there is no area. The band is always typed here: it is the article's VAT.
+    LTIPO_IVA->setVisible(true);
+    TIPO_IVA->setVisible(true);
     LFamilia->setVisible(familia);
     DFamilia->setVisible(familia);
     fAmbFamilia = familia;
+    ColocaFamilia();
     PosaTitolsVariables();
     // The yearly entries and exits panels are not shown.
     if (PanellInfoEntradaAny)

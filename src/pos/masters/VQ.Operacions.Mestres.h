@@ -213,6 +213,8 @@ private:
     void ColocaBotons2Linies();
     // The captions of the two variable fields: the restaurant's own beside the kitchen area.
     void PosaTitolsVariables();
+    // The VAT band and, right of it, the kitchen area's caption and display.
+    void ColocaFamilia();
     bool fBarraLleugera = false;
     bool fAmbFamilia = false;
 };

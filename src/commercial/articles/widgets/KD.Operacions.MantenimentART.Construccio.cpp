@@ -78,6 +78,8 @@ void TKDARMF::CreaPaginaPrincipal()
     SECCION->move(xe, y);
     SECCION->RecolocaComponents(200);
     SECCION->OnValida = [this](tZ72Preg*, QString& text, bool missatges) { return SECCIONValida(text, missatges); };
+    // Its Enter, Tab and exit are looked at first: a section the file lacks is explained here.
+    SECCION->Editor()->installEventFilter(this);
     LNumDep = NouLabel(p, "LNumDep", 33040, "Departamento");
     NumDep = new tZ72Descripcio(p);
     NumDep->setObjectName(QStringLiteral("NumDep"));
@@ -577,6 +579,9 @@ void TKDARMF::FormCreate()
                         OBSERVAC, ClauSeleccio, BotoINT};
     for (size_t i = 0; i + 1 < std::size(ordre); ++i)
         setTabOrder(ordre[i], ordre[i + 1]);
+    // A click into a filled field of the main page selects it, so that what is typed replaces it.
+    for (tZ72Edit* e : Mant->findChildren<tZ72Edit*>())
+        e->installEventFilter(this);
     ColocaControls();
 }
 

@@ -39,9 +39,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDomDocument>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 #include "KD.Operacions.MantenimentART.Intern.h"
 
@@ -214,6 +216,8 @@ bool TKDARMF::event(QEvent* e)
     PerCadaPeca([](tKDARMFPeca& p) { p.AbansActivacio(); return false; });
     const bool fet = TZ72MANTRF::event(e);
     PerCadaPeca([](tKDARMFPeca& p) { p.DespresActivacio(); return false; });
+    // Back from the sections file: the section it was opened for may exist now.
+    PrenSeccioCreada();
     return fet;
 }
 
@@ -246,6 +250,7 @@ void TKDARMF::PosaTotEnBlanc()
         DadesArticle()->SetNumAnysEnreraOperacions(0);
     fBotoMultiliniaIdiomaPolsat = false;
     fBaseTeMesTallesColors = false;
+    fSeccioPerCrear.clear();
     NumDep->SetCaption(QString());
     DDivisa->SetCaption(QString());
     for (tZ72Label* l : {PRV1, PRV2, PRV3})
@@ -444,6 +449,41 @@ void TKDARMF::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 bool TKDARMF::eventFilter(QObject* watched, QEvent* e)
 {
+    // A click that brings the focus into a filled field selects its text once released (a drag
+    // keeps the part the user chose).
+    if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+        qobject_cast<tZ72Edit*>(watched) && Mant->isAncestorOf(static_cast<QWidget*>(watched)))
+        fEditClicat = static_cast<tZ72Edit*>(watched);
+    if (e->type() == QEvent::MouseButtonRelease && fEditClicat && watched == fEditClicat.data()) {
+        QPointer<QLineEdit> edit = fEditClicat;
+        fEditClicat.clear();
+        QTimer::singleShot(0, this, [edit] {
+            if (edit && edit->hasFocus() && !edit->hasSelectedText() && !edit->text().isEmpty())
+                edit->selectAll();
+        });
+    }
+    if (SECCION && watched == SECCION->Editor()) {
+        if (e->type() == QEvent::FocusIn)
+            PrenSeccioCreada();
+        // Enter, Tab or leaving the field with a section the file lacks: said here, the number
+        // kept (the field's own check would empty it and open the lookup).
+        bool surt = false;
+        if (e->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            surt = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab;
+        } else if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason motiu = static_cast<QFocusEvent*>(e)->reason();
+            surt = motiu != Qt::PopupFocusReason && motiu != Qt::ActiveWindowFocusReason && !fAvisantSeccio;
+        }
+        if (surt && SeccioNoTrobada(SECCION->Editor()->text(), true)) {
+            QPointer<QWidget> editor = SECCION->Editor();
+            QTimer::singleShot(0, this, [editor] {
+                if (editor && editor->isEnabled() && editor->isVisible() && !editor->hasFocus())
+                    editor->setFocus(Qt::OtherFocusReason);
+            });
+            return true;
+        }
+    }
     if (e->type() == QEvent::FocusIn && (watched == P_COMPRA || watched == P_VENTA1 || watched == P_VENTA2 || watched == P_VENTA3))
         ProposaPreu(static_cast<tZ72Edit*>(watched));
     if (watched == MemoMultilinia && e->type() == QEvent::FocusIn) {
@@ -533,10 +573,42 @@ bool TKDARMF::ValidaCodiArticle(QString& parCodi)
     return true;
 }
 
+bool TKDARMF::DeixaArticlePerCodiNou(const QString& parCodi)
+{
+    const QString mostrat = CodiArticle();
+    // The shown article's own changes are saved under its own code: leaving its code field saves
+    // them, as it always does. A refused save keeps the shown article.
+    Codi->setText(mostrat);
+    if (fEstat == etModificant) {
+        if (Codi->hasFocus())
+            Codi->clearFocus();
+        else if (GravaModificacions(false, false) != mrYes)
+            return false;
+        if (fEstat == etModificant)
+            return false;
+    }
+    PosaTotEnBlanc();
+    Codi->setText(parCodi);
+    if (Codi->isVisible() && Codi->isEnabled() && !Codi->hasFocus())
+        Codi->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 bool TKDARMF::CodiKeyDown(int parKey)
 {
     if ((parKey != Qt::Key_Return && parKey != Qt::Key_Enter) || Codi->text().trimmed().isEmpty())
         return TZ72MANTRF::CodiKeyDown(parKey);
+    // Another code typed over a shown article looks that code up or starts a new article, as in
+    // the empty window: the code of a stored article is never changed from here.
+    if (const QString mostrat = CodiArticle(); !mostrat.isEmpty()) {
+        QString normalitzat;
+        NormalitzaCodiArticleFil(Codi->text(), Principal(), normalitzat);
+        normalitzat = CompletaDigitControlEAN(normalitzat).trimmed();
+        // The reserved "0" is refused below, with the shown article kept.
+        if (!normalitzat.isEmpty() && normalitzat != QLatin1String("0") && normalitzat != mostrat &&
+            !DeixaArticlePerCodiNou(Codi->text()))
+            return true;
+    }
     QString codi = Codi->text();
     if (!ValidaCodiArticle(codi)) {
         Codi->selectAll();
@@ -602,6 +674,13 @@ void TKDARMF::OrdenaPerCampActiu()
 
 int TKDARMF::GravaModificacions(bool parPregunta, bool parForcat)
 {
+    // A section typed that the file lacks is said before any save, and kept typed.
+    if ((fEstat == etModificant || fEstat == etAlta) && SECCION->isEnabled() &&
+        SECCION->TextSenseFormat().trimmed() != SECCION->vOriginal().trimmed() &&
+        SeccioNoTrobada(SECCION->Editor()->text(), true)) {
+        SECCION->SetFocus();
+        return mrCancel;
+    }
     tKDARMF_B* b = DadesArticle();
     const bool memoCanviat = MemoMultilinia->PlainText() != MemoMultilinia->TexteInicial;
     if (!b || !b->Opcions.Multilinia || (fEstat != etModificant && fEstat != etAlta) || !memoCanviat || !b->TaulaKDDMM)
@@ -710,6 +789,44 @@ bool TKDARMF::SECCIONValida(QString& parText, bool)
     SECCION->PosaEnBlanc();
     NumDep->SetCaption(QString());
     return false;
+}
+
+bool TKDARMF::SeccioNoTrobada(const QString& parText, bool parMostrarMissatges)
+{
+    bool numero = false;
+    const int seccio = parText.trimmed().toInt(&numero);
+    // 0 is no section.
+    if (!numero || seccio <= 0 || !EmpresaOberta() || SECCION->PosaValorADescripcio())
+        return false;
+    fSeccioPerCrear = QString::number(seccio);
+    NumDep->SetCaption(QString());
+    if (parMostrarMissatges) {
+        // The message takes the focus from the field: that exit is no second one to tell.
+        fAvisantSeccio = true;
+        MostraMissatge(Text(33126, "La sección %1 no existe. Pulse F2 para crearla en el fichero de secciones.")
+                           .arg(seccio),
+                       mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        fAvisantSeccio = false;
+    }
+    SECCION->SelectAll();
+    return true;
+}
+
+void TKDARMF::PrenSeccioCreada()
+{
+    if (fSeccioPerCrear.isEmpty() || !SECCION || !EmpresaOberta())
+        return;
+    // Another number typed meanwhile is no longer waited for.
+    if (SECCION->TextSenseFormat().trimmed() != fSeccioPerCrear) {
+        fSeccioPerCrear.clear();
+        return;
+    }
+    if (!SECCION->PosaValorADescripcio())
+        return;
+    fSeccioPerCrear.clear();
+    // Now that it exists it goes through every check a typed section does (department, area).
+    if (SECCION->Valida(true))
+        SECCION->SelectAll();
 }
 
 bool TKDARMF::REF_PROVValida(QString& parText, bool parMostrarMissatges)

@@ -2,6 +2,8 @@
 #include "Z72.Core.TipusDada.h"
 #include "Z72.Finestres.MantenimentR.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -193,6 +195,12 @@ public:
     // --- State shared with the hosted pieces ---
     tKDARTPosicio fKDPosicio = poKDART_Camp;
     bool fBaseTeMesTallesColors = false;
+    // The section number typed that did not exist, waited for until F2 has created it.
+    QString fSeccioPerCrear;
+    bool fAvisantSeccio = false;
+    // The field of the main page that a click has just brought the focus into: the click's release
+    // selects its text.
+    QPointer<QLineEdit> fEditClicat;
     bool fMostraResumsGlobalsTallesColors = false;
     bool fMostraTraspassos = false;
     QString fFiltreOperacions;
@@ -251,6 +259,15 @@ public:
     void OrdenaPerCampActiu() override;
     void MostraMotiuNoEsborrat();
     bool SECCIONValida(QString& parText, bool parMostrarMissatges);
+    // A section typed that the sections file does not hold: the user is told that F2 creates it,
+    // and the number stays typed (refused) until it exists.
+    bool SeccioNoTrobada(const QString& parText, bool parMostrarMissatges);
+    // Once the section waited for exists (created through F2), the field takes it.
+    void PrenSeccioCreada();
+    // A code typed over a shown article: the shown one is saved (or its changes dropped) under its
+    // own code, then the typed code is looked for or a new article started, as in the empty
+    // window. False when the user kept the shown article (a cancelled or refused save).
+    bool DeixaArticlePerCodiNou(const QString& parCodi);
     // Sale prices are typed on articles of a section numbered 100 or more: a section typed in
     // the window opens or closes them at once (each by its right), and a closed one says why.
     void ActivaPreusSegonsSeccio(int parSeccio);

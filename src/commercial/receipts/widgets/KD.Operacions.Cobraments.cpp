@@ -22,6 +22,7 @@
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Lletres.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -211,6 +212,11 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     peu->addWidget(SumaImportPendent, 0, 5);
     peu->setColumnStretch(0, 1);
     l->addLayout(peu, 5, 0, 1, 6);
+    AvisGravacio = new QLabel;
+    AvisGravacio->setObjectName(QStringLiteral("AvisGravacio"));
+    AvisGravacio->setFont(negreta);
+    AvisGravacio->setPalette(titol);
+    l->addWidget(AvisGravacio, 6, 0, 1, 6);
 
     connect(Codi, &QLineEdit::returnPressed, this, [this] { ClientEnter(); });
     connect(Serie, &QLineEdit::returnPressed, this, [this] {
@@ -344,7 +350,8 @@ void TKDCBMC::PosaCapcalera(const tKDCBMCCapcalera& c)
     Serie->setText(c.Serie);
     NumeroFactura->setText(c.Numero);
     DataFactura->setText(c.Data);
-    ImportFactura->setText(c.Total);
+    // The amount as money, with its two decimals.
+    ImportFactura->setText(c.Total.trimmed().isEmpty() ? QString() : FormataImport(true, TextAMoneda(c.Total)));
     FormaPagament->setText(c.FormaPagament);
     setProperty("DiaPagamentA", c.DiaPagamentA);
     setProperty("DiaPagamentB", c.DiaPagamentB);
@@ -406,7 +413,7 @@ void TKDCBMC::Pinta()
             QString text = f ? (*f)[c] : QString();
             if (f && (c == cImport || c == cCobrat || c == cPendent) && !text.trimmed().isEmpty()) {
                 const Money m = TextAMoneda(text);
-                text = (c == cImport && m.isZero() && fVista == tvAnticips) ? QString() : MonedaAText(m);
+                text = (c == cImport && m.isZero() && fVista == tvAnticips) ? QString() : FormataImport(true, m);
                 it->setForeground(m < Money() ? QBrush(Qt::red) : QBrush(palette().color(QPalette::Text)));
                 it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -429,8 +436,11 @@ void TKDCBMC::CalculaTotals()
 {
     Money a, b, c;
     Sumes(fReixa, fVista, a, b, c);
-    const auto posa = [](QLabel* l, Money m) {
-        l->setText(FormataNumeroDigits(8, 2, m));
+    const bool forca = fEstatC != tKDCBMCEstat::Buit;
+    const auto posa = [forca](QLabel* l, Money m) {
+        QString text;
+        FormataImportAjustat(8, forca, text, m);
+        l->setText(text);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, m < Money() ? Qt::red : Qt::black);
         l->setPalette(p);
@@ -477,6 +487,8 @@ void TKDCBMC::PosaTotEnBlanc()
             e->clear();
     fReixa.clear();
     fRefs = tKDCBMCReferencies();
+    if (AvisGravacio)
+        AvisGravacio->clear();
     fRebutsActualitzables = false;
     fEsperantImpagat = false;
     fTancarAmbDiferencia = false;
@@ -565,16 +577,17 @@ void TKDCBMC::ClientEnter()
 {
     const int client = TextAEnter(Codi->text().trimmed());
     const QVariantMap c = client > 0 ? fB.ConsultaClient(client) : QVariantMap();
-    if (c.isEmpty()) {
-        (Codi->text().trimmed().isEmpty() ? Serie : NumeroFactura)->setFocus();
-        return;
+    // Customer, Enter, series, Enter, number, Enter: the series comes next, the customer's own
+    // proposed and selected, so that Enter takes it and a letter typed replaces it.
+    if (!c.isEmpty()) {
+        NomClient->setText(TextV(c.value("C_EMPRESA")));
+        if (!TextV(c.value("C_SER_FAC")).isEmpty())
+            Serie->setText(TextV(c.value("C_SER_FAC")));
+        fIBAN = TextV(c.value("C_IBAN_BCO"));
+        fBIC = TextV(c.value("C_BIC_BCO"));
     }
-    NomClient->setText(TextV(c.value("C_EMPRESA")));
-    if (!TextV(c.value("C_SER_FAC")).isEmpty())
-        Serie->setText(TextV(c.value("C_SER_FAC")));
-    fIBAN = TextV(c.value("C_IBAN_BCO"));
-    fBIC = TextV(c.value("C_BIC_BCO"));
-    NumeroFactura->setFocus();
+    Serie->setFocus(Qt::TabFocusReason);
+    Serie->selectAll();
 }
 
 void TKDCBMC::NumeroEnter()
@@ -716,7 +729,7 @@ void TKDCBMC::ImportEnter()
 {
     if (!SenseFactura() || TextAMoneda(ImportFactura->text()).isZero())
         return;
-    ImportFactura->setText(MonedaAText(TextAMoneda(ImportFactura->text())));
+    ImportFactura->setText(FormataImport(true, TextAMoneda(ImportFactura->text())));
     Pinta();
     VesACella(int(fReixa.size()), cLinia);
 }
@@ -807,6 +820,7 @@ void TKDCBMC::Mou(tKDCBMCMoviment parMoviment)
         return;
     }
     fReixa = reixa;
+    AvisGravacio->clear();
     PosaCapcalera(cap);
     CarregaRebut();
     PosaEstat(tKDCBMCEstat::Mostra);
@@ -872,6 +886,7 @@ void TKDCBMC::ReixaCellChanged(int parFila, int parCol)
         return;
     }
     fReixa = r;
+    AvisGravacio->clear();
     if (fEstatC == tKDCBMCEstat::Mostra)
         PosaEstat(tKDCBMCEstat::Modificant);
     else if (fEstatC == tKDCBMCEstat::Buit)
@@ -1039,6 +1054,8 @@ void TKDCBMC::BotoFINClick()
             Reixa->setCurrentCell(-1, -1);
             PosaPosicio(tKDCBMCPosicio::Botons);
             BotoINT->setFocus();
+            // Saving prints nothing: the user is told so, and how to print.
+            AvisGravacio->setText(Tx(41589, "Recibos grabados. No se ha impreso nada: pulse Fin para imprimirlos."));
         }
         return;
     }
@@ -1167,6 +1184,7 @@ tKDImpressioRebuts TKDCBMC::RebutsAImprimir() const
 
 void TKDCBMC::ImprimeixRebuts(tKDModeImpressioRebuts parMode)
 {
+    AvisGravacio->clear();
     const tKDImpressioRebuts r = RebutsAImprimir();
     if (OnImprimeixRebuts) {
         OnImprimeixRebuts(r, parMode);
@@ -1280,6 +1298,9 @@ void TKDCBMC::PreparaGridRemeses()
             p.TitolText = Tx(41555, "Importe");
             p.Tipus = tMoneda;
             p.Longitud = 15;
+            // Money with its two decimals and thousands, as every amount of the window.
+            p.Decimals = 2;
+            p.Formatat = true;
             break;
         default:
             break;

@@ -46,6 +46,8 @@ public:
     QLabel* SumaImportVenciment = nullptr;
     QLabel* SumaImportCobrat = nullptr;
     QLabel* SumaImportPendent = nullptr;
+    // What the last save did: the receipts are saved and nothing was printed (End prints them).
+    QLabel* AvisGravacio = nullptr;
 
     // The entry of other windows: shows the receipts of an invoice, or with series "*" the
     // advances of the customer.
