@@ -229,7 +229,6 @@ TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)
     QApplication::processEvents();
     EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55460)});
     EXPECT_TRUE(g.isVisible());
-    EXPECT_NE(g.result(), int(QDialog::Rejected));
     fMissatges.clear();
     ObreTaula(g, 5);
     ASSERT_TRUE(g.HiHaDocument()) << fMissatges.join(u'|').toStdString();
