@@ -258,9 +258,9 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     EXPECT_EQ(vist.at(0), QString::number(tpvtext::DividirCompte));
     EXPECT_EQ(vist.at(1), "Mesa 5");
     EXPECT_EQ(vist.at(2), "B-1");
-    EXPECT_EQ(vist.at(3), "24,20");  // 18 + 4, 10 % VAT
+    EXPECT_EQ(vist.at(3), "22,00");  // 18 + 4, prices with their 10 % VAT inside
     EXPECT_EQ(vist.at(4), "0");      // the paid right bill was blanked
-    EXPECT_EQ(vist.at(5), "19,80");
+    EXPECT_EQ(vist.at(5), "18,00");
     EXPECT_EQ(vist.at(6), "B-1");
     // Three invoices: every steak and wine once.
     EXPECT_EQ(vist.at(7), "1:A1:1 1:A2:1 2:A1:1 2:A2:1 3:A1:1") << vist.join(u'|').toStdString();

@@ -41,9 +41,12 @@ TEST_F(Journey, SalesInvoicePartyFromTheSearchAndTheFooterFromTheLines)
         dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
         if (!c.ExecSQL("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN,A_SAL_PEND,"
                        "A_ENT_PEND) VALUES ('VINO','VINO TINTO','01A',1,5,100,0,0)") ||
-            !c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (7,'BAR LA PLAZA',0,0)"))
+            !c.ExecSQL("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (7,'BAR LA PLAZA',0,0)") ||
+            // Sale prices typed without VAT (a new company's include it).
+            !c.ExecSQL("UPDATE KDINI SET I_IVA_INC='N'"))
             ADD_FAILURE() << c.LastError().toString().toStdString();
         c.Commit();
+        GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
         QMdiSubWindow* sub = nullptr;
         TKDVECL* f = ObreVendes(main, sub);
         if (!f)

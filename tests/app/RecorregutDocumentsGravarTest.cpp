@@ -162,7 +162,8 @@ TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
     Money rebuts, risc, preuCompra;
     user.AtMainWindow([&](TZ72MainF& main) {
         for (const char* sql :
-             {"UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N'",
+             {// Sale prices typed without VAT (a new company's include it).
+              "UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', I_IVA_INC='N'",
               "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_P_COMPRA,A_EXISTEN) "
               "VALUES ('VINO','VINO TINTO','01A',1,5,1,100)",
               "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO,C_FOR_PAGO,C_SIS_FACT) "

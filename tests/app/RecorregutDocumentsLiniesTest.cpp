@@ -40,7 +40,9 @@ TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();
         for (const char* sql : {
-                 "UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV2='T', I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2",
+                 // Sale prices typed without VAT (a new company's include it).
+                 "UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV2='T', I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, "
+                 "I_IVA_INC='N'",
                  "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
                  "VALUES ('PAN','PAN DE BARRA','01A',2,'1.5',100)",
                  "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_UBICACIO,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "

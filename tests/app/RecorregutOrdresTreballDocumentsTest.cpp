@@ -54,8 +54,9 @@ void Dades()
                                   "('HORA','HORA DE TALLER',1,30)"));
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) VALUES "
                                   "('FILTRO','FILTRO DE AIRE',1,12.5,10)"));
-    // Extra description lines in use: the boiler's two.
-    ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_MULTILIN='S'"));
+    // Extra description lines in use: the boiler's two. A workshop prices its work without VAT (a
+    // new company's sale prices include it).
+    ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_MULTILIN='S', I_IVA_INC='N'"));
     GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('CALDERA',1,'ESTANCA 24 KW')"));
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDDMM (K_CODIGO,K_LINEA,K_DESCRIP) VALUES ('CALDERA',2,'CON TERMOSTATO')"));

@@ -55,6 +55,9 @@ QString Import(const QString& sql) { return MonedaATextAmbPunt(VariantAMoneda(Va
 
 void Dades()
 {
+    // A workshop prices its work without VAT (a new company's sale prices include it).
+    ExecutaEmpresa(QStringLiteral("UPDATE KDINI SET I_IVA_INC='N'"));
+    GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_PERSONA,C_RIESGO,C_CRED_CON,C_IMPAGADO,C_TARIFA,"
                                   "C_SER_FAC) VALUES (12,'TALLERES SOL','ANA RUIZ',0,-50,0,'1','A')"));
     ExecutaEmpresa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1) VALUES "

@@ -206,7 +206,8 @@ TEST_F(Journey, TheFirstDayTypesRealData)
     EXPECT_TRUE(preuEnfocat);
     EXPECT_EQ(article, QStringLiteral("CAPUCCINO GRANDE"));
     EXPECT_EQ(preus, QStringLiteral("100 2 3"));
-    EXPECT_TRUE(marge.startsWith(QStringLiteral("50"))) << marge.toStdString();  // (2 - 1) / 2
+    // A new company's price 2 holds its 21 % VAT: net 2 / 1,21 = 1,65, margin (1,65 - 1) / 1,65.
+    EXPECT_EQ(marge, QStringLiteral("39,39"));
     EXPECT_TRUE(buscaNoOberta);
     EXPECT_FALSE(codiPrimer.isEmpty());
     EXPECT_NE(codiPrimer, codiSegon);

@@ -384,7 +384,9 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
         QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
     });
     user.AtMainWindow([&](TZ72MainF& main) {
-        if (!PreparaRestaurant()) {
+        // Table 5 takes invoices (a new company's tables make tickets): billed, then collected.
+        if (!PreparaRestaurant()
+            || !Executa(QStringLiteral("UPDATE KDMES SET M_SIS_FACT='F' WHERE M_TIPO_REG='M' AND M_NUMERO=5"))) {
             main.close();
             return;
         }

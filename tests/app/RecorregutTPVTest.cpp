@@ -164,13 +164,13 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
     EXPECT_EQ(vist.at(0), "4");
     EXPECT_EQ(vist.at(1), "R");
     EXPECT_EQ(vist.at(2), QString::number(int(epReixaCodi)));
-    EXPECT_EQ(vist.at(3), "52,80");  // 2 x 18 + 3 x 4, 10 % VAT
+    EXPECT_EQ(vist.at(3), "48,00");  // 2 x 18 + 3 x 4, prices with their 10 % VAT inside
     EXPECT_EQ(vist.at(4), " ");
     EXPECT_EQ(vist.at(5), "2");
     EXPECT_EQ(vist.at(6), "5");
     EXPECT_EQ(vist.at(7), "A2");
     EXPECT_EQ(vist.at(8), "C");
-    EXPECT_EQ(vist.at(9), "27,20");  // 30 + 50 - 52,80
+    EXPECT_EQ(vist.at(9), "32,00");  // 30 + 50 - 48,00
     EXPECT_NE(vist.at(10), "0");     // the cash rows of the payment
     EXPECT_EQ(vist.at(11), "0");
     EXPECT_EQ(pendents, 1);
@@ -237,7 +237,7 @@ TEST_F(Journey, AGeneralDiscountIsGivenOnATicketFromTheMenu)
     ASSERT_EQ(vist.size(), 5) << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(0), "51061");
     EXPECT_EQ(vist.at(1), "0");
-    EXPECT_EQ(vist.at(2), "47,52");  // 52,80 less 10 %
+    EXPECT_EQ(vist.at(2), "43,20");  // 48,00 less 10 %
     EXPECT_EQ(vist.at(3), "1");
     EXPECT_EQ(vist.at(4), "3");
     EXPECT_TRUE(user.ScriptDone());

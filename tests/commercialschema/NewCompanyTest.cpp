@@ -159,10 +159,11 @@ TEST_P(NewCompany, SettingsRowStartsWithTheCompanyDefaults)
     }
     EXPECT_TRUE(ini.value(QStringLiteral("I_MEMBRETE")).isNull());
 
-    // Every one-letter option reads as off except the point-of-sale prompts, the ticket printing
-    // and the accounting grouping.
+    // Every one-letter option reads as off except the point-of-sale prompts, the ticket printing,
+    // the accounting grouping and the sale prices with VAT included (as a bar prices its menu).
     const QSet<QString> actives = {"I_CNT_GFAC", "I_CNT_GREB", "I_PRG_DTO",  "I_PRG_CANT", "I_CAMB_PRE", "I_PRG_DTOG",
-                                   "I_PRG_IMPC", "I_PRN_HORA", "I_PRN_DIVA", "I_PRN_DCAM", "I_PRN_CFIN"};
+                                   "I_PRG_IMPC", "I_PRN_HORA", "I_PRN_DIVA", "I_PRN_DCAM", "I_PRN_CFIN",
+                                   "I_IVA_INC",  "I_IVA_INC2", "I_IVA_INC3"};
     const tZ72DefinicioCamps& camps = context.Taules[NumTaulaKDINI].DefCamps;
     int opcions = 0;
     for (int i = 0; i < camps.Count(); ++i) {
@@ -192,6 +193,8 @@ TEST_P(NewCompany, RecordsZeroExistWithTheirNewRecordValues)
     EXPECT_EQ(SenseBlancsFinals(client.value("C_ALB_VAL")), "N");
     EXPECT_EQ(SenseBlancsFinals(client.value("C_CL_IVA")), "D");
     EXPECT_EQ(client.value("C_TARIFA").toInt(), 1);
+    // The counter and table customer sells tickets.
+    EXPECT_EQ(client.value("C_SIS_FACT").toInt(), 9);
     EXPECT_EQ(client.value("C_SUBCTA").toLongLong(), 43000000);
     EXPECT_EQ(SenseBlancsFinals(client.value("C_FOR_PAGO")), "0000000");
     EXPECT_EQ(SenseBlancsFinals(client.value("C_IMPU_ESP")), "S");

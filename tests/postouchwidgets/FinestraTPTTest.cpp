@@ -220,14 +220,23 @@ TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)
     EXPECT_EQ(f.fPosicio, epTPT_QUORVAPersones);
     Captura("tpt-1280x1024.png");
     fFinestra.reset();
-    // No article at all: the window tells and closes.
+    // No article at all, as in a new company: the window tells so and stays open, and a table
+    // is taken as in any other company.
     Executa("DELETE FROM KDART WHERE A_CODIGO<>'0'");
     Executa("DELETE FROM KDSEC WHERE S_NUMERO>=100");
     fMissatges.clear();
     TVQTPT& g = Obre(QSize(1024, 768));
     QApplication::processEvents();
     EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55460)});
-    EXPECT_EQ(g.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(g.isVisible());
+    fMissatges.clear();
+    ObreTaula(g, 5);
+    ASSERT_TRUE(g.HiHaDocument()) << fMissatges.join(u'|').toStdString();
+    EXPECT_EQ(EstatTaula(5), "R");
+    // Left without a line, it is free again.
+    QTest::mouseClick(g.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(g.HiHaDocument());
+    EXPECT_EQ(EstatTaula(5), "-");
 }
 
 TEST_P(FinestraTPT, HandheldPortraitAndLayoutOfTheUser)

@@ -35,8 +35,11 @@ ValorsCamps ValorsKDINI(int exercici)
     posa("I_DEC_MON", 2);
     posa("I_DEC_CANT", 0);
     posa("I_DEC_PREC", 2);
-    for (const char* camp : {"I_IVA_INC", "I_IVA_INC2", "I_IVA_INC3", "I_IVA_CAJA"})
-        posa(camp, Text("N"));
+    // A bar prices its menu with VAT included: the price typed on every sale level is what the
+    // customer pays.
+    for (const char* camp : {"I_IVA_INC", "I_IVA_INC2", "I_IVA_INC3"})
+        posa(camp, Text("S"));
+    posa("I_IVA_CAJA", Text("N"));
     posa("I_DTO_PV3", Text("D"));
     posa("I_CNT_NDEP", Text("N"));
     posa("I_CNT_FECH", Text("D"));
@@ -97,6 +100,7 @@ ValorsCamps ValorsAgent0()
 
 // What the new-record rules give the customer numbered 0. Its invoice series is that of the
 // ticket invoices, unless the commercial-management program shares this install (it has series A).
+// It is the counter and table customer: its sales are tickets (invoicing system 9), not invoices.
 ValorsCamps ValorsClient0()
 {
     const bool ambGestioComercial = QFileInfo::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\PADURE.EXE")));
@@ -105,7 +109,7 @@ ValorsCamps ValorsClient0()
             {QStringLiteral("C_CL_IVA"), Text("D")},
             {QStringLiteral("C_TARIFA"), 1},
             {QStringLiteral("C_SER_FAC"), ambGestioComercial ? Text("A") : Text(kSerieFacturesTiquets)},
-            {QStringLiteral("C_SIS_FACT"), 0},
+            {QStringLiteral("C_SIS_FACT"), 9},
             {QStringLiteral("C_IMPU_ESP"), Text("S")},
             {QStringLiteral("C_DTO_GRAL"), 0},
             {QStringLiteral("C_DTO_PP"), 0},

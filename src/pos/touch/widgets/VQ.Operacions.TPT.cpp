@@ -191,11 +191,13 @@ bool TVQTPT::event(QEvent* e)
         if (Llistes.VenedorsCodi.size() <= 2) {
             MissatgeId(55459);
             reject();
-        } else if (Llistes.ArticlesCodi.size() == 2) {
-            MissatgeId(55460);
-            reject();
-        } else if (IndexVenedorActiu > 0 && Dades->VenedorCambrerEscollit < 0 && !CalMostrarFinestraPSW) {
-            EscullVenedor(Llistes.VenedorsCodi.value(IndexVenedorActiu).toInt());
+        } else {
+            // A company without articles yet (a new one) is told so, and the window stays open:
+            // its tables, waiters and cash work without them.
+            if (Llistes.ArticlesCodi.size() == 2)
+                MissatgeId(55460);
+            if (IndexVenedorActiu > 0 && Dades->VenedorCambrerEscollit < 0 && !CalMostrarFinestraPSW)
+                EscullVenedor(Llistes.VenedorsCodi.value(IndexVenedorActiu).toInt());
         }
         return true;
     }
