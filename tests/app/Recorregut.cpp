@@ -11,6 +11,7 @@
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.LlistesDef.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTextStream>
 
@@ -127,6 +129,17 @@ int Journey::Start(ScriptedUser& user, const QStringList& extra, int limitMs)
         QCoreApplication::exit(99);
     });
     limit.start(limitMs);
+    // A journey's machine has no printer: its prints go to the queue, which reports them, unless the
+    // journey answers the program's offer of the preview or a PDF file itself.
+    const bool cua = !OnSenseImpressora;
+    if (cua)
+        OnSenseImpressora = [](const QString&) {
+            return tZ72RespostaSenseImpressora{tZ72RespostaSenseImpressora::Cua, {}};
+        };
+    const auto treuCua = qScopeGuard([cua] {
+        if (cua)
+            OnSenseImpressora = nullptr;
+    });
     tZ72GLOBInstancia glob;
     QStringList arguments{QStringLiteral("--home"), root.path()};
     arguments += extra;

@@ -171,7 +171,9 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
     for (int i = 0; i < 2; ++i)
         user.Expect(QStringLiteral("TZ72OENPRF"), [](QWidget*) {});
     user.AtMainWindow([&](TZ72MainF& main) {
-        if (!PreparaRestaurant()) {
+        // Table 5 takes invoices (a new company's tables make tickets): billed, then collected.
+        if (!PreparaRestaurant()
+            || !Executa(QStringLiteral("UPDATE KDMES SET M_SIS_FACT='F' WHERE M_TIPO_REG='M' AND M_NUMERO=5"))) {
             main.close();
             return;
         }

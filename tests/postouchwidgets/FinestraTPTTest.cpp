@@ -1193,7 +1193,7 @@ TEST_P(FinestraTPT, TablesWithAndWithoutAFloorPlan)
     // OK on a blank field: no map to show, the waiter is told.
     f.EditNumeroTaula->clear();
     QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
-    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55462)});
+    EXPECT_EQ(fMissatges, QStringList{TVQTPTA::T(55463)});
     EXPECT_EQ(mapes, 0);
     EXPECT_FALSE(f.HiHaDocument());
     // A plan is drawn: OK and BUS on the blank field show the map, and the table picked opens.

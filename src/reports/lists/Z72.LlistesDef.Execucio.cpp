@@ -466,7 +466,7 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             parOpcions.fPosaValorOpcio(L("{TipoExportacion}"), int(tLLTDIExportPDF));
             parOpcions.fPosaValorOpcio(L("{NombreFicheroExportacion}"), r.FitxerPDF);
             pdfEnLlocDImpressora = true;
-        } else {
+        } else if (r.Accio != tZ72RespostaSenseImpressora::Cua) {
             parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
             return;
         }

@@ -169,7 +169,8 @@ extern std::function<int(tZ72Opcions& parRespostes)> OnPreguntaIntervalPagines;
 
 // What a user takes in place of a print that no printer can take: the preview, a PDF file, or nothing.
 struct tZ72RespostaSenseImpressora {
-    enum tAccio : quint8 { Res, Pantalla, PDF };
+    // Cua: the job goes to the queue, which reports it, as when there is nobody to ask.
+    enum tAccio : quint8 { Res, Pantalla, PDF, Cua };
     tAccio Accio = Res;
     QString FitxerPDF;  // with PDF: the file to write
 };
