@@ -9,6 +9,8 @@
 #include "Z72.Core.ServerSettings.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <atomic>
 
 namespace empresaprova {
@@ -86,6 +88,26 @@ void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima)
                                              {{QStringLiteral("ID"), sessio}});
     ASSERT_TRUE(ok) << parVigia.LastError().message.toStdString();
     parVigia.Commit();
+    // Both servers end a session asynchronously: MariaDB's KILL only flags the thread, which lets
+    // go of its named locks when it leaves the process list. Another workstation acting on what the
+    // session held waits for that, not for a time.
+    const QString encara = mysql ? QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID")
+                                 : QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+    QDeadlineTimer limit(std::chrono::seconds(30));
+    for (;;) {
+        qint64 n = -1;
+        {
+            dal::Query q(parVigia, encara);
+            q.SetParam(QStringLiteral("ID"), sessio);
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            n = q.Value(0).toLongLong();
+        }
+        parVigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+        if (n == 0)
+            break;
+        ASSERT_FALSE(limit.hasExpired()) << "session " << sessio << " still listed after it was ended";
+        QThread::msleep(20);
+    }
 }
 
 AltraEstacio::AltraEstacio(dal::Connection& parEmpresa) : fEmpresa(parEmpresa)
