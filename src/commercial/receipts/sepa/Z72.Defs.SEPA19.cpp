@@ -154,70 +154,131 @@ bool ComprovaTransaccio(const QString& parIban, const QString& parBic, Money par
 
 // --- Blocks -------------------------------------------------------------------------------------
 
-tZ72Sepa_Deute* tZ72Sepa_Acreedor::AfegeixDeute()
+tZ72Sepa_Deute* tZ72Sepa_BlocCompte::AfegeixTransaccio()
 {
-    fLlistaDeutes.push_back(std::make_unique<tZ72Sepa_Deute>());
-    return fLlistaDeutes.back().get();
+    fTransaccions.push_back(std::make_unique<tZ72Sepa_Deute>());
+    return fTransaccions.back().get();
 }
 
-tZ72Sepa_Deute* tZ72Sepa_Acreedor::GetDeute(int parIndex) const
+tZ72Sepa_Deute* tZ72Sepa_BlocCompte::GetTransaccio(int parIndex) const
 {
-    return parIndex >= 0 && parIndex < DeuteCount() ? fLlistaDeutes[size_t(parIndex)].get() : nullptr;
+    return parIndex >= 0 && parIndex < TransaccioCount() ? fTransaccions[size_t(parIndex)].get() : nullptr;
 }
 
-Money tZ72Sepa_Acreedor::SumaDeute() const
+Money tZ72Sepa_BlocCompte::SumaTransaccions() const
 {
     Money s;
-    for (const auto& d : fLlistaDeutes)
+    for (const auto& d : fTransaccions)
         s += ArrodoneixA2Decimals(d->Import);
     return s;
 }
 
-tZ72Sepa_Acreedor* tZ72Sepa_Norma19::AfegeixAcreedor()
+// --- Pieces of both writers ---------------------------------------------------------------------
+
+namespace sepa {
+
+bool ComprovaBloc(const tZ72Sepa_BlocCompte& parBloc, const QDate& parData, const tTextsRebuig& parTexts, QString& parError)
 {
-    fAcreedorPerCadaDataCobro.push_back(std::make_unique<tZ72Sepa_Acreedor>());
-    return fAcreedorPerCadaDataCobro.back().get();
+    if (!IbanSegonsEsquemaSepa(NormalitzaCompteSepa(parBloc.IBAN))) {
+        parError = QStringLiteral("El IBAN del %1 no es válido: %2").arg(parTexts.titular, parBloc.IBAN);
+        return false;
+    }
+    if (!parBloc.BIC.trimmed().isEmpty() && !BicSegonsEsquemaSepa(NormalitzaCompteSepa(parBloc.BIC))) {
+        parError = QStringLiteral("El BIC del %1 no es válido: %2").arg(parTexts.titular, parBloc.BIC);
+        return false;
+    }
+    if (!parData.isValid()) {
+        parError = parTexts.faltaData;
+        return false;
+    }
+    for (int i = 0; i < parBloc.TransaccioCount(); ++i) {
+        const tZ72Sepa_Deute* d = parBloc.GetTransaccio(i);
+        QString e;
+        if (!ComprovaTransaccio(NormalitzaCompteSepa(d->IBAN), NormalitzaCompteSepa(d->BIC), ArrodoneixA2Decimals(d->Import),
+                                QStringLiteral("%1 %2").arg(d->fNumeroDeutorZelvo).arg(d->fDeutorZelvo.trimmed()), &e)) {
+            parError = QStringLiteral("No se puede generar el fichero: ") + e + QStringLiteral(".");
+            return false;
+        }
+    }
+    return true;
 }
 
-tZ72Sepa_Acreedor* tZ72Sepa_Norma19::GetAcreedor(int parIndex) const
+bool Falla(QByteArray& parXml, QString* parError, const QString& parText)
 {
-    return parIndex >= 0 && parIndex < AcreedorCount() ? fAcreedorPerCadaDataCobro[size_t(parIndex)].get() : nullptr;
+    parXml.clear();
+    if (parError)
+        *parError = parText;
+    return false;
 }
 
-void tZ72Sepa_Norma19::EsborraUltimAcreedor()
+QString Agent(const QString& parBic)
 {
-    if (!fAcreedorPerCadaDataCobro.empty())
-        fAcreedorPerCadaDataCobro.pop_back();
+    const QString bic = NormalitzaCompteSepa(parBic);
+    return bic.isEmpty() ? QStringLiteral("<FinInstnId></FinInstnId>")
+                         : QStringLiteral("<FinInstnId><BIC>") + bic + QStringLiteral("</BIC></FinInstnId>");
 }
 
-int tZ72Sepa_Norma19::CalculaNumTransaccions() const
+void ObreDocument(Linies& l, const QString& parEspaiNoms, const QString& parArrel)
 {
-    int n = 0;
-    for (const auto& a : fAcreedorPerCadaDataCobro)
-        n += a->DeuteCount();
-    return n;
+    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    l << QStringLiteral("<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns=\"") + parEspaiNoms +
+             QStringLiteral("\">");
+    l << QStringLiteral("<") + parArrel + QStringLiteral(">");
 }
 
-Money tZ72Sepa_Norma19::CalculaImportTotalDeutes() const
+void TancaDocument(Linies& l, const QString& parArrel)
 {
-    Money s;
-    for (const auto& a : fAcreedorPerCadaDataCobro)
-        s += a->SumaDeute();
-    return s;
+    l << QStringLiteral("</") + parArrel + QStringLiteral(">");
+    l << QStringLiteral("</Document>");
 }
 
-// --- Writer -------------------------------------------------------------------------------------
+void EscriuCapcaleraGrup(Linies& l, const QString& parIdMissatge, const QDateTime& parAra, int parNumTransaccions,
+                         Money parTotal, const std::function<void(Linies&)>& parPresentador)
+{
+    l << QStringLiteral("<GrpHdr>");
+    l << QStringLiteral("<MsgId>") + parIdMissatge + QStringLiteral("</MsgId>");
+    l << QStringLiteral("<CreDtTm>") + parAra.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) + QStringLiteral("</CreDtTm>");
+    l << QStringLiteral("<NbOfTxs>") + QString::number(parNumTransaccions) + QStringLiteral("</NbOfTxs>");
+    l << QStringLiteral("<CtrlSum>") + ImportSepa(parTotal) + QStringLiteral("</CtrlSum>");
+    l << QStringLiteral("<InitgPty>");
+    parPresentador(l);
+    l << QStringLiteral("</InitgPty>");
+    l << QStringLiteral("</GrpHdr>");
+}
+
+void EscriuIdBloc(Linies& l, const QDate& parData, const QDateTime& parAra, const QString& parCodi)
+{
+    l << QStringLiteral("<PmtInfId>") + DonaIdMissatgeSepa(QStringLiteral("P") + parData.toString(QStringLiteral("yyyyMMdd")), parAra, parCodi) +
+             QStringLiteral("</PmtInfId>");
+}
+
+void EscriuEndToEnd(Linies& l, const tZ72Sepa_Deute& parDeute, const QDateTime& parAra, const QString& parCodi)
+{
+    l << QStringLiteral("<PmtId><EndToEndId>") +
+             DonaIdMissatgeSepa(PrefixEndToEnd(parDeute.fDataFacturaZelvo, parDeute.fSerieZelvo, parDeute.fNumFacturaZelvo,
+                                               parDeute.fNumRebutZelvo, parDeute.fDataVencimentRebutZelvo),
+                                parAra, parCodi) +
+             QStringLiteral("</EndToEndId></PmtId>");
+}
+
+void EscriuConcepte(Linies& l, const QStringList& parLinies)
+{
+    l << QStringLiteral("<RmtInf>");
+    for (const QString& c : parLinies) {
+        const QString t = NetejaTextSepa(c).trimmed().left(140);
+        if (!t.isEmpty())
+            l << QStringLiteral("<Ustrd>") + Escapa(t) + QStringLiteral("</Ustrd>");
+    }
+    l << QStringLiteral("</RmtInf>");
+}
+
+}  // namespace sepa
+
+// --- Direct-debit writer ------------------------------------------------------------------------
 
 namespace {
 
-class Linies {
-public:
-    void operator<<(const QString& l) { fText += l + QStringLiteral("\r\n"); }
-    QByteArray Bytes() const { return fText.toUtf8(); }
-
-private:
-    QString fText;
-};
+using sepa::Linies;
 
 QString E(const QString& t) { return sepa::Escapa(NetejaTextSepa(t)); }
 
@@ -254,21 +315,6 @@ void EscriuPartSepa19(Linies& l, const QString& parNom, const QString& parNif, c
     }
 }
 
-QString Agent(const QString& parBic)
-{
-    const QString bic = NormalitzaCompteSepa(parBic);
-    return bic.isEmpty() ? QStringLiteral("<FinInstnId></FinInstnId>")
-                         : QStringLiteral("<FinInstnId><BIC>") + bic + QStringLiteral("</BIC></FinInstnId>");
-}
-
-bool Falla(QByteArray& parXml, QString* parError, const QString& parText)
-{
-    parXml.clear();
-    if (parError)
-        *parError = parText;
-    return false;
-}
-
 }  // namespace
 
 bool tZ72Sepa_Norma19::OmpleStreamXML(QByteArray& parXml, QString* parError, const QDateTime& parMoment) const
@@ -278,46 +324,27 @@ bool tZ72Sepa_Norma19::OmpleStreamXML(QByteArray& parXml, QString* parError, con
     const QString codi = CodiInstalacioSepa();
     // What the schema refuses is refused here, before anything is written.
     if (CalculaNumTransaccions() == 0)
-        return Falla(parXml, parError, QStringLiteral("La remesa no tiene recibos que cobrar."));
-    for (const auto& a : fAcreedorPerCadaDataCobro) {
-        if (!IbanSegonsEsquemaSepa(NormalitzaCompteSepa(a->IBAN)))
-            return Falla(parXml, parError, QStringLiteral("El IBAN del acreedor no es válido: ") + a->IBAN);
-        if (!a->BIC.trimmed().isEmpty() && !BicSegonsEsquemaSepa(NormalitzaCompteSepa(a->BIC)))
-            return Falla(parXml, parError, QStringLiteral("El BIC del acreedor no es válido: ") + a->BIC);
-        if (!a->DataCobro.isValid())
-            return Falla(parXml, parError, QStringLiteral("Falta la fecha de cobro."));
-        for (int i = 0; i < a->DeuteCount(); ++i) {
-            const tZ72Sepa_Deute* d = a->GetDeute(i);
-            QString e;
-            if (!sepa::ComprovaTransaccio(NormalitzaCompteSepa(d->IBAN), NormalitzaCompteSepa(d->BIC), ArrodoneixA2Decimals(d->Import),
-                                          QStringLiteral("%1 %2").arg(d->fNumeroDeutorZelvo).arg(d->fDeutorZelvo.trimmed()), &e))
-                return Falla(parXml, parError, QStringLiteral("No se puede generar el fichero: ") + e + QStringLiteral("."));
-        }
+        return sepa::Falla(parXml, parError, QStringLiteral("La remesa no tiene recibos que cobrar."));
+    const sepa::tTextsRebuig rebuig{QStringLiteral("acreedor"), QStringLiteral("Falta la fecha de cobro.")};
+    for (const auto& a : Blocs()) {
+        QString e;
+        if (!sepa::ComprovaBloc(*a, a->DataCobro, rebuig, e))
+            return sepa::Falla(parXml, parError, e);
     }
 
     Linies l;
-    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    l << QStringLiteral("<Document xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                        "xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.008.001.02\">");
-    l << QStringLiteral("<CstmrDrctDbtInitn>");
-    l << QStringLiteral("<GrpHdr>");
-    l << QStringLiteral("<MsgId>") +
-             sepa::Escapa(DonaIdMissatgeSepa(PrefixIdentificador.trimmed().isEmpty() ? QStringLiteral("PRE")
-                                                                                     : NetejaTextSepa(PrefixIdentificador.trimmed()),
-                                             ara, codi)) +
-             QStringLiteral("</MsgId>");
-    l << QStringLiteral("<CreDtTm>") + ara.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) + QStringLiteral("</CreDtTm>");
-    l << QStringLiteral("<NbOfTxs>") + QString::number(CalculaNumTransaccions()) + QStringLiteral("</NbOfTxs>");
-    l << QStringLiteral("<CtrlSum>") + ImportSepa(CalculaImportTotalDeutes()) + QStringLiteral("</CtrlSum>");
-    l << QStringLiteral("<InitgPty>");
-    EscriuPartSepa19(l, PresentadorNom, PresentadorNIF, {}, {}, {}, Sufix);
-    l << QStringLiteral("</InitgPty>");
-    l << QStringLiteral("</GrpHdr>");
+    const QString arrel = QStringLiteral("CstmrDrctDbtInitn");
+    sepa::ObreDocument(l, QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.008.001.02"), arrel);
+    const QString idMissatge =
+        sepa::Escapa(DonaIdMissatgeSepa(PrefixIdentificador.trimmed().isEmpty() ? QStringLiteral("PRE")
+                                                                               : NetejaTextSepa(PrefixIdentificador.trimmed()),
+                                        ara, codi));
+    sepa::EscriuCapcaleraGrup(l, idMissatge, ara, CalculaNumTransaccions(), CalculaImportTotalDeutes(),
+                              [this](Linies& p) { EscriuPartSepa19(p, PresentadorNom, PresentadorNIF, {}, {}, {}, Sufix); });
     const QString tipus = Tipus.trimmed().toUpper() == QLatin1String("B2B") ? QStringLiteral("B2B") : QStringLiteral("CORE");
-    for (const auto& a : fAcreedorPerCadaDataCobro) {
+    for (const auto& a : Blocs()) {
         l << QStringLiteral("<PmtInf>");
-        l << QStringLiteral("<PmtInfId>") + DonaIdMissatgeSepa(QStringLiteral("P") + a->DataCobro.toString(QStringLiteral("yyyyMMdd")), ara, codi) +
-                 QStringLiteral("</PmtInfId>");
+        sepa::EscriuIdBloc(l, a->DataCobro, ara, codi);
         l << QStringLiteral("<PmtMtd>DD</PmtMtd>");
         l << QStringLiteral("<NbOfTxs>") + QString::number(a->DeuteCount()) + QStringLiteral("</NbOfTxs>");
         l << QStringLiteral("<CtrlSum>") + ImportSepa(a->SumaDeute()) + QStringLiteral("</CtrlSum>");
@@ -333,7 +360,7 @@ bool tZ72Sepa_Norma19::OmpleStreamXML(QByteArray& parXml, QString* parError, con
         EscriuPartSepa19(l, a->Nom, {}, a->Pais, a->AdrecaLinea1, a->AdrecaLinea2, Sufix);
         l << QStringLiteral("</Cdtr>");
         l << QStringLiteral("<CdtrAcct><Id><IBAN>") + NormalitzaCompteSepa(a->IBAN) + QStringLiteral("</IBAN></Id></CdtrAcct>");
-        l << QStringLiteral("<CdtrAgt>") + Agent(a->BIC) + QStringLiteral("</CdtrAgt>");
+        l << QStringLiteral("<CdtrAgt>") + sepa::Agent(a->BIC) + QStringLiteral("</CdtrAgt>");
         l << QStringLiteral("<ChrgBr>SLEV</ChrgBr>");
         l << QStringLiteral("<CdtrSchmeId>");
         const QString nif = NetejaTextSepa(a->NIF).trimmed();
@@ -352,11 +379,7 @@ bool tZ72Sepa_Norma19::OmpleStreamXML(QByteArray& parXml, QString* parError, con
         for (int i = 0; i < a->DeuteCount(); ++i) {
             const tZ72Sepa_Deute* d = a->GetDeute(i);
             l << QStringLiteral("<DrctDbtTxInf>");
-            l << QStringLiteral("<PmtId><EndToEndId>") +
-                     DonaIdMissatgeSepa(sepa::PrefixEndToEnd(d->fDataFacturaZelvo, d->fSerieZelvo, d->fNumFacturaZelvo,
-                                                             d->fNumRebutZelvo, d->fDataVencimentRebutZelvo),
-                                        ara, codi) +
-                     QStringLiteral("</EndToEndId></PmtId>");
+            sepa::EscriuEndToEnd(l, *d, ara, codi);
             l << QStringLiteral("<InstdAmt Ccy=\"EUR\">") + ImportSepa(d->Import) + QStringLiteral("</InstdAmt>");
             l << QStringLiteral("<DrctDbtTx>");
             l << QStringLiteral("<MndtRltdInf>");
@@ -366,24 +389,17 @@ bool tZ72Sepa_Norma19::OmpleStreamXML(QByteArray& parXml, QString* parError, con
             l << QStringLiteral("<AmdmntInd>false</AmdmntInd>");
             l << QStringLiteral("</MndtRltdInf>");
             l << QStringLiteral("</DrctDbtTx>");
-            l << QStringLiteral("<DbtrAgt>") + Agent(d->BIC) + QStringLiteral("</DbtrAgt>");
+            l << QStringLiteral("<DbtrAgt>") + sepa::Agent(d->BIC) + QStringLiteral("</DbtrAgt>");
             l << QStringLiteral("<Dbtr>");
             EscriuPartSepa19(l, d->Nom, d->NIF, d->Pais, d->AdrecaLinea1, d->AdrecaLinea2, Sufix);
             l << QStringLiteral("</Dbtr>");
             l << QStringLiteral("<DbtrAcct><Id><IBAN>") + NormalitzaCompteSepa(d->IBAN) + QStringLiteral("</IBAN></Id></DbtrAcct>");
-            l << QStringLiteral("<RmtInf>");
-            for (const QString& c : d->ConcepteLinies) {
-                const QString t = NetejaTextSepa(c).trimmed().left(140);
-                if (!t.isEmpty())
-                    l << QStringLiteral("<Ustrd>") + sepa::Escapa(t) + QStringLiteral("</Ustrd>");
-            }
-            l << QStringLiteral("</RmtInf>");
+            sepa::EscriuConcepte(l, d->ConcepteLinies);
             l << QStringLiteral("</DrctDbtTxInf>");
         }
         l << QStringLiteral("</PmtInf>");
     }
-    l << QStringLiteral("</CstmrDrctDbtInitn>");
-    l << QStringLiteral("</Document>");
+    sepa::TancaDocument(l, arrel);
     parXml = l.Bytes();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,43 +55,92 @@ struct tZ72Sepa_Deute {
     QStringList ConcepteLinies;
 };
 
-// One creditor block: the company's account and one collection date.
-class tZ72Sepa_Acreedor {
+// What a direct-debit creditor block and a credit-transfer debtor block share: the company's
+// account and the transactions of one date.
+class tZ72Sepa_BlocCompte {
 public:
     QString Nom, NIF, Pais, AdrecaLinea1, AdrecaLinea2, IBAN, BIC;
-    QDate DataCobro;
 
-    tZ72Sepa_Deute* AfegeixDeute();
-    int DeuteCount() const { return int(fLlistaDeutes.size()); }
+    int TransaccioCount() const { return int(fTransaccions.size()); }
     // nullptr outside the list.
-    tZ72Sepa_Deute* GetDeute(int parIndex) const;
-    tZ72Sepa_Deute* UltimDeute() const { return GetDeute(DeuteCount() - 1); }
-    Money SumaDeute() const;
+    tZ72Sepa_Deute* GetTransaccio(int parIndex) const;
+    // Each amount rounded to cents, as the files write them.
+    Money SumaTransaccions() const;
+
+protected:
+    tZ72Sepa_Deute* AfegeixTransaccio();
 
 private:
-    std::vector<std::unique_ptr<tZ72Sepa_Deute>> fLlistaDeutes;
+    std::vector<std::unique_ptr<tZ72Sepa_Deute>> fTransaccions;
 };
 
-class tZ72Sepa_Norma19 {
+// One creditor block: the company's account and one collection date.
+class tZ72Sepa_Acreedor : public tZ72Sepa_BlocCompte {
+public:
+    QDate DataCobro;
+
+    tZ72Sepa_Deute* AfegeixDeute() { return AfegeixTransaccio(); }
+    int DeuteCount() const { return TransaccioCount(); }
+    tZ72Sepa_Deute* GetDeute(int parIndex) const { return GetTransaccio(parIndex); }
+    tZ72Sepa_Deute* UltimDeute() const { return GetDeute(DeuteCount() - 1); }
+    Money SumaDeute() const { return SumaTransaccions(); }
+};
+
+// The blocks of a document, one per date, with the presenter's data.
+template <class tBloc>
+class tZ72Sepa_Document {
 public:
     QString PresentadorNom, PresentadorNIF, Sufix;
+
+protected:
+    tBloc* AfegeixBloc()
+    {
+        fBlocs.push_back(std::make_unique<tBloc>());
+        return fBlocs.back().get();
+    }
+    int BlocCount() const { return int(fBlocs.size()); }
+    tBloc* GetBloc(int parIndex) const { return parIndex >= 0 && parIndex < BlocCount() ? fBlocs[size_t(parIndex)].get() : nullptr; }
+    void EsborraUltimBloc()
+    {
+        if (!fBlocs.empty())
+            fBlocs.pop_back();
+    }
+    int NumTransaccions() const
+    {
+        int n = 0;
+        for (const auto& b : fBlocs)
+            n += b->TransaccioCount();
+        return n;
+    }
+    Money ImportTotal() const
+    {
+        Money s;
+        for (const auto& b : fBlocs)
+            s += b->SumaTransaccions();
+        return s;
+    }
+    const std::vector<std::unique_ptr<tBloc>>& Blocs() const { return fBlocs; }
+
+private:
+    std::vector<std::unique_ptr<tBloc>> fBlocs;
+};
+
+class tZ72Sepa_Norma19 : public tZ72Sepa_Document<tZ72Sepa_Acreedor> {
+public:
     QString Tipus = QStringLiteral("CORE");  // local instrument: "CORE" or "B2B"
     QString PrefixIdentificador;            // blank: "PRE"
 
-    tZ72Sepa_Acreedor* AfegeixAcreedor();
-    int AcreedorCount() const { return int(fAcreedorPerCadaDataCobro.size()); }
-    tZ72Sepa_Acreedor* GetAcreedor(int parIndex) const;
+    tZ72Sepa_Acreedor* AfegeixAcreedor() { return AfegeixBloc(); }
+    int AcreedorCount() const { return BlocCount(); }
+    tZ72Sepa_Acreedor* GetAcreedor(int parIndex) const { return GetBloc(parIndex); }
     tZ72Sepa_Acreedor* UltimAcreedor() const { return GetAcreedor(AcreedorCount() - 1); }
-    void EsborraUltimAcreedor();
-    int CalculaNumTransaccions() const;
-    Money CalculaImportTotalDeutes() const;
+    void EsborraUltimAcreedor() { EsborraUltimBloc(); }
+    int CalculaNumTransaccions() const { return NumTransaccions(); }
+    Money CalculaImportTotalDeutes() const { return ImportTotal(); }
 
     // The document as UTF-8 XML with CR LF line ends; false (parXml empty, parError the reason)
     // when the document would not satisfy the schema. parMoment null: now.
     bool OmpleStreamXML(QByteArray& parXml, QString* parError = nullptr, const QDateTime& parMoment = {}) const;
-
-private:
-    std::vector<std::unique_ptr<tZ72Sepa_Acreedor>> fAcreedorPerCadaDataCobro;
 };
 
 // --- Shared pieces of the two writers -----------------------------------------------------------
@@ -106,4 +156,41 @@ QString PrefixEndToEnd(const QDate& parDataFactura, const QString& parSerie, int
 // Checks shared by the writers: a positive amount, IBAN and BIC in the schema's patterns.
 bool ComprovaTransaccio(const QString& parIban, const QString& parBic, Money parImport, const QString& parQui,
                         QString* parError);
+
+// The words that name a document's side in its refusals.
+struct tTextsRebuig {
+    QString titular;    // "acreedor" / "ordenante"
+    QString faltaData;  // "Falta la fecha de cobro."
+};
+// What the schema refuses in a block, checked before anything is written: its IBAN, BIC and date,
+// each transaction's amount and accounts. False with the reason.
+bool ComprovaBloc(const tZ72Sepa_BlocCompte& parBloc, const QDate& parData, const tTextsRebuig& parTexts, QString& parError);
+
+// The document's lines, each ended by CR LF, written as UTF-8.
+class Linies {
+public:
+    void operator<<(const QString& parLinia) { fText += parLinia + QStringLiteral("\r\n"); }
+    QByteArray Bytes() const { return fText.toUtf8(); }
+
+private:
+    QString fText;
+};
+
+// Empties the document and gives the reason; false.
+bool Falla(QByteArray& parXml, QString* parError, const QString& parText);
+// A bank as an agent element's content: its BIC, or an empty institution without one.
+QString Agent(const QString& parBic);
+// The XML declaration, the document's opening with its namespace and the initiation element.
+void ObreDocument(Linies& l, const QString& parEspaiNoms, const QString& parArrel);
+void TancaDocument(Linies& l, const QString& parArrel);
+// The group header: message id, creation time, count and control sum, and the initiating party
+// written by the caller's party writer.
+void EscriuCapcaleraGrup(Linies& l, const QString& parIdMissatge, const QDateTime& parAra, int parNumTransaccions,
+                         Money parTotal, const std::function<void(Linies&)>& parPresentador);
+// A payment block's identifier: "P", its date and the moment.
+void EscriuIdBloc(Linies& l, const QDate& parData, const QDateTime& parAra, const QString& parCodi);
+// A transaction's end-to-end identifier.
+void EscriuEndToEnd(Linies& l, const tZ72Sepa_Deute& parDeute, const QDateTime& parAra, const QString& parCodi);
+// The unstructured remittance lines, cleaned and cut to 140 characters; blank ones left out.
+void EscriuConcepte(Linies& l, const QStringList& parLinies);
 }  // namespace sepa
