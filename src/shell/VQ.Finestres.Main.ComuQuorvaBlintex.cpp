@@ -186,12 +186,6 @@ tVQCodiFitxer CodiArticleEditorEnLinia(QWidget* parReixa, QWidget* parEditor)
     return Codi(edit ? edit->TextSenseFormat() : Text(parEditor));
 }
 
-// What a process whose window is not part of this build answers.
-void NoDisponible()
-{
-    MostraMissatge(QStringLiteral("No disponible todavía"), mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
-}
-
 // Opens a master-file window through the program's hook and, when a code was found and the
 // window waits empty for one, shows the record of that code. A window already showing or
 // editing a record is brought forward as it is.
@@ -468,43 +462,4 @@ tZ72Opcions tVQClicksComunsVQPW::OpcionsAgrupacioFacturesSimplificades()
     opcions.fPosaValorOpcio(QStringLiteral("CaptionVentana"), TitolProcessos());
     opcions.fPosaValorOpcio(QStringLiteral("{ControlAEnfocar}"), QStringLiteral("Serie"));
     return opcions;
-}
-
-// The sale windows, the processes and the documents are not part of this build yet; their menu
-// items stay disabled, and a call that gets here anyway tells the user so.
-void tVQClicksComunsVQPW::ClickProcesTPV()
-{
-    // Keyboard or touch (ModusTPVUsuari of the user's U_TIPTPV): neither window is here yet.
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesTancamentCaixa()
-{
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesAgrupacioFacturesSimplificades()
-{
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesVendes()
-{
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesCobraments()
-{
-    NetejaFinestresTancades();
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesComptabilitzacio()
-{
-    NoDisponible();
-}
-
-void tVQClicksComunsVQPW::ClickProcesExerciciSeguent()
-{
-    NoDisponible();
 }

@@ -37,13 +37,6 @@ public:
     // The shared postal codes.
     static void ClickFitxerCodisPostals(QObject* parControl);
 
-    static void ClickProcesTPV();
-    static void ClickProcesTancamentCaixa();
-    static void ClickProcesAgrupacioFacturesSimplificades();
-    static void ClickProcesVendes();
-    static void ClickProcesCobraments();
-    static void ClickProcesComptabilitzacio();
-    static void ClickProcesExerciciSeguent();
 
     // The code each master-file action takes, given the active MDI window and the focused
     // widget (either may be null).

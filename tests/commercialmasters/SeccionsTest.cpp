@@ -225,24 +225,6 @@ TEST_P(Seccions, ChecksFormulasOverATestRow)
     }
 }
 
-// Until the company settings window comes, the settings item tells each article option's
-// state in the open company and the statement that switches them on.
-TEST_P(Seccions, TheArticleOptionsAreToldWithHowToSwitchThemOn)
-{
-    EXPECT_TRUE(TextOpcionsArticleEmpresa(nullptr).isEmpty());
-    Executa("UPDATE KDINI SET I_TALL_COL='N', I_COD_ADI='N', I_ART_BAR='N', I_PREC_ESP='N', I_MULTIALM='N'");
-    context.RefrescaValorsTaulaINI();
-    QString texte = TextOpcionsArticleEmpresa(&context);
-    EXPECT_TRUE(texte.contains(QString::fromUtf8("Tallas y colores: no"))) << texte.toStdString();
-    EXPECT_FALSE(texte.contains(QString::fromUtf8(": sí")));
-    EXPECT_TRUE(texte.contains("UPDATE KDINI SET I_TALL_COL='S', I_COD_ADI='S', I_ART_BAR='S'")) << texte.toStdString();
-    Executa("UPDATE KDINI SET I_TALL_COL='S', I_COD_ADI='s'");
-    context.RefrescaValorsTaulaINI();
-    texte = TextOpcionsArticleEmpresa(&context);
-    EXPECT_TRUE(texte.contains(QString::fromUtf8("Tallas y colores: sí")));
-    EXPECT_TRUE(texte.contains(QString::fromUtf8("Códigos adicionales (EAN y otros): sí")));
-    EXPECT_TRUE(texte.contains(QString::fromUtf8("Baremos de precios: no")));
-}
 
 }  // namespace
 

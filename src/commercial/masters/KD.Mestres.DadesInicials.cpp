@@ -84,32 +84,3 @@ bool CaracterValidCodiMitja(QChar parCaracter)
     return (c >= 0x20 && c <= u',') || c == u'.' || c == u'/' || (c >= u':' && c <= 255);
 }
 
-QString TextOpcionsArticleEmpresa(tZ72DadesDeThread* parThread)
-{
-    if (!parThread || !parThread->GetConnexioEmpresa().Connected())
-        return QString();
-    struct Opcio {
-        const char* camp;
-        const char* nom;
-    };
-    static const Opcio opcions[] = {
-        {"I_TALL_COL", "Tallas y colores"},     {"I_COD_ADI", "Códigos adicionales (EAN y otros)"},
-        {"I_ART_BAR", "Baremos de precios"},    {"I_PREC_ESP", "Precios especiales"},
-        {"I_MULTIALM", "Varios almacenes"},
-    };
-    QString texte = QStringLiteral("La ventana de opciones de la empresa todavía no está disponible.\n\n"
-                                   "Opciones de los artículos en esta empresa:\n");
-    QStringList activar;
-    for (const Opcio& o : opcions) {
-        const bool activa = ValorOpcio(parThread, QString::fromLatin1(o.camp)).trimmed().toUpper() == QLatin1String("S");
-        texte += QStringLiteral("  - %1: %2\n").arg(QString::fromUtf8(o.nom), activa ? QStringLiteral("sí") : QStringLiteral("no"));
-        activar << QStringLiteral("%1='S'").arg(QString::fromLatin1(o.camp));
-    }
-    texte += QStringLiteral("\nMientras tanto, un supervisor puede activarlas en la consola SQL de soporte "
-                            "(Mayús+Alt+Ctrl y clic en el logotipo de la ventana principal) con la sentencia\n"
-                            "UPDATE KDINI SET ") +
-             activar.join(QStringLiteral(", ")) +
-             QStringLiteral("\n(solo las que necesite) y volviendo a abrir la empresa; la ficha de artículos "
-                            "muestra entonces su página de opciones.");
-    return texte;
-}

@@ -38,7 +38,3 @@ bool CaracterValidCodiMitja(QChar parCaracter);
 // Text id of the refusal to delete a payment means.
 inline constexpr int TextMitjaNoEsborrable = 30017;
 
-// What the company settings window will switch on, said while that window is still to come:
-// each article option with its state in the open company and the support console statement
-// that switches the options on (empty without an open company).
-QString TextOpcionsArticleEmpresa(tZ72DadesDeThread* parThread);

@@ -630,9 +630,6 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             noImpres();
         }
         finalitza();
-    } else if (destiDemanat == tZ72DestiLlistaMergeRTFJovraste) {
-        MissatgeText(L("La combinación de cartas RTF no está disponible todavía."));
-        noImpres();
     } else if (destiDemanat == tZ72DestiLlistaExporta) {
         int tipus = tLLTDIExportPDF;
         if (parOpcions.ExisteixOpcio(L("{TipoExportacion}")))

@@ -30,7 +30,7 @@ enum tZ72DestiLlista : quint8 {
     tZ72DestiLlistaExportaSerialitzat = 4,
     tZ72DestiLlistaCorrespondencia = 5,
     tZ72DestiLlistaPrimeraPlanaACanvas = 6,
-    tZ72DestiLlistaMergeRTFJovraste = 7,
+    // 7 is not used: letters are merged by the correspondence itself.
     tZ72DestiLlistaGenerador = 8,
 };
 
