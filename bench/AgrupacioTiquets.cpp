@@ -114,13 +114,37 @@ void BM_AgrupacioTiquets(benchmark::State& state)
 void BM_AcumulaLinia(benchmark::State& state)
 {
     const int linies = Entorn("QUORVA_BENCH_MERGED", 150000);
+    double acumular = 0, terra = 0;
     for (auto _ : state) {
+        const auto t0 = Rellotge::now();
         tVQFATILiniesAcumulables t;
         for (int i = 0; i < linies; ++i)
             t.AcumulaLinia(QStringLiteral("A%1").arg(i % 3000), 1, 0, QStringLiteral("ART"), Money(), Money(),
                            Money::fromInteger(1), Money::fromInteger(1 + i % 2), 0);
         benchmark::DoNotOptimize(t.Linies.size());
+        acumular = Segons(t0);
+        // The floor: the same lines summed into a hash by article, VAT type and discount (quantity
+        // and quantity x price), then put in article order.
+        const auto t1 = Rellotge::now();
+        struct Suma {
+            Money Quantitat, Import;
+        };
+        const int tipusIva = 1, dto = 0;
+        QHash<std::pair<QString, int>, Suma> sumes;
+        for (int i = 0; i < linies; ++i) {
+            const Money quantitat = Money::fromInteger(1 + i % 2);
+            Suma& s = sumes[{QStringLiteral("A%1").arg(i % 3000), tipusIva * 1000 + dto}];
+            s.Quantitat += quantitat;
+            s.Import += quantitat;  // a unit price of 1
+        }
+        auto ordre = sumes.keys();
+        std::sort(ordre.begin(), ordre.end());
+        benchmark::DoNotOptimize(ordre.size());
+        terra = Segons(t1);
     }
+    state.counters["accumulate_s"] = acumular;
+    state.counters["floor_s"] = terra;
+    state.counters["ratio"] = terra > 0 ? acumular / terra : 0;
     state.SetLabel(std::to_string(linies) + " lines over 3000 articles");
 }
 

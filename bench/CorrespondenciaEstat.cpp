@@ -7,7 +7,8 @@
 // 200, ten top folders and the rest below them): a content search from the root through every
 // folder for a word no text holds. Floors in the same run: a keyed page read of the same SPOOLER
 // (the next 101 rows by number) and the same text blobs read alone. On embedded Firebird and on
-// the MariaDB test server (address from the file named by QUORVA_TEST_ENV; skipped when absent). It
+// the MariaDB test server (address from the file named by QUORVA_TEST_ENV; skipped when absent). The
+// delete has its own floor: the queue filled again and the same rows deleted by one bare DELETE. It
 // prints times and ratios; it never fails.
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
@@ -250,6 +251,20 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     const double esborra = Ms(t0);
     if (!esborrat)
         std::fprintf(stderr, "  deletion: %s\n", qPrintable(error));
+    // Its floor: the same rows, the queue filled again, deleted by one bare statement.
+    double esborraTerra = 0;
+    qint64 esborratsTerra = 0;
+    if (OmpleSpooler(k, mysql)) {
+        const auto t1 = std::chrono::steady_clock::now();
+        if (k.ExecSQL(QStringLiteral("DELETE FROM SPOOLER WHERE S_ESTADO IN ('S','Z') AND S_DIAHORA<:LIMIT"),
+                      {{QStringLiteral("LIMIT"), QStringLiteral("20250101")}})) {
+            esborratsTerra = k.RowsAffected();
+            if (!k.AutoCommit())
+                k.Commit();
+            esborraTerra = Ms(t1);
+        } else
+            std::fprintf(stderr, "  floor deletion: %s\n", qPrintable(k.LastError().toString()));
+    }
 
     const double o = Mediana(obrir), s = Mediana(ordena), t = Mediana(cerca);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
@@ -257,8 +272,10 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     std::printf("  %-16s open the state page          %9.2f ms  x%.1f   (attention: %s, first page %d rows)\n", "", o,
                 ratio(o, pagina), qPrintable(serie), filesPrimera);
     std::printf("  %-16s sort by the shown subject    %9.2f ms  x%.1f\n", "", s, ratio(s, pagina));
-    std::printf("  %-16s delete old sendings          %9.2f ms  x%.1f   (%lld rows)\n", "", esborra, ratio(esborra, pagina),
-                static_cast<long long>(esborrats));
+    std::printf("  %-16s delete old sendings          %9.2f ms  x%.1f of one bare DELETE of the same rows (%.2f ms)   "
+                "(%lld rows; floor %lld)\n",
+                "", esborra, ratio(esborra, esborraTerra), esborraTerra, static_cast<long long>(esborrats),
+                static_cast<long long>(esborratsTerra));
     std::printf("  %-16s content search, %d texts     %9.2f ms  x%.1f of the blobs read alone (%.2f ms, %lld kB); "
                 "%d folders, %d found\n",
                 "", kTextos, t, ratio(t, blobs), blobs, static_cast<long long>(bytes / 1024), carpetesVistes, coincidents);

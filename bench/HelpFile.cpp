@@ -1,5 +1,6 @@
 // The help file: the anchor table of a large string table, a word search in a large word index,
-// and a chapter of 200 topics printed to PDF; each beside its floor, in the same run.
+// and a chapter of 200 topics printed to PDF; each beside its floor, in the same run. Each floor
+// has its own row and is also measured beside its work, whose row prints floor_ms and the ratio.
 #include "Z72.Help.Cerca.h"
 #include "Z72.Help.HtmlHelpQ8ViewerFinestra.h"
 #include "Z72.Help.Magatzem.h"
@@ -16,7 +17,32 @@
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
+
+double Ms(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The mean time of a step run n times, in milliseconds.
+template <class F>
+double MitjanaMs(int n, F&& pas)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        pas();
+    return Ms(t0) / n;
+}
+
+// The counters of a work row timed by the benchmark's own loop: its floor and the ratio.
+void PosaRatio(benchmark::State& state, double parTotalMs, double parTerraMs)
+{
+    const double ms = state.iterations() > 0 ? parTotalMs / double(state.iterations()) : 0;
+    state.counters["floor_ms"] = parTerraMs;
+    state.counters["ratio"] = parTerraMs > 0 ? ms / parTerraMs : 0;
+}
 
 QApplication& aplicacio()
 {
@@ -43,26 +69,33 @@ QByteArray taulaStrings(int n)
     return b;
 }
 
+// Floor: the same bytes split at their zeros, nothing else.
+void TerraTaula(const QByteArray& strings)
+{
+    const QList<QByteArray> parts = strings.split('\0');
+    benchmark::DoNotOptimize(parts);
+}
+
 void BM_TaulaIDH20000(benchmark::State& state)
 {
     const QByteArray strings = taulaStrings(20000);
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         QStringList a, p;
         LlegeixTaulaIDH(strings, a, p);
         benchmark::DoNotOptimize(a);
     }
+    const double total = Ms(t0);
+    PosaRatio(state, total, MitjanaMs(20, [&] { TerraTaula(strings); }));
     state.counters["bytes"] = double(strings.size());
 }
 BENCHMARK(BM_TaulaIDH20000)->Unit(benchmark::kMillisecond);
 
-// Floor: the same bytes split at their zeros, nothing else.
 void BM_TaulaIDH20000_Terra(benchmark::State& state)
 {
     const QByteArray strings = taulaStrings(20000);
-    for (auto _ : state) {
-        const QList<QByteArray> parts = strings.split('\0');
-        benchmark::DoNotOptimize(parts);
-    }
+    for (auto _ : state)
+        TerraTaula(strings);
 }
 BENCHMARK(BM_TaulaIDH20000_Terra)->Unit(benchmark::kMillisecond);
 
@@ -81,11 +114,14 @@ QByteArray index5MB()
 void BM_CercaIndex5MB(benchmark::State& state)
 {
     const QByteArray index = index5MB();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         QStringList r;
         BuscaParaulaIndex(index, QStringLiteral("ultima"), r);
         benchmark::DoNotOptimize(r);
     }
+    const double total = Ms(t0);
+    PosaRatio(state, total, MitjanaMs(20, [&] { benchmark::DoNotOptimize(index.indexOf("\"ultima ")); }));
     state.counters["MB"] = double(index.size()) / (1024 * 1024);
 }
 BENCHMARK(BM_CercaIndex5MB)->Unit(benchmark::kMillisecond);
@@ -161,6 +197,22 @@ void imprimeixAPdf(QPrinter& p, const QString& fitxer)
     p.setOutputFileName(fitxer);
 }
 
+// Floor: the same 200 pages read, joined once and printed to PDF.
+void TerraCapitol(const QString& pdf)
+{
+    QByteArray junts;
+    for (int i = 1; i <= 200; ++i) {
+        QByteArray b;
+        LlegeixEntradaAjuda(QStringLiteral("idh_%1.htm").arg(i, 5, 10, QLatin1Char('0')), b);
+        junts += b;
+    }
+    QTextDocument doc;
+    doc.setHtml(QString::fromLatin1(junts));
+    QPrinter p(QPrinter::HighResolution);
+    imprimeixAPdf(p, pdf);
+    doc.print(&p);
+}
+
 void BM_CapitolDe200TemesAPdf(benchmark::State& state)
 {
     FitxerCapitol& f = fitxerCapitol();
@@ -173,15 +225,18 @@ void BM_CapitolDe200TemesAPdf(benchmark::State& state)
     TDadesHelp dades;
     auto* finestra = new TZ72HELP3F(nullptr, dades);
     finestra->CarregaHelpContext(QString(), 150, false);
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
         finestra->ImprimeixCapitol();
+    const double total = Ms(t0);
     state.counters["PDF_KB"] = double(QFileInfo(pdf).size()) / 1024;
     delete finestra;
     TZ72HELP3F::OnPreparaImpressora = nullptr;
+    const QString terra = f.Arrel.filePath(QStringLiteral("terra.pdf"));
+    PosaRatio(state, total, MitjanaMs(2, [&] { TerraCapitol(terra); }));
 }
 BENCHMARK(BM_CapitolDe200TemesAPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Floor: the same 200 pages read, joined once and printed to PDF.
 void BM_CapitolDe200TemesAPdf_Terra(benchmark::State& state)
 {
     FitxerCapitol& f = fitxerCapitol();
@@ -190,19 +245,8 @@ void BM_CapitolDe200TemesAPdf_Terra(benchmark::State& state)
         return;
     }
     const QString pdf = f.Arrel.filePath(QStringLiteral("terra.pdf"));
-    for (auto _ : state) {
-        QByteArray junts;
-        for (int i = 1; i <= 200; ++i) {
-            QByteArray b;
-            LlegeixEntradaAjuda(QStringLiteral("idh_%1.htm").arg(i, 5, 10, QLatin1Char('0')), b);
-            junts += b;
-        }
-        QTextDocument doc;
-        doc.setHtml(QString::fromLatin1(junts));
-        QPrinter p(QPrinter::HighResolution);
-        imprimeixAPdf(p, pdf);
-        doc.print(&p);
-    }
+    for (auto _ : state)
+        TerraCapitol(pdf);
 }
 BENCHMARK(BM_CapitolDe200TemesAPdf_Terra)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

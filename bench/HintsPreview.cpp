@@ -1,7 +1,8 @@
 // Record cards of report previews: a sales-lines report of 100,000 lines (about 50 hinted
 // customer numbers a page) run to its last page on a canvas with the commercial recognition
 // hooked in, beside the same run without any hook (the floor) and their ratio; and the hit
-// lookup of one mouse move over a page of 50 hint areas.
+// lookup of one mouse move over a page of 50 hint areas, beside its floor in the same run (the same
+// areas walked by a bare loop and the provider asked for the one hit) and their ratio.
 #include "KD.Calc.Schema.h"
 #include "KD.Defs.HintAPreview.h"
 #include "KD.Defs.ImportsLinia.h"
@@ -147,8 +148,30 @@ void BM_CercaAreaHint(benchmark::State& state)
         return true;
     };
     tZ72DadesHintPreview d;
+    const QPoint punt(80, 40 + 49 * 20 + 5);
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BuscaCampHint(doc, QPoint(80, 40 + 49 * 20 + 5), d));
+        benchmark::DoNotOptimize(BuscaCampHint(doc, punt, d));
+    const double cerca = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    // The floor: the same lookups by a bare walk of the areas and one question to the provider.
+    const auto n = state.iterations();
+    t0 = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount k = 0; k < n; ++k) {
+        int trobada = -1;
+        for (int i = 0; i < v.ValorsLeft.size(); ++i)
+            if (punt.x() >= v.ValorsLeft[i] && punt.x() <= v.ValorsRight[i] && punt.y() >= v.ValorsTop[i] &&
+                punt.y() <= v.ValorsBottom[i]) {
+                tZ72DadesHintPreview dades;
+                if (ProveidorHintPreview(v.Taula[i], v.Clau[i], dades)) {
+                    trobada = i;
+                    break;
+                }
+            }
+        benchmark::DoNotOptimize(trobada);
+    }
+    const double terra = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["floor_ns"] = n > 0 ? terra / double(n) : 0;
+    state.counters["ratio"] = terra > 0 ? cerca / terra : 0;
     ProveidorHintPreview = nullptr;
 }
 BENCHMARK(BM_CercaAreaHint);

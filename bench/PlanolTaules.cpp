@@ -3,9 +3,12 @@
 // - the live map's refresh of 300 tables in 10 zones with 600 open documents and 20,000 lines:
 //   the states query, their application to the tables and the repaint of the pictures that
 //   changed (target under 300 ms); its floor, the same statement read to its end by a bare loop;
-// - the save and the load of a plan of 20 zones of 300 objects each;
-// - the redraw of a zone of 200 round tables of 8 chairs at 1920 x 1080 after a resize.
-// It prints figures beside their floor; it never fails.
+// - the save and the load of a plan of 20 zones of 300 objects each; their floors, the same rows
+//   replaced in one transaction by one DELETE and one prepared INSERT, and read back to their end by
+//   one SELECT;
+// - the redraw of a zone of 200 round tables of 8 chairs at 1920 x 1080 after a resize; its floor,
+//   200 ready pictures copied onto the screen.
+// It prints figures beside their floor and the ratio of each; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
 #include "VQ.Taules.Dibuix.h"
@@ -141,28 +144,73 @@ void BM_GravaICarregaPla(benchmark::State& state)
         }
         pla << zona;
     }
-    double grava = 1e9, carrega = 1e9;
-    // The floor of the save: the same number of rows deleted and inserted by one statement each.
-    double terra = 1e9;
+    int files = 20;
+    for (const tVQZonaPla& z : pla)
+        files += int(z.Objectes.size());
+    double grava = 1e9, carrega = 1e9, terraGrava = 1e9, terraCarrega = 1e9;
     for (auto _ : state) {
+        // The floor of the save: the same number of rows, every column bound, replacing the table in
+        // one transaction through one DELETE and one prepared INSERT.
         auto t0 = Rellotge::now();
+        {
+            dal::Transaction t(e->C());
+            t.Start();
+            e->C().ExecSQL(QStringLiteral("DELETE FROM KDMES"), {}, &t);
+            dal::Query ins(e->C(),
+                           QStringLiteral("INSERT INTO KDMES (M_ID,M_TIPO_REG,M_ZONA,M_NUMERO,M_NOMBRE,M_PERSONAS,M_PER_IZQ,"
+                                          "M_PER_DER,M_PER_INF,M_PER_ANG,M_TARIFA,M_SIS_FACT,M_FORMA,M_DIBUJO,M_COLOR,"
+                                          "M_LAPIZ_AN,M_LAPIZ_CO,M_PARED_AN,M_POS_HOR,M_POS_VER,M_ANCHURA,M_ALTURA) VALUES "
+                                          "(:M_ID,:M_TIPO_REG,:M_ZONA,:M_NUMERO,:M_NOMBRE,:M_PERSONAS,:M_PER_IZQ,:M_PER_DER,"
+                                          ":M_PER_INF,:M_PER_ANG,:M_TARIFA,:M_SIS_FACT,:M_FORMA,:M_DIBUJO,:M_COLOR,"
+                                          ":M_LAPIZ_AN,:M_LAPIZ_CO,:M_PARED_AN,:M_POS_HOR,:M_POS_VER,:M_ANCHURA,:M_ALTURA)"),
+                           &t);
+            const qsizetype columnes = ins.ParamNames().size();
+            for (int i = 1; i <= files; ++i) {
+                for (qsizetype k = 0; k < columnes; ++k)
+                    ins.SetParamAt(k, 0);
+                ins.SetParamAt(0, i);
+                ins.SetParamAt(1, i <= 20 ? QStringLiteral("Z") : QStringLiteral("M"));
+                ins.SetParamAt(2, i <= 20 ? i - 1 : (i - 21) / 300);
+                ins.SetParamAt(4, QString());
+                ins.SetParamAt(11, QString());
+                ins.SetParamAt(14, QString());
+                ins.SetParamAt(16, QString());
+                if (!ins.Exec()) {
+                    state.SkipWithError(ins.LastError().message.toStdString().c_str());
+                    return;
+                }
+            }
+            t.Commit();
+        }
+        terraGrava = std::min(terraGrava, Segons(t0));
+        t0 = Rellotge::now();
         GravaPla(e->C(), pla);
         grava = std::min(grava, Segons(t0));
+        // The floor of the load: the same rows read to their end, every column taken.
+        t0 = Rellotge::now();
+        {
+            dal::Query q(e->C(), QStringLiteral("SELECT * FROM KDMES ORDER BY M_ZONA,M_ID"));
+            int valors = 0;
+            for (q.Open(); !q.Eof(); q.Next())
+                for (int k = 0; k < q.FieldCount(); ++k)
+                    valors += q.Value(k).isNull() ? 0 : 1;
+            benchmark::DoNotOptimize(valors);
+        }
+        terraCarrega = std::min(terraCarrega, Segons(t0));
         t0 = Rellotge::now();
         benchmark::DoNotOptimize(CarregaPla(e->C()));
         carrega = std::min(carrega, Segons(t0));
-        t0 = Rellotge::now();
-        dal::Query q(e->C(), QStringLiteral("SELECT COUNT(*),MAX(M_POS_HOR) FROM KDMES"));
-        q.Open();
-        benchmark::DoNotOptimize(q.Value(0));
-        q.Close();
-        terra = std::min(terra, Segons(t0));
     }
-    std::printf("plan of 20 zones x 300 objects: save %.1f ms, load %.1f ms; floor (one pass over the rows) %.1f ms\n",
-                grava * 1000, carrega * 1000, terra * 1000);
+    const double ratioGrava = terraGrava > 0 ? grava / terraGrava : 0, ratioCarrega = terraCarrega > 0 ? carrega / terraCarrega : 0;
+    std::printf("plan of 20 zones x 300 objects (%d rows): save %.1f ms, floor (one DELETE and one prepared INSERT) %.1f ms, "
+                "ratio %.2f; load %.1f ms, floor (the rows read) %.1f ms, ratio %.2f\n",
+                files, grava * 1000, terraGrava * 1000, ratioGrava, carrega * 1000, terraCarrega * 1000, ratioCarrega);
     state.counters["save_ms"] = grava * 1000;
+    state.counters["save_floor_ms"] = terraGrava * 1000;
+    state.counters["save_ratio"] = ratioGrava;
     state.counters["load_ms"] = carrega * 1000;
-    state.counters["floor_ms"] = terra * 1000;
+    state.counters["load_floor_ms"] = terraCarrega * 1000;
+    state.counters["load_ratio"] = ratioCarrega;
 }
 BENCHMARK(BM_GravaICarregaPla)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -199,10 +247,11 @@ void BM_RedibuixaZona(benchmark::State& state)
         }
         millor = std::min(millor, Segons(t0));
     }
-    std::printf("redraw of 200 round 8-chair tables at 1920x1080: %.1f ms; floor (ready pictures copied) %.1f ms\n",
-                millor * 1000, terra * 1000);
+    std::printf("redraw of 200 round 8-chair tables at 1920x1080: %.1f ms; floor (ready pictures copied) %.1f ms; ratio %.2f\n",
+                millor * 1000, terra * 1000, terra > 0 ? millor / terra : 0.0);
     state.counters["ms"] = millor * 1000;
     state.counters["floor_ms"] = terra * 1000;
+    state.counters["ratio"] = terra > 0 ? millor / terra : 0;
 }
 BENCHMARK(BM_RedibuixaZona)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 #include "Llistats.Motor.Document.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -11,9 +13,11 @@
 
 // The report designer on a report of 1,000 formulas over 20 bands, offscreen: a zoom change (every
 // sprite laid out again), a rubber band dragged across all bands (every item marked), the property
-// panel rebuilt for 300 selected items, and the expression check after one edit. The last prints,
-// beside its time, its floor measured in the same run: the same 1,000 expressions compiled into a
-// bare evaluator (x_bare: the check's time over it).
+// panel rebuilt for 300 selected items, and the expression check after one edit. The first three
+// print, beside their time, their floor measured in the same run: the same 1,000 items painted once
+// by their own painting onto a picture of each band (floor_ms, and ratio: the step over it). The
+// last prints its floor: the same 1,000 expressions compiled into a bare evaluator (x_bare: the
+// check's time over it).
 namespace {
 
 QApplication& aplicacio() {
@@ -57,13 +61,46 @@ Dissenyador& dissenyador() {
     return d;
 }
 
+double Ms(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The floor: every band's items painted by their own painting onto a picture of the band.
+double PintaItemsMs(Dissenyador& d) {
+    const auto zones = d.f.Zones();
+    const int voltes = 5;
+    int pintats = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int v = 0; v < voltes; ++v)
+        for (tLLSpriteZonaAmbSprites* z : zones) {
+            QImage imatge(z->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+            imatge.fill(Qt::white);
+            QPainter p(&imatge);
+            for (tLLSprite* s : z->LlistaSprites->Items()) {
+                s->DibuixaSprite(p);
+                ++pintats;
+            }
+        }
+    benchmark::DoNotOptimize(pintats);
+    return Ms(t0) / voltes;
+}
+
+void PosaRatio(benchmark::State& state, Dissenyador& d, double parTotalMs) {
+    const double ms = state.iterations() > 0 ? parTotalMs / double(state.iterations()) : 0;
+    const double terra = PintaItemsMs(d);
+    state.counters["floor_ms"] = terra;
+    state.counters["ratio"] = terra > 0 ? ms / terra : 0;
+}
+
 void BM_SetZoom(benchmark::State& state) {
     auto& d = dissenyador();
     int z = 78;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         z = z == 78 ? 100 : 78;
         d.f.SetZoom(z);
     }
+    PosaRatio(state, d, Ms(t0));
     state.counters["items"] = 1000;
 }
 BENCHMARK(BM_SetZoom)->Unit(benchmark::kMillisecond);
@@ -73,12 +110,14 @@ void BM_RubberBandAcrossAllBands(benchmark::State& state) {
     const auto zones = d.f.Zones();
     tLLSpriteZonaAmbSprites* primera = zones.first();
     const int finalY = zones[zones.size() - 2]->y() + zones[zones.size() - 2]->height() - 1 - primera->y();
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         // From the empty right edge of the first band to the left edge of the last.
         primera->PremRatoli(Qt::LeftButton, {}, d.f.PanelInforme->width() - 2, 1);
         primera->MouRatoli(Qt::LeftButton, {}, 0, finalY);
         primera->DeixaRatoli(Qt::LeftButton, {}, 0, finalY);
     }
+    PosaRatio(state, d, Ms(t0));
     int marcats = 0;
     for (auto* z : d.f.Zones())
         for (tLLSprite* s : z->LlistaSprites->Items()) marcats += s->EstaSpriteMarcat() != tLLSpriteSPRM_No;
@@ -99,7 +138,9 @@ void BM_PropertyPanel300Items(benchmark::State& state) {
             ++n;
         }
     est->fSemafor = false;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) d.f.DialegPropietats->CarregaPropietats();
+    PosaRatio(state, d, Ms(t0));
     state.counters["selected"] = double(d.f.DialegPropietats->ObjectesReferenciats.size());
 }
 BENCHMARK(BM_PropertyPanel300Items)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // - lines pasted into an empty document from the clipboard text (read, validated as typed,
 //   amounts computed again): 500 lines against 10, per line and as a ratio;
 // - the pending-documents list filled from 1,000 open documents against 10;
-// beside each, its floor: a primary-key read of one open document in the same run, and the ratio.
+// beside each, its floor in the same run and the ratio: for the paste, the articles of its 500 lines
+// read as one set by one statement; for the list, a primary-key read of one open document.
 // It prints figures; it never fails.
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
@@ -143,12 +144,15 @@ public:
     Empresa* fEmpresa = nullptr;
 };
 
+// The article of each of n pasted lines.
+int ArticleLinia(int i) { return 1 + (i * 7) % kArticles; }
+
 // The clipboard text of n lines of articles in three VAT bands.
 QByteArray TextLinies(int n)
 {
     QList<QStringList> l;
     for (int i = 0; i < n; ++i) {
-        const int a = 1 + (i * 7) % kArticles;
+        const int a = ArticleLinia(i);
         l.append({Codi(a), QStringLiteral("ARTICULO %1").arg(a), QString(), QString::number(1 + a % 3), QString(),
                   QStringLiteral("2"), MonedaAText(Money::fromInteger(1 + a % 50)), QString(), QStringLiteral("100"),
                   QString(), QString(), QString()});
@@ -247,7 +251,36 @@ void BM_ClauPrimaria(benchmark::State& state)
     state.SetLabel(motor.fEmpresa->nom.toStdString() + " primary key");
 }
 
+// The floor of a paste: the articles of its n lines read as one set, by one statement.
+void BM_ConjuntArticles(benchmark::State& state)
+{
+    MotorActiu motor(state);
+    if (!motor.fEmpresa)
+        return;
+    const int n = int(state.range(1));
+    QStringList marques;
+    for (int i = 0; i < n; ++i)
+        marques << QStringLiteral(":c%1").arg(i);
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                 QStringLiteral("SELECT A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1 FROM KDART WHERE A_CODIGO IN (%1)")
+                     .arg(marques.join(u',')));
+    for (int i = 0; i < n; ++i)
+        q.SetParam(QStringLiteral("c%1").arg(i), Codi(ArticleLinia(i)));
+    for (auto _ : state) {
+        int files = 0;
+        for (q.Open(); !q.Eof(); q.Next())
+            files += q.Value(0).isNull() ? 0 : 1;
+        q.Close();
+        if (files != n) {
+            state.SkipWithError("articles missing");
+            return;
+        }
+    }
+    state.SetLabel(motor.fEmpresa->nom.toStdString() + " set " + std::to_string(n));
+}
+
 BENCHMARK(BM_ClauPrimaria)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_ConjuntArticles)->Args({0, 500})->Args({1, 500})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Pega)->ArgsProduct({{0, 1}, {10, 500}})->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(BM_Pendents)->ArgsProduct({{0, 1}, {10, 1000}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
@@ -273,16 +306,17 @@ int main(int argc, char** argv)
     Ratios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto temps = [&](const std::string& clau) { return reporter.temps.count(clau) ? reporter.temps[clau] : 0.0; };
-    std::printf("\nFloor: a primary-key read of one open document in the same run.\n");
+    std::printf("\nFloors in the same run: the paste's 500 articles read as one set; a primary-key read of one open "
+                "document for the list.\n");
     for (const Empresa& e : Empreses()) {
         const std::string m = e.nom.toStdString();
-        const double floor = temps(m + " primary key");
+        const double floor = temps(m + " primary key"), conjunt = temps(m + " set 500");
         const double p10 = temps(m + " paste 10"), p500 = temps(m + " paste 500");
         const double l10 = temps(m + " pending 10"), l1000 = temps(m + " pending 1000");
         std::printf("  %-16s paste 500 lines %9.2f ms (%.3f ms a line)   10 lines %8.2f ms   ratio %6.1f   floor %7.1f us   "
-                    "x floor %.0f\n",
-                    m.c_str(), p500 / 1000.0, p500 / 500000.0, p10 / 1000.0, p10 > 0 ? p500 / p10 : 0.0, floor,
-                    floor > 0 ? p500 / floor : 0.0);
+                    "x floor %.1f\n",
+                    m.c_str(), p500 / 1000.0, p500 / 500000.0, p10 / 1000.0, p10 > 0 ? p500 / p10 : 0.0, conjunt,
+                    conjunt > 0 ? p500 / conjunt : 0.0);
         std::printf("  %-16s pending 1,000 docs %7.2f ms   10 docs %8.2f ms   ratio %6.1f   floor %7.1f us   x floor %.0f\n",
                     m.c_str(), l1000 / 1000.0, l10 / 1000.0, l10 > 0 ? l1000 / l10 : 0.0, floor,
                     floor > 0 ? l1000 / floor : 0.0);
