@@ -156,13 +156,15 @@ void BM_CercaAreaHint(benchmark::State& state)
     // The floor: the same lookups by a bare walk of the areas and one question to the provider.
     const auto n = state.iterations();
     t0 = std::chrono::steady_clock::now();
+    const auto& arees = v;
+    tZ72DadesHintPreview dades;
     for (benchmark::IterationCount k = 0; k < n; ++k) {
         int trobada = -1;
-        for (int i = 0; i < v.ValorsLeft.size(); ++i)
-            if (punt.x() >= v.ValorsLeft[i] && punt.x() <= v.ValorsRight[i] && punt.y() >= v.ValorsTop[i] &&
-                punt.y() <= v.ValorsBottom[i]) {
-                tZ72DadesHintPreview dades;
-                if (ProveidorHintPreview(v.Taula[i], v.Clau[i], dades)) {
+        for (int i = 0; i < arees.ValorsLeft.size(); ++i)
+            if (punt.x() >= arees.ValorsLeft[i] && punt.x() <= arees.ValorsRight[i] && punt.y() >= arees.ValorsTop[i] &&
+                punt.y() <= arees.ValorsBottom[i]) {
+                dades = {};
+                if (ProveidorHintPreview(arees.Taula[i], arees.Clau[i], dades)) {
                     trobada = i;
                     break;
                 }

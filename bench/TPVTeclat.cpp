@@ -251,27 +251,30 @@ void BM_ClauPrimaria(benchmark::State& state)
     state.SetLabel(motor.fEmpresa->nom.toStdString() + " primary key");
 }
 
-// The floor of a paste: the articles of its n lines read as one set, by one statement.
+// The floor of a paste: the articles of its n lines read as one set, by one statement over the
+// range of codes they span (an IN list of 500 codes is slower on Firebird than the whole range).
 void BM_ConjuntArticles(benchmark::State& state)
 {
     MotorActiu motor(state);
     if (!motor.fEmpresa)
         return;
     const int n = int(state.range(1));
-    QStringList marques;
-    for (int i = 0; i < n; ++i)
-        marques << QStringLiteral(":c%1").arg(i);
+    QString primer = Codi(ArticleLinia(0)), darrer = primer;
+    for (int i = 1; i < n; ++i) {
+        primer = std::min(primer, Codi(ArticleLinia(i)));
+        darrer = std::max(darrer, Codi(ArticleLinia(i)));
+    }
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
-                 QStringLiteral("SELECT A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1 FROM KDART WHERE A_CODIGO IN (%1)")
-                     .arg(marques.join(u',')));
-    for (int i = 0; i < n; ++i)
-        q.SetParam(QStringLiteral("c%1").arg(i), Codi(ArticleLinia(i)));
+                 QStringLiteral("SELECT A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1 FROM KDART WHERE A_CODIGO "
+                                "BETWEEN :a AND :b"));
+    q.SetParam(QStringLiteral("a"), primer);
+    q.SetParam(QStringLiteral("b"), darrer);
     for (auto _ : state) {
         int files = 0;
         for (q.Open(); !q.Eof(); q.Next())
             files += q.Value(0).isNull() ? 0 : 1;
         q.Close();
-        if (files != n) {
+        if (files < n) {
             state.SkipWithError("articles missing");
             return;
         }
