@@ -4,7 +4,7 @@
 //   amounts computed again): 500 lines against 10, per line and as a ratio;
 // - the pending-documents list filled from 1,000 open documents against 10;
 // beside each, its floor in the same run and the ratio: for the paste, the articles of its 500 lines
-// read as one set by one statement; for the list, a primary-key read of one open document.
+// read as one set by one statement; for the list, the same open documents read as one set.
 // It prints figures; it never fails.
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
@@ -282,10 +282,37 @@ void BM_ConjuntArticles(benchmark::State& state)
     state.SetLabel(motor.fEmpresa->nom.toStdString() + " set " + std::to_string(n));
 }
 
+// The floor of the pending list: its n open documents read as one set, by one bare statement.
+void BM_ConjuntDocuments(benchmark::State& state)
+{
+    MotorActiu motor(state);
+    if (!motor.fEmpresa)
+        return;
+    const int n = int(state.range(1));
+    if (!OmpleDocuments(*motor.fEmpresa, n)) {
+        state.SkipWithError("documents not stored");
+        return;
+    }
+    dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                 QStringLiteral("SELECT V_NUM_CAP,V_MESA,V_NOMBRE,V_TOTAL,V_NUM_DOC,V_VEN_CAM,V_ESTADO,V_TIP_DOC FROM KDTPV"));
+    for (auto _ : state) {
+        int files = 0;
+        for (q.Open(); !q.Eof(); q.Next())
+            files += q.Value(0).isNull() ? 0 : 1;
+        q.Close();
+        if (files != n) {
+            state.SkipWithError("wrong documents");
+            return;
+        }
+    }
+    state.SetLabel(motor.fEmpresa->nom.toStdString() + " documents " + std::to_string(n));
+}
+
 BENCHMARK(BM_ClauPrimaria)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_ConjuntArticles)->Args({0, 500})->Args({1, 500})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Pega)->ArgsProduct({{0, 1}, {10, 500}})->Unit(benchmark::kMillisecond)->MinTime(0.1);
 BENCHMARK(BM_Pendents)->ArgsProduct({{0, 1}, {10, 1000}})->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ConjuntDocuments)->Args({0, 1000})->Args({1, 1000})->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 class Ratios : public benchmark::ConsoleReporter {
 public:
@@ -309,20 +336,22 @@ int main(int argc, char** argv)
     Ratios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto temps = [&](const std::string& clau) { return reporter.temps.count(clau) ? reporter.temps[clau] : 0.0; };
-    std::printf("\nFloors in the same run: the paste's 500 articles read as one set; a primary-key read of one open "
-                "document for the list.\n");
+    std::printf("\nFloors in the same run: the paste's 500 articles read as one set; the list's 1,000 open documents "
+                "read as one set (a primary-key read of one document beside them).\n");
     for (const Empresa& e : Empreses()) {
         const std::string m = e.nom.toStdString();
-        const double floor = temps(m + " primary key"), conjunt = temps(m + " set 500");
+        const double clau = temps(m + " primary key"), conjunt = temps(m + " set 500"),
+                     documents = temps(m + " documents 1000");
         const double p10 = temps(m + " paste 10"), p500 = temps(m + " paste 500");
         const double l10 = temps(m + " pending 10"), l1000 = temps(m + " pending 1000");
         std::printf("  %-16s paste 500 lines %9.2f ms (%.3f ms a line)   10 lines %8.2f ms   ratio %6.1f   floor %7.1f us   "
                     "x floor %.1f\n",
                     m.c_str(), p500 / 1000.0, p500 / 500000.0, p10 / 1000.0, p10 > 0 ? p500 / p10 : 0.0, conjunt,
                     conjunt > 0 ? p500 / conjunt : 0.0);
-        std::printf("  %-16s pending 1,000 docs %7.2f ms   10 docs %8.2f ms   ratio %6.1f   floor %7.1f us   x floor %.0f\n",
-                    m.c_str(), l1000 / 1000.0, l10 / 1000.0, l10 > 0 ? l1000 / l10 : 0.0, floor,
-                    floor > 0 ? l1000 / floor : 0.0);
+        std::printf("  %-16s pending 1,000 docs %7.2f ms   10 docs %8.2f ms   ratio %6.1f   floor %7.1f us   x floor %.1f   "
+                    "(primary key %.1f us)\n",
+                    m.c_str(), l1000 / 1000.0, l10 / 1000.0, l10 > 0 ? l1000 / l10 : 0.0, documents,
+                    documents > 0 ? l1000 / documents : 0.0, clau);
     }
     for (Empresa& e : Empreses()) {
         tZ72DadesDeThread& c = e.propi ? *e.propi : *(*Glob())->ThreadPrincipal;
