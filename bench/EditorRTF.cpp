@@ -51,7 +51,7 @@ QByteArray Carta(int parParagrafs, int parCamps)
     return doc.EscriuRTF();
 }
 
-// One piece of RTF as the plainest reader sees it.
+// One token of RTF as the plainest reader sees it.
 struct PecaRTF {
     enum TipusPeca { Obre, Tanca, Paraula, Simbol, Text } Tipus = Text;
     QByteArray Nom;  // the control word or symbol; the text of a run

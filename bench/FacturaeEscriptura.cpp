@@ -41,7 +41,7 @@ tFacturaEDades Factura(int parLinies)
     return d;
 }
 
-// One piece of a written file, read back from it: what a bare writer needs to write it again.
+// One token of a written file, read back from it: what a bare writer needs to write it again.
 struct Peca {
     QXmlStreamReader::TokenType Tipus = QXmlStreamReader::NoToken;
     QString Espai, Nom, Text;
@@ -65,7 +65,7 @@ std::vector<Peca> Peces(const QByteArray& parXML)
     return v;
 }
 
-// The floor: the same pieces written by a bare stream writer into memory.
+// The floor: the same tokens written by a bare stream writer into memory.
 QByteArray EscriuPeces(const std::vector<Peca>& parPeces)
 {
     QByteArray xml;
