@@ -53,7 +53,7 @@ QByteArray Carta(int parParagrafs, int parCamps)
 
 // One token of RTF as the plainest reader sees it.
 struct PecaRTF {
-    enum TipusPeca { Obre, Tanca, Paraula, Simbol, Text } Tipus = Text;
+    enum Classe { Obre, Tanca, Paraula, Simbol, Text } Tipus = Text;
     QByteArray Nom;  // the control word or symbol; the text of a run
     int Parametre = 0;
     bool TeParametre = false;
