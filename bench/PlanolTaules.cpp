@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +65,8 @@ benchempresa::EmpresaBench* Empresa(benchmark::State& state)
                                                                    "(MOD(:I,600)+1,(:I/600)+1,0)"));
         if (!error.isEmpty())
             e.reset();
+        // Closed before the statics the opening made are destroyed (the company's table definitions).
+        std::atexit([] { e.reset(); });
     }
     if (!e)
         state.SkipWithError(error.toStdString().c_str());
