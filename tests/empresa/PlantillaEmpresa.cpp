@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <optional>
@@ -281,6 +282,39 @@ bool CopiaCarpeta(const QString& parOrigen, const QString& parDesti, QString& pa
     return true;
 }
 
+// Page buffers a copy of the template opens with. The engine's default, 2,048 pages (16 MB) of
+// each database, was allocated, cleared and given back by every test for its three databases,
+// which hold under 600 pages each and are read from the file system's cache past these. A company
+// a test makes or restores gets the default again.
+constexpr int kPaginesCau = 256;
+
+// Writes the page buffers into the header of every database of a Firebird template, through the
+// test server for its template (whose files it may still hold), directly for the embedded one.
+bool PosaPaginesCau(Motor parMotor, const QString& parCarpeta, QString& parError)
+{
+    QDirIterator it(parCarpeta, {QStringLiteral("*.GDB")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fitxer = it.next();
+        QStringList args{QStringLiteral("-buffers"), QString::number(kPaginesCau)};
+        if (parMotor == Motor::FirebirdServidor) {
+            args << QStringLiteral("-user") << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER"))
+                 << QStringLiteral("-password") << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD"))
+                 << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB")) + u':' + fitxer;
+        } else {
+            args << QStringLiteral("-user") << QStringLiteral("SYSDBA") << fitxer;
+        }
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), args);
+        if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0) {
+            parError = QStringLiteral("gfix -buffers on ") + fitxer + QStringLiteral(": ") + gfix.errorString() + u' '
+                       + QString::fromLocal8Bit(gfix.readAll());
+            return false;
+        }
+    }
+    return true;
+}
+
 // The hash of each engine's layout, worked out once per process: the fixture always defines
 // the same dictionary.
 QString HashEsquemaDesat(tZ72DadesDeThread& parContext)
@@ -417,6 +451,8 @@ bool CreaPlantilla(Motor parMotor, QString& parError)
     arrel.reset();
     if (parMotor == Motor::MySQL)
         return true;
+    if (!PosaPaginesCau(parMotor, obra.path(), parError))
+        return false;
     // The finished folder takes the place of any earlier template of the engine.
     QDir carpeta(CarpetaPlantilles());
     for (const QString& vella : carpeta.entryList({motor + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
