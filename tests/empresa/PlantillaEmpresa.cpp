@@ -1,11 +1,13 @@
 #include "PlantillaEmpresa.h"
 
 #include "KD.Calc.Schema.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Paths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +16,7 @@
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -258,6 +261,239 @@ bool CopiaMySQL(const tZ72DadesDeThread& parContext, const QString& parPlantilla
     return true;
 }
 
+// The copy of the MariaDB template a test process keeps from one test to the next, under
+// PrefixCopiaMySQL(): what it looked like right after it was made, to tell what a test changed.
+struct CopiaProces {
+    QString plantilla;  // the template's prefix; empty: no copy made yet
+    QString servidor;   // the server text of the context that made it, for the drop at the end
+    QByteArray estructura;
+    QHash<QString, QString> dades;  // "schema.table": its checksum and next auto-increment value
+};
+
+CopiaProces& Copia()
+{
+    static CopiaProces copia;
+    return copia;
+}
+
+// A hash of the layout of every database of the prefix: tables, columns, keys, constraints,
+// triggers and routines (a trigger or routine made again counts as changed: its time is in it).
+QByteArray EmpremtaEstructura(dal::Connection& s, const QString& parPrefix, QString& parError)
+{
+    static const QStringList consultes{
+        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION, CREATE_OPTIONS "
+                       "FROM information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2"),
+        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, "
+                       "COLUMN_TYPE, COLLATION_NAME, EXTRA, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
+                       "WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
+        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE, SUB_PART, "
+                       "INDEX_TYPE FROM information_schema.STATISTICS WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION, COLUMN_NAME, "
+                       "REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME FROM "
+                       "information_schema.KEY_COLUMN_USAGE WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, UPDATE_RULE, DELETE_RULE FROM "
+                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
+        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM "
+                       "information_schema.CHECK_CONSTRAINTS WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
+        QStringLiteral("SELECT TRIGGER_SCHEMA, TRIGGER_NAME, EVENT_OBJECT_TABLE, EVENT_MANIPULATION, ACTION_TIMING, "
+                       "ACTION_ORDER, ACTION_STATEMENT, SQL_MODE, CREATED FROM information_schema.TRIGGERS "
+                       "WHERE TRIGGER_SCHEMA LIKE :P ORDER BY 1, 2"),
+        QStringLiteral("SELECT ROUTINE_SCHEMA, ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, ROUTINE_DEFINITION, SQL_MODE, "
+                       "CREATED, LAST_ALTERED FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA LIKE :P "
+                       "ORDER BY 1, 2, 3"),
+        QStringLiteral("SELECT SPECIFIC_SCHEMA, SPECIFIC_NAME, ROUTINE_TYPE, ORDINAL_POSITION, PARAMETER_MODE, "
+                       "PARAMETER_NAME, DTD_IDENTIFIER FROM information_schema.PARAMETERS WHERE SPECIFIC_SCHEMA LIKE :P "
+                       "ORDER BY 1, 2, 3, 4"),
+        QStringLiteral("SELECT EVENT_SCHEMA, EVENT_NAME, EVENT_DEFINITION, LAST_ALTERED FROM information_schema.EVENTS "
+                       "WHERE EVENT_SCHEMA LIKE :P ORDER BY 1, 2"),
+    };
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& sql : consultes) {
+        dal::Query q(s, sql);
+        q.SetParam(QStringLiteral("P"), parPrefix + u'%');
+        if (!q.Open()) {
+            parError = sql.left(80) + QStringLiteral(": ") + q.LastError().message;
+            return {};
+        }
+        for (; !q.Eof(); q.Next()) {
+            for (int i = 0; i < q.FieldCount(); ++i)
+                hash.addData(q.IsNull(i) ? QByteArray("\0\x1f", 2) : q.Value(i).toString().toUtf8() + '\x1f');
+            hash.addData("\x1e");
+        }
+        hash.addData("\x1d");
+    }
+    return hash.result();
+}
+
+// The checksum of the rows and the next auto-increment value of every table of the recipe in
+// the copy under the prefix, by "schema.table".
+QHash<QString, QString> EmpremtaDades(dal::Connection& s, const ReceptaMySQL& parRecepta, const QString& parPrefix,
+                                      QString& parError)
+{
+    QHash<QString, QString> dades;
+    QStringList taules;
+    for (const EsquemaMySQL& e : parRecepta)
+        for (const QString& t : e.taules)
+            taules << dal::QuoteMySqlIdentifier(parPrefix + e.sufix) + u'.' + dal::QuoteMySqlIdentifier(t);
+    {
+        dal::Query q(s, QStringLiteral("CHECKSUM TABLE ") + taules.join(QStringLiteral(", ")));
+        if (!q.Open()) {
+            parError = QStringLiteral("CHECKSUM TABLE: ") + q.LastError().message;
+            return {};
+        }
+        for (; !q.Eof(); q.Next())
+            dades.insert(q.Value(0).toString(), q.IsNull(1) ? QStringLiteral("-") : q.Value(1).toString());
+    }
+    dal::Query q(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME), AUTO_INCREMENT FROM "
+                                   "information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P"));
+    q.SetParam(QStringLiteral("P"), parPrefix + u'%');
+    if (!q.Open()) {
+        parError = q.LastError().message;
+        return {};
+    }
+    for (; !q.Eof(); q.Next())
+        if (!q.IsNull(1))
+            dades[q.Value(0).toString()] += u'/' + q.Value(1).toString();
+    return dades;
+}
+
+// Drops every database of the prefix with the query accounts the program made for them.
+bool EsborraBasesPrefix(dal::Connection& s, const QString& parPrefix, const QStringList& parExcepte, QString& parError)
+{
+    const QStringList noms = Columna(s, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                       "WHERE SCHEMA_NAME LIKE :P"),
+                                     {{QStringLiteral("P"), parPrefix + u'%'}}, 0, parError);
+    if (!parError.isEmpty())
+        return false;
+    for (const QString& nom : noms) {
+        if (parExcepte.contains(nom))
+            continue;
+        if (!Executa(s, QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom), parError))
+            return false;
+        EsborraCompteConsultesMySQL(s, nom);
+    }
+    return true;
+}
+
+// Puts the process's copy back as the template left it when the last test changed only rows (the
+// tables whose rows or auto-increment counter differ emptied and filled again from the template)
+// or added databases (dropped). False with no error when the layout changed or the rows did not
+// come back: the caller copies the template again.
+bool ReposaCopia(dal::Connection& s, const ReceptaMySQL& parRecepta, const QString& parPlantilla,
+                 const QString& parPrefix, QString& parError)
+{
+    CopiaProces& copia = Copia();
+    if (copia.plantilla != parPlantilla || !Executa(s, QStringLiteral("SET SESSION foreign_key_checks = 0"), parError))
+        return false;
+    QStringList esperades;
+    for (const EsquemaMySQL& e : parRecepta)
+        esperades << parPrefix + e.sufix;
+    if (!EsborraBasesPrefix(s, parPrefix, esperades, parError))
+        return false;
+    // Tables a test added go; a database it dropped makes the copy again.
+    const QStringList taules = Columna(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) FROM "
+                                                         "information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P"),
+                                       {{QStringLiteral("P"), parPrefix + u'%'}}, 0, parError);
+    if (!parError.isEmpty())
+        return false;
+    QSet<QString> esquemesTrobats;
+    for (const QString& taula : taules)
+        esquemesTrobats.insert(taula.left(taula.indexOf(u'.')));
+    for (const QString& esquema : std::as_const(esperades))
+        if (!esquemesTrobats.contains(esquema))
+            return false;
+    for (const EsquemaMySQL& e : parRecepta)
+        for (const QString& taula : taules) {
+            const QString esquema = parPrefix + e.sufix;
+            if (taula.indexOf(u'.') != esquema.size() || !taula.startsWith(esquema))
+                continue;
+            const QString nom = taula.mid(esquema.size() + 1);
+            if (!e.taules.contains(nom)
+                && !Executa(s, QStringLiteral("DROP TABLE ") + dal::QuoteMySqlIdentifier(esquema) + u'.'
+                                   + dal::QuoteMySqlIdentifier(nom), parError))
+                return false;
+        }
+    if (EmpremtaEstructura(s, parPrefix, parError) != copia.estructura || !parError.isEmpty())
+        return false;
+    QHash<QString, QString> dades = EmpremtaDades(s, parRecepta, parPrefix, parError);
+    if (!parError.isEmpty())
+        return false;
+    if (dades == copia.dades)
+        return true;
+    for (const EsquemaMySQL& e : parRecepta) {
+        const QString origen = dal::QuoteMySqlIdentifier(parPlantilla + e.sufix) + u'.';
+        const QString desti = dal::QuoteMySqlIdentifier(parPrefix + e.sufix) + u'.';
+        for (const QString& t : e.taules) {
+            const QString clau = parPrefix + e.sufix + u'.' + t;
+            if (dades.value(clau) == copia.dades.value(clau))
+                continue;
+            const QString qt = dal::QuoteMySqlIdentifier(t);
+            if (!Executa(s, QStringLiteral("TRUNCATE TABLE ") + desti + qt, parError))
+                return false;
+            if (e.taulesAmbFiles.contains(t)
+                && !Executa(s, QStringLiteral("INSERT INTO ") + desti + qt + QStringLiteral(" SELECT * FROM ") + origen + qt,
+                            parError))
+                return false;
+        }
+    }
+    if (!s.Commit()) {
+        parError = s.LastError().message;
+        return false;
+    }
+    dades = EmpremtaDades(s, parRecepta, parPrefix, parError);
+    return parError.isEmpty() && dades == copia.dades;
+}
+
+// Drops the process's copy when the tests are over.
+class EsborraCopiaAlFinal : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        dal::Connection s;
+        PosaParametresConnexioMySQL(s, Copia().servidor, QString(), {});
+        QString error;
+        if (s.Open())
+            EsborraBasesPrefix(s, PrefixCopiaMySQL(), {}, error);
+        Copia() = {};
+    }
+};
+
+// The process's copy of the template, left as the template is: put back when the last test
+// changed only rows, else made again.
+bool CopiaMySQLDelProces(const tZ72DadesDeThread& parContext, const QString& parPlantilla, QString& parError)
+{
+    dal::Connection s;
+    if (!ConnectaMySQL(s, parContext, QString(), parError))
+        return false;
+    CopiaProces& copia = Copia();
+    if (copia.servidor.isEmpty()) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EsborraCopiaAlFinal);
+        copia.servidor = parContext.IPServidor;
+    }
+    const QString prefix = PrefixCopiaMySQL();
+    const ReceptaMySQL recepta = ReceptaDe(s, parPlantilla, parError);
+    if (recepta.isEmpty()) {
+        // No template: the caller creates the company from nothing, on no earlier test's databases.
+        copia.plantilla.clear();
+        EsborraBasesPrefix(s, prefix, {}, parError);
+        return false;
+    }
+    if (ReposaCopia(s, recepta, parPlantilla, prefix, parError))
+        return true;
+    if (!parError.isEmpty())
+        return false;
+    copia.plantilla.clear();
+    bool hiHaPlantilla = false;
+    if (!EsborraBasesPrefix(s, prefix, {}, parError)
+        || !CopiaMySQL(parContext, parPlantilla, prefix, hiHaPlantilla, parError) || !hiHaPlantilla)
+        return false;
+    copia.estructura = EmpremtaEstructura(s, prefix, parError);
+    copia.dades = EmpremtaDades(s, recepta, prefix, parError);
+    if (!parError.isEmpty())
+        return false;
+    copia.plantilla = parPlantilla;
+    return true;
+}
+
 bool CopiaCarpeta(const QString& parOrigen, const QString& parDesti, QString& parError)
 {
     const QDir origen(parOrigen);
@@ -352,6 +588,24 @@ QString PreparaMotor(Motor parMotor, tZ72DadesDeThread& parContext, const QStrin
                                                   testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
     }
     return QString();
+}
+
+QString PrefixCopiaMySQL()
+{
+    return QStringLiteral("E%1R").arg(QCoreApplication::applicationPid());
+}
+
+void DeixaCopiaMySQL(tZ72DadesDeThread& parContext)
+{
+    parContext.TancaBDComu();
+    dal::Connection s;
+    QString error;
+    if (!ConnectaMySQL(s, parContext, QString(), error))
+        return;
+    for (const QString& nom : Columna(s, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                        "WHERE SCHEMA_NAME LIKE :P"),
+                                      {{QStringLiteral("P"), PrefixCopiaMySQL() + u'%'}}, 0, error))
+        EsborraCompteConsultesMySQL(s, nom);
 }
 
 QString HashEsquema(tZ72DadesDeThread& parContext)
@@ -478,7 +732,10 @@ bool ObreCopiaPlantilla(Motor parMotor, tZ72DadesDeThread& parContext, const QSt
     const QString hash = HashEsquemaDesat(parContext);
     if (hash.isEmpty())
         return false;
-    if (parMotor == Motor::MySQL) {
+    if (parMotor == Motor::MySQL && parPrefixMySQL == PrefixCopiaMySQL()) {
+        if (!CopiaMySQLDelProces(parContext, PrefixPlantillaMySQL(hash), parError))
+            return false;
+    } else if (parMotor == Motor::MySQL) {
         bool hiHaPlantilla = false;
         if (!CopiaMySQL(parContext, PrefixPlantillaMySQL(hash), parPrefixMySQL, hiHaPlantilla, parError)
             || !hiHaPlantilla)
