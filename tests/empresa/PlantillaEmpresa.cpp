@@ -276,53 +276,60 @@ CopiaProces& Copia()
     return copia;
 }
 
-// A hash of the layout of every database of the prefix: tables, columns, keys, constraints,
-// triggers and routines (a trigger or routine made again counts as changed: its time is in it).
-QByteArray EmpremtaEstructura(dal::Connection& s, const QString& parPrefix, QString& parError)
+// A hash of the layout of the databases named: tables, columns, keys, constraints, triggers and
+// routines (a trigger or routine made again counts as changed: its time is in it). One statement,
+// its rows sorted here.
+QByteArray EmpremtaEstructura(dal::Connection& s, const QStringList& parEsquemes, QString& parError)
 {
-    static const QStringList consultes{
-        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION, CREATE_OPTIONS "
-                       "FROM information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2"),
-        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, "
-                       "COLUMN_TYPE, COLLATION_NAME, EXTRA, GENERATION_EXPRESSION FROM information_schema.COLUMNS "
-                       "WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
-        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE, SUB_PART, "
-                       "INDEX_TYPE FROM information_schema.STATISTICS WHERE TABLE_SCHEMA LIKE :P ORDER BY 1, 2, 3, 4"),
-        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION, COLUMN_NAME, "
-                       "REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME FROM "
-                       "information_schema.KEY_COLUMN_USAGE WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3, 4"),
-        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, UPDATE_RULE, DELETE_RULE FROM "
-                       "information_schema.REFERENTIAL_CONSTRAINTS WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
-        QStringLiteral("SELECT CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM "
-                       "information_schema.CHECK_CONSTRAINTS WHERE CONSTRAINT_SCHEMA LIKE :P ORDER BY 1, 2, 3"),
-        QStringLiteral("SELECT TRIGGER_SCHEMA, TRIGGER_NAME, EVENT_OBJECT_TABLE, EVENT_MANIPULATION, ACTION_TIMING, "
-                       "ACTION_ORDER, ACTION_STATEMENT, SQL_MODE, CREATED FROM information_schema.TRIGGERS "
-                       "WHERE TRIGGER_SCHEMA LIKE :P ORDER BY 1, 2"),
-        QStringLiteral("SELECT ROUTINE_SCHEMA, ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, ROUTINE_DEFINITION, SQL_MODE, "
-                       "CREATED, LAST_ALTERED FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA LIKE :P "
-                       "ORDER BY 1, 2, 3"),
-        QStringLiteral("SELECT SPECIFIC_SCHEMA, SPECIFIC_NAME, ROUTINE_TYPE, ORDINAL_POSITION, PARAMETER_MODE, "
-                       "PARAMETER_NAME, DTD_IDENTIFIER FROM information_schema.PARAMETERS WHERE SPECIFIC_SCHEMA LIKE :P "
-                       "ORDER BY 1, 2, 3, 4"),
-        QStringLiteral("SELECT EVENT_SCHEMA, EVENT_NAME, EVENT_DEFINITION, LAST_ALTERED FROM information_schema.EVENTS "
-                       "WHERE EVENT_SCHEMA LIKE :P ORDER BY 1, 2"),
+    // Each view with the column that names the schema and the columns that describe its rows.
+    static const QList<QPair<QString, QString>> vistes{
+        {QStringLiteral("TABLES"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION, "
+                                                  "CREATE_OPTIONS")},
+        {QStringLiteral("COLUMNS"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, "
+                                                   "COLUMN_DEFAULT, IS_NULLABLE, COLUMN_TYPE, COLLATION_NAME, EXTRA, "
+                                                   "GENERATION_EXPRESSION")},
+        {QStringLiteral("STATISTICS"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, "
+                                                      "NON_UNIQUE, SUB_PART, INDEX_TYPE")},
+        {QStringLiteral("KEY_COLUMN_USAGE"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION, "
+                                                            "COLUMN_NAME, REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME, "
+                                                            "REFERENCED_COLUMN_NAME")},
+        {QStringLiteral("REFERENTIAL_CONSTRAINTS"), QStringLiteral("CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, "
+                                                                   "UPDATE_RULE, DELETE_RULE")},
+        {QStringLiteral("CHECK_CONSTRAINTS"), QStringLiteral("CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, "
+                                                             "CHECK_CLAUSE")},
+        {QStringLiteral("TRIGGERS"), QStringLiteral("EVENT_OBJECT_SCHEMA, TRIGGER_NAME, EVENT_OBJECT_TABLE, "
+                                                    "EVENT_MANIPULATION, ACTION_TIMING, ACTION_ORDER, ACTION_STATEMENT, "
+                                                    "SQL_MODE, CREATED")},
+        {QStringLiteral("ROUTINES"), QStringLiteral("ROUTINE_SCHEMA, ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, "
+                                                    "ROUTINE_DEFINITION, SQL_MODE, CREATED, LAST_ALTERED")},
+        {QStringLiteral("PARAMETERS"), QStringLiteral("SPECIFIC_SCHEMA, SPECIFIC_NAME, ROUTINE_TYPE, ORDINAL_POSITION, "
+                                                      "PARAMETER_MODE, PARAMETER_NAME, DTD_IDENTIFIER")},
+        {QStringLiteral("EVENTS"), QStringLiteral("EVENT_SCHEMA, EVENT_NAME, EVENT_DEFINITION, LAST_ALTERED")},
     };
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& sql : consultes) {
-        dal::Query q(s, sql);
-        q.SetParam(QStringLiteral("P"), parPrefix + u'%');
-        if (!q.Open()) {
-            parError = sql.left(80) + QStringLiteral(": ") + q.LastError().message;
-            return {};
+    QStringList parts;
+    QVariantMap parametres;
+    for (const auto& [vista, columnes] : vistes) {
+        QStringList valors;
+        for (const QString& c : columnes.split(QStringLiteral(", ")))
+            valors << QStringLiteral("IFNULL(") + c + QStringLiteral(", CHAR(0))");
+        const QString schema = columnes.left(columnes.indexOf(u','));
+        QStringList noms;
+        for (const QString& esquema : parEsquemes) {
+            const QString nom = QStringLiteral("S") + QString::number(parametres.size());
+            parametres.insert(nom, esquema);
+            noms << u':' + nom;
         }
-        for (; !q.Eof(); q.Next()) {
-            for (int i = 0; i < q.FieldCount(); ++i)
-                hash.addData(q.IsNull(i) ? QByteArray("\0\x1f", 2) : q.Value(i).toString().toUtf8() + '\x1f');
-            hash.addData("\x1e");
-        }
-        hash.addData("\x1d");
+        for (const QString& nom : std::as_const(noms))
+            parts << QStringLiteral("SELECT CONCAT_WS(CHAR(31), '") + vista + QStringLiteral("', ") + valors.join(u',')
+                         + QStringLiteral(") FROM information_schema.") + vista + QStringLiteral(" WHERE ") + schema
+                         + QStringLiteral(" = ") + nom;
     }
-    return hash.result();
+    const QString sql = parts.join(QStringLiteral(" UNION ALL "));
+    QStringList files = Columna(s, sql, parametres, 0, parError);
+    if (!parError.isEmpty())
+        return {};
+    files.sort();
+    return QCryptographicHash::hash(files.join(QChar(30)).toUtf8(), QCryptographicHash::Sha1);
 }
 
 // The checksum of the rows and the next auto-increment value of every table of the recipe in
@@ -344,16 +351,18 @@ QHash<QString, QString> EmpremtaDades(dal::Connection& s, const ReceptaMySQL& pa
         for (; !q.Eof(); q.Next())
             dades.insert(q.Value(0).toString(), q.IsNull(1) ? QStringLiteral("-") : q.Value(1).toString());
     }
-    dal::Query q(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME), AUTO_INCREMENT FROM "
-                                   "information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P"));
-    q.SetParam(QStringLiteral("P"), parPrefix + u'%');
-    if (!q.Open()) {
-        parError = q.LastError().message;
-        return {};
+    for (const EsquemaMySQL& e : parRecepta) {
+        dal::Query q(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME), AUTO_INCREMENT FROM "
+                                       "information_schema.TABLES WHERE TABLE_SCHEMA = :S"));
+        q.SetParam(QStringLiteral("S"), parPrefix + e.sufix);
+        if (!q.Open()) {
+            parError = q.LastError().message;
+            return {};
+        }
+        for (; !q.Eof(); q.Next())
+            if (!q.IsNull(1))
+                dades[q.Value(0).toString()] += u'/' + q.Value(1).toString();
     }
-    for (; !q.Eof(); q.Next())
-        if (!q.IsNull(1))
-            dades[q.Value(0).toString()] += u'/' + q.Value(1).toString();
     return dades;
 }
 
@@ -391,9 +400,11 @@ bool ReposaCopia(dal::Connection& s, const ReceptaMySQL& parRecepta, const QStri
     if (!EsborraBasesPrefix(s, parPrefix, esperades, parError))
         return false;
     // Tables a test added go; a database it dropped makes the copy again.
-    const QStringList taules = Columna(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) FROM "
-                                                         "information_schema.TABLES WHERE TABLE_SCHEMA LIKE :P"),
-                                       {{QStringLiteral("P"), parPrefix + u'%'}}, 0, parError);
+    QStringList taules;
+    for (const QString& esquema : std::as_const(esperades))
+        taules << Columna(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = :S"),
+                          {{QStringLiteral("S"), esquema}}, 0, parError);
     if (!parError.isEmpty())
         return false;
     QSet<QString> esquemesTrobats;
@@ -413,7 +424,7 @@ bool ReposaCopia(dal::Connection& s, const ReceptaMySQL& parRecepta, const QStri
                                    + dal::QuoteMySqlIdentifier(nom), parError))
                 return false;
         }
-    if (EmpremtaEstructura(s, parPrefix, parError) != copia.estructura || !parError.isEmpty())
+    if (EmpremtaEstructura(s, esperades, parError) != copia.estructura || !parError.isEmpty())
         return false;
     QHash<QString, QString> dades = EmpremtaDades(s, parRecepta, parPrefix, parError);
     if (!parError.isEmpty())
@@ -486,7 +497,10 @@ bool CopiaMySQLDelProces(const tZ72DadesDeThread& parContext, const QString& par
     if (!EsborraBasesPrefix(s, prefix, {}, parError)
         || !CopiaMySQL(parContext, parPlantilla, prefix, hiHaPlantilla, parError) || !hiHaPlantilla)
         return false;
-    copia.estructura = EmpremtaEstructura(s, prefix, parError);
+    QStringList esquemes;
+    for (const EsquemaMySQL& e : recepta)
+        esquemes << prefix + e.sufix;
+    copia.estructura = EmpremtaEstructura(s, esquemes, parError);
     copia.dades = EmpremtaDades(s, recepta, prefix, parError);
     if (!parError.isEmpty())
         return false;
