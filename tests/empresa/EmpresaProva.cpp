@@ -27,9 +27,13 @@ std::string NomMotor(const ::testing::TestParamInfo<Motor>& info)
 void EmpresaProva::SetUp()
 {
     if (GetParam() == Motor::MySQL) {
-        // A server is shared by every test run: each test keeps to databases of its own prefix.
+        // A server is shared by every test run: a process keeps to databases of its own prefixes,
+        // one for the copy of the template it keeps from test to test, one per test that creates
+        // its company.
         static std::atomic<int> comptador{0};
-        fPrefixMySQL = QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador);
+        fPrefixMySQL = glob->OnInicialitzaTaulesEmpresa
+                           ? QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador)
+                           : PrefixCopiaMySQL();
     }
     const QString falta = PreparaMotor(GetParam(), context, fPrefixMySQL);
     if (!falta.isEmpty()) {
@@ -68,6 +72,10 @@ void EmpresaProva::TearDown()
     }
     if (fPrefixMySQL.isEmpty())
         return;
+    if (fPrefixMySQL == PrefixCopiaMySQL()) {
+        DeixaCopiaMySQL(context);
+        return;
+    }
     // Every database this test made on the server: the common one and any company.
     EsborraBasesMySQLDelPrefix(context, fPrefixMySQL);
 }

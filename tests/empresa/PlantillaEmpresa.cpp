@@ -1,18 +1,22 @@
 #include "PlantillaEmpresa.h"
 
 #include "KD.Calc.Schema.h"
+#include "Z72.Core.ConnexioConsultes.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.DriverMySQL.h"
 #include "Z72.Core.ServerSettings.h"
 #include "Z72.Util.Paths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -257,6 +261,253 @@ bool CopiaMySQL(const tZ72DadesDeThread& parContext, const QString& parPlantilla
     return true;
 }
 
+// The copy of the MariaDB template a test process keeps from one test to the next, under
+// PrefixCopiaMySQL(): what it looked like right after it was made, to tell what a test changed.
+struct CopiaProces {
+    QString plantilla;  // the template's prefix; empty: no copy made yet
+    QString servidor;   // the server text of the context that made it, for the drop at the end
+    QByteArray estructura;
+    QHash<QString, QString> dades;  // "schema.table": its checksum and next auto-increment value
+};
+
+CopiaProces& Copia()
+{
+    static CopiaProces copia;
+    return copia;
+}
+
+// A hash of the layout of the databases named: tables, columns, keys, constraints, triggers and
+// routines (a trigger or routine made again counts as changed: its time is in it). One statement,
+// its rows sorted here.
+QByteArray EmpremtaEstructura(dal::Connection& s, const QStringList& parEsquemes, QString& parError)
+{
+    // Each view with the column that names the schema and the columns that describe its rows.
+    static const QList<QPair<QString, QString>> vistes{
+        {QStringLiteral("TABLES"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE, ENGINE, TABLE_COLLATION, "
+                                                  "CREATE_OPTIONS")},
+        {QStringLiteral("COLUMNS"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, ORDINAL_POSITION, COLUMN_NAME, "
+                                                   "COLUMN_DEFAULT, IS_NULLABLE, COLUMN_TYPE, COLLATION_NAME, EXTRA, "
+                                                   "GENERATION_EXPRESSION")},
+        {QStringLiteral("STATISTICS"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, "
+                                                      "NON_UNIQUE, SUB_PART, INDEX_TYPE")},
+        {QStringLiteral("KEY_COLUMN_USAGE"), QStringLiteral("TABLE_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION, "
+                                                            "COLUMN_NAME, REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME, "
+                                                            "REFERENCED_COLUMN_NAME")},
+        {QStringLiteral("REFERENTIAL_CONSTRAINTS"), QStringLiteral("CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, "
+                                                                   "UPDATE_RULE, DELETE_RULE")},
+        {QStringLiteral("CHECK_CONSTRAINTS"), QStringLiteral("CONSTRAINT_SCHEMA, TABLE_NAME, CONSTRAINT_NAME, "
+                                                             "CHECK_CLAUSE")},
+        {QStringLiteral("TRIGGERS"), QStringLiteral("EVENT_OBJECT_SCHEMA, TRIGGER_NAME, EVENT_OBJECT_TABLE, "
+                                                    "EVENT_MANIPULATION, ACTION_TIMING, ACTION_ORDER, ACTION_STATEMENT, "
+                                                    "SQL_MODE, CREATED")},
+        {QStringLiteral("ROUTINES"), QStringLiteral("ROUTINE_SCHEMA, ROUTINE_TYPE, ROUTINE_NAME, DTD_IDENTIFIER, "
+                                                    "ROUTINE_DEFINITION, SQL_MODE, CREATED, LAST_ALTERED")},
+        {QStringLiteral("PARAMETERS"), QStringLiteral("SPECIFIC_SCHEMA, SPECIFIC_NAME, ROUTINE_TYPE, ORDINAL_POSITION, "
+                                                      "PARAMETER_MODE, PARAMETER_NAME, DTD_IDENTIFIER")},
+        {QStringLiteral("EVENTS"), QStringLiteral("EVENT_SCHEMA, EVENT_NAME, EVENT_DEFINITION, LAST_ALTERED")},
+    };
+    QStringList parts;
+    QVariantMap parametres;
+    for (const auto& [vista, columnes] : vistes) {
+        QStringList valors;
+        for (const QString& c : columnes.split(QStringLiteral(", ")))
+            valors << QStringLiteral("IFNULL(") + c + QStringLiteral(", CHAR(0))");
+        const QString schema = columnes.left(columnes.indexOf(u','));
+        QStringList noms;
+        for (const QString& esquema : parEsquemes) {
+            const QString nom = QStringLiteral("S") + QString::number(parametres.size());
+            parametres.insert(nom, esquema);
+            noms << u':' + nom;
+        }
+        for (const QString& nom : std::as_const(noms))
+            parts << QStringLiteral("SELECT CONCAT_WS(CHAR(31), '") + vista + QStringLiteral("', ") + valors.join(u',')
+                         + QStringLiteral(") FROM information_schema.") + vista + QStringLiteral(" WHERE ") + schema
+                         + QStringLiteral(" = ") + nom;
+    }
+    const QString sql = parts.join(QStringLiteral(" UNION ALL "));
+    QStringList files = Columna(s, sql, parametres, 0, parError);
+    if (!parError.isEmpty())
+        return {};
+    files.sort();
+    return QCryptographicHash::hash(files.join(QChar(30)).toUtf8(), QCryptographicHash::Sha1);
+}
+
+// The checksum of the rows and the next auto-increment value of every table of the recipe in
+// the copy under the prefix, by "schema.table".
+QHash<QString, QString> EmpremtaDades(dal::Connection& s, const ReceptaMySQL& parRecepta, const QString& parPrefix,
+                                      QString& parError)
+{
+    QHash<QString, QString> dades;
+    QStringList taules;
+    for (const EsquemaMySQL& e : parRecepta)
+        for (const QString& t : e.taules)
+            taules << dal::QuoteMySqlIdentifier(parPrefix + e.sufix) + u'.' + dal::QuoteMySqlIdentifier(t);
+    {
+        dal::Query q(s, QStringLiteral("CHECKSUM TABLE ") + taules.join(QStringLiteral(", ")));
+        if (!q.Open()) {
+            parError = QStringLiteral("CHECKSUM TABLE: ") + q.LastError().message;
+            return {};
+        }
+        for (; !q.Eof(); q.Next())
+            dades.insert(q.Value(0).toString(), q.IsNull(1) ? QStringLiteral("-") : q.Value(1).toString());
+    }
+    for (const EsquemaMySQL& e : parRecepta) {
+        dal::Query q(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME), AUTO_INCREMENT FROM "
+                                       "information_schema.TABLES WHERE TABLE_SCHEMA = :S"));
+        q.SetParam(QStringLiteral("S"), parPrefix + e.sufix);
+        if (!q.Open()) {
+            parError = q.LastError().message;
+            return {};
+        }
+        for (; !q.Eof(); q.Next())
+            if (!q.IsNull(1))
+                dades[q.Value(0).toString()] += u'/' + q.Value(1).toString();
+    }
+    return dades;
+}
+
+// Drops every database of the prefix with the query accounts the program made for them.
+bool EsborraBasesPrefix(dal::Connection& s, const QString& parPrefix, const QStringList& parExcepte, QString& parError)
+{
+    const QStringList noms = Columna(s, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                       "WHERE SCHEMA_NAME LIKE :P"),
+                                     {{QStringLiteral("P"), parPrefix + u'%'}}, 0, parError);
+    if (!parError.isEmpty())
+        return false;
+    for (const QString& nom : noms) {
+        if (parExcepte.contains(nom))
+            continue;
+        if (!Executa(s, QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(nom), parError))
+            return false;
+        EsborraCompteConsultesMySQL(s, nom);
+    }
+    return true;
+}
+
+// Puts the process's copy back as the template left it when the last test changed only rows (the
+// tables whose rows or auto-increment counter differ emptied and filled again from the template)
+// or added databases (dropped). False with no error when the layout changed or the rows did not
+// come back: the caller copies the template again.
+bool ReposaCopia(dal::Connection& s, const ReceptaMySQL& parRecepta, const QString& parPlantilla,
+                 const QString& parPrefix, QString& parError)
+{
+    CopiaProces& copia = Copia();
+    if (copia.plantilla != parPlantilla || !Executa(s, QStringLiteral("SET SESSION foreign_key_checks = 0"), parError))
+        return false;
+    QStringList esperades;
+    for (const EsquemaMySQL& e : parRecepta)
+        esperades << parPrefix + e.sufix;
+    if (!EsborraBasesPrefix(s, parPrefix, esperades, parError))
+        return false;
+    // Tables a test added go; a database it dropped makes the copy again.
+    QStringList taules;
+    for (const QString& esquema : std::as_const(esperades))
+        taules << Columna(s, QStringLiteral("SELECT CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) FROM information_schema.TABLES "
+                                            "WHERE TABLE_SCHEMA = :S"),
+                          {{QStringLiteral("S"), esquema}}, 0, parError);
+    if (!parError.isEmpty())
+        return false;
+    QSet<QString> esquemesTrobats;
+    for (const QString& taula : taules)
+        esquemesTrobats.insert(taula.left(taula.indexOf(u'.')));
+    for (const QString& esquema : std::as_const(esperades))
+        if (!esquemesTrobats.contains(esquema))
+            return false;
+    for (const EsquemaMySQL& e : parRecepta)
+        for (const QString& taula : taules) {
+            const QString esquema = parPrefix + e.sufix;
+            if (taula.indexOf(u'.') != esquema.size() || !taula.startsWith(esquema))
+                continue;
+            const QString nom = taula.mid(esquema.size() + 1);
+            if (!e.taules.contains(nom)
+                && !Executa(s, QStringLiteral("DROP TABLE ") + dal::QuoteMySqlIdentifier(esquema) + u'.'
+                                   + dal::QuoteMySqlIdentifier(nom), parError))
+                return false;
+        }
+    if (EmpremtaEstructura(s, esperades, parError) != copia.estructura || !parError.isEmpty())
+        return false;
+    QHash<QString, QString> dades = EmpremtaDades(s, parRecepta, parPrefix, parError);
+    if (!parError.isEmpty())
+        return false;
+    if (dades == copia.dades)
+        return true;
+    for (const EsquemaMySQL& e : parRecepta) {
+        const QString origen = dal::QuoteMySqlIdentifier(parPlantilla + e.sufix) + u'.';
+        const QString desti = dal::QuoteMySqlIdentifier(parPrefix + e.sufix) + u'.';
+        for (const QString& t : e.taules) {
+            const QString clau = parPrefix + e.sufix + u'.' + t;
+            if (dades.value(clau) == copia.dades.value(clau))
+                continue;
+            const QString qt = dal::QuoteMySqlIdentifier(t);
+            if (!Executa(s, QStringLiteral("TRUNCATE TABLE ") + desti + qt, parError))
+                return false;
+            if (e.taulesAmbFiles.contains(t)
+                && !Executa(s, QStringLiteral("INSERT INTO ") + desti + qt + QStringLiteral(" SELECT * FROM ") + origen + qt,
+                            parError))
+                return false;
+        }
+    }
+    if (!s.Commit()) {
+        parError = s.LastError().message;
+        return false;
+    }
+    dades = EmpremtaDades(s, parRecepta, parPrefix, parError);
+    return parError.isEmpty() && dades == copia.dades;
+}
+
+// Drops the process's copy when the tests are over.
+class EsborraCopiaAlFinal : public ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        dal::Connection s;
+        PosaParametresConnexioMySQL(s, Copia().servidor, QString(), {});
+        QString error;
+        if (s.Open())
+            EsborraBasesPrefix(s, PrefixCopiaMySQL(), {}, error);
+        Copia() = {};
+    }
+};
+
+// The process's copy of the template, left as the template is: put back when the last test
+// changed only rows, else made again.
+bool CopiaMySQLDelProces(const tZ72DadesDeThread& parContext, const QString& parPlantilla, QString& parError)
+{
+    dal::Connection s;
+    if (!ConnectaMySQL(s, parContext, QString(), parError))
+        return false;
+    CopiaProces& copia = Copia();
+    if (copia.servidor.isEmpty()) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EsborraCopiaAlFinal);
+        copia.servidor = parContext.IPServidor;
+    }
+    const QString prefix = PrefixCopiaMySQL();
+    const ReceptaMySQL recepta = ReceptaDe(s, parPlantilla, parError);
+    if (recepta.isEmpty()) {
+        // No template: the caller creates the company from nothing, on no earlier test's databases.
+        copia.plantilla.clear();
+        EsborraBasesPrefix(s, prefix, {}, parError);
+        return false;
+    }
+    if (ReposaCopia(s, recepta, parPlantilla, prefix, parError))
+        return true;
+    if (!parError.isEmpty())
+        return false;
+    copia.plantilla.clear();
+    bool hiHaPlantilla = false;
+    if (!EsborraBasesPrefix(s, prefix, {}, parError)
+        || !CopiaMySQL(parContext, parPlantilla, prefix, hiHaPlantilla, parError) || !hiHaPlantilla)
+        return false;
+    QStringList esquemes;
+    for (const EsquemaMySQL& e : recepta)
+        esquemes << prefix + e.sufix;
+    copia.estructura = EmpremtaEstructura(s, esquemes, parError);
+    copia.dades = EmpremtaDades(s, recepta, prefix, parError);
+    if (!parError.isEmpty())
+        return false;
+    copia.plantilla = parPlantilla;
+    return true;
+}
+
 bool CopiaCarpeta(const QString& parOrigen, const QString& parDesti, QString& parError)
 {
     const QDir origen(parOrigen);
@@ -275,6 +526,39 @@ bool CopiaCarpeta(const QString& parOrigen, const QString& parDesti, QString& pa
             }
         } else if (!QFile::copy(cami, desti)) {
             parError = QStringLiteral("cannot copy ") + cami + QStringLiteral(" to ") + desti;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Page buffers a copy of the template opens with. The engine's default, 2,048 pages (16 MB) of
+// each database, was allocated, cleared and given back by every test for its three databases,
+// which hold under 600 pages each and are read from the file system's cache past these. A company
+// a test makes or restores gets the default again.
+constexpr int kPaginesCau = 256;
+
+// Writes the page buffers into the header of every database of a Firebird template, through the
+// test server for its template (whose files it may still hold), directly for the embedded one.
+bool PosaPaginesCau(Motor parMotor, const QString& parCarpeta, QString& parError)
+{
+    QDirIterator it(parCarpeta, {QStringLiteral("*.GDB")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fitxer = it.next();
+        QStringList args{QStringLiteral("-buffers"), QString::number(kPaginesCau)};
+        if (parMotor == Motor::FirebirdServidor) {
+            args << QStringLiteral("-user") << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER"))
+                 << QStringLiteral("-password") << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD"))
+                 << testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB")) + u':' + fitxer;
+        } else {
+            args << QStringLiteral("-user") << QStringLiteral("SYSDBA") << fitxer;
+        }
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), args);
+        if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0) {
+            parError = QStringLiteral("gfix -buffers on ") + fitxer + QStringLiteral(": ") + gfix.errorString() + u' '
+                       + QString::fromLocal8Bit(gfix.readAll());
             return false;
         }
     }
@@ -318,6 +602,24 @@ QString PreparaMotor(Motor parMotor, tZ72DadesDeThread& parContext, const QStrin
                                                   testsupport::TestServer(QStringLiteral("QUORVA_TEST_MYSQL_PASSWORD")));
     }
     return QString();
+}
+
+QString PrefixCopiaMySQL()
+{
+    return QStringLiteral("E%1R").arg(QCoreApplication::applicationPid());
+}
+
+void DeixaCopiaMySQL(tZ72DadesDeThread& parContext)
+{
+    parContext.TancaBDComu();
+    dal::Connection s;
+    QString error;
+    if (!ConnectaMySQL(s, parContext, QString(), error))
+        return;
+    for (const QString& nom : Columna(s, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA "
+                                                        "WHERE SCHEMA_NAME LIKE :P"),
+                                      {{QStringLiteral("P"), PrefixCopiaMySQL() + u'%'}}, 0, error))
+        EsborraCompteConsultesMySQL(s, nom);
 }
 
 QString HashEsquema(tZ72DadesDeThread& parContext)
@@ -417,6 +719,8 @@ bool CreaPlantilla(Motor parMotor, QString& parError)
     arrel.reset();
     if (parMotor == Motor::MySQL)
         return true;
+    if (!PosaPaginesCau(parMotor, obra.path(), parError))
+        return false;
     // The finished folder takes the place of any earlier template of the engine.
     QDir carpeta(CarpetaPlantilles());
     for (const QString& vella : carpeta.entryList({motor + QStringLiteral("-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
@@ -442,7 +746,10 @@ bool ObreCopiaPlantilla(Motor parMotor, tZ72DadesDeThread& parContext, const QSt
     const QString hash = HashEsquemaDesat(parContext);
     if (hash.isEmpty())
         return false;
-    if (parMotor == Motor::MySQL) {
+    if (parMotor == Motor::MySQL && parPrefixMySQL == PrefixCopiaMySQL()) {
+        if (!CopiaMySQLDelProces(parContext, PrefixPlantillaMySQL(hash), parError))
+            return false;
+    } else if (parMotor == Motor::MySQL) {
         bool hiHaPlantilla = false;
         if (!CopiaMySQL(parContext, PrefixPlantillaMySQL(hash), parPrefixMySQL, hiHaPlantilla, parError)
             || !hiHaPlantilla)
