@@ -320,10 +320,11 @@ TEST_P(PanellsTPT, APictureThatCannotBeReadLeavesTheCaptionOrTheColours)
                     .arg(c.seccio));
         if (!c.empresa.isEmpty())
             Annex("KDART", c.codi, "S", "FOTO", c.empresa, ahir);
-        if (QByteArray(c.comuna) == "S")
+        if (QByteArray(c.comuna) == "S") {
             ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "S", "FOTO", bona));
-        else if (QByteArray(c.comuna) == "C")
+        } else if (QByteArray(c.comuna) == "C") {
             ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "C", "$0000FF00|$00000000", {}));
+        }
     }
     // The same outcome from a cold and from a warm cache.
     for (int vegada = 0; vegada < 2; ++vegada) {
@@ -358,8 +359,9 @@ TEST_P(PanellsTPT, PicturesComeInFromTheirThreadAfterTheLists)
     EXPECT_EQ(ll.ArticlesCodi, esperades.ArticlesCodi);
     EXPECT_EQ(ll.ImatgesPendents.size(), 3);
     EXPECT_FALSE(ll.TotesLesImatges());
-    for (const QImage& i : ll.ImatgesArticles + ll.ImatgesSeccions)
+    for (const QImage& i : ll.ImatgesArticles + ll.ImatgesSeccions) {
         EXPECT_TRUE(i.isNull());
+    }
     // A thread of its own brings them in, handed over through this thread's event loop.
     int lliuraments = 0;
     tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {

@@ -84,6 +84,17 @@ bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer)
     const QImage img = LlegeixImatge(parDades);
     if (img.isNull() || !PreparaDirectoriCache())
         return false;
+    if (img.width() < 6 || img.height() < 6) {
+        // A colour sample: its corner pixels are its colours, so it is kept as it is, losslessly.
+        const QString bmp = QFileInfo(parFitxer).path() + QLatin1Char('/') + QFileInfo(parFitxer).completeBaseName() +
+                            QStringLiteral(".bmp");
+        QSaveFile f(bmp);
+        if (!f.open(QIODevice::WriteOnly) || !img.convertToFormat(QImage::Format_RGB32).save(&f, "BMP") || !f.commit())
+            return false;
+        QFile::remove(parFitxer);
+        QFile::setPermissions(bmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
     QImage petita = img;
     if (img.width() > 100 || img.height() > 100)
         petita = img.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -632,7 +643,9 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
         QImage imatge;
         if (cache) {
             const QString jpg = FitxerCacheImatge(font.Clau, QStringLiteral("jpg"));
-            const QFileInfo f(jpg);
+            QFileInfo f(jpg);
+            if (!f.exists())
+                f = QFileInfo(FitxerCacheImatge(font.Clau, QStringLiteral("bmp")));
             if (!f.exists() || (font.Data.isValid() && f.lastModified() < font.Data)) {
                 llegeix();
                 if (annex.Trobat && CreaMiniaturaImatge(annex.Dades, jpg))

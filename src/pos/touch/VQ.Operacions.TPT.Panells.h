@@ -25,8 +25,10 @@ QString DirectoriCacheImatges();
 bool UsaCacheImatges();
 // The thumbnail file of a record key with the extension "jpg" or "bmp".
 QString FitxerCacheImatge(const QString& parClau, const QString& parExtensio);
-// Writes a thumbnail of at most 100 x 100 pixels (never larger than the picture) as JPEG; the
-// cache folder is created for its owner only. False when the picture cannot be read or written.
+// Writes a thumbnail of at most 100 x 100 pixels (never larger than the picture) as JPEG; a colour
+// sample (under 6 pixels on a side) is kept whole as the ".bmp" beside it instead, so that its
+// colours stay exact. The cache folder is created for its owner only. False when the picture cannot
+// be read or written.
 bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer);
 // Deletes every thumbnail of the cache.
 void EsborraCaches();
