@@ -119,8 +119,9 @@ void Obre(benchmark::State& state, bool fred, bool totes)
                     AplicaImatgePanell(ll, f);
             });
             carregador.start();
+            // Each picture comes with an event: wait for the next one while any is missing.
             while (!ll.TotesLesImatges())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         fetes = ll.MiniaturesFetes;
         imatges = 0;

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace empresaprova;
 
@@ -122,13 +123,16 @@ protected:
     }
 };
 
-// Runs the event loop until the condition holds or the time is up (it waits for events).
+// Runs the event loop until the condition holds or the time is up: it waits for events, a timer
+// waking it now and then to look at the time.
 template <class F>
 bool EsperaQue(F cond, int ms = 30000)
 {
     QDeadlineTimer limit(ms);
+    QTimer despertador;
+    despertador.start(100);
     while (!cond() && !limit.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return cond();
 }
 

@@ -18,7 +18,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -88,9 +87,12 @@ bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer)
         // A colour sample: its corner pixels are its colours, so it is kept as it is, losslessly.
         const QString bmp = QFileInfo(parFitxer).path() + QLatin1Char('/') + QFileInfo(parFitxer).completeBaseName() +
                             QStringLiteral(".bmp");
-        QSaveFile f(bmp);
-        if (!f.open(QIODevice::WriteOnly) || !img.convertToFormat(QImage::Format_RGB32).save(&f, "BMP") || !f.commit())
+        const QString temporal = bmp + QStringLiteral(".tmp");
+        QFile::remove(bmp);
+        if (!img.convertToFormat(QImage::Format_RGB32).save(temporal, "BMP") || !QFile::rename(temporal, bmp)) {
+            QFile::remove(temporal);
             return false;
+        }
         QFile::remove(parFitxer);
         QFile::setPermissions(bmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
@@ -231,11 +233,18 @@ QString ColumnaOrdre(tZ72DadesDeThread& parContext, const QString& parTaula, con
     return parDefecte;
 }
 
-QString ClauDe(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCamp, const QVariant& v)
-{
-    const tZ72DefinicioCamp* camp = CampDiccionari(parContext, parTaula, parCamp);
-    return ClauOrdenacioTPT(v, camp ? int(camp->Tipus) : int(tCaracter), camp ? camp->Longitud : 20);
-}
+// The sort key of a panel's order column, its dictionary entry looked up once for all the rows.
+struct tClauOrdre {
+    int Tipus = int(tCaracter), Longitud = 20;
+    tClauOrdre(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCamp)
+    {
+        if (const tZ72DefinicioCamp* camp = CampDiccionari(parContext, parTaula, parCamp)) {
+            Tipus = int(camp->Tipus);
+            Longitud = camp->Longitud;
+        }
+    }
+    QString operator()(const QVariant& v) const { return ClauOrdenacioTPT(v, Tipus, Longitud); }
+};
 
 QString AfegeixColumna(const QString& parColumnes, const QString& parColumna)
 {
@@ -378,6 +387,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
     // Sections of 100 and above.
     const QString ordreSec = ColumnaOrdre(parContext, QStringLiteral("KDSEC"), parParametres.OrdreSeccions,
                                           QStringLiteral("S_NUMERO"));
+    const tClauOrdre clauSec(parContext, QStringLiteral("KDSEC"), ordreSec);
     const bool ambObs = CampDiccionari(parContext, QStringLiteral("KDSEC"), QStringLiteral("OBSERVACIO")) != nullptr;
     QString colsSec = QStringLiteral("S_NUMERO,S_NOMBRE,S_CLAVE");
     if (ambObs)
@@ -395,7 +405,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
                 if (s.Numero < 100)
                     continue;
                 s.Nom = q.Value(QStringLiteral("S_NOMBRE")).toString().trimmed();
-                s.Clau = ClauDe(parContext, QStringLiteral("KDSEC"), ordreSec, q.Value(ordreSec));
+                s.Clau = clauSec(q.Value(ordreSec));
                 if (ambObs) {
                     const QStringList linies =
                         dal::MemoText(q.Value(QStringLiteral("OBSERVACIO"))).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
@@ -420,38 +430,52 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
     const bool addicionals = SeccionsAddicionalsActives(&parContext);
     const QString ordreArt = ColumnaOrdre(parContext, QStringLiteral("KDART"), parParametres.OrdreArticles,
                                           QStringLiteral("A_CODIGO"));
+    const tClauOrdre clauArt(parContext, QStringLiteral("KDART"), ordreArt);
     QList<tArticle> articles;
     {
         const QString cols = AfegeixColumna(
             QStringLiteral("A_CODIGO,A_DESCRIP,A_DESCRIP2,A_SECCION,A_SECA1,A_SECA2,A_SECA3,A_SECA4,A_SECA5,A_CLAVE"), ordreArt);
         dal::Query q(c, QStringLiteral("SELECT ") + cols + QStringLiteral("\r\nFROM KDART ORDER BY A_CODIGO"));
-        if (q.Open())
+        if (q.Open()) {
+            // The columns by their place, looked up once (thousands of rows).
+            const int cCodi = q.FieldIndex(QStringLiteral("A_CODIGO")), cDesc = q.FieldIndex(QStringLiteral("A_DESCRIP")),
+                      cDesc2 = q.FieldIndex(QStringLiteral("A_DESCRIP2")), cSec = q.FieldIndex(QStringLiteral("A_SECCION")),
+                      cClave = q.FieldIndex(QStringLiteral("A_CLAVE")), cOrdre = q.FieldIndex(ordreArt);
+            int cSecA[5];
+            for (int k = 0; k < 5; ++k)
+                cSecA[k] = q.FieldIndex(QStringLiteral("A_SECA%1").arg(k + 1));
             for (; !q.Eof(); q.Next()) {
-                if (q.Value(QStringLiteral("A_CLAVE")).toInt() == -1)
+                if (q.Value(cClave).toInt() == -1)
                     continue;
                 tArticle a;
-                a.Codi = q.Value(QStringLiteral("A_CODIGO")).toString().trimmed();
-                a.Descripcio = q.Value(QStringLiteral("A_DESCRIP2")).toString().trimmed();
+                a.Codi = q.Value(cCodi).toString().trimmed();
+                a.Descripcio = q.Value(cDesc2).toString().trimmed();
                 if (a.Descripcio.isEmpty())
-                    a.Descripcio = q.Value(QStringLiteral("A_DESCRIP")).toString().trimmed();
+                    a.Descripcio = q.Value(cDesc).toString().trimmed();
                 if (a.Descripcio.isEmpty())
                     a.Descripcio = a.Codi;
-                const int seccio = q.Value(QStringLiteral("A_SECCION")).toInt();
+                const int seccio = q.Value(cSec).toInt();
                 if (mostrades.contains(seccio))
                     a.Seccions << seccio;
                 if (addicionals)
-                    for (int k = 1; k <= 5; ++k) {
-                        const int s = q.Value(QStringLiteral("A_SECA%1").arg(k)).toInt();
+                    for (int k = 0; k < 5; ++k) {
+                        const int s = q.Value(cSecA[k]).toInt();
                         if (s > 0 && s != seccio && !a.Seccions.contains(s) && mostrades.contains(s))
                             a.Seccions << s;
                     }
                 if (a.Seccions.isEmpty())
                     continue;
-                a.Clau = ClauDe(parContext, QStringLiteral("KDART"), ordreArt, q.Value(ordreArt));
+                a.Clau = clauArt(q.Value(cOrdre));
                 articles << a;
             }
+        }
     }
 
+    // Each section's articles, in code order, found at once.
+    QHash<int, QList<int>> articlesSeccio;
+    for (int i = 0; i < articles.size(); ++i)
+        for (int seccio : articles[i].Seccions)
+            articlesSeccio[seccio] << i;
     // One block per section: articles, marker, heading, observations, supplements, marker.
     for (int n = 0; n < seccions.size(); ++n) {
         if (n % 50 == 49)
@@ -466,9 +490,10 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
         ll.SeccionsNumIMG << refSeccio;
         ll.SeccionsPrimerArticle << QString::number(ll.ArticlesCodi.size());
         QList<tArticle> plats, suplements;
-        for (const tArticle& a : articles)
-            if (a.Seccions.contains(s.Numero))
-                (a.Descripcio.startsWith(QLatin1Char('+')) ? suplements : plats) << a;
+        for (int i : articlesSeccio.value(s.Numero)) {
+            const tArticle& a = articles[i];
+            (a.Descripcio.startsWith(QLatin1Char('+')) ? suplements : plats) << a;
+        }
         const auto ordena = [](QList<tArticle>& l) {
             std::stable_sort(l.begin(), l.end(), [](const tArticle& a, const tArticle& b) {
                 return a.Clau != b.Clau ? a.Clau < b.Clau : a.Codi < b.Codi;
@@ -509,6 +534,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
     // Waiters, sorted by their key and then by number.
     const QString ordreVen = ColumnaOrdre(parContext, QStringLiteral("KDVEN"), parParametres.OrdreVenedors,
                                           QStringLiteral("V_NUMERO"));
+    const tClauOrdre clauVen(parContext, QStringLiteral("KDVEN"), ordreVen);
     struct tVenedor {
         QString Clau, Descripcio, Ref;
         int Numero;
@@ -526,7 +552,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
                 v.Descripcio = q.Value(QStringLiteral("V_NOM_TPV")).toString().trimmed();
                 if (v.Descripcio.isEmpty())
                     v.Descripcio = q.Value(QStringLiteral("V_NOMBRE")).toString().trimmed();
-                v.Clau = ClauDe(parContext, QStringLiteral("KDVEN"), ordreVen, q.Value(ordreVen));
+                v.Clau = clauVen(q.Value(ordreVen));
                 if (!q.Value(QStringLiteral("V_PSW_TPV")).toString().trimmed().isEmpty())
                     ll.CalMostrarFinestraPSW = true;
                 v.Ref = carrega.Referencia(QStringLiteral("KDVEN"), QString::number(v.Numero), parParametres.MidaVenedors,
@@ -592,15 +618,21 @@ void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const 
 {
     if (!PreparaDirectoriCache() || !PreparaDirectori(DirectoriMiniaturesBoto()))
         return;
-    QSaveFile f(parFitxer);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    QImageWriter w(&f, "png");
-    w.setText(kSegell, parSegell);
-    if (w.write(parImatge))
-        f.commit();
-    else
-        f.cancelWriting();
+    // Written beside and renamed over, without a disk flush: a file torn by a crash does not read
+    // back with its stamp and is only drawn again.
+    const QString temporal = parFitxer + QStringLiteral(".tmp");
+    bool escrit = false;
+    {
+        QImageWriter w(temporal, "png");
+        w.setText(kSegell, parSegell);
+        escrit = w.write(parImatge);
+    }  // closed before it is renamed
+    if (escrit) {
+        QFile::remove(parFitxer);
+        if (QFile::rename(temporal, parFitxer))
+            return;
+    }
+    QFile::remove(temporal);
 }
 
 tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)

@@ -103,7 +103,7 @@ public:
     tVQTPC_Dades* Dades = nullptr;
     tTPTDatosConfiguracion DatosConfiguracion;
     tTPTLlistesPanells Llistes;
-    // Brings the panels' pictures in after the window shows; null when there are none to load.
+    // Brings the panels' pictures in after the window shows; null when there were none to load.
     std::unique_ptr<tTPTCarregadorImatges> CarregadorImatges;
     tColumnesTPT Cols;
     bool fMostrantMitjansCobrament = false;
