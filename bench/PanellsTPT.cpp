@@ -1,9 +1,9 @@
 // Opening the touch sale window's panels over 5,000 articles in 150 sections with 5,000 picture
-// attachments, on embedded Firebird: the panel lists and pictures loaded with a cold thumbnail
-// cache (every thumbnail rebuilt from its attachment) and with a warm one (every thumbnail read
-// from the cache). Beside each, its floor: reading the same article, section and attachment rows
-// with no picture work, and the ratio; then warm against cold (the target is warm under 1 s).
-// It prints figures; it never fails.
+// attachments, on embedded Firebird: with a cold thumbnail cache (every picture made from its
+// attachment) and a warm one (every button picture read from the disk), the time until the panels
+// can be shown (their lists) and until every picture is in (brought by the pictures' thread).
+// Beside each, its floor: reading the same article, section and attachment rows with no picture
+// work, and the ratio. It prints figures; it never fails.
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "VQ.Operacions.TPT.Panells.h"
@@ -16,6 +16,7 @@
 #include "support/RatiosBench.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDir>
 #include <QImage>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -92,28 +94,68 @@ bool Prepara()
     return ok;
 }
 
-void Carrega(benchmark::State& state, bool fred)
+// One opening of the panels. Cold: no thumbnail on the disk (the cache emptied before, untimed);
+// warm: every one there. "Shown" stops when the lists are there and the window can paint its
+// buttons with their captions; "all in" also waits until the pictures' thread has brought every
+// picture in through the event loop, as the window gets them.
+void Obre(benchmark::State& state, bool fred, bool totes)
 {
     tZ72DadesDeThread& c = *(*Glob())->ThreadPrincipal;
     tTPTParametresCarrega p;
     p.MidaArticles = QSize(90, 60);
     p.MidaSeccions = QSize(60, 40);
-    int refets = 0, imatges = 0;
+    int fetes = 0, imatges = 0;
     for (auto _ : state) {
-        p.EsborraCache = fred;
+        if (fred) {
+            state.PauseTiming();
+            EsborraCaches();
+            state.ResumeTiming();
+        }
         tTPTLlistesPanells ll;
-        CarregaDadesPanells(c, p, ll);
-        refets = ll.ThumbnailsRefets;
-        imatges = int(ll.ImatgesArticles.size());
+        CarregaLlistesPanells(c, p, ll);
+        if (totes && !ll.ImatgesPendents.isEmpty()) {
+            tTPTCarregadorImatges carregador(c, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& parFetes) {
+                for (const tTPTImatgeFeta& f : parFetes)
+                    AplicaImatgePanell(ll, f);
+            });
+            carregador.start();
+            // Each picture comes with an event: wait for the next one while any is missing.
+            while (!ll.TotesLesImatges())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        fetes = ll.MiniaturesFetes;
+        imatges = 0;
+        for (const QImage& i : ll.ImatgesArticles)
+            imatges += totes ? !i.isNull() : 1;
     }
     if (imatges != kArticles)
         state.SkipWithError("not every picture was loaded");
-    state.counters["rebuilt"] = refets;
-    state.SetLabel(fred ? "cold" : "warm");
+    state.counters["drawn"] = fetes;
+    state.SetLabel(std::string(fred ? "cold" : "warm") + (totes ? " all in" : " shown"));
 }
 
-void BM_Fred(benchmark::State& state) { Carrega(state, true); }
-void BM_Calent(benchmark::State& state) { Carrega(state, false); }
+// Before a warm run the cache is filled once (untimed) by a cold opening.
+void Omple()
+{
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    p.MidaSeccions = QSize(60, 40);
+    tTPTLlistesPanells ll;
+    CarregaDadesPanells(*(*Glob())->ThreadPrincipal, p, ll);
+}
+
+void BM_FredMostrat(benchmark::State& state) { Obre(state, true, false); }
+void BM_FredTotes(benchmark::State& state) { Obre(state, true, true); }
+void BM_CalentMostrat(benchmark::State& state)
+{
+    Omple();
+    Obre(state, false, false);
+}
+void BM_CalentTotes(benchmark::State& state)
+{
+    Omple();
+    Obre(state, false, true);
+}
 
 // The floor: the rows the load reads, with no picture work.
 void BM_Terra(benchmark::State& state)
@@ -135,8 +177,10 @@ void BM_Terra(benchmark::State& state)
 }
 
 BENCHMARK(BM_Terra)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Fred)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Calent)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FredMostrat)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FredTotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CalentMostrat)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalentTotes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -149,12 +193,16 @@ int main(int argc, char** argv)
         return 0;
     RatiosBench reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double terra = reporter.temps["floor"], fred = reporter.temps["cold"], calent = reporter.temps["warm"];
-    std::printf("\nTouch window panels over %d articles with pictures (floor %.1f ms: the rows alone):\n", kArticles, terra);
-    std::printf("  cold cache %9.1f ms   floor %.1f ms   ratio %.1f\n", fred, terra, terra > 0 ? fred / terra : 0.0);
-    std::printf("  warm cache %9.1f ms   floor %.1f ms   ratio %.1f%s\n", calent, terra, terra > 0 ? calent / terra : 0.0,
-                calent < 1000 ? "   (under 1 s)" : "   (OVER 1 s)");
-    std::printf("  warm against cold %.2f\n", fred > 0 ? calent / fred : 0.0);
+    const double terra = reporter.temps["floor"];
+    std::printf("\nTouch window panels over %d articles with pictures (floor %.1f ms: the rows alone;\n"
+                "targets: shown at once, all pictures in under 2 s cold and 0.5 s warm):\n",
+                kArticles, terra);
+    for (const char* etiqueta : {"cold shown", "cold all in", "warm shown", "warm all in"}) {
+        const double t = reporter.temps[etiqueta];
+        const double objectiu = std::string(etiqueta).rfind("cold", 0) == 0 ? 2000 : 500;
+        std::printf("  %-12s %9.1f ms   floor %.1f ms   ratio %6.1f   %s\n", etiqueta, t, terra,
+                    terra > 0 ? t / terra : 0.0, t < objectiu ? "(under target)" : "(OVER target)");
+    }
     (*Glob())->ThreadPrincipal->TancaBDEmpresa();
     Glob().reset();
     benchmark::Shutdown();

@@ -212,20 +212,43 @@ bool LlegeixMarcada(dal::Connection& c, const QString& parTaulaAnnexos, const QS
 
 }  // namespace
 
-tZ72AnnexFitxa LlegeixAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi,
-                                 int parMode, bool parAmbDades)
+namespace {
+
+// The lookup over two connections asked for only when reached (the shared table's database is
+// opened only when the company table does not answer).
+template <class Empresa, class Comuns>
+tZ72AnnexFitxa LlegeixFitxa(Empresa parEmpresa, Comuns parComuns, const QString& parTaula, const QString& parCodi,
+                            int parMode, bool parAmbDades)
 {
     tZ72AnnexFitxa r;
     if (parCodi.trimmed().isEmpty())
         return r;
     if (parMode == 0 || parMode == 2)
-        if (dal::Connection* c = ConnexioAnnexos(parContext, QLatin1String(kTaulaAnnexosEmpresa)))
+        if (dal::Connection* c = parEmpresa())
             if (LlegeixMarcada(*c, QLatin1String(kTaulaAnnexosEmpresa), parTaula, parCodi, parAmbDades, r, 1))
                 return r;
     if (parMode == 0 || parMode == 1)
-        if (dal::Connection* c = ConnexioAnnexos(parContext, QLatin1String(kTaulaAnnexosComuns)))
+        if (dal::Connection* c = parComuns())
             LlegeixMarcada(*c, QLatin1String(kTaulaAnnexosComuns), parTaula, parCodi, parAmbDades, r, 2);
     return r;
+}
+
+}  // namespace
+
+tZ72AnnexFitxa LlegeixAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi,
+                                 int parMode, bool parAmbDades)
+{
+    return LlegeixFitxa([&] { return ConnexioAnnexos(parContext, QLatin1String(kTaulaAnnexosEmpresa)); },
+                        [&] { return ConnexioAnnexos(parContext, QLatin1String(kTaulaAnnexosComuns)); }, parTaula, parCodi,
+                        parMode, parAmbDades);
+}
+
+tZ72AnnexFitxa LlegeixAnnexFitxa(dal::Connection* parEmpresa, dal::Connection* parComuns, const QString& parTaula,
+                                 const QString& parCodi, int parMode, bool parAmbDades)
+{
+    const auto obert = [](dal::Connection* c) { return c && c->Connected() ? c : nullptr; };
+    return LlegeixFitxa([&] { return obert(parEmpresa); }, [&] { return obert(parComuns); }, parTaula, parCodi, parMode,
+                        parAmbDades);
 }
 
 int BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi, QImage* parImatge,

@@ -65,6 +65,10 @@ struct tZ72AnnexFitxa {
 // not read and a card picture answers its table.
 tZ72AnnexFitxa LlegeixAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi,
                                  int parMode, bool parAmbDades);
+// The same lookup on connections a caller holds (a worker thread's own): parEmpresa reaches KDANX,
+// parComuns ANEXOS; either may be null (that table is then not looked at).
+tZ72AnnexFitxa LlegeixAnnexFitxa(dal::Connection* parEmpresa, dal::Connection* parComuns, const QString& parTaula,
+                                 const QString& parCodi, int parMode, bool parAmbDades);
 // The card picture of a record loaded into parImatge (when given): 1 found in the company table,
 // 2 in the shared table, 0 none (also without a card picture when no picture is asked).
 int BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi, QImage* parImatge,

@@ -9,12 +9,16 @@
 #include "Z72.Util.Text.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <cstdlib>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 using namespace empresaprova;
 
@@ -93,7 +97,49 @@ protected:
         CarregaDadesPanells(context, p, ll);
         return ll;
     }
+    tTPTLlistesPanells Carrega(const tTPTParametresCarrega& p)
+    {
+        tTPTLlistesPanells ll;
+        CarregaDadesPanells(context, p, ll);
+        return ll;
+    }
+    // A card picture ("S") or colours ("C", the name holding them) in the shared attachments.
+    void AnnexComu(const QString& codi, const QString& marca, const QString& nom, const QByteArray& dades)
+    {
+        ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+        QString error;
+        ASSERT_TRUE(InsereixAnnex(context.ConnexioTextesiAnnexes(), "ANEXOS", "KDART", codi,
+                                  dades.isEmpty() ? QByteArray("-") : dades, QDateTime::currentDateTime().addDays(-1),
+                                  marca, "jpg", nom, &error))
+            << error.toStdString();
+    }
+    // The picture a panel entry shows once every picture is in (null: its caption).
+    static QImage Imatge(const tTPTLlistesPanells& ll, const QString& codi)
+    {
+        const QString ref = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(codi));
+        bool ok = false;
+        const int n = ref.toInt(&ok);
+        return ok && n >= 1 && n <= ll.ImatgesArticles.size() ? ll.ImatgesArticles[n - 1] : QImage();
+    }
 };
+
+// Runs the event loop until the condition holds or the time is up: it waits for events, a timer
+// waking it now and then to look at the time.
+template <class F>
+bool EsperaQue(F cond, int ms = 30000)
+{
+    QDeadlineTimer limit(ms);
+    QTimer despertador;
+    despertador.start(100);
+    while (!cond() && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return cond();
+}
+
+bool Proper(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+}
 
 }  // namespace
 
@@ -180,6 +226,163 @@ TEST_P(PanellsTPT, PictureCacheFromAttachments)
     EXPECT_EQ(ll.ThumbnailsRefets, 0);
     EXPECT_FALSE(QFileInfo::exists(fitxer));
     EXPECT_EQ(ll.ArticlesNumIMG[ll.ArticlesCodi.indexOf("A1")], "1");  // read from the attachment
+}
+
+TEST_P(PanellsTPT, ButtonPicturesAreDrawnOnceThenReadFromTheirCache)
+{
+    const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), ahir);
+    Annex("KDSEC", "100", "S", "FOTO", Jpeg(90, 120, QColor(40, 40, 200)), ahir);
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    p.MidaSeccions = QSize(60, 40);
+    const tTPTLlistesPanells primera = Carrega(p);
+    EXPECT_EQ(primera.ImatgesPendents.size(), 2);
+    EXPECT_EQ(primera.MiniaturesFetes, 2);
+    EXPECT_EQ(primera.MiniaturesLlegides, 0);
+    EXPECT_EQ(primera.ThumbnailsRefets, 2);
+    const QString clau = context.NumEmpresa() + QStringLiteral(".KDARTA1");
+    EXPECT_TRUE(QFileInfo::exists(FitxerMiniaturaBoto(clau, QSize(90, 60))));
+    // The button shows what the panels always drew from the 100 x 100 thumbnail.
+    QImage deLaMiniatura;
+    ASSERT_EQ(CarregaImatgeABitmap(context, deLaMiniatura, QSize(90, 60), context.NumEmpresa() + ".KDART", "A1", false), "1");
+    EXPECT_EQ(Imatge(primera, "A1"), deLaMiniatura);
+    // Opened again: nothing is drawn, both come from the disk with the same pixels.
+    const tTPTLlistesPanells segona = Carrega(p);
+    EXPECT_EQ(segona.MiniaturesFetes, 0);
+    EXPECT_EQ(segona.MiniaturesLlegides, 2);
+    EXPECT_EQ(segona.ThumbnailsRefets, 0);
+    EXPECT_EQ(segona.ImatgesArticles, primera.ImatgesArticles);
+    EXPECT_EQ(segona.ImatgesSeccions, primera.ImatgesSeccions);
+    // Bigger buttons: the article is drawn again at their size, from its 100 x 100 thumbnail.
+    p.MidaArticles = QSize(120, 80);
+    const tTPTLlistesPanells gran = Carrega(p);
+    EXPECT_EQ(gran.MiniaturesFetes, 1);
+    EXPECT_EQ(gran.MiniaturesLlegides, 1);
+    EXPECT_EQ(gran.ThumbnailsRefets, 0);
+    EXPECT_EQ(Imatge(gran, "A1").size(), QSize(120, 80));
+    // Alt held at the opening: every thumbnail is made again.
+    p.EsborraCache = true;
+    const tTPTLlistesPanells refeta = Carrega(p);
+    EXPECT_EQ(refeta.MiniaturesFetes, 2);
+    EXPECT_EQ(refeta.ThumbnailsRefets, 2);
+}
+
+TEST_P(PanellsTPT, AChangedPictureIsDrawnAgain)
+{
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));
+    const QImage vermella = Imatge(Carrega(), "A1");
+    ASSERT_FALSE(vermella.isNull());
+    EXPECT_TRUE(Proper(vermella.pixelColor(vermella.width() / 2, vermella.height() / 2), QColor(200, 40, 40)));
+    // A new picture, stamped later than its thumbnail was made.
+    Executa("UPDATE KDANX SET X_ANEXO=:X, X_FECHA=:F WHERE X_TABLA='KDART' AND X_CODIGO='A1'",
+            {{"X", ComprimeixAnnex(Jpeg(640, 480, QColor(40, 180, 40)))}, {"F", QDateTime::currentDateTime().addSecs(60)}});
+    const tTPTLlistesPanells ll = Carrega();
+    EXPECT_EQ(ll.MiniaturesFetes, 1);
+    EXPECT_EQ(ll.MiniaturesLlegides, 0);
+    EXPECT_EQ(ll.ThumbnailsRefets, 1);
+    const QImage verda = Imatge(ll, "A1");
+    ASSERT_FALSE(verda.isNull());
+    EXPECT_TRUE(Proper(verda.pixelColor(verda.width() / 2, verda.height() / 2), QColor(40, 180, 40)));
+    EXPECT_EQ(Carrega().MiniaturesFetes, 0);
+}
+
+// What a button shows when its picture is read: the picture, or else its caption or colours.
+TEST_P(PanellsTPT, APictureThatCannotBeReadLeavesTheCaptionOrTheColours)
+{
+    const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (600,'COLORES',6)");
+    Annex("KDSEC", "600", "C", QStringLiteral("$000000FF|$00FFFFFF"), QByteArray(), ahir);
+    QImage mostra(3, 3, QImage::Format_RGB32);
+    mostra.fill(Qt::white);
+    mostra.setPixelColor(0, 0, QColor(0, 0, 255));
+    QByteArray petita;
+    QBuffer b(&petita);
+    b.open(QIODevice::WriteOnly);
+    mostra.save(&b, "PNG");
+    const QByteArray bona = Jpeg(160, 120, QColor(200, 40, 40)), dolenta("this is no picture");
+    struct tCas {
+        const char* codi;
+        int seccio;
+        QByteArray empresa;  // the company's card picture (none when empty)
+        const char* comuna;  // the shared attachments: "" nothing, "S" a good picture, "C" colours
+        const char* ref;     // "P" a picture, else the reference
+    };
+    const tCas casos[] = {
+        {"B1", 200, bona, "", "P"},
+        {"B2", 200, dolenta, "", "0"},
+        {"B3", 200, dolenta, "C", "$0000FF00$00000000"},
+        {"B4", 200, dolenta, "S", "P"},
+        {"B5", 200, petita, "", "$00FF0000$00FFFFFF"},
+        {"B6", 600, dolenta, "", "$000000FF$00FFFFFF"},  // the section's colours
+        {"B7", 600, QByteArray(), "", "$000000FF$00FFFFFF"},
+    };
+    for (const tCas& c : casos) {
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                               "VALUES ('%1','ARTICULO %1',%2,1,1,'')")
+                    .arg(c.codi)
+                    .arg(c.seccio));
+        if (!c.empresa.isEmpty())
+            Annex("KDART", c.codi, "S", "FOTO", c.empresa, ahir);
+        if (QByteArray(c.comuna) == "S") {
+            ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "S", "FOTO", bona));
+        } else if (QByteArray(c.comuna) == "C") {
+            ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "C", "$0000FF00|$00000000", {}));
+        }
+    }
+    // The same outcome from a cold and from a warm cache.
+    for (int vegada = 0; vegada < 2; ++vegada) {
+        const tTPTLlistesPanells ll = Carrega();
+        EXPECT_TRUE(ll.TotesLesImatges());
+        for (const tCas& c : casos) {
+            SCOPED_TRACE(std::string(c.codi) + (vegada ? " warm" : " cold"));
+            const QString ref = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(c.codi));
+            if (QByteArray(c.ref) == "P") {
+                const QImage img = Imatge(ll, c.codi);
+                ASSERT_FALSE(img.isNull());
+                EXPECT_TRUE(Proper(img.pixelColor(img.width() / 2, img.height() / 2), QColor(200, 40, 40)));
+            } else {
+                EXPECT_EQ(ref, QString::fromLatin1(c.ref));
+            }
+        }
+    }
+}
+
+TEST_P(PanellsTPT, PicturesComeInFromTheirThreadAfterTheLists)
+{
+    const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), ahir);
+    Annex("KDART", "A3", "S", "FOTO", QByteArray("this is no picture"), ahir);
+    Annex("KDSEC", "200", "S", "FOTO", Jpeg(90, 120, QColor(40, 40, 200)), ahir);
+    const tTPTLlistesPanells esperades = Carrega();
+    // The lists come first, whole: the pictures are pending places whose buttons show their caption.
+    tTPTParametresCarrega p;
+    p.EsborraCache = true;
+    tTPTLlistesPanells ll;
+    CarregaLlistesPanells(context, p, ll);
+    EXPECT_EQ(ll.ArticlesCodi, esperades.ArticlesCodi);
+    EXPECT_EQ(ll.ImatgesPendents.size(), 3);
+    EXPECT_FALSE(ll.TotesLesImatges());
+    for (const QImage& i : ll.ImatgesArticles + ll.ImatgesSeccions) {
+        EXPECT_TRUE(i.isNull());
+    }
+    // A thread of its own brings them in, handed over through this thread's event loop.
+    int lliuraments = 0;
+    tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        ++lliuraments;
+        for (const tTPTImatgeFeta& f : fetes)
+            AplicaImatgePanell(ll, f);
+    });
+    carregador.start();
+    ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
+    EXPECT_GE(lliuraments, 1);
+    EXPECT_EQ(ll.ArticlesNumIMG, esperades.ArticlesNumIMG);
+    EXPECT_EQ(ll.SeccionsNumIMG, esperades.SeccionsNumIMG);
+    EXPECT_EQ(ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf("A3")), "0");
+    EXPECT_EQ(Imatge(ll, "A1"), Imatge(esperades, "A1"));
+    EXPECT_EQ(ll.ImatgesSeccions, esperades.ImatgesSeccions);
+    EXPECT_EQ(ll.MiniaturesFetes, 2);
+    EXPECT_EQ(ll.ThumbnailsRefets, 2);
 }
 
 TEST_P(PanellsTPT, CacheFileNamesAreEscaped)

@@ -9,6 +9,7 @@
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Correu.Annexos.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "EsperaEvents.h"
 #include "Z72.TPV.CaixoEfectiu.h"
@@ -16,6 +17,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
@@ -197,6 +199,57 @@ TEST_P(FinestraTPT, WaiterOpensATableAddsLinesAndParks)
     EXPECT_GT(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 0);
     int cap = 0;
     EXPECT_NE(tVQTPC_B::EstatTaulaSiOcupadaoCobrada(5, cap), etOcupat);
+}
+
+// The panels show at once with their captions; the pictures come in afterwards, each painted as
+// it arrives, and a picture that cannot be read leaves its caption.
+TEST_P(FinestraTPT, PanelsShowTheirCaptionsBeforeThePicturesComeIn)
+{
+    QImage foto(160, 120, QImage::Format_RGB32);
+    foto.fill(QColor(200, 40, 40));
+    QByteArray jpeg;
+    QBuffer b(&jpeg);
+    b.open(QIODevice::WriteOnly);
+    foto.save(&b, "JPG");
+    const QString sql = QStringLiteral("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO) "
+                                       "VALUES ('KDART',:C,'FOTO','.jpg','S',:F,:X)");
+    const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+    Executa(sql, {{"C", "A1"}, {"F", ahir}, {"X", ComprimeixAnnex(jpeg)}});
+    Executa(sql, {{"C", "A3"}, {"F", ahir}, {"X", ComprimeixAnnex("this is no picture")}});
+    TVQTPTA::MidaPantallaForcada = QSize(1024, 768);
+    fFinestra = std::make_unique<TVQTPT>(nullptr, tZ72Opcions());
+    fFinestra->ExecutaFormCreate();
+    TVQTPT& f = *fFinestra;
+    const auto vermells = [&] {
+        const QImage i = f.PanelArticulos->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < i.height(); ++y)
+            for (int x = 0; x < i.width(); ++x) {
+                const QColor c = i.pixelColor(x, y);
+                n += std::abs(c.red() - 200) < 30 && std::abs(c.green() - 40) < 30 && std::abs(c.blue() - 40) < 30;
+            }
+        return n;
+    };
+    // Created: the lists are whole, and no picture is in before the event loop hands them over.
+    const int a1 = int(f.Llistes.ArticlesCodi.indexOf("A1")), a3 = int(f.Llistes.ArticlesCodi.indexOf("A3"));
+    ASSERT_GT(a1, 0);
+    ASSERT_GT(a3, 0);
+    EXPECT_EQ(f.Llistes.ImatgesPendents.size(), 2);
+    EXPECT_FALSE(f.Llistes.TotesLesImatges());
+    f.show();
+    EXPECT_EQ(vermells(), 0);
+    ASSERT_TRUE(testsupport::Espera([&] { return f.Llistes.TotesLesImatges(); }, 30000));
+    EXPECT_GT(vermells(), 200);
+    EXPECT_NE(f.Llistes.ArticlesNumIMG[a1], "0");
+    EXPECT_EQ(f.Llistes.ArticlesNumIMG[a3], "0");
+    // Opened again: the same pictures, read from their cache.
+    fFinestra.reset();
+    fFinestra = std::make_unique<TVQTPT>(nullptr, tZ72Opcions());
+    fFinestra->ExecutaFormCreate();
+    TVQTPT& g = *fFinestra;
+    ASSERT_TRUE(testsupport::Espera([&] { return g.Llistes.TotesLesImatges(); }, 30000));
+    EXPECT_EQ(g.Llistes.MiniaturesLlegides, 1);
+    EXPECT_EQ(g.Llistes.MiniaturesFetes, 0);
 }
 
 TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)

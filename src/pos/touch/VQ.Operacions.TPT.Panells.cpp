@@ -14,7 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,16 +41,32 @@ QString FitxerCacheImatge(const QString& parClau, const QString& parExtensio)
                                                   QLatin1Char('.') + parExtensio);
 }
 
+QString DirectoriMiniaturesBoto()
+{
+    return QDir(DirectoriCacheImatges()).filePath(QStringLiteral("TPT"));
+}
+
+QString FitxerMiniaturaBoto(const QString& parClau, const QSize& parMida)
+{
+    return QDir(DirectoriMiniaturesBoto())
+        .filePath(QStringLiteral("%1x%2.").arg(parMida.width()).arg(parMida.height()) + CodificaNomFitxer(parClau) +
+                  QStringLiteral(".png"));
+}
+
 namespace {
 
-bool PreparaDirectoriCache()
+bool PreparaDirectori(const QString& dir)
 {
-    const QString dir = DirectoriCacheImatges();
     QDir d(dir);
     if (!d.exists() && !QDir().mkpath(dir))
         return false;
     // Thumbnails of the company's records are for this workstation's owner only.
     return QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool PreparaDirectoriCache()
+{
+    return PreparaDirectori(DirectoriCacheImatges());
 }
 
 QImage LlegeixImatge(const QByteArray& parDades)
@@ -64,6 +83,20 @@ bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer)
     const QImage img = LlegeixImatge(parDades);
     if (img.isNull() || !PreparaDirectoriCache())
         return false;
+    if (img.width() < 6 || img.height() < 6) {
+        // A colour sample: its corner pixels are its colours, so it is kept as it is, losslessly.
+        const QString bmp = QFileInfo(parFitxer).path() + QLatin1Char('/') + QFileInfo(parFitxer).completeBaseName() +
+                            QStringLiteral(".bmp");
+        const QString temporal = bmp + QStringLiteral(".tmp");
+        QFile::remove(bmp);
+        if (!img.convertToFormat(QImage::Format_RGB32).save(temporal, "BMP") || !QFile::rename(temporal, bmp)) {
+            QFile::remove(temporal);
+            return false;
+        }
+        QFile::remove(parFitxer);
+        QFile::setPermissions(bmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
     QImage petita = img;
     if (img.width() > 100 || img.height() > 100)
         petita = img.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -84,6 +117,9 @@ void EsborraCaches()
     QDir d(DirectoriCacheImatges());
     for (const QString& f : d.entryList({QStringLiteral("Cache100x100.*")}, QDir::Files))
         d.remove(f);
+    QDir b(DirectoriMiniaturesBoto());
+    for (const QString& f : b.entryList({QStringLiteral("*.png")}, QDir::Files))
+        b.remove(f);
 }
 
 tTPTAnnexFitxa BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi,
@@ -197,11 +233,18 @@ QString ColumnaOrdre(tZ72DadesDeThread& parContext, const QString& parTaula, con
     return parDefecte;
 }
 
-QString ClauDe(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCamp, const QVariant& v)
-{
-    const tZ72DefinicioCamp* camp = CampDiccionari(parContext, parTaula, parCamp);
-    return ClauOrdenacioTPT(v, camp ? int(camp->Tipus) : int(tCaracter), camp ? camp->Longitud : 20);
-}
+// The sort key of a panel's order column, its dictionary entry looked up once for all the rows.
+struct tClauOrdre {
+    int Tipus = int(tCaracter), Longitud = 20;
+    tClauOrdre(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCamp)
+    {
+        if (const tZ72DefinicioCamp* camp = CampDiccionari(parContext, parTaula, parCamp)) {
+            Tipus = int(camp->Tipus);
+            Longitud = camp->Longitud;
+        }
+    }
+    QString operator()(const QVariant& v) const { return ClauOrdenacioTPT(v, Tipus, Longitud); }
+};
 
 QString AfegeixColumna(const QString& parColumnes, const QString& parColumna)
 {
@@ -220,72 +263,95 @@ struct tArticle {
     QList<int> Seccions;
 };
 
+// A record's card-picture and colour marks in one attachments table, read once for the load.
+struct tMarca {
+    QString Colors;  // the colour reference of a colour mark
+    bool Imatge = false;
+    QDateTime Data;
+};
+using tMarques = QHash<QString, tMarca>;
+
+QString ClauMarca(const QString& taula, const QString& codi)
+{
+    return taula + QLatin1Char('\x01') + codi;
+}
+
+tMarques LlegeixMarques(dal::Connection* c, const QString& taulaAnnexos)
+{
+    tMarques m;
+    if (!c || !c->Connected())
+        return m;
+    dal::Query q(*c, QStringLiteral("SELECT X_TABLA,X_CODIGO,X_AFICHA,X_FECHA,X_NOMBRE FROM ") + taulaAnnexos +
+                         QStringLiteral(" WHERE X_TABLA IN ('KDART','KDSEC','KDVEN','KDMCB') AND X_AFICHA IS NOT NULL"));
+    if (!q.Open())
+        return m;
+    for (; !q.Eof(); q.Next()) {
+        const QString marca = q.Value(2).toString().trimmed();
+        if (marca.isEmpty())
+            continue;
+        tMarca& k = m[ClauMarca(q.Value(0).toString().trimmed(), q.Value(1).toString().trimmed())];
+        if (marca == QLatin1String("C")) {
+            // As the attachment lookup reads them, a colour mark comes before a picture.
+            if (k.Colors.isEmpty()) {
+                const QStringList parts = q.Value(4).toString().trimmed().split(QLatin1Char('|'));
+                k.Colors = ReferenciaColors(ColorFixeDeText(parts.value(0), QColor(Qt::white)),
+                                            ColorFixeDeText(parts.value(1), QColor(Qt::black)));
+            }
+        } else {
+            const QDateTime d = q.Value(3).toDateTime();
+            if (!k.Imatge || (d.isValid() && (!k.Data.isValid() || d > k.Data)))
+                k.Data = d;
+            k.Imatge = true;
+        }
+    }
+    return m;
+}
+
 struct tCarregador {
     tZ72DadesDeThread& ctx;
     const tTPTParametresCarrega& par;
     tTPTLlistesPanells& ll;
     QString numEmpresa;
+    tMarques marquesEmpresa, marquesComunes;
+    // The pending pictures of each panel, and each record's place in its image list.
+    QList<tTPTImatgePendent> pendents[4];
+    QHash<QString, int> llocs[4];
 
-    // The picture reference of a record: colours, a company picture, a common picture or "0".
-    QString Referencia(const QString& taula, const QString& codi, const QSize& mida, QList<QImage>& imatges)
+    // The picture reference of a record: colours, a picture (pending: an empty place in the image
+    // list) from the company's or the shared attachments, or "0".
+    QString Referencia(const QString& taula, const QString& codi, const QSize& mida, QList<QImage>& imatges,
+                       tTPTPanellImatges panell)
     {
         if (codi.trimmed().isEmpty())
             return QStringLiteral("0");
-        QImage img;
-        const QString ref = CarregaImatgeABitmap(ctx, img, mida, numEmpresa + QLatin1Char('.') + taula, codi, false);
-        QString r = ref;
-        if (ref == QLatin1String("0"))
-            r = CarregaImatgeABitmap(ctx, img, mida, taula, codi, false);
-        if (r == QLatin1String("1")) {
-            imatges << img;
-            return QString::number(imatges.size());
+        const QString clau = ClauMarca(taula, codi);
+        const auto e = marquesEmpresa.constFind(clau), m = marquesComunes.constFind(clau);
+        const bool ambEmpresa = e != marquesEmpresa.constEnd(), ambComuna = m != marquesComunes.constEnd();
+        if (ambEmpresa && !e->Colors.isEmpty())
+            return e->Colors;
+        tTPTImatgePendent p;
+        p.Panell = panell;
+        p.Mida = mida.isValid() && !mida.isEmpty() ? mida : QSize(34, 34);
+        p.Alternativa = QStringLiteral("0");
+        if (ambEmpresa && e->Imatge)
+            p.Fonts << tTPTFontImatge{numEmpresa + QLatin1Char('.') + taula + codi, taula, codi, 2, e->Data};
+        if (ambComuna && !m->Colors.isEmpty())
+            p.Alternativa = m->Colors;
+        else if (ambComuna && m->Imatge)
+            p.Fonts << tTPTFontImatge{taula + codi, taula, codi, 1, m->Data};
+        if (p.Fonts.isEmpty())
+            return p.Alternativa;
+        const int n = int(panell);
+        auto lloc = llocs[n].constFind(clau);
+        if (lloc == llocs[n].constEnd()) {
+            imatges << QImage();
+            p.Index = int(imatges.size()) - 1;
+            pendents[n] << p;
+            lloc = llocs[n].insert(clau, p.Index);
         }
-        return r;
+        return QString::number(*lloc + 1);
     }
 };
-
-void RefaCache(tZ72DadesDeThread& ctx, const tTPTParametresCarrega& par, tTPTLlistesPanells& ll,
-               const QString& numEmpresa)
-{
-    if (!UsaCacheImatges())
-        return;
-    if (par.EsborraCache)
-        EsborraCaches();
-    struct tPendent {
-        QString Clau, Taula, Codi;
-        int Mode;
-    };
-    QList<tPendent> pendents;
-    const auto recull = [&](dal::Connection& c, const QString& nomTaula, const QString& prefix, int mode) {
-        if (!c.Connected())
-            return;
-        dal::Query q(c, QStringLiteral("SELECT X_TABLA,X_CODIGO,X_FECHA FROM ") + nomTaula +
-                            QStringLiteral(" WHERE X_AFICHA='S' AND X_TABLA IN ('KDART','KDSEC','KDVEN','KDMCB')"));
-        if (!q.Open())
-            return;
-        for (; !q.Eof(); q.Next()) {
-            const QString taula = q.Value(0).toString().trimmed();
-            const QString codi = q.Value(1).toString().trimmed();
-            const QString clau = prefix + taula + codi;
-            const QFileInfo f(FitxerCacheImatge(clau, QStringLiteral("jpg")));
-            const QDateTime data = q.Value(2).toDateTime();
-            if (!f.exists() || (data.isValid() && f.lastModified() < data))
-                pendents << tPendent{clau, prefix + taula, codi, mode};
-        }
-    };
-    if (EmpresaConnectada(&ctx))
-        recull(ctx.ConnexioEmpresa(), QStringLiteral("KDANX"), numEmpresa + QLatin1Char('.'), 2);
-    recull(ctx.ConnexioTextesiAnnexes(), QStringLiteral("ANEXOS"), QString(), 1);
-    for (int k = 0; k < pendents.size(); ++k) {
-        if (par.Progres)
-            par.Progres(k, int(pendents.size()) - 1);
-        const tTPTAnnexFitxa a = BuscaAnnexFitxa(ctx, pendents[k].Taula, pendents[k].Codi, pendents[k].Mode);
-        if (a.Trobat && CreaMiniaturaImatge(a.Dades, FitxerCacheImatge(pendents[k].Clau, QStringLiteral("jpg"))))
-            ++ll.ThumbnailsRefets;
-        if (k % 50 == 49)
-            QCoreApplication::processEvents();
-    }
-}
 
 void AfegeixMarca(tTPTLlistesPanells& ll)
 {
@@ -298,20 +364,30 @@ void AfegeixMarca(tTPTLlistesPanells& ll)
 
 }  // namespace
 
-void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
-                         tTPTLlistesPanells& parLlistes)
+void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
+                           tTPTLlistesPanells& parLlistes)
 {
     parLlistes = tTPTLlistesPanells();
     tTPTLlistesPanells& ll = parLlistes;
     const QString numEmpresa = parContext.NumEmpresa();
     dal::Connection& c = parContext.ConnexioEmpresa();
-    RefaCache(parContext, parParametres, ll, numEmpresa);
+    if (UsaCacheImatges()) {
+        if (parParametres.EsborraCache)
+            EsborraCaches();
+        PreparaDirectoriCache();
+    }
     AfegeixMarca(ll);
-    tCarregador carrega{parContext, parParametres, ll, numEmpresa};
+    ll.ArticlesSeccio << -1;
+    tCarregador carrega{parContext, parParametres, ll, numEmpresa, {}, {}, {}, {}};
+    // Every picture and colour mark of the four tables, once: the records' references follow from them.
+    if (EmpresaConnectada(&parContext))
+        carrega.marquesEmpresa = LlegeixMarques(&c, QStringLiteral("KDANX"));
+    carrega.marquesComunes = LlegeixMarques(ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")), QStringLiteral("ANEXOS"));
 
     // Sections of 100 and above.
     const QString ordreSec = ColumnaOrdre(parContext, QStringLiteral("KDSEC"), parParametres.OrdreSeccions,
                                           QStringLiteral("S_NUMERO"));
+    const tClauOrdre clauSec(parContext, QStringLiteral("KDSEC"), ordreSec);
     const bool ambObs = CampDiccionari(parContext, QStringLiteral("KDSEC"), QStringLiteral("OBSERVACIO")) != nullptr;
     QString colsSec = QStringLiteral("S_NUMERO,S_NOMBRE,S_CLAVE");
     if (ambObs)
@@ -329,7 +405,7 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                 if (s.Numero < 100)
                     continue;
                 s.Nom = q.Value(QStringLiteral("S_NOMBRE")).toString().trimmed();
-                s.Clau = ClauDe(parContext, QStringLiteral("KDSEC"), ordreSec, q.Value(ordreSec));
+                s.Clau = clauSec(q.Value(ordreSec));
                 if (ambObs) {
                     const QStringList linies =
                         dal::MemoText(q.Value(QStringLiteral("OBSERVACIO"))).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
@@ -354,53 +430,70 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
     const bool addicionals = SeccionsAddicionalsActives(&parContext);
     const QString ordreArt = ColumnaOrdre(parContext, QStringLiteral("KDART"), parParametres.OrdreArticles,
                                           QStringLiteral("A_CODIGO"));
+    const tClauOrdre clauArt(parContext, QStringLiteral("KDART"), ordreArt);
     QList<tArticle> articles;
     {
         const QString cols = AfegeixColumna(
             QStringLiteral("A_CODIGO,A_DESCRIP,A_DESCRIP2,A_SECCION,A_SECA1,A_SECA2,A_SECA3,A_SECA4,A_SECA5,A_CLAVE"), ordreArt);
         dal::Query q(c, QStringLiteral("SELECT ") + cols + QStringLiteral("\r\nFROM KDART ORDER BY A_CODIGO"));
-        if (q.Open())
+        if (q.Open()) {
+            // The columns by their place, looked up once (thousands of rows).
+            const int cCodi = q.FieldIndex(QStringLiteral("A_CODIGO")), cDesc = q.FieldIndex(QStringLiteral("A_DESCRIP")),
+                      cDesc2 = q.FieldIndex(QStringLiteral("A_DESCRIP2")), cSec = q.FieldIndex(QStringLiteral("A_SECCION")),
+                      cClave = q.FieldIndex(QStringLiteral("A_CLAVE")), cOrdre = q.FieldIndex(ordreArt);
+            int cSecA[5];
+            for (int k = 0; k < 5; ++k)
+                cSecA[k] = q.FieldIndex(QStringLiteral("A_SECA%1").arg(k + 1));
             for (; !q.Eof(); q.Next()) {
-                if (q.Value(QStringLiteral("A_CLAVE")).toInt() == -1)
+                if (q.Value(cClave).toInt() == -1)
                     continue;
                 tArticle a;
-                a.Codi = q.Value(QStringLiteral("A_CODIGO")).toString().trimmed();
-                a.Descripcio = q.Value(QStringLiteral("A_DESCRIP2")).toString().trimmed();
+                a.Codi = q.Value(cCodi).toString().trimmed();
+                a.Descripcio = q.Value(cDesc2).toString().trimmed();
                 if (a.Descripcio.isEmpty())
-                    a.Descripcio = q.Value(QStringLiteral("A_DESCRIP")).toString().trimmed();
+                    a.Descripcio = q.Value(cDesc).toString().trimmed();
                 if (a.Descripcio.isEmpty())
                     a.Descripcio = a.Codi;
-                const int seccio = q.Value(QStringLiteral("A_SECCION")).toInt();
+                const int seccio = q.Value(cSec).toInt();
                 if (mostrades.contains(seccio))
                     a.Seccions << seccio;
                 if (addicionals)
-                    for (int k = 1; k <= 5; ++k) {
-                        const int s = q.Value(QStringLiteral("A_SECA%1").arg(k)).toInt();
+                    for (int k = 0; k < 5; ++k) {
+                        const int s = q.Value(cSecA[k]).toInt();
                         if (s > 0 && s != seccio && !a.Seccions.contains(s) && mostrades.contains(s))
                             a.Seccions << s;
                     }
                 if (a.Seccions.isEmpty())
                     continue;
-                a.Clau = ClauDe(parContext, QStringLiteral("KDART"), ordreArt, q.Value(ordreArt));
+                a.Clau = clauArt(q.Value(cOrdre));
                 articles << a;
             }
+        }
     }
 
+    // Each section's articles, in code order, found at once.
+    QHash<int, QList<int>> articlesSeccio;
+    for (int i = 0; i < articles.size(); ++i)
+        for (int seccio : articles[i].Seccions)
+            articlesSeccio[seccio] << i;
     // One block per section: articles, marker, heading, observations, supplements, marker.
     for (int n = 0; n < seccions.size(); ++n) {
         if (n % 50 == 49)
             QCoreApplication::processEvents();
         const tSeccio& s = seccions[n];
         const QString refSeccio = carrega.Referencia(QStringLiteral("KDSEC"), QString::number(s.Numero),
-                                                     parParametres.MidaSeccions, ll.ImatgesSeccions);
+                                                     parParametres.MidaSeccions, ll.ImatgesSeccions,
+                                                     tTPTPanellImatges::Seccions);
+        const int entradaSeccio = int(ll.SeccionsCodi.size());
         ll.SeccionsCodi << QString::number(s.Numero);
         ll.SeccionsDescripcio << s.Nom;
         ll.SeccionsNumIMG << refSeccio;
         ll.SeccionsPrimerArticle << QString::number(ll.ArticlesCodi.size());
         QList<tArticle> plats, suplements;
-        for (const tArticle& a : articles)
-            if (a.Seccions.contains(s.Numero))
-                (a.Descripcio.startsWith(QLatin1Char('+')) ? suplements : plats) << a;
+        for (int i : articlesSeccio.value(s.Numero)) {
+            const tArticle& a = articles[i];
+            (a.Descripcio.startsWith(QLatin1Char('+')) ? suplements : plats) << a;
+        }
         const auto ordena = [](QList<tArticle>& l) {
             std::stable_sort(l.begin(), l.end(), [](const tArticle& a, const tArticle& b) {
                 return a.Clau != b.Clau ? a.Clau < b.Clau : a.Codi < b.Codi;
@@ -409,38 +502,39 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
         ordena(plats);
         ordena(suplements);
         const auto afegeix = [&](const tArticle& a) {
-            QString ref = carrega.Referencia(QStringLiteral("KDART"), a.Codi, parParametres.MidaArticles, ll.ImatgesArticles);
+            QString ref = carrega.Referencia(QStringLiteral("KDART"), a.Codi, parParametres.MidaArticles, ll.ImatgesArticles,
+                                             tTPTPanellImatges::Articles);
             if (ref == QLatin1String("0") && refSeccio.startsWith(QLatin1Char('$')))
                 ref = refSeccio;
             ll.ArticlesCodi << a.Codi;
             ll.ArticlesDescripcio << a.Descripcio;
             ll.ArticlesNumIMG << ref;
+            ll.ArticlesSeccio << entradaSeccio;
+        };
+        // Markers, the heading and the observations take no colours.
+        const auto afegeixAltre = [&](const QString& codi, const QString& descripcio, const QString& ref) {
+            ll.ArticlesCodi << codi;
+            ll.ArticlesDescripcio << descripcio;
+            ll.ArticlesNumIMG << ref;
+            ll.ArticlesSeccio << -1;
         };
         for (const tArticle& a : plats)
             afegeix(a);
-        ll.ArticlesCodi << kMarcaTPT;
-        ll.ArticlesDescripcio << kMarcaTPT;
-        ll.ArticlesNumIMG << kMarcaTPT;
+        afegeixAltre(kMarcaTPT, kMarcaTPT, kMarcaTPT);
         ll.SeccionsPrimeraObservacio << QString::number(ll.ArticlesCodi.size());
         ll.SeccionsPesAutomatic << (s.PesAutomatic ? QStringLiteral("S") : QStringLiteral("N"));
-        ll.ArticlesCodi << QString();
-        ll.ArticlesDescripcio << parParametres.TextCapcaleraObservacions;
-        ll.ArticlesNumIMG << QStringLiteral("0");
-        for (const QString& o : s.Observacions) {
-            ll.ArticlesCodi << QString();
-            ll.ArticlesDescripcio << o.trimmed();
-            ll.ArticlesNumIMG << QStringLiteral("0");
-        }
+        afegeixAltre(QString(), parParametres.TextCapcaleraObservacions, QStringLiteral("0"));
+        for (const QString& o : s.Observacions)
+            afegeixAltre(QString(), o.trimmed(), QStringLiteral("0"));
         for (const tArticle& a : suplements)
             afegeix(a);
-        ll.ArticlesCodi << kMarcaTPT;
-        ll.ArticlesDescripcio << kMarcaTPT;
-        ll.ArticlesNumIMG << kMarcaTPT;
+        afegeixAltre(kMarcaTPT, kMarcaTPT, kMarcaTPT);
     }
 
     // Waiters, sorted by their key and then by number.
     const QString ordreVen = ColumnaOrdre(parContext, QStringLiteral("KDVEN"), parParametres.OrdreVenedors,
                                           QStringLiteral("V_NUMERO"));
+    const tClauOrdre clauVen(parContext, QStringLiteral("KDVEN"), ordreVen);
     struct tVenedor {
         QString Clau, Descripcio, Ref;
         int Numero;
@@ -458,11 +552,11 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                 v.Descripcio = q.Value(QStringLiteral("V_NOM_TPV")).toString().trimmed();
                 if (v.Descripcio.isEmpty())
                     v.Descripcio = q.Value(QStringLiteral("V_NOMBRE")).toString().trimmed();
-                v.Clau = ClauDe(parContext, QStringLiteral("KDVEN"), ordreVen, q.Value(ordreVen));
+                v.Clau = clauVen(q.Value(ordreVen));
                 if (!q.Value(QStringLiteral("V_PSW_TPV")).toString().trimmed().isEmpty())
                     ll.CalMostrarFinestraPSW = true;
                 v.Ref = carrega.Referencia(QStringLiteral("KDVEN"), QString::number(v.Numero), parParametres.MidaVenedors,
-                                           ll.ImatgesVenedors);
+                                           ll.ImatgesVenedors, tTPTPanellImatges::Venedors);
                 venedors << v;
             }
     }
@@ -493,9 +587,250 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                     continue;
                 ll.MedCobCodi << codi;
                 ll.MedCobDescripcio << q.Value(1).toString().trimmed();
-                ll.MedCobNumIMG << carrega.Referencia(QStringLiteral("KDMCB"), codi, parParametres.MidaMedCob, ll.ImatgesMedCob);
+                ll.MedCobNumIMG << carrega.Referencia(QStringLiteral("KDMCB"), codi, parParametres.MidaMedCob,
+                                                      ll.ImatgesMedCob, tTPTPanellImatges::MedCob);
             }
     }
     AfegeixMarca(ll);
+    ll.ArticlesSeccio << -1;
     // The section lists end with their marker too; the per-section indexes already point inside.
+    // The pictures come in panel by panel: sections, payment methods and waiters, then articles.
+    for (tTPTPanellImatges panell : {tTPTPanellImatges::Seccions, tTPTPanellImatges::MedCob, tTPTPanellImatges::Venedors,
+                                     tTPTPanellImatges::Articles})
+        ll.ImatgesPendents << carrega.pendents[int(panell)];
+}
+
+// --- Panel pictures ----------------------------------------------------------------------------
+
+namespace {
+
+// The attachment's stamp a button picture was drawn from, kept inside its file.
+const QString kSegell = QStringLiteral("Stamp");
+
+QString Segell(const QDateTime& parData)
+{
+    return parData.isValid() ? parData.toString(Qt::ISODateWithMs) : QStringLiteral("-");
+}
+
+// Writes a button picture (lossless, so that it reads back as drawn) with its stamp, replacing
+// the file at once; a failure leaves no file behind and is only a cache miss the next time.
+void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const QString& parSegell)
+{
+    if (!PreparaDirectoriCache() || !PreparaDirectori(DirectoriMiniaturesBoto()))
+        return;
+    // Written beside and renamed over, without a disk flush: a file torn by a crash does not read
+    // back with its stamp and is only drawn again.
+    const QString temporal = parFitxer + QStringLiteral(".tmp");
+    bool escrit = false;
+    {
+        QImageWriter w(temporal, "png");
+        w.setText(kSegell, parSegell);
+        escrit = w.write(parImatge);
+    }  // closed before it is renamed
+    if (escrit) {
+        QFile::remove(parFitxer);
+        if (QFile::rename(temporal, parFitxer))
+            return;
+    }
+    QFile::remove(temporal);
+}
+
+tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)
+{
+    dal::Connection* empresa = parFont.Mode == 2 && parConnexions.Empresa ? parConnexions.Empresa() : nullptr;
+    dal::Connection* comuns = parFont.Mode == 1 && parConnexions.Comuns ? parConnexions.Comuns() : nullptr;
+    const tZ72AnnexFitxa a = LlegeixAnnexFitxa(empresa, comuns, parFont.Taula, parFont.Codi, parFont.Mode, true);
+    tTPTAnnexFitxa r;
+    r.Trobat = a.Resultat != 0;
+    r.Dades = a.Dades;
+    r.Data = a.Data;
+    return r;
+}
+
+}  // namespace
+
+tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTConnexionsAnnexos& parConnexions)
+{
+    tTPTImatgeFeta r;
+    const bool cache = UsaCacheImatges();
+    for (const tTPTFontImatge& font : parPendent.Fonts) {
+        const QString boto = FitxerMiniaturaBoto(font.Clau, parPendent.Mida);
+        const QString segell = Segell(font.Data);
+        if (cache) {
+            QImage desada;
+            if (desada.load(boto, "PNG") && desada.size() == parPendent.Mida && desada.text(kSegell) == segell) {
+                r.Imatge = desada.convertToFormat(QImage::Format_RGB32);
+                r.LlegidaDeDisc = true;
+                return r;
+            }
+        }
+        // Drawn as the panels always drew it: from the 100 x 100 thumbnail when the cache is on.
+        tTPTAnnexFitxa annex;
+        bool llegit = false;
+        const auto llegeix = [&] {
+            if (!llegit)
+                annex = LlegeixFont(parConnexions, font);
+            llegit = true;
+        };
+        QImage imatge;
+        if (cache) {
+            const QString jpg = FitxerCacheImatge(font.Clau, QStringLiteral("jpg"));
+            QFileInfo f(jpg);
+            if (!f.exists())
+                f = QFileInfo(FitxerCacheImatge(font.Clau, QStringLiteral("bmp")));
+            if (!f.exists() || (font.Data.isValid() && f.lastModified() < font.Data)) {
+                llegeix();
+                if (annex.Trobat && CreaMiniaturaImatge(annex.Dades, jpg))
+                    r.MiniaturaRefeta = true;
+            }
+            for (const char* ext : {"jpg", "bmp"}) {
+                const QString fitxer = FitxerCacheImatge(font.Clau, QLatin1String(ext));
+                if (QFileInfo::exists(fitxer) && imatge.load(fitxer))
+                    break;
+                imatge = QImage();
+            }
+        }
+        if (imatge.isNull()) {
+            llegeix();
+            if (annex.Trobat)
+                imatge = LlegeixImatge(annex.Dades);
+        }
+        if (imatge.isNull())
+            continue;  // the next place, else the alternative
+        if (imatge.width() < 6 || imatge.height() < 6) {
+            r.Referencia = ReferenciaColors(imatge.pixelColor(0, 0), imatge.pixelColor(imatge.width() - 1, imatge.height() - 1));
+            return r;
+        }
+        r.Imatge = QImage(parPendent.Mida, QImage::Format_RGB32);
+        DibuixaEscalada(r.Imatge, imatge);
+        r.Feta = true;
+        if (cache)
+            DesaMiniaturaBoto(r.Imatge, boto, segell);
+        return r;
+    }
+    r.Referencia = parPendent.Alternativa;
+    return r;
+}
+
+void AplicaImatgePanell(tTPTLlistesPanells& parLlistes, const tTPTImatgeFeta& parFeta)
+{
+    tTPTLlistesPanells& ll = parLlistes;
+    if (parFeta.Pendent < 0 || parFeta.Pendent >= ll.ImatgesPendents.size())
+        return;
+    const tTPTImatgePendent& p = ll.ImatgesPendents[parFeta.Pendent];
+    ++ll.ImatgesRebudes;
+    ll.ThumbnailsRefets += parFeta.MiniaturaRefeta ? 1 : 0;
+    ll.MiniaturesFetes += parFeta.Feta ? 1 : 0;
+    ll.MiniaturesLlegides += parFeta.LlegidaDeDisc ? 1 : 0;
+    QList<QImage>* imatges = nullptr;
+    QStringList* refs = nullptr;
+    switch (p.Panell) {
+    case tTPTPanellImatges::Seccions: imatges = &ll.ImatgesSeccions, refs = &ll.SeccionsNumIMG; break;
+    case tTPTPanellImatges::Articles: imatges = &ll.ImatgesArticles, refs = &ll.ArticlesNumIMG; break;
+    case tTPTPanellImatges::Venedors: imatges = &ll.ImatgesVenedors, refs = &ll.VenedorsNumIMG; break;
+    case tTPTPanellImatges::MedCob: imatges = &ll.ImatgesMedCob, refs = &ll.MedCobNumIMG; break;
+    }
+    if (p.Index < 0 || p.Index >= imatges->size())
+        return;
+    if (!parFeta.Imatge.isNull()) {
+        (*imatges)[p.Index] = parFeta.Imatge;
+        return;
+    }
+    // No picture after all: the entries showing this one take the reference instead; an article
+    // left with none takes its section's colours, and a section's colours reach its articles with none.
+    const QString pendent = QString::number(p.Index + 1);
+    for (int i = 0; i < refs->size(); ++i) {
+        if ((*refs)[i] != pendent)
+            continue;
+        QString ref = parFeta.Referencia;
+        if (p.Panell == tTPTPanellImatges::Articles && ref == QLatin1String("0")) {
+            const int s = ll.ArticlesSeccio.value(i, -1);
+            if (s >= 0 && ll.SeccionsNumIMG.value(s).startsWith(QLatin1Char('$')))
+                ref = ll.SeccionsNumIMG[s];
+        }
+        (*refs)[i] = ref;
+        if (p.Panell == tTPTPanellImatges::Seccions && ref.startsWith(QLatin1Char('$')))
+            for (int a = 0; a < ll.ArticlesNumIMG.size(); ++a)
+                if (ll.ArticlesSeccio.value(a, -1) == i && ll.ArticlesNumIMG[a] == QLatin1String("0"))
+                    ll.ArticlesNumIMG[a] = ref;
+    }
+}
+
+void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
+                         tTPTLlistesPanells& parLlistes)
+{
+    CarregaLlistesPanells(parContext, parParametres, parLlistes);
+    const tTPTConnexionsAnnexos connexions{
+        [&]() -> dal::Connection* { return EmpresaConnectada(&parContext) ? &parContext.ConnexioEmpresa() : nullptr; },
+        [&] { return ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")); }};
+    const int n = int(parLlistes.ImatgesPendents.size());
+    for (int k = 0; k < n; ++k) {
+        if (parParametres.Progres)
+            parParametres.Progres(k, n - 1);
+        tTPTImatgeFeta feta = FesImatgePanell(parLlistes.ImatgesPendents[k], connexions);
+        feta.Pendent = k;
+        AplicaImatgePanell(parLlistes, feta);
+        if (k % 50 == 49)
+            QCoreApplication::processEvents();
+    }
+}
+
+// --- The pictures' thread ------------------------------------------------------------------------
+
+tTPTCarregadorImatges::tTPTCarregadorImatges(tZ72DadesDeThread& parContext, QList<tTPTImatgePendent> parPendents,
+                                             std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda)
+    : fPendents(std::move(parPendents)), fRebuda(std::move(parRebuda))
+{
+    // A connection belongs to its thread: the worker opens its own with the same parameters.
+    if (EmpresaConnectada(&parContext))
+        fParamsEmpresa = parContext.ConnexioEmpresa().Params();
+    if (dal::Connection* c = ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")))
+        fParamsComuns = c->Params();
+}
+
+tTPTCarregadorImatges::~tTPTCarregadorImatges()
+{
+    requestInterruption();
+    wait();
+}
+
+void tTPTCarregadorImatges::run()
+{
+    std::unique_ptr<dal::Connection> empresa, comuns;
+    const auto obre = [](std::unique_ptr<dal::Connection>& c, const QStringList& params) -> dal::Connection* {
+        if (params.isEmpty())
+            return nullptr;
+        if (!c) {
+            c = std::make_unique<dal::Connection>();
+            c->Params() = params;
+            c->Open();
+        }
+        return c->Connected() ? c.get() : nullptr;
+    };
+    const tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
+                                           [&] { return obre(comuns, fParamsComuns); }};
+    for (int k = 0; k < fPendents.size() && !isInterruptionRequested(); ++k) {
+        tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
+        feta.Pendent = k;
+        bool primera = false;
+        {
+            QMutexLocker l(&fMutex);
+            primera = fFetes.isEmpty();
+            fFetes << std::move(feta);
+        }
+        // One hand-over in the receiver's queue at a time; it takes all that is made by then.
+        if (primera)
+            QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
+    }
+}
+
+void tTPTCarregadorImatges::Lliura()
+{
+    QList<tTPTImatgeFeta> fetes;
+    {
+        QMutexLocker l(&fMutex);
+        fetes.swap(fFetes);
+    }
+    if (!fetes.isEmpty() && fRebuda)
+        fRebuda(fetes);
 }

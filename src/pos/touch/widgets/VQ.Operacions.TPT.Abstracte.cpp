@@ -392,10 +392,10 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
                 caption = desc->value(cel.Index);
                 bool ok = false;
                 const int n = ref.toInt(&ok);
-                if (ok && n >= 1 && n <= imatges->size() && d.ImagenVisible)
+                if (ok && n >= 1 && n <= imatges->size() && d.ImagenVisible && !imatges->at(n - 1).isNull())
                     img = imatges->at(n - 1);
                 else if (ok && n >= 1)
-                    ref = QStringLiteral("0");
+                    ref = QStringLiteral("0");  // no picture, or not in yet: the caption
             }
             bool enabled = isEnabled();
             if (taula == QLatin1String("KDVEN") && !f.MostrantFinestraPSW && f.Dades) {
@@ -439,6 +439,7 @@ TVQTPTA::TVQTPTA(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 TVQTPTA::~TVQTPTA()
 {
+    CarregadorImatges.reset();
     if (Dades)
         Dades->TancaTaules();
 }
@@ -791,7 +792,19 @@ void TVQTPTA::CarregaDadesPanells()
         p.drawText(euro.rect(), Qt::AlignCenter, QStringLiteral("€"));
     }
     par.ImatgeEuro = euro;
-    ::CarregaDadesPanells(*GLOB().ThreadPrincipal, par, Llistes);
+    CarregadorImatges.reset();
+    ::CarregaLlistesPanells(*GLOB().ThreadPrincipal, par, Llistes);
+    // The panels show their captions now; each picture is painted when it comes in.
+    if (!Llistes.ImatgesPendents.isEmpty()) {
+        CarregadorImatges = std::make_unique<tTPTCarregadorImatges>(
+            *GLOB().ThreadPrincipal, Llistes.ImatgesPendents, [this](const QList<tTPTImatgeFeta>& parFetes) {
+                for (const tTPTImatgeFeta& f : parFetes)
+                    AplicaImatgePanell(Llistes, f);
+                for (tTPTPaintBox* pb : {PanelSecciones, PanelArticulos, PanelVendedores})
+                    pb->update();
+            });
+        CarregadorImatges->start(QThread::LowPriority);
+    }
     CalMostrarFinestraPSW = Llistes.CalMostrarFinestraPSW;
     if (FPrimeraSeccioMostrada < Llistes.SeccionsPrimerArticle.size() - 1)
         FPrimerArticleMostrat = std::max(1, Llistes.SeccionsPrimerArticle.value(FPrimeraSeccioMostrada).toInt());

@@ -103,6 +103,8 @@ public:
     tVQTPC_Dades* Dades = nullptr;
     tTPTDatosConfiguracion DatosConfiguracion;
     tTPTLlistesPanells Llistes;
+    // Brings the panels' pictures in after the window shows; null when there were none to load.
+    std::unique_ptr<tTPTCarregadorImatges> CarregadorImatges;
     tColumnesTPT Cols;
     bool fMostrantMitjansCobrament = false;
     bool IsMouseDown = false;
