@@ -3,7 +3,9 @@
 // by QUORVA_TEST_ENV):
 // - a month of QUORVA_BENCH_TICKETS tickets (1,000 by default; 30,000 for the full size: 1,000 a
 //   day) of five lines each, of 20 waiters, grouped: seconds; its floor, one grouped SUM over the
-//   same rows in the same run, and the ratio of the two;
+//   same rows in the same run, and the ratio of the two; beside it what the engine spends on the
+//   marks alone, one UPDATE of the same ticket lines (rolled back), whose triggers move each
+//   line's stock back as the run's marks do, and the ratio to that;
 // - AcumulaLinia merging QUORVA_BENCH_MERGED lines (150,000) over 3,000 distinct articles into
 //   one invoice: seconds.
 // It prints figures; it never fails.
@@ -78,7 +80,7 @@ void BM_AgrupacioTiquets(benchmark::State& state)
         state.SkipWithError(falla.toStdString().c_str());
         return;
     }
-    double agrupar = 0, terra = 0;
+    double agrupar = 0, terra = 0, marques = 0;
     int factures = 0;
     for (auto _ : state) {
         // The floor: one grouped SUM over the same rows.
@@ -90,6 +92,19 @@ void BM_AgrupacioTiquets(benchmark::State& state)
         }
         q.Close();
         terra = Segons(t0);
+        const auto tm = Rellotge::now();
+        {
+            dal::Transaction t(e.C());
+            dal::Query marca(e.C(), QStringLiteral("UPDATE KDTIK SET T_ACUMULAD='S' WHERE T_ACUMULAD='N' AND T_FECHA<=:F"),
+                             &t);
+            marca.SetParam(QStringLiteral("F"), QDate(2026, 3, 31));
+            if (!marca.Exec()) {
+                state.SkipWithError(marca.LastError().message.toStdString().c_str());
+                return;
+            }
+            t.Rollback();
+        }
+        marques = Segons(tm);
         tVQFATIProces p(e.Context());
         p.DataLimit = QDate(2026, 3, 31);
         p.DataFactura = QDate(2026, 3, 31);
@@ -107,6 +122,8 @@ void BM_AgrupacioTiquets(benchmark::State& state)
     state.counters["group_s"] = agrupar;
     state.counters["floor_sum_s"] = terra;
     state.counters["group_over_floor"] = terra > 0 ? agrupar / terra : 0;
+    state.counters["marks_update_s"] = marques;
+    state.counters["group_over_marks"] = marques > 0 ? agrupar / marques : 0;
     state.counters["invoices"] = factures;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(tiquets * 5) + " ticket lines");
 }

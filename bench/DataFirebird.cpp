@@ -1,8 +1,12 @@
 // Inserting and reading back 100,000 rows of a table shaped like a common table, on the
 // embedded Firebird engine: once through the data-access layer, once through a minimal loop
 // written straight on libfbclient, the floor. Prints both times and the ratio (the layer should stay
-// within 1.3 times the direct loop). It prints figures; it never fails.
+// within 1.3 times the direct loop). Then kKeyedRuns keyed reads of one row, each through a query
+// of its own as an operation object builds them: every query preparing its statement, and the
+// same under a StatementReuse that keeps it prepared; both times and the ratio. It prints figures;
+// it never fails.
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Util.Money.h"
 
 #include <QDate>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -374,10 +379,50 @@ void BM_DirectRead(benchmark::State& state)
     DirectDrop(d);
 }
 
+// Keyed reads of one row each, each through a new query as an operation object runs them; state.range(0)
+// 1 keeps the statement prepared between them.
+constexpr int kKeyedRuns = 10000;
+
+void BM_KeyedReads(benchmark::State& state)
+{
+    const bool kept = state.range(0) == 1;
+    QTemporaryDir dir;
+    dal::Connection c;
+    if (!LayerCreate(c, dir.filePath(QStringLiteral("bench.fdb"))) || !LayerInsert(c)) {
+        state.SkipWithError(c.LastError().message.toStdString().c_str());
+        return;
+    }
+    const QString text = QStringLiteral("SELECT NOMBRE, IMPORTE FROM BENCH WHERE ID = :ID");
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::optional<dal::StatementReuse> reuse;
+        if (kept)
+            reuse.emplace(c);
+        dal::Transaction t(c);
+        qint64 check = 0;
+        for (int i = 0; i < kKeyedRuns; ++i) {
+            dal::Query q(c, text, &t);
+            q.SetParam(QStringLiteral("ID"), (i * 7919) % kRows);
+            if (!q.Open()) {
+                state.SkipWithError(q.LastError().message.toStdString().c_str());
+                return;
+            }
+            check += q.Value(0).toString().size();
+        }
+        t.Commit();
+        benchmark::DoNotOptimize(check);
+        Record(kept ? "kept keyed" : "prepared keyed", std::chrono::steady_clock::now() - t0);
+    }
+    state.SetItemsProcessed(state.iterations() * kKeyedRuns);
+    state.SetLabel(kept ? "statement kept prepared" : "prepared by each query");
+    c.DropDatabase();
+}
+
 BENCHMARK(BM_DirectInsert)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerInsert)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectRead)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerRead)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedReads)->ArgName("kept")->Arg(0)->Arg(1)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -398,5 +443,10 @@ int main(int argc, char** argv)
     };
     show("insert");
     show("read");
+    if (s.count("prepared keyed") && s.count("kept keyed"))
+        std::printf("keyed  %d reads of one row, best of %d: each query preparing %.3f s, statement kept %.3f s, "
+                    "ratio %.2f\n",
+                    kKeyedRuns, kRuns, s.at("prepared keyed"), s.at("kept keyed"),
+                    s.at("prepared keyed") / s.at("kept keyed"));
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "Z72.Core.DataBackend.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.DataWrites.h"
 
+#include <algorithm>
 #include <chrono>
+#include <list>
 #include <thread>
 
 // The engine-neutral front of the data-access layer: parameter lists, thread ownership, the
@@ -23,6 +26,22 @@ struct Connection::Impl {
     qint64 rowsAffected = 0;
     QList<Transaction::Impl*> transactions;
     QList<Query::Impl*> queries;
+
+    // Idle prepared statements by their translated text, the most recently used first (see
+    // Z72.Core.DataStatements.h). Emptied before the backend they belong to goes away.
+    struct CachedStatement {
+        QString text;
+        std::unique_ptr<BackendStatement> stmt;
+    };
+    std::list<CachedStatement> statementCache;
+    int reuseScopes = 0;     // StatementReuse objects alive on this connection
+    quint64 generation = 0;  // changes whenever the backend is replaced or reset
+    qint64 cacheHits = 0;
+
+    // An idle statement of that text out of the cache, or nullptr.
+    std::unique_ptr<BackendStatement> takeStatement(const QString& text);
+    // Puts a statement whose cursor is closed back, dropping the least recently used beyond the bound.
+    void keepStatement(const QString& text, std::unique_ptr<BackendStatement> stmt);
 
     bool connected() const { return backend && backend->connected(); }
     // Whether the connection can be used from this thread; err says why not.
@@ -89,6 +108,9 @@ struct Query::Impl {
     mutable qint64 rowsAffected = 0;
     mutable bool rowsAffectedPending = false;  // ask the backend on first use
     bool fetchAsNeeded = false;
+    bool ddl = false;             // the statement changes metadata (see IsDdl)
+    bool cached = false;          // stmt goes back to the connection's cache when let go
+    quint64 stmtGeneration = 0;   // the connection's generation stmt was prepared in
 
     bool fail(const DbError& e) const
     {
@@ -102,11 +124,33 @@ struct Query::Impl {
     Transaction::Impl* effectiveTx() const;
     bool check() const;
     bool endCursor();
+    // Gives the statement back to the connection's cache when it came under a StatementReuse and
+    // still belongs to the connection's backend; frees it otherwise.
+    void letStatementGo();
 };
 
 namespace {
 
 thread_local qint64 tCommittedWrites = 0;
+
+// A statement that changes metadata: the connection's idle statements are let go before it runs.
+// A DDL run from inside EXECUTE BLOCK or a procedure is not seen here.
+bool IsDdl(const QString& sql)
+{
+    QStringView t = QStringView(sql).trimmed();
+    const qsizetype end = std::find_if(t.begin(), t.end(), [](QChar c) { return !c.isLetter(); }) - t.begin();
+    const QStringView word = t.left(end);
+    for (const char* verb : {"CREATE", "ALTER", "DROP", "RECREATE", "COMMENT", "GRANT", "REVOKE", "TRUNCATE", "RENAME",
+                             "DECLARE"}) {
+        if (word.compare(QLatin1String(verb), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// MariaDB: the statement's tables changed since it was prepared and the server could not
+// prepare it again on its own.
+constexpr qint64 kMyNeedsReprepare = 1615;
 
 // A SELECT (or WITH ... SELECT) that only reads rows.
 bool ReadsOnly(const QString& sql)
@@ -143,6 +187,26 @@ QString ParamOf(const QStringList& params, const QString& key)
 }  // namespace
 
 // ---------------------------------------------------------------- Connection
+
+std::unique_ptr<BackendStatement> Connection::Impl::takeStatement(const QString& text)
+{
+    for (auto it = statementCache.begin(); it != statementCache.end(); ++it) {
+        if (it->text == text) {
+            std::unique_ptr<BackendStatement> s = std::move(it->stmt);
+            statementCache.erase(it);
+            ++cacheHits;
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void Connection::Impl::keepStatement(const QString& text, std::unique_ptr<BackendStatement> stmt)
+{
+    statementCache.push_front({text, std::move(stmt)});
+    while (statementCache.size() > size_t(kStatementCacheSize))
+        statementCache.pop_back();
+}
 
 bool Connection::Impl::usable(DbError& err) const
 {
@@ -205,6 +269,8 @@ bool Connection::Impl::statementDone(Transaction::Impl* t, const Query::Impl* q,
 
 void Connection::Impl::resetFrontState()
 {
+    statementCache.clear();
+    ++generation;
     for (Query::Impl* q : queries) {
         q->stmt.reset();
         q->prepared = false;
@@ -352,6 +418,9 @@ bool Connection::Open()
         d->lastError = err;
         return false;
     }
+    // A link lost under the connection leaves its backend behind: the cached statements go with it.
+    d->statementCache.clear();
+    ++d->generation;
     d->backend = std::move(b);
     d->owner = std::this_thread::get_id();
     d->lastError = DbError();
@@ -408,6 +477,8 @@ bool Connection::Impl::create(int pageSize, const QString& dbCharset)
         lastError = err;
         return false;
     }
+    statementCache.clear();
+    ++generation;
     backend = std::move(b);
     owner = std::this_thread::get_id();
     lastError = DbError();
@@ -696,6 +767,15 @@ bool Query::Impl::check() const
     return true;
 }
 
+void Query::Impl::letStatementGo()
+{
+    if (stmt && cached && !cursorOpen && conn && conn->backend && conn->generation == stmtGeneration
+        && conn->owner == std::this_thread::get_id())
+        conn->keepStatement(translated.text, std::move(stmt));
+    stmt.reset();
+    cached = false;
+}
+
 bool Query::Impl::endCursor()
 {
     if (!cursorOpen)
@@ -729,7 +809,7 @@ Query::~Query()
         return;
     if (d->conn->owner == std::this_thread::get_id())
         Close();
-    d->stmt.reset();
+    d->letStatementGo();
     d->conn->queries.removeOne(d.get());
 }
 
@@ -779,12 +859,20 @@ bool Query::Prepare()
         d->prepared = true;
         return true;
     }
-    std::unique_ptr<BackendStatement> s = d->conn->backend->newStatement();
-    Transaction::Impl* t = d->effectiveTx();
-    DbError err;
-    if (!s->prepare(t->active() ? t->backend.get() : nullptr, d->translated, err))
-        return d->fail(err);
+    Connection::Impl& c = *d->conn;
+    d->ddl = IsDdl(d->translated.text);
+    const bool reuse = c.reuseScopes > 0 && !d->ddl;
+    std::unique_ptr<BackendStatement> s = reuse ? c.takeStatement(d->translated.text) : nullptr;
+    if (!s) {
+        s = c.backend->newStatement();
+        Transaction::Impl* t = d->effectiveTx();
+        DbError err;
+        if (!s->prepare(t->active() ? t->backend.get() : nullptr, d->translated, err))
+            return d->fail(err);
+    }
     d->stmt = std::move(s);
+    d->cached = reuse;
+    d->stmtGeneration = c.generation;
     d->prepared = true;
     return true;
 }
@@ -798,7 +886,7 @@ void Query::Unprepare()
 {
     Close();
     RowsAffected();  // kept: the statement that knows it goes away
-    d->stmt.reset();
+    d->letStatementGo();
     d->prepared = false;
 }
 
@@ -907,11 +995,27 @@ bool Query::Exec()
     }
     if (!t->start())
         return self.fail(t->lastError);
+    if (self.ddl)
+        self.conn->statementCache.clear();
     self.stmt->setFetchAsNeeded(self.fetchAsNeeded);
     BoundParams p{&self.translated.names, &self.values, &self.translated.occurrences};
     DbError err;
     const auto started = std::chrono::steady_clock::now();
-    if (!self.stmt->execute(t->backend.get(), p, err)) {
+    bool ran = self.stmt->execute(t->backend.get(), p, err);
+    if (!ran && err.engineCode == kMyNeedsReprepare && self.engine() == Engine::MySQL) {
+        // Prepared again once, in place of the stale one, and run again: nothing ran the first time.
+        std::unique_ptr<BackendStatement> again = self.conn->backend->newStatement();
+        DbError prepareError;
+        if (again->prepare(t->backend.get(), self.translated, prepareError)) {
+            self.stmt = std::move(again);
+            self.stmtGeneration = self.conn->generation;
+            self.stmt->setFetchAsNeeded(self.fetchAsNeeded);
+            ran = self.stmt->execute(t->backend.get(), p, err);
+        } else {
+            err = prepareError;
+        }
+    }
+    if (!ran) {
         // Firebird reports a lock wait that ran out exactly like a conflict: a lock conflict of a
         // transaction with a lock timeout that waited (nearly) that long is the timeout.
         const TransactionOptions& o = t->options;
@@ -1208,6 +1312,29 @@ const QList<ScriptError>& Script::Errors() const
 DbError Script::LastError() const
 {
     return d->errors.isEmpty() ? DbError() : d->errors.first().error;
+}
+
+// ---------------------------------------------------------------- StatementReuse
+
+StatementReuse::StatementReuse(Connection& connection)
+    : fConnection(&connection)
+{
+    ++connection.impl()->reuseScopes;
+}
+
+StatementReuse::~StatementReuse()
+{
+    --fConnection->impl()->reuseScopes;
+}
+
+int CachedStatements(const Connection& connection)
+{
+    return int(connection.impl()->statementCache.size());
+}
+
+qint64 StatementCacheHits(const Connection& connection)
+{
+    return connection.impl()->cacheHits;
 }
 
 }  // namespace dal

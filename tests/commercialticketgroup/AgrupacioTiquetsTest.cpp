@@ -587,6 +587,38 @@ TEST_P(AgrupacioTiquetsCasos, QualsevolConjuntDeTiquetsQuadraAlCentim)
     }
 }
 
+// An invoice of more tickets than one statement marks: a line of a late ticket deleted by
+// another workstation after the run read it stops that invoice, named by its ticket, and leaves
+// every row as it was; the next run marks every line and payment row of them all.
+TEST_P(AgrupacioTiquetsCasos, UnTiquetCanviatAturaLaFacturaDeMoltsTiquets)
+{
+    constexpr int kTiquets = 150;
+    for (int n = 1; n <= kTiquets; ++n)
+        Tiquet(n, 1, {{"A", 1, 1, 10}, {"B", 1, 1, 5}});
+    auto p = Proces();
+    p->OnProgres = [&](int parFactura, int) {
+        if (parFactura == 0)
+            Executa(S("DELETE FROM KDTIK WHERE T_NUMERO=140 AND T_LINEA=2"));
+    };
+    try {
+        p->AcumulaTiquetsEnFactura();
+        ADD_FAILURE() << "the invoice should have stopped";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().contains(S("El ticket 140 ha cambiado"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDFAC")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD<>'N'")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC='S'")), 0);
+
+    auto segona = Proces();
+    segona->AcumulaTiquetsEnFactura();
+    EXPECT_EQ(segona->FacturesCreades, QList<int>{1});
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD='S'")), 2 * kTiquets - 1);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC='S'")), kTiquets);
+    EXPECT_EQ(Import(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='B'")),
+              Money::fromInteger(kTiquets - 1));
+}
+
 EMPRESA_PROVA_MOTORS(AgrupacioTiquetsCasos);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DataMemos.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.DataWrites.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
@@ -1751,6 +1752,142 @@ TEST_P(DataMySQL, RunsAScriptWithAProcedureDelimitersAndParameters)
     Exec(QStringLiteral("CREATE TABLE SOLO (ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY, V INTEGER DEFAULT 7)"));
     Exec(QStringLiteral("INSERT INTO SOLO DEFAULT VALUES"));
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT V FROM SOLO")).toInt(), 7);
+}
+
+// ------------------------------------------------------------------ statements kept prepared
+
+// The value of SELECT V FROM KEPT WHERE ID = id, through a query of its own.
+QVariant KeptValue(Connection& c, int id, Transaction* t = nullptr)
+{
+    Query q(c, QStringLiteral("SELECT V FROM KEPT WHERE ID = :ID"), t);
+    q.SetParam(QStringLiteral("ID"), id);
+    EXPECT_TRUE(q.Open()) << Err(q.LastError());
+    return q.Eof() ? QVariant() : q.Value(0);
+}
+
+TEST_P(DataDb, KeepsStatementsPreparedAcrossQueriesAndTransactionsOnlyUnderAReuseScope)
+{
+    Exec(QStringLiteral("CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"));
+    const QString insert = QStringLiteral("INSERT INTO KEPT (ID, V) VALUES (:ID, :V)");
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(db.ExecSQL(insert, {{QStringLiteral("ID"), i}, {QStringLiteral("V"), QStringLiteral("v%1").arg(i)}}))
+            << Err(db.LastError());
+    EXPECT_EQ(CachedStatements(db), 0) << "nothing is kept without a scope";
+    {
+        StatementReuse reuse(db);
+        for (int round = 0; round < 2; ++round)
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_EQ(KeptValue(db, i).toString(), QStringLiteral("v%1").arg(i));
+        EXPECT_EQ(KeptValue(db, 9), QVariant()) << "no row stays no row";
+        EXPECT_EQ(CachedStatements(db), 1);
+        EXPECT_EQ(StatementCacheHits(db), 6);
+        // A statement prepared for one transaction runs in the next, and rolled-back rows are gone.
+        for (int i = 4; i <= 5; ++i) {
+            Transaction t(db);
+            Query q(db, insert, &t);
+            q.SetParam(QStringLiteral("ID"), i);
+            q.SetParam(QStringLiteral("V"), QStringLiteral("v%1").arg(i));
+            ASSERT_TRUE(q.Exec()) << Err(q.LastError());
+            EXPECT_EQ(q.RowsAffected(), 1);
+            EXPECT_EQ(KeptValue(db, i, &t).toString(), QStringLiteral("v%1").arg(i));
+            ASSERT_TRUE(i == 4 ? t.Commit() : t.Rollback()) << Err(t.LastError());
+        }
+        EXPECT_EQ(KeptValue(db, 4).toString(), QStringLiteral("v4"));
+        EXPECT_EQ(KeptValue(db, 5), QVariant());
+        EXPECT_EQ(CachedStatements(db), 2);
+    }
+    const qint64 hits = StatementCacheHits(db);
+    EXPECT_EQ(KeptValue(db, 1).toString(), QStringLiteral("v1"));
+    EXPECT_EQ(StatementCacheHits(db), hits) << "a query prepared outside every scope prepares its own";
+}
+
+TEST_P(DataDb, GivesASecondQueryOfTheSameTextItsOwnStatementWhileTheFirstReads)
+{
+    Exec(QStringLiteral("CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"));
+    for (int i = 1; i <= 4; ++i)
+        Exec(QStringLiteral("INSERT INTO KEPT (ID, V) VALUES (%1, 'v%1')").arg(i));
+    StatementReuse reuse(db);
+    const QString text = QStringLiteral("SELECT ID FROM KEPT WHERE ID >= :DE ORDER BY ID");
+    Transaction t(db);
+    QList<int> outer, inner;
+    for (int round = 0; round < 2; ++round) {
+        Query a(db, text, &t);
+        a.SetParam(QStringLiteral("DE"), 1);
+        ASSERT_TRUE(a.Open()) << Err(a.LastError());
+        for (; !a.Eof(); a.Next()) {
+            outer << a.Value(0).toInt();
+            Query b(db, text, &t);
+            b.SetParam(QStringLiteral("DE"), a.Value(0).toInt());
+            ASSERT_TRUE(b.Open()) << Err(b.LastError());
+            int n = 0;
+            for (; !b.Eof(); b.Next())
+                ++n;
+            inner << n;
+        }
+        EXPECT_FALSE(a.LastError().isError()) << Err(a.LastError());
+    }
+    EXPECT_EQ(outer, QList<int>({1, 2, 3, 4, 1, 2, 3, 4}));
+    EXPECT_EQ(inner, QList<int>({4, 3, 2, 1, 4, 3, 2, 1}));
+    EXPECT_EQ(CachedStatements(db), 2) << "both statements are kept for the next nested use";
+    EXPECT_TRUE(t.Commit()) << Err(t.LastError());
+}
+
+TEST_P(DataDb, LetsKeptStatementsGoBeforeDdlAndOnReconnecting)
+{
+    Exec(QStringLiteral("CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"));
+    Exec(QStringLiteral("INSERT INTO KEPT (ID, V) VALUES (1, 'a')"));
+    StatementReuse reuse(db);
+    const auto columns = [&] {
+        Query q(db, QStringLiteral("SELECT * FROM KEPT"));
+        EXPECT_TRUE(q.Open()) << Err(q.LastError());
+        return q.FieldCount();
+    };
+    EXPECT_EQ(columns(), 2);
+    ASSERT_EQ(CachedStatements(db), 1);
+    // The table a kept statement reads is changed, dropped and made again through the layer.
+    Exec(QStringLiteral("ALTER TABLE KEPT ADD W INTEGER"));
+    EXPECT_EQ(CachedStatements(db), 0);
+    EXPECT_EQ(columns(), 3) << "the statement is prepared again on the changed table";
+    EXPECT_EQ(KeptValue(db, 1).toString(), QStringLiteral("a"));
+    EXPECT_EQ(CachedStatements(db), 2);
+    Exec(QStringLiteral("DROP TABLE KEPT"));
+    EXPECT_EQ(CachedStatements(db), 0);
+    Exec(QStringLiteral("CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+    Exec(QStringLiteral("INSERT INTO KEPT (ID, V) VALUES (1, 42)"));
+    EXPECT_EQ(KeptValue(db, 1).toInt(), 42);
+    EXPECT_EQ(columns(), 2);
+    EXPECT_EQ(CachedStatements(db), 3) << "the insert's, the key read's and the whole read's";
+    // Closing lets them go; after opening again the same texts prepare anew and read the same.
+    if (GetParam() == Target::SQLite)
+        return;  // a database in memory does not outlive its connection
+    db.Close();
+    EXPECT_EQ(CachedStatements(db), 0);
+    ASSERT_TRUE(db.Open()) << Err(db.LastError());
+    const qint64 hits = StatementCacheHits(db);
+    EXPECT_EQ(KeptValue(db, 1).toInt(), 42);
+    EXPECT_EQ(StatementCacheHits(db), hits);
+    EXPECT_EQ(KeptValue(db, 1).toInt(), 42);
+    EXPECT_EQ(StatementCacheHits(db), hits + 1);
+}
+
+TEST_P(DataDb, KeepsAtMostTheBoundOfStatementsTheLeastRecentlyUsedGoingFirst)
+{
+    Exec(QStringLiteral("CREATE TABLE KEPT (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(20))"));
+    Exec(QStringLiteral("INSERT INTO KEPT (ID, V) VALUES (1, 'a')"));
+    StatementReuse reuse(db);
+    const auto run = [&](int n) {
+        Query q(db, QStringLiteral("SELECT ID + %1 FROM KEPT").arg(n));
+        EXPECT_TRUE(q.Open()) << Err(q.LastError());
+        return q.Value(0).toInt();
+    };
+    for (int n = 0; n < kStatementCacheSize + 4; ++n)
+        ASSERT_EQ(run(n), n + 1);
+    EXPECT_EQ(CachedStatements(db), kStatementCacheSize);
+    const qint64 hits = StatementCacheHits(db);
+    EXPECT_EQ(run(kStatementCacheSize + 3), kStatementCacheSize + 4);
+    EXPECT_EQ(StatementCacheHits(db), hits + 1) << "the newest is kept";
+    EXPECT_EQ(run(0), 1);
+    EXPECT_EQ(StatementCacheHits(db), hits + 1) << "the oldest went";
 }
 
 }  // namespace

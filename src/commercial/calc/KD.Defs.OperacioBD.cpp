@@ -2,6 +2,7 @@
 
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
 
@@ -65,6 +66,8 @@ dal::Engine tKDOperacioBD::Motor() const { return fConnexio->engine(); }
 
 bool tKDOperacioBD::Intenta(const QString& parSQL, const QVariantMap& parParametres, dal::DbError& parError)
 {
+    // An operation runs the same few texts once per row or document: their statements stay prepared.
+    dal::StatementReuse reutilitza(*fConnexio);
     dal::Query q(*fConnexio, parSQL, fTransaccio);
     for (auto it = parParametres.begin(); it != parParametres.end(); ++it)
         if (!q.SetParam(it.key(), it.value())) {
@@ -102,6 +105,7 @@ void Obre(dal::Query& q, const QString& sql, const QVariantMap& parametres)
 
 QList<QVariantMap> tKDOperacioBD::Files(const QString& parSQL, const QVariantMap& parParametres)
 {
+    dal::StatementReuse reutilitza(*fConnexio);
     dal::Query q(*fConnexio, parSQL, fTransaccio);
     Obre(q, parSQL, parParametres);
     QList<QVariantMap> files;
@@ -118,6 +122,7 @@ QList<QVariantMap> tKDOperacioBD::Files(const QString& parSQL, const QVariantMap
 
 QVariantList tKDOperacioBD::PrimeraFila(const QString& parSQL, const QVariantMap& parParametres)
 {
+    dal::StatementReuse reutilitza(*fConnexio);
     dal::Query q(*fConnexio, parSQL, fTransaccio);
     Obre(q, parSQL, parParametres);
     QVariantList fila;

@@ -6,6 +6,7 @@
 #include "KD.Defs.Rebuts.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -62,17 +63,51 @@ constexpr int kMaxIntentsFilaCanviada = 20;
 // transaction's lock wait), and where the engine then reports the row as changed by the other
 // (Firebird's update conflict) the statement is run again and reads it as committed. A wait that
 // runs out, or a transaction the engine rolled back, ends the invoice.
-void Executa(dal::Query& parQuery, const QVariantMap& parValors, dal::Engine parMotor)
+void ExecutaAmbValors(dal::Query& parQuery, dal::Engine parMotor)
 {
-    for (auto it = parValors.cbegin(); it != parValors.cend(); ++it)
-        if (parQuery.ParamNames().contains(it.key().toUpper()))
-            parQuery.SetParam(it.key(), it.value());
     for (int intent = 1;; ++intent) {
         if (parQuery.Exec())
             return;
         const dal::DbError e = parQuery.LastError();
         if (!EsBloqueigBD(e) || e.isLockTimeout() || TransaccioDesfetaBD(e, parMotor) || intent >= kMaxIntentsFilaCanviada)
             LlencaErrorBD(parQuery.SQL(), e);
+    }
+}
+
+void Executa(dal::Query& parQuery, const QVariantMap& parValors, dal::Engine parMotor)
+{
+    const QStringList noms = parQuery.ParamNames();
+    for (auto it = parValors.cbegin(); it != parValors.cend(); ++it)
+        if (noms.contains(it.key().toUpper()))
+            parQuery.SetParam(it.key(), it.value());
+    ExecutaAmbValors(parQuery, parMotor);
+}
+
+// Keys an invoice marks in one statement: its ticket lines and payment rows are marked a few
+// statements per invoice, not one per row.
+constexpr int kClausPerSentencia = 64;
+
+// "UPDATE ... WHERE (parFiltre) AND ((cond 0) OR ... (cond n-1))", each condition parCondicio with
+// its parameters numbered ("#" in parCondicio becomes the key's place). Every statement of a
+// table has the same text, so it stays prepared for the whole run.
+QString SentenciaDeClaus(const char* parInici, const char* parCondicio)
+{
+    QStringList condicions;
+    for (int i = 0; i < kClausPerSentencia; ++i)
+        condicions << L(parCondicio).replace(u'#', QString::number(i));
+    return L(parInici) + L(" AND (") + condicions.join(L(" OR ")) + u')';
+}
+
+// Sets the values of keys [parDe, parDe + kClausPerSentencia) of parClaus, each parValors wide; the
+// places past the end repeat the first key, which a WHERE counts once.
+template <typename Clau, typename Valors>
+void PosaClaus(dal::Query& parQuery, const QList<Clau>& parClaus, qsizetype parDe, Valors parValors)
+{
+    for (int i = 0; i < kClausPerSentencia; ++i) {
+        const Clau& c = parClaus.at(parDe + i < parClaus.size() ? parDe + i : parDe);
+        const QVariantList v = parValors(c);
+        for (qsizetype k = 0; k < v.size(); ++k)
+            parQuery.SetParamAt(i * v.size() + k, v.at(k));
     }
 }
 
@@ -420,6 +455,8 @@ void tVQFATIProces::AcumulaTiquetsEnFactura()
         UltimTiquet = qMax(UltimTiquet, t.Numero);
     }
 
+    // Each invoice runs the same statements: they stay prepared for the whole run.
+    dal::StatementReuse reutilitza(con);
     const QList<Factura> factures = ParteixEnFactures();
     for (int i = 0; i < factures.size(); ++i) {
         if (OnProgres)
@@ -515,33 +552,61 @@ void tVQFATIProces::EscriuFactura(const Factura& f, bool parDarrera)
         }
         TancaFactura(t, parDarrera, TotalCaixa);
 
-        // The marks of exactly this invoice's ticket lines and payment rows: each run of
-        // consecutive lines of a ticket at once, and every line still unmarked, or nothing stays.
-        dal::Query marcaTiquet(con, L("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (T_NUMERO=:N) AND (T_LINEA>=:A) AND "
-                                      "(T_LINEA<=:B) AND (T_ACUMULAD='N')"),
-                               &t);
-        const auto marca = [&](int parTiquet, int parDe, int parFins) {
-            Executa(marcaTiquet, {{L("N"), parTiquet}, {L("A"), parDe}, {L("B"), parFins}}, con.engine());
-            if (marcaTiquet.RowsAffected() != parFins - parDe + 1)
-                throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(parTiquet));
+        // The marks of exactly this invoice's ticket lines and payment rows: the runs of
+        // consecutive lines of a ticket, many in one statement, and every line still unmarked, or
+        // nothing stays.
+        struct Tram {
+            int Tiquet, De, Fins;
         };
-        int tiquet = 0, de = 0, fins = 0;
+        QList<Tram> trams;
         for (int fila : f.Files) {
             const tVQFATILiniaTiquet& r = fTiquets.at(fila);
-            if (r.Numero == tiquet && r.Linia == fins + 1) {
-                fins = r.Linia;
-                continue;
-            }
-            if (tiquet != 0)
-                marca(tiquet, de, fins);
-            tiquet = r.Numero;
-            de = fins = r.Linia;
+            if (!trams.isEmpty() && trams.last().Tiquet == r.Numero && trams.last().Fins + 1 == r.Linia)
+                trams.last().Fins = r.Linia;
+            else
+                trams.append({r.Numero, r.Linia, r.Linia});
         }
-        if (tiquet != 0)
-            marca(tiquet, de, fins);
-        dal::Query marcaCaixa(con, L("UPDATE KDCAJ SET J_TRA_FAC='S' WHERE (J_NUMERO=:N) AND (J_LINEA=:L)"), &t);
-        for (const auto& [n, l] : std::as_const(fFilesCaixaFactura))
-            Executa(marcaCaixa, {{L("N"), n}, {L("L"), l}}, con.engine());
+        dal::Query marcaTiquets(con, SentenciaDeClaus("UPDATE KDTIK SET T_ACUMULAD='S' WHERE (T_ACUMULAD='N')",
+                                                      "((T_NUMERO=:N#) AND (T_LINEA>=:A#) AND (T_LINEA<=:B#))"),
+                                &t);
+        for (qsizetype de = 0; de < trams.size(); de += kClausPerSentencia) {
+            PosaClaus(marcaTiquets, trams, de, [](const Tram& parTram) {
+                return QVariantList{parTram.Tiquet, parTram.De, parTram.Fins};
+            });
+            ExecutaAmbValors(marcaTiquets, con.engine());
+            qint64 esperades = 0;
+            const qsizetype fins = qMin(de + kClausPerSentencia, trams.size());
+            for (qsizetype i = de; i < fins; ++i)
+                esperades += trams.at(i).Fins - trams.at(i).De + 1;
+            if (marcaTiquets.RowsAffected() == esperades)
+                continue;
+            // Which ticket changed: the first run not wholly marked now (a line marked by another
+            // meanwhile reads as marked; then the first ticket of the statement is named).
+            int canviat = trams.at(de).Tiquet;
+            dal::Query compta(con, L("SELECT COUNT(*) FROM KDTIK WHERE (T_NUMERO=:N) AND (T_LINEA>=:A) AND "
+                                     "(T_LINEA<=:B) AND (T_ACUMULAD='S')"),
+                              &t);
+            for (qsizetype i = de; i < fins; ++i) {
+                const Tram& r = trams.at(i);
+                compta.SetParam(L("N"), r.Tiquet);
+                compta.SetParam(L("A"), r.De);
+                compta.SetParam(L("B"), r.Fins);
+                if (compta.Open() && compta.Value(0).toLongLong() != r.Fins - r.De + 1) {
+                    canviat = r.Tiquet;
+                    break;
+                }
+            }
+            throw Exception(Texte(92601, "El ticket %1 ha cambiado mientras se agrupaba.").arg(canviat));
+        }
+        dal::Query marcaCaixa(con, SentenciaDeClaus("UPDATE KDCAJ SET J_TRA_FAC='S' WHERE (1=1)",
+                                                    "((J_NUMERO=:N#) AND (J_LINEA=:L#))"),
+                              &t);
+        for (qsizetype de = 0; de < fFilesCaixaFactura.size(); de += kClausPerSentencia) {
+            PosaClaus(marcaCaixa, fFilesCaixaFactura, de, [](const QPair<int, int>& parFila) {
+                return QVariantList{parFila.first, parFila.second};
+            });
+            ExecutaAmbValors(marcaCaixa, con.engine());
+        }
 
         if (AbansDeConfirmarFactura)
             AbansDeConfirmarFactura(index);
