@@ -429,6 +429,13 @@ TEST_P(DialegCopiaIncrustat, CaptionsAreWholeAndTheDialogFitsAtBothScreenSizes)
             EXPECT_TRUE(grup->rect().contains(r)) << text.toStdString() << " right " << r.right() << " in "
                                                           << grup->width();
         }
+        // The note under the password, for either password state, in the height it has.
+        for (const QString& clau : {QString(), QStringLiteral("abc")}) {
+            f->EContrassenya->setText(clau);
+            QLabel* avis = f->LAvisContrassenya;
+            EXPECT_LE(avis->heightForWidth(avis->width()), avis->height()) << avis->text().toStdString();
+        }
+        f->EContrassenya->clear();
         EXPECT_TRUE(f->grab().save(QStringLiteral("screens/copia_dialog_%1x%2.png").arg(pantalla.width()).arg(pantalla.height())));
     }
     SetEntornPantallaProvider(nullptr);

@@ -222,6 +222,7 @@ bool AvisaSenseImpressoresSiCal(tZ72DadesDeThread& parDadesDeThread, const QStri
     // Kept before it is shown: a start that ends while the note is open does not say it again.
     QBuffer marca;
     marca.setData(QByteArrayLiteral("S"));
+    marca.open(QIODevice::ReadOnly);
     try {
         GravaConfiguracioStream(kAmbitInstalacio, kIdAvisSenseImpressores, QString(), &parDadesDeThread, marca);
     } catch (const std::exception&) {
