@@ -50,6 +50,8 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.CuaImpressio.h"
+#include "Z72.Defs.Impressores.h"
+#include "Z72.LlistesDef.AvisImpressores.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
@@ -708,6 +710,12 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                 finestraOberta = &finestra;
                 // The logged-in user's mails waiting in the queue go out now, or when they are due.
                 ComprovaCorreuPendent();
+                // A workstation without printers is told once, over the main window, how it prints;
+                // an unattended run is never held by it.
+                if (!desatesa)
+                    QTimer::singleShot(0, &finestra, [&principal] {
+                        AvisaSenseImpressoresSiCal(principal, ServeiImpressoresSistema().Impressores());
+                    });
                 codiSortida = app.exec();
                 finestraOberta = nullptr;
             } else {

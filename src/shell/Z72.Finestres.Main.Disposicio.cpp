@@ -9,6 +9,7 @@
 #include "Z72.Controls.Descripcio.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.AreaMDI.h"
 #include "Z72.Util.Geometry.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QScreen>
 
 namespace mainf {
@@ -273,7 +275,8 @@ private:
     std::function<void()> fRecoloca;
 };
 
-// The MDI area keeps the background logo centred in its empty space.
+// The MDI area keeps the background logo centred in its empty space, and its children within
+// it when it shrinks (the print queue's status bar coming in below it takes its bottom rows).
 class tAreaMDI : public QMdiArea {
 public:
     using QMdiArea::QMdiArea;
@@ -283,6 +286,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override
     {
         QMdiArea::resizeEvent(e);
+        if (e->size().height() < e->oldSize().height() || e->size().width() < e->oldSize().width())
+            EncabeixFillesALArea(this);
         if (Logo) {
             Logo->move((viewport()->width() - Logo->width()) / 2, (viewport()->height() - Logo->height()) / 2);
             Logo->lower();

@@ -1,4 +1,5 @@
 #include "Z72.Finestres.h"
+#include "Z72.Finestres.AreaMDI.h"
 
 #include "Z72.Controls.Base.h"
 #include "Z72.Controls.Boto.h"
@@ -927,3 +928,17 @@ bool DeixaOpcionsAlCridant(QWidget* parFinestra, int parResultat, tZ72Opcions& p
 }
 
 }  // namespace detall
+
+void EncabeixFillesALArea(QMdiArea* parArea)
+{
+    if (!parArea || !parArea->isVisible())
+        return;
+    // A passing size while the window is being laid out is no area to fit a window into.
+    const QSize espai = parArea->viewport()->size();
+    if (espai.width() < 200 || espai.height() < 200)
+        return;
+    const QRect visible(QPoint(0, 0), espai);
+    for (QMdiSubWindow* sub : parArea->subWindowList())
+        if (sub->isVisible() && !sub->isMaximized() && !sub->isMinimized() && !visible.contains(sub->geometry()))
+            detall::EncabeixALArea(sub, parArea);
+}

@@ -11,6 +11,7 @@
 #include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.Llistats.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.LlistesDef.AvisImpressores.h"
 #include "Z72.LlistesDef.h"
 
 #include <QAction>
@@ -136,9 +137,16 @@ int Journey::Start(ScriptedUser& user, const QStringList& extra, int limitMs)
         OnSenseImpressora = [](const QString&) {
             return tZ72RespostaSenseImpressora{tZ72RespostaSenseImpressora::Cua, {}};
         };
-    const auto treuCua = qScopeGuard([cua] {
+    // Nor is a journey told at its first start how printing goes without a printer, unless it
+    // takes that note itself.
+    const bool senseAvis = !OnAvisSenseImpressores;
+    if (senseAvis)
+        OnAvisSenseImpressores = [](const QString&) {};
+    const auto treuCua = qScopeGuard([cua, senseAvis] {
         if (cua)
             OnSenseImpressora = nullptr;
+        if (senseAvis)
+            OnAvisSenseImpressores = nullptr;
     });
     tZ72GLOBInstancia glob;
     QStringList arguments{QStringLiteral("--home"), root.path()};

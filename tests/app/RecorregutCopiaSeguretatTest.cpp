@@ -103,6 +103,11 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
     EXPECT_TRUE(segona[0].startsWith(base));
     EXPECT_NE(segona[0], primera[0]) << "the first company copy is replaced";
     EXPECT_EQ(segona[1], primera[1]) << "the texts archive is kept";
+    // Each run said it had ended and where its archives are.
+    const QString missatges = user.Messages.join(u'\n');
+    for (const QString& arxiu : primera + segona)
+        EXPECT_TRUE(missatges.contains(QDir(carpeta).absoluteFilePath(arxiu))) << arxiu.toStdString() << "\n"
+                                                                               << missatges.toStdString();
 
     // One duplicate, named by the company's database and its name in hexadecimal.
     ASSERT_EQ(duplicats.size(), 1);

@@ -194,7 +194,8 @@ TEST(CatalegTextos, EveryTextTheCodeAsksForIsInTheSpanishCatalogues)
     const tUsosCodi usos = LlegeixUsos(FitxersCodi());
     // The walk finds the calls: a few hundred ids, among them ones known from each form.
     ASSERT_GT(usos.Interficie.size(), 1000u);
-    for (int id : {41548, 3317, 92001, 55461, 3801})
+    // 55480: the question of a print with no printer, once written in the code.
+    for (int id : {41548, 3317, 92001, 55461, 3801, 55480})
         EXPECT_EQ(usos.Interficie.count(id), 1u) << id;
     for (int id : {32071, 32072})
         EXPECT_EQ(usos.Llistats.count(id), 1u) << id;

@@ -1,6 +1,7 @@
 // The backup dialog offscreen: the choice checks and their messages, the options handed to the
 // run, the saved answers (never the password), the retry, and the run window cancelled by Esc.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.CdRw.h"
 #include "Z72.Controls.CheckBox.h"
@@ -13,10 +14,13 @@
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 
+#include "Z72.Util.Geometry.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -267,6 +271,40 @@ TEST_P(DialegCopia, RunWindowCancelledFromEsc)
     delete run;
 }
 
+// A backup run from the dialog by its button: when it has ended the user is told so, with the
+// archive's full path, and the archive is there.
+TEST_P(DialegCopia, ABackupThatEndsSaysWhereItsArchiveIs)
+{
+    TriaCarpeta();
+    Marca(true, false, false, false, false);
+    f->RProgrames->SetItemIndex(0);
+    f->ExecutaCopia = nullptr;
+    RespostesMissatges respostes({QStringLiteral("Aceptar")});
+    QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+    ASSERT_TRUE(testsupport::Espera([&] { return !respostes.Textos.isEmpty(); }, 120000));
+    const QStringList arxius = QDir(desti.path()).entryList(QDir::Files);
+    ASSERT_EQ(arxius.size(), 1) << arxius.join(u' ').toStdString();
+    const QString cami = QDir(desti.path()).absoluteFilePath(arxius.at(0));
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.at(0).contains(QStringLiteral("ha terminado"))) << respostes.Textos.at(0).toStdString();
+    EXPECT_TRUE(respostes.Textos.at(0).contains(cami)) << respostes.Textos.at(0).toStdString() << " / " << cami.toStdString();
+    EXPECT_EQ(respostes.Titols.at(0), DonaTextIdioma(1041));
+    EXPECT_FALSE(f->isVisible());
+}
+
+// The message names every archive, by its full path; on the CD writer, by its name on the disc.
+TEST(TextCopiaAcabada, NamesEachArchiveByItsPath)
+{
+    const QString a = QStringLiteral("/home/u/copias/KD_2026_0001_20260101.ZIP");
+    const QString b = QStringLiteral("/home/u/copias/Z72_TEXT_COR_20260101.ZIP");
+    const QString t = TextCopiaAcabada({a, b}, false);
+    EXPECT_TRUE(t.contains(a + u'\n' + b)) << t.toStdString();
+    const QString cd = TextCopiaAcabada({QStringLiteral("/tmp/staging/KD_2026_0001_20260101.ZIP")}, true);
+    EXPECT_TRUE(cd.contains(QStringLiteral("disco"))) << cd.toStdString();
+    EXPECT_TRUE(cd.contains(QStringLiteral("KD_2026_0001_20260101.ZIP")));
+    EXPECT_FALSE(cd.contains(QStringLiteral("staging")));
+}
+
 // What is the same on every engine (the burn, the pictures of the dialog): on one.
 class DialegCopiaIncrustat : public DialegCopia {};
 
@@ -344,6 +382,63 @@ TEST_P(DialegCopiaIncrustat, RunWindowBurnsTheArchiveOntoTheCdWriter)
     // The message carries the writer's own last words.
     EXPECT_TRUE(respostes.Textos.at(0).contains(QStringLiteral("xorriso"))) << respostes.Textos.at(0).toStdString();
     EXPECT_EQ(fitxersStaging().size(), 1);
+}
+
+// Every caption of the dialog shows whole (its size hint fits the width it is given, inside its
+// group), the fourth choice "Todos los programas / Todas las empresas del ejercicio ..." among them,
+// and the dialog fits the screen, at 1024x768 and at 1366x768.
+TEST_P(DialegCopiaIncrustat, CaptionsAreWholeAndTheDialogFitsAtBothScreenSizes)
+{
+    TriaCarpeta();
+    ASSERT_EQ(f->RProgrames->Items().size(), 4);
+    EXPECT_TRUE(f->RProgrames->Items().at(3).startsWith(QStringLiteral("Todos los programas / Todas las empresas")));
+    QDir().mkpath(QStringLiteral("screens"));
+    for (const QSize pantalla : {QSize(1024, 768), QSize(1366, 768)}) {
+        SCOPED_TRACE(pantalla.width());
+        SetEntornPantallaProvider([pantalla] {
+            EntornPantalla e;
+            const QRect r(QPoint(0, 0), pantalla);
+            e.monitor = {r, r};
+            e.pantalla = {r, r};
+            return e;
+        });
+        delete f;
+        f = CreaFinestra<tZ72FinestraCopiaSeguretat>(1041, tZ72Opcions());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(f->frameGeometry().width(), pantalla.width());
+        EXPECT_LE(f->frameGeometry().height(), pantalla.height());
+        QList<std::pair<QWidget*, QString>> captions;
+        for (int i = 0; i < 4; ++i) {
+            QAbstractButton* b = f->RProgrames->Buttons(i);
+            ASSERT_NE(b, nullptr);
+            captions.push_back({b, b->text()});
+        }
+        for (tZ72CheckBox* c : {f->CheckDades, f->CheckImatgesAnnexesTotesEmpreses, f->CheckDocuments,
+                                f->CheckConfiguracioTerminals, f->CheckTextosCorrespondencia, f->CEsborrar})
+            captions.push_back({c, c->Caption()});
+        for (const auto& [c, text] : captions) {
+            EXPECT_TRUE(c->isVisible()) << text.toStdString();
+            EXPECT_LE(c->sizeHint().width(), c->width()) << text.toStdString();
+            // Inside the frame of its group, not under its edge.
+            QWidget* grup = c->parentWidget();
+            while (grup && !qobject_cast<QGroupBox*>(grup))
+                grup = grup->parentWidget();
+            ASSERT_NE(grup, nullptr);
+            const QRect r(c->mapTo(grup, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(grup->rect().contains(r)) << text.toStdString() << " right " << r.right() << " in "
+                                                          << grup->width();
+        }
+        // The note under the password, for either password state, in the height it has.
+        for (const QString& clau : {QString(), QStringLiteral("abc")}) {
+            f->EContrassenya->setText(clau);
+            QLabel* avis = f->LAvisContrassenya;
+            EXPECT_LE(avis->heightForWidth(avis->width()), avis->height()) << avis->text().toStdString();
+        }
+        f->EContrassenya->clear();
+        EXPECT_TRUE(f->grab().save(QStringLiteral("screens/copia_dialog_%1x%2.png").arg(pantalla.width()).arg(pantalla.height())));
+    }
+    SetEntornPantallaProvider(nullptr);
 }
 
 TEST_P(DialegCopiaIncrustat, PictureOfTheDialog)

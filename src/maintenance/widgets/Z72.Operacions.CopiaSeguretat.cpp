@@ -3,6 +3,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Controls.TreeCarpetes.h"
@@ -19,6 +20,7 @@
 #include "Z72.Util.System.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QDomDocument>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kOperacioCopia = 1041;
+constexpr int kTextCopiaAcabada = 55484;
+constexpr int kTextCopiaGravada = 55485;
 constexpr TColor kColorTitol = 0x8B4500;
 const QString kIdRespostes = QStringLiteral("IDDLG_Z72COPIA");
 // Saved per user in the common database.
@@ -43,19 +47,19 @@ tZ72FinestraCopiaSeguretat::tZ72FinestraCopiaSeguretat(QWidget* aOwner, int parN
 
     FProgrames = new QGroupBox(this);
     FProgrames->setObjectName(QStringLiteral("FProgrames"));
-    FProgrames->setGeometry(12, 48, 420, 150);
+    FProgrames->setGeometry(12, 48, 500, 150);
     RProgrames = new tZ72RadioGroup(FProgrames);
     RProgrames->setObjectName(QStringLiteral("RProgrames"));
     RProgrames->SetMostraTitol(false);
-    RProgrames->setGeometry(10, 22, 400, 120);
+    RProgrames->setGeometry(10, 22, 480, 120);
 
     FIncloure = new QGroupBox(this);
     FIncloure->setObjectName(QStringLiteral("FIncloure"));
-    FIncloure->setGeometry(12, 204, 420, 150);
+    FIncloure->setGeometry(12, 204, 500, 150);
     const auto check = [this](const char* nom, int y) {
         auto* c = new tZ72CheckBox(FIncloure);
         c->setObjectName(QString::fromLatin1(nom));
-        c->setGeometry(14, y, 350, 22);
+        c->setGeometry(14, y, 470, 22);
         return c;
     };
     CheckDades = check("CheckDades", 22);
@@ -66,17 +70,17 @@ tZ72FinestraCopiaSeguretat::tZ72FinestraCopiaSeguretat(QWidget* aOwner, int parN
 
     LCarpetaDesti = new QLabel(this);
     LCarpetaDesti->setObjectName(QStringLiteral("LCarpetaDesti"));
-    LCarpetaDesti->setGeometry(444, 48, 260, 20);
+    LCarpetaDesti->setGeometry(524, 48, 260, 20);
     CarpetaDesti = new tZ72TreeCarpetes(this);
     CarpetaDesti->setObjectName(QStringLiteral("CarpetaDesti"));
     CarpetaDesti->SetMostraCorreuElectronic(true);
     CarpetaDesti->SetMostrarPopUpMenuCarpeta(true);
-    CarpetaDesti->setGeometry(444, 70, 260, 284);
+    CarpetaDesti->setGeometry(524, 70, 260, 284);
     LCarpetaDesti->setBuddy(CarpetaDesti);
 
     FSeguretat = new QGroupBox(this);
     FSeguretat->setObjectName(QStringLiteral("FSeguretat"));
-    FSeguretat->setGeometry(12, 360, 692, 86);
+    FSeguretat->setGeometry(12, 360, 772, 86);
     LContrassenya = new QLabel(FSeguretat);
     LContrassenya->setObjectName(QStringLiteral("LContrassenya"));
     LContrassenya->setGeometry(14, 24, 110, 22);
@@ -88,13 +92,13 @@ tZ72FinestraCopiaSeguretat::tZ72FinestraCopiaSeguretat(QWidget* aOwner, int parN
     LAvisContrassenya = new QLabel(FSeguretat);
     LAvisContrassenya->setObjectName(QStringLiteral("LAvisContrassenya"));
     LAvisContrassenya->setWordWrap(true);
-    LAvisContrassenya->setGeometry(340, 18, 340, 36);
+    LAvisContrassenya->setGeometry(340, 18, 420, 36);
     CEsborrar = new tZ72CheckBox(FSeguretat);
     CEsborrar->setObjectName(QStringLiteral("CEsborrar"));
-    CEsborrar->setGeometry(14, 56, 420, 22);
+    CEsborrar->setGeometry(14, 56, 460, 22);
     BotoClauArxiu = new QPushButton(FSeguretat);
     BotoClauArxiu->setObjectName(QStringLiteral("BotoClauArxiu"));
-    BotoClauArxiu->setGeometry(480, 54, 200, 26);
+    BotoClauArxiu->setGeometry(560, 54, 200, 26);
     BotoClauArxiu->setVisible(ExisteixGLOB() && GLOB().EsSupervisorReal());
     connect(BotoClauArxiu, &QAbstractButton::clicked, this, [this] { MostraClauArxiu(); });
 
@@ -138,8 +142,10 @@ void tZ72FinestraCopiaSeguretat::FormCreate()
     CarregaRespostes();
     CheckDadesCheckedChanged();
     ActualitzaAvisContrassenya();
-    resize(716, 500);
-    setMinimumSize(716, 500);
+    // The groups on the left are as wide as their longest caption ("Todos los programas / Todas
+    // las empresas del ejercicio ..."); the dialog still fits a 1024-pixel screen.
+    resize(796, 500);
+    setMinimumSize(796, 500);
     RefrescaBotonsSegonsPosicio();
     QTimer::singleShot(0, BotoINT, [b = BotoINT] { b->setFocus(); });
 }
@@ -276,18 +282,39 @@ void tZ72FinestraCopiaSeguretat::BotoINTClick()
         return;
     hide();
     int resultat = mrCancel;
+    QStringList arxius;
+    bool gravatCD = false;
     if (ExecutaCopia) {
         resultat = ExecutaCopia(opcions);
     } else {
         auto* f = CreaFinestra<TZ72FinestraCopiaSeguretat2>(kOperacioCopia, opcions);
         resultat = f->exec();
+        arxius = f->ArxiusCreats;
+        gravatCD = f->GravantCD;
         f->deleteLater();
     }
     if (resultat == mrRetry) {
         show();
         return;
     }
+    // The user is told it is over and where the archives are; a mailed archive is in the
+    // correspondence window already.
+    if (resultat == mrOk && !arxius.isEmpty() && opcions.fBuscaValorOpcio(QStringLiteral("correoelectronico")).toString() != QLatin1String("S"))
+        MostraMissatge(TextCopiaAcabada(arxius, gravatCD), mtInformation, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
     done(resultat);
+}
+
+QString TextCopiaAcabada(const QStringList& parArxius, bool parGravatCD)
+{
+    QStringList noms;
+    for (const QString& a : parArxius)
+        // On the disc the staging folder is gone: the archive's name alone.
+        noms << QDir::toNativeSeparators(parGravatCD ? QFileInfo(a).fileName() : QFileInfo(a).absoluteFilePath());
+    if (parGravatCD)
+        return TextIdiomaOReserva(kTextCopiaGravada, QStringLiteral("La copia de seguridad ha terminado y está grabada en el disco:\n\n%1"))
+            .arg(noms.join(u'\n'));
+    return TextIdiomaOReserva(kTextCopiaAcabada, QStringLiteral("La copia de seguridad ha terminado. Archivo de la copia:\n\n%1"))
+        .arg(noms.join(u'\n'));
 }
 
 int MostraCopiaSeguretat()

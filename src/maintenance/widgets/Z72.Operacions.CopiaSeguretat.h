@@ -55,6 +55,9 @@ private:
     void MostraClauArxiu();
 };
 
+// What the user is told when the backup has ended: each archive's full path (on the CD writer,
+// its name on the disc).
+QString TextCopiaAcabada(const QStringList& parArxius, bool parGravatCD);
 // Accesorios > "Copia de Seguridad" (operation 1041): the dialog, modally.
 int MostraCopiaSeguretat();
 // Puts the menu item's hook in place.

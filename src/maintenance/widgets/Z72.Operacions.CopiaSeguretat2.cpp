@@ -213,6 +213,7 @@ void TZ72FinestraCopiaSeguretat2::MessageInicia()
         return staging;
     };
     CodiSortida = copia.Executa(entorn);
+    ArxiusCreats = copia.ArxiusCreats;
     if (CancelarProces && CodiSortida == csCopiaFeta)
         CodiSortida = csCancelada;
     // A failed burn counts as cancelled; the archives stay in the staging folder.

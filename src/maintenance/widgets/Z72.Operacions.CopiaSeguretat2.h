@@ -47,6 +47,8 @@ public:
     std::function<void(TCDBurner&)> PreparaGravadora;
     // Whether the run wrote its archives into the CD writer's staging folder.
     bool GravantCD = false;
+    // The archives the run wrote (full paths; on the CD writer, where they were staged).
+    QStringList ArxiusCreats;
 
     void PreparaModificacions(tModificacionsAFerAControls& m) override;
     // Sets the rows written: moves the bar by per-mille and lets pending messages run.

@@ -1,7 +1,10 @@
 #include "Z72.LlistesDef.h"
+#include "Z72.LlistesDef.AvisImpressores.h"
 
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
+#include "Z72.Controls.Idioma.h"
+#include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -10,6 +13,7 @@
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.Util.Hooks.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
@@ -165,6 +169,17 @@ std::function<int(tZ72Opcions& parRespostes)> OnPreguntaIntervalPagines;
 
 std::function<tZ72RespostaSenseImpressora(const QString& parDocument)> OnSenseImpressora;
 
+namespace {
+constexpr int kTextSenseImpressora = 55480;
+constexpr int kTextGuardarPDF = 55481;
+constexpr int kTextFiltrePDF = 55482;
+constexpr int kTextAvisSenseImpressores = 55483;
+// Whether this installation has been told how it prints without a printer: a row of the common
+// database's settings, shared by its workstations.
+constexpr quint8 kAmbitInstalacio = 1;
+const QString kIdAvisSenseImpressores = QStringLiteral("AVISO_SIN_IMPRESORA");
+}  // namespace
+
 bool PotOferirSenseImpressora()
 {
     return OnSenseImpressora || (ExisteixGLOB() && GLOB().FinestraPrincipal() != nullptr);
@@ -173,9 +188,9 @@ bool PotOferirSenseImpressora()
 tZ72RespostaSenseImpressora PreguntaSenseImpressora(const QString& parDocument)
 {
     QWidget* pare = ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr;
-    const int r = MostraMissatge(QStringLiteral("No hay ninguna impresora instalada: \"%1\" no se puede imprimir.\n\n"
-                                                "Sí: verlo en pantalla.\nNo: guardarlo en un archivo PDF.\n"
-                                                "Cancelar: no imprimirlo.")
+    const int r = MostraMissatge(TextIdiomaOReserva(kTextSenseImpressora, QStringLiteral("No hay ninguna impresora instalada: \"%1\" no se puede imprimir.\n\n"
+                                                                                            "Sí: verlo en pantalla.\nNo: guardarlo en un archivo PDF.\n"
+                                                                                            "Cancelar: no imprimirlo."))
                                      .arg(parDocument),
                                  mtConfirmation, mbYes | mbNo | mbCancel, 0, DonaNomPrograma(), bdSi);
     if (r == mrYes)
@@ -185,14 +200,45 @@ tZ72RespostaSenseImpressora PreguntaSenseImpressora(const QString& parDocument)
     // The proposed name is the document's, without what a file name cannot hold.
     QString nom = parDocument;
     nom.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]+")), QStringLiteral("-"));
-    QString fitxer = QFileDialog::getSaveFileName(pare, QStringLiteral("Guardar como PDF"),
+    QString fitxer = QFileDialog::getSaveFileName(pare, TextIdiomaOReserva(kTextGuardarPDF, QStringLiteral("Guardar como PDF")),
                                                   QDir::home().filePath(nom.trimmed() + QStringLiteral(".pdf")),
-                                                  QStringLiteral("Documentos PDF (*.pdf)"));
+                                                  TextIdiomaOReserva(kTextFiltrePDF, QStringLiteral("Documentos PDF (*.pdf)")));
     if (fitxer.isEmpty())
         return {};
     if (!fitxer.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fitxer += QStringLiteral(".pdf");
     return {tZ72RespostaSenseImpressora::PDF, fitxer};
+}
+
+std::function<void(const QString& parText)> OnAvisSenseImpressores;
+
+bool AvisaSenseImpressoresSiCal(tZ72DadesDeThread& parDadesDeThread, const QStringList& parImpressores)
+{
+    if (!parImpressores.isEmpty())
+        return false;
+    std::unique_ptr<QBuffer> dit;
+    if (LlegeixConfiguracioStream(kAmbitInstalacio, kIdAvisSenseImpressores, QString(), &parDadesDeThread, dit))
+        return false;
+    // Kept before it is shown: a start that ends while the note is open does not say it again.
+    QBuffer marca;
+    marca.setData(QByteArrayLiteral("S"));
+    marca.open(QIODevice::ReadOnly);
+    try {
+        GravaConfiguracioStream(kAmbitInstalacio, kIdAvisSenseImpressores, QString(), &parDadesDeThread, marca);
+    } catch (const std::exception&) {
+        // Not kept (a read-only database): said at each start rather than never.
+    }
+    const QString text = TextIdiomaOReserva(
+        kTextAvisSenseImpressores,
+        QStringLiteral("Este equipo no tiene ninguna impresora instalada. Cada vez que imprima, %1 le ofrecerá ver "
+                       "el documento en pantalla o guardarlo en un archivo PDF.\n\nPara ver en pantalla los tickets "
+                       "del TPV sin preguntar, inicie el programa con /TPVPREVIEW."))
+                             .arg(DonaNomPrograma());
+    if (OnAvisSenseImpressores)
+        OnAvisSenseImpressores(text);
+    else
+        MostraMissatge(text, mtInformation, mbOK, 0, DonaNomPrograma(), bdAceptar);
+    return true;
 }
 
 QString tZ72LISRDef::PreguntaIntervalPagines()
