@@ -1,5 +1,7 @@
 #include "Recorregut.h"
 
+#include "TPTProva.h"
+
 #include "Llistats.Dialegs.h"
 #include "Quorva.Arrenca.h"
 #include "VQ.Operacions.TPT.h"

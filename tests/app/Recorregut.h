@@ -7,9 +7,7 @@
 #include <QVariantMap>
 
 class QWidget;
-class TVQTPT;
 class TZ72LLISTF;
-class tTPTPaintBox;
 class tZ72LISRDef;
 
 #include <gtest/gtest.h>
@@ -60,11 +58,6 @@ void FocusRunButton(QWidget* button, tZ72LISRDef* def);
 // The report of that row of a report group's fixed reports printed to a PDF file through the
 // export dialog; true once the file exists.
 bool PrintFixedReportToPdf(ScriptedUser& user, TZ72LLISTF* f, int row, const QString& pdf);
-
-// Touches the k-th button of a touch window's panel page (buttons run along the rows).
-void TocaBoto(tTPTPaintBox* panell, int k);
-// Types a number on the touch window's keypad.
-void TeclejaTPT(TVQTPT* f, const QString& numero);
 
 // A statement on the open company's connection of the running program, committed; a failure
 // fails the test, naming the statement.

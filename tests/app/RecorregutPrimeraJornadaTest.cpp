@@ -9,6 +9,7 @@
 //   count opening on that float.
 #include "PrimeraJornada.h"
 #include "Recorregut.h"
+#include "TPTProva.h"
 
 #include "VQ.Operacions.TPT.Cobrament.h"
 #include "VQ.Operacions.TPT.h"
