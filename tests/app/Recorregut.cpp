@@ -1,7 +1,10 @@
 #include "Recorregut.h"
 
+#include "TPTProva.h"
+
 #include "Llistats.Dialegs.h"
 #include "Quorva.Arrenca.h"
+#include "VQ.Operacions.TPT.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -23,6 +26,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QTableWidget>
+#include <QTest>
 #include <QTextStream>
 
 namespace journey {
@@ -216,6 +220,24 @@ QList<MenuItem> EnabledMenuItems(TZ72MainF& main)
         walk(top->menu(), top->text().remove(u'&'));
     }
     return items;
+}
+
+void TocaBoto(tTPTPaintBox* panell, int k)
+{
+    tTPTDatosPanel& d = panell->Dades();
+    int files = 0, columnes = 0;
+    DonaFilesColumnesReals(panell->width(), panell->height(), panell->AlturaPeu(), d, files, columnes);
+    const int fila = k / columnes, columna = k % columnes;
+    QTest::mouseClick(panell, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(panell->width() * columna / columnes + panell->width() / columnes / 2,
+                             panell->height() * fila / files + panell->height() / files / 2));
+    QApplication::processEvents();
+}
+
+void TeclejaTPT(TVQTPT* f, const QString& numero)
+{
+    for (QChar c : numero)
+        QTest::mouseClick(f->BotonsNumeros[c.digitValue()], Qt::LeftButton);
 }
 
 bool Executa(const QString& sql, const QVariantMap& p)

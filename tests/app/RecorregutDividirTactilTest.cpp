@@ -4,6 +4,7 @@
 // shown inside the split window, and leaves.
 #include "PeersCobrament.h"
 #include "Recorregut.h"
+#include "TPTProva.h"
 
 #include "VQ.Operacions.TPT.Cobrament.h"
 #include "VQ.Operacions.TPT.Dividir.h"
@@ -77,19 +78,6 @@ bool PreparaRestaurant(quint16 parPortTarja)
                                     QStringLiteral("LEC01,TER01,N,127.0.0.1,%1").arg(parPortTarja));
 }
 
-// Touches the k-th button of a panel's page (buttons run along the rows).
-void Toca(tTPTPaintBox* pb, int k)
-{
-    tTPTDatosPanel& d = pb->Dades();
-    int files = 0, columnes = 0;
-    DonaFilesColumnesReals(pb->width(), pb->height(), pb->AlturaPeu(), d, files, columnes);
-    const int fila = k / columnes, columna = k % columnes;
-    QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(pb->width() * columna / columnes + pb->width() / columnes / 2,
-                             pb->height() * fila / files + pb->height() / files / 2));
-    QApplication::processEvents();
-}
-
 }  // namespace
 
 TEST_F(Journey, WaiterSplitsATableAndPaysOneBillByCardAndOneInCash)
@@ -113,13 +101,13 @@ TEST_F(Journey, WaiterSplitsATableAndPaysOneBillByCardAndOneInCash)
         }
         tactil = f;
         // The waiter, table 5 on the keypad, two steaks and a wine.
-        Toca(f->PanelVendedores, 1);
+        TocaBoto(f->PanelVendedores, 1);
         QTest::mouseClick(f->BotonsNumeros[5], Qt::LeftButton);
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
-        Toca(f->PanelArticulos, 0);
-        Toca(f->PanelArticulos, 0);
-        Toca(f->PanelArticulos, 1);
+        TocaBoto(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 1);
         f->Dades->ImpressoraTPVActivada = false;
         // To the bottom buttons: the process buttons offer the split.
         QTest::mouseClick(f->BotoINI, Qt::LeftButton);

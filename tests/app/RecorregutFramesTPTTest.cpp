@@ -3,6 +3,7 @@
 // on the table she puts a new customer on the bill, parks it, reprints the last ticket and, from
 // the pending documents, releases the reserved tables and opens her table again.
 #include "Recorregut.h"
+#include "TPTProva.h"
 
 #include "KD.Mestres.Venedors.h"
 #include "VQ.Operacions.ClauCambrer.h"
@@ -89,18 +90,6 @@ bool PreparaRestaurant()
     return t.fOmpleValorsTaulaUSU(t.LUsuari());
 }
 
-void Toca(tTPTPaintBox* pb, int k)
-{
-    tTPTDatosPanel& d = pb->Dades();
-    int files = 0, columnes = 0;
-    DonaFilesColumnesReals(pb->width(), pb->height(), pb->AlturaPeu(), d, files, columnes);
-    const int fila = k / columnes, columna = k % columnes;
-    QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(pb->width() * columna / columnes + pb->width() / columnes / 2,
-                             pb->height() * fila / files + pb->height() / files / 2));
-    QApplication::processEvents();
-}
-
 }  // namespace
 
 TEST_F(Journey, WaiterIdentifiedByCardServesATableThroughTheTouchFrames)
@@ -161,7 +150,7 @@ TEST_F(Journey, WaiterIdentifiedByCardServesATableThroughTheTouchFrames)
             TVQTPT* f = tpt;
             WaitFor([f] { return f->HiHaDocument(); });
             vist << f->EditNumeroTaula->text() << QString::number(f->Dades->VenedorCambrerEscollit);
-            Toca(f->PanelArticulos, 0);
+            TocaBoto(f->PanelArticulos, 0);
             f->PosaPosicio(epTPTBotons);
             // The customer button, then a new customer from it.
             QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);

@@ -5,6 +5,7 @@
 // paid and the same table served again for the next guests.
 #include "PeersCobrament.h"
 #include "Recorregut.h"
+#include "TPTProva.h"
 
 #include "VQ.Operacions.TPT.h"
 #include "Z72.Core.BDLock.h"
@@ -76,26 +77,6 @@ bool MesTaules()
     return true;
 }
 
-// Types a number on the keypad.
-void Teclat(TVQTPT* f, const QString& numero)
-{
-    for (QChar c : numero)
-        QTest::mouseClick(f->BotonsNumeros[c.digitValue()], Qt::LeftButton);
-}
-
-// Touches the k-th button of a panel's page (buttons run along the rows).
-void Toca(tTPTPaintBox* pb, int k)
-{
-    tTPTDatosPanel& d = pb->Dades();
-    int files = 0, columnes = 0;
-    DonaFilesColumnesReals(pb->width(), pb->height(), pb->AlturaPeu(), d, files, columnes);
-    const int fila = k / columnes, columna = k % columnes;
-    QTest::mouseClick(pb, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(pb->width() * columna / columnes + pb->width() / columnes / 2,
-                             pb->height() * fila / files + pb->height() / files / 2));
-    QApplication::processEvents();
-}
-
 }  // namespace
 
 TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
@@ -123,17 +104,17 @@ TEST_F(Journey, WaiterOpensATableOnTheTouchWindowAndParksIt)
         user.Picture(f, QStringLiteral("opened"));
         vist << QString::number(f->width()) + 'x' + QString::number(f->height());
         // The waiter: second button of the waiters panel (agent 0 is the first).
-        Toca(f->PanelVendedores, 1);
+        TocaBoto(f->PanelVendedores, 1);
         // Table 5 on the keypad, OK.
         QTest::mouseClick(f->BotonsNumeros[5], Qt::LeftButton);
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << f->TexteEstatTaula->text();
         // Two steaks, then a wine from the drinks, then bread by its barcode.
-        Toca(f->PanelArticulos, 0);
-        Toca(f->PanelArticulos, 0);
-        Toca(f->PanelSecciones, 1);
-        Toca(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
+        TocaBoto(f->PanelSecciones, 1);
+        TocaBoto(f->PanelArticulos, 0);
         QTest::keyClicks(f, QStringLiteral("A3"));
         QTest::keyClick(f, Qt::Key_Return);
         QApplication::processEvents();
@@ -222,10 +203,10 @@ TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
             return v.isNull() ? QStringLiteral("-") : v.toString().trimmed().isEmpty() ? QStringLiteral("O") : v.toString();
         };
         // Table 5 with a steak, parked.
-        Toca(f->PanelVendedores, 1);
-        Teclat(f, QStringLiteral("5"));
+        TocaBoto(f->PanelVendedores, 1);
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
-        Toca(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         // Another terminal, user MARTA, is at table 5: the waiter is asked and answers No.
@@ -234,7 +215,7 @@ TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
         if (!altre.Get_Lock(id, tZ72BD_Empresa, QStringLiteral("MARTA")))
             ADD_FAILURE() << "the other terminal could not take the table";
         user.ExpectMessage(QStringLiteral("No"));
-        Teclat(f, QStringLiteral("5"));
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << QString::number(int(f->HiHaDocument()));
@@ -242,13 +223,13 @@ TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
         altre.Release_Lock();
         // Table 6 with a wine; the table-change button and 7 on the keypad move it there.
         f->EditNumeroTaula->clear();
-        Teclat(f, QStringLiteral("6"));
+        TeclejaTPT(f, QStringLiteral("6"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
-        Toca(f->PanelSecciones, 1);
-        Toca(f->PanelArticulos, 0);
+        TocaBoto(f->PanelSecciones, 1);
+        TocaBoto(f->PanelArticulos, 0);
         QTest::mouseClick(f->BotoINI, Qt::LeftButton);
         QTest::mouseClick(f->Boto2LinD, Qt::LeftButton);
-        Teclat(f, QStringLiteral("7"));
+        TeclejaTPT(f, QStringLiteral("7"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << f->EditNumeroTaula->text();
@@ -257,7 +238,7 @@ TEST_F(Journey, WaiterMovesAndJoinsTablesOnTheTouchWindow)
         // And 5 joins them, after saying yes.
         QTest::mouseClick(f->Boto2LinD, Qt::LeftButton);
         user.ExpectMessage(QStringLiteral("Si"));
-        Teclat(f, QStringLiteral("5"));
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << f->EditNumeroTaula->text() << QString::number(f->Reixa->rowCount());
@@ -326,10 +307,10 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
             return v.isNull() ? QStringLiteral("-") : v.toString().trimmed().isEmpty() ? QStringLiteral("O") : v.toString();
         };
         // Table 5 with a steak.
-        Toca(f->PanelVendedores, 1);
-        Teclat(f, QStringLiteral("5"));
+        TocaBoto(f->PanelVendedores, 1);
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
-        Toca(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
         vist << f->TexteEstatTaula->text();
         // The drawer, from its button.
         tZ72Boto2LinTPT* boto = nullptr;
@@ -359,7 +340,7 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
         if (!f->EditNumeroTaula->text().isEmpty())
             QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         f->EditNumeroTaula->clear();
-        Teclat(f, QStringLiteral("5"));
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
         QApplication::processEvents();
         vist << f->TexteEstatTaula->text();
@@ -368,11 +349,11 @@ TEST_F(Journey, APaidTableIsServedAgainOnTheTouchWindow)
         vist << estat();
         // The next guests: a new bill on the same table, a wine, parked.
         if (f->Dades->VenedorCambrerEscollit != 5)
-            Toca(f->PanelVendedores, 1);
-        Teclat(f, QStringLiteral("5"));
+            TocaBoto(f->PanelVendedores, 1);
+        TeclejaTPT(f, QStringLiteral("5"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
-        Toca(f->PanelSecciones, 1);
-        Toca(f->PanelArticulos, 0);
+        TocaBoto(f->PanelSecciones, 1);
+        TocaBoto(f->PanelArticulos, 0);
         vist << f->TexteEstatTaula->text();
         user.Picture(f, QStringLiteral("served-again"));
         QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);

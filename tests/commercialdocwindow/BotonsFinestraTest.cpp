@@ -136,6 +136,8 @@ TEST(EstatsControlsDocument, FooterEditsByPaymentFormAndAdvances)
     const Cas casos[] = {
         {"paid on the spot", evAlta, epImprCobr, "1000001", 0, false, false, false, true, false},
         {"paid in 30 days", evAlta, epImprCobr, "1030001", 0, false, false, false, false, true},
+        // The save stops a new invoice with no payment form at the amount collected: it is shown.
+        {"no payment form", evAlta, epImprCobr, "", 0, false, false, false, true, false},
         {"a stored document", evModificant, epImprCobr, "1000001", 0, false, false, false, false, true},
         {"balance shown", evAlta, epImprCobr, "1000001", 50, false, true, false, true, false},
         {"advances in use at the sub-account", evAlta, epContrapartida, "1000001", 50, true, true, true, false, true},

@@ -1,4 +1,5 @@
 #include "KD.Operacions.Vendes.Botons.h"
+#include "KD.Operacions.Vendes.Gravar.h"
 
 namespace kdvecl {
 
@@ -138,13 +139,9 @@ tKDEstatControls EstatControls(const tKDContextControls& c)
     r.OcasionalVisible = ocasional && (factura || (venda && (c.Tipus == ePlantilla || c.Tipus == ePressupost)));
     r.OcasionalActiu = r.OcasionalVisible && c.E;
 
-    // The footer edits: only a new document paid on the spot shows what is collected.
-    bool z = false;
-    if (c.Estat == evAlta) {
-        bool ok = false;
-        const QString termini = c.FormaPagament.mid(2, 3).trimmed();
-        z = !termini.isEmpty() && termini.toInt(&ok) == 0 && ok;
-    }
+    // The footer edits: only a new document paid on the spot shows what is collected, read as the
+    // save reads it (no payment form is paid on the spot), so the amount the save stops at is shown.
+    const bool z = c.Estat == evAlta && DiesPrimerVenciment(c.FormaPagament) == 0;
     const bool saldo = c.ImportAnticipsMax > Money();
     tKDEstatPeu& peu = r.Peu;
     if (z && (c.Posicio == epImprCobr || c.Posicio == epContrapartida || c.Posicio == epModifBaseImpo)) {

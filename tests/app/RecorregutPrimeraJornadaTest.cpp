@@ -1,0 +1,305 @@
+// A restaurant's first day after the company is created, from the menus, on a machine with no
+// printer, every print answered with a PDF file that is read back:
+// - Procesos > Ventas: an invoice of two lines, one quantity typed wrong and corrected in its cell,
+//   saved with FIN, then printed from its footer;
+// - Procesos > TPV: a table's bill paid with Tab after the amount (the change shown), its ticket
+//   printed;
+// - the touch window: a table served, paid and served again to the next guests;
+// - Procesos > "Cierre de caja" with a float typed in "Remanente caja", then the next period's cash
+//   count opening on that float.
+#include "PrimeraJornada.h"
+#include "Recorregut.h"
+#include "TPTProva.h"
+
+#include "VQ.Operacions.TPT.Cobrament.h"
+#include "VQ.Operacions.TPT.h"
+#include "VQ.Operacions.TPV.Caixa.h"
+#include "VQ.Operacions.TPV.h"
+#include "VQ.Operacions.TPVCobrament.h"
+#include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Main.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Util.Money.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+using namespace journey;
+
+namespace {
+
+const QString kClau = QStringLiteral("secreto1");
+
+void Tecleja(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    ImpressionsPDF impressions(root);
+    FacturaPrimerDia factura;
+    QString canvi, estatTaula;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!MestresPrimerDia() || !TipusTPVUsuari(false)) {
+            main.close();
+            return;
+        }
+        // --- Procesos > Ventas: the invoice, typed, corrected, saved and printed.
+        EscriuFacturaDelPrimerDia(user, main, impressions, factura);
+        if (factura.Factura.isEmpty()) {
+            main.TancarProgramaSenseCapPregunta = true;
+            main.close();
+            return;
+        }
+
+        // --- Procesos > TPV: table 5 by keyboard, two lines, parked, then paid.
+        QMdiSubWindow* subTpv = OpenByOperation(main, OperacioTPV);
+        auto* t = subTpv ? qobject_cast<TVQTPV*>(subTpv->widget()) : nullptr;
+        if (!t) {
+            ADD_FAILURE() << "the sale window did not open";
+            main.TancarProgramaSenseCapPregunta = true;
+            main.close();
+            return;
+        }
+        Tecleja(t->EditNumeroTaula, QStringLiteral("5"));
+        WaitFor([t] { return t->EditNumeroCambreroVenedor->hasFocus(); });
+        Tecleja(t->EditNumeroCambreroVenedor, QStringLiteral("3"));
+        QTest::keyClick(t->EditPersones, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(t->EscriuCella(0, 0, QStringLiteral("A1")));
+        EXPECT_TRUE(t->EscriuCella(5, 0, QStringLiteral("2")));
+        EXPECT_TRUE(t->EscriuCella(0, 1, QStringLiteral("A2")));
+        EXPECT_TRUE(t->EscriuCella(5, 1, QStringLiteral("3")));
+        QCoreApplication::processEvents();
+        t->PosaPosicio(epReixaCodi);
+        QTest::mouseClick(t->BotoFIN, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        user.Picture(subTpv, QStringLiteral("bill-parked"));
+        // FIN at the bar collects: 50 typed, Tab shows the change; FIN takes it and prints the ticket.
+        user.Expect(QStringLiteral("VQTPVCobrament"), [&](QWidget* w) {
+            auto* d = qobject_cast<TVQTPVCobrament*>(w);
+            if (!d) {
+                ADD_FAILURE() << "not the payment window";
+                w->close();
+                return;
+            }
+            QApplication::setActiveWindow(d);
+            d->ImportCobrat1->setFocus();
+            d->ImportCobrat1->selectAll();
+            QTest::keyClicks(d->ImportCobrat1, QStringLiteral("50"));
+            QTest::keyClick(d->ImportCobrat1, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            canvi = d->Canvi->text().trimmed();
+            user.Picture(d, QStringLiteral("bill-change"));
+            ScriptedUser::Click(d, QStringLiteral("BotoFIN"));
+        });
+        const int abans = int(impressions.Fitxers.size());
+        ScriptedUser::Click(t, QStringLiteral("BotoFIN"));
+        WaitFor([&user] { return user.ScriptDone(); }, 20000);
+        impressions.EsperaDespresDe(abans);
+        estatTaula = ValorPrimerDia(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString().trimmed();
+        user.Picture(subTpv, QStringLiteral("bill-paid"));
+        ScriptedUser::Click(t, QStringLiteral("BotoSUP"));
+        WaitFor([] { return ValorPrimerDia(QStringLiteral("SELECT COUNT(*) FROM KDTPV")).toInt() == 0; });
+        subTpv->close();
+        main.TancarProgramaSenseCapPregunta = true;
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(factura.Comencada);
+    EXPECT_EQ(factura.QuantitatCorregida, QStringLiteral("3"));
+    ASSERT_FALSE(factura.Factura.isEmpty()) << "the invoice was not saved";
+    // A customer with no payment form pays on the spot: the first FIN stops at the amount collected,
+    // shown; the second stores the invoice.
+    EXPECT_TRUE(factura.CobratVisible);
+    EXPECT_EQ(factura.PassosFIN, 2);
+    EXPECT_EQ(canvi, QStringLiteral("2,00"));  // 50 - (2 x 18 + 3 x 4)
+    EXPECT_EQ(estatTaula, QStringLiteral("C"));
+    // The invoice and the ticket, each offered once by its name and written where the user said.
+    ASSERT_EQ(impressions.Documents.size(), 2) << impressions.Documents.join(u'|').toStdString() << "\n"
+                                               << user.Messages.join(u'\n').toStdString() << user.Unexpected.join(u'\n').toStdString();
+    EXPECT_TRUE(impressions.Documents.at(0).startsWith(QStringLiteral("Factura"))) << impressions.Documents.at(0).toStdString();
+    EXPECT_TRUE(impressions.Documents.at(1).startsWith(QStringLiteral("Ticket"))) << impressions.Documents.at(1).toStdString();
+    // The invoice: its lines, its 10 % VAT worked out of the prices (48,00 / 1,10 = 43,64 base,
+    // 4,36 VAT) and its total.
+    const QString textFactura = impressions.Text(QStringLiteral("Factura")).simplified();
+    for (const char* t : {"ENTRECOT", "VINO TINTO", "BAR LA PLAZA", "B12345674", "43,64", "10%", "4,36", "48,00"})
+        EXPECT_TRUE(textFactura.contains(QLatin1String(t))) << t << "\n" << textFactura.toStdString();
+    EXPECT_FALSE(textFactura.contains(QLatin1String("30,00"))) << textFactura.toStdString();
+    // The ticket: its lines, total, what was paid and the change.
+    const QString textTicket = impressions.Text(QStringLiteral("Ticket")).simplified();
+    for (const char* t : {"ENTRECOT", "VINO TINTO", "48,00", "50,00", "2,00"})
+        EXPECT_TRUE(textTicket.contains(QLatin1String(t))) << t << "\n" << textTicket.toStdString();
+    // What the user was told: where each PDF went.
+    ExpectClean(user, {QStringLiteral("PDF"), QStringLiteral(".pdf")});
+}
+
+TEST_F(Journey, TheFirstDaysTableIsServedAgainAndTheClosingLeavesAFloat)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    ImpressionsPDF impressions(root);
+    QStringList vist;
+    QString canvi, esperat;
+    Money saldoInicial;
+    int documentsTaula = -1;
+    QString estatFinal;
+    const auto estat = [] {
+        const QVariant v = ValorPrimerDia(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5"));
+        return v.isNull() ? QStringLiteral("-") : v.toString().trimmed().isEmpty() ? QStringLiteral("O") : v.toString().trimmed();
+    };
+    // --- The touch window: table 5 served, paid in cash, freed and served again.
+    user.Expect(QStringLiteral("TVQTPT"), [&](QWidget* w) {
+        auto* f = qobject_cast<TVQTPT*>(w);
+        if (!f) {
+            ADD_FAILURE() << "not the touch window";
+            w->close();
+            return;
+        }
+        TocaBoto(f->PanelVendedores, 1);
+        TeclejaTPT(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        TocaBoto(f->PanelArticulos, 0);
+        TocaBoto(f->PanelArticulos, 0);
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("table-served"));
+        // FIN: the payment frame; 50 on the keypad, Aceptar shows the change, FIN takes it.
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QApplication::processEvents();
+        auto* cobrament = qobject_cast<TVQFrameTPTCobrament*>(f->FrameActiu());
+        if (!cobrament) {
+            ADD_FAILURE() << "no payment frame";
+        } else {
+            TeclejaTPT(f, QStringLiteral("50"));
+            QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+            QApplication::processEvents();
+            canvi = cobrament->Canvi->text().trimmed();
+            user.Picture(f, QStringLiteral("table-change"));
+            QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        vist << estat();
+        user.Picture(f, QStringLiteral("table-paid"));
+        // The paid bill stays on the table until SALIR frees it for the next guests.
+        if (f->EditNumeroTaula->text().trimmed().isEmpty()) {
+            TeclejaTPT(f, QStringLiteral("5"));
+            QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+        QApplication::processEvents();
+        vist << estat();
+        // The next guests: a wine on the same table, parked.
+        if (f->Dades->VenedorCambrerEscollit != 3)
+            TocaBoto(f->PanelVendedores, 1);
+        TeclejaTPT(f, QStringLiteral("5"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        TocaBoto(f->PanelSecciones, 1);
+        TocaBoto(f->PanelArticulos, 0);
+        vist << f->TexteEstatTaula->text();
+        user.Picture(f, QStringLiteral("table-served-again"));
+        QTest::mouseClick(f->BotoAceptar, Qt::LeftButton);
+        QApplication::processEvents();
+        documentsTaula = ValorPrimerDia(QStringLiteral("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=5")).toInt();
+        estatFinal = estat();
+        QTest::mouseClick(f->BotoSalir, Qt::LeftButton);
+    });
+    user.AtMainWindow([&](TZ72MainF& main) {
+        if (!MestresPrimerDia() || !TipusTPVUsuari(true)) {
+            main.close();
+            return;
+        }
+        EXPECT_TRUE(TriggerWhenEnabled(main, 50002));
+        WaitFor([&user] { return user.ScriptDone(); }, 60000);
+        QApplication::processEvents();
+        // --- Procesos > "Cierre de caja": 20 typed as the float to leave in the drawer.
+        user.Expect(QStringLiteral("TZ72TRARF"), [&](QWidget* w) {
+            auto* z = static_cast<TZ72TRARF*>(w);
+            auto* remanent = z->FinestraOpcions ? z->FinestraOpcions->findChild<tZ72Edit*>(QStringLiteral("RemanentCaixa")) : nullptr;
+            if (!remanent) {
+                ADD_FAILURE() << "no float field";
+                user.Picture(z, QStringLiteral("closing"));
+                QTimer::singleShot(0, z, [z] { z->BotoESC->click(); });
+                return;
+            }
+            QApplication::setActiveWindow(z);
+            remanent->setFocus();
+            remanent->selectAll();
+            QTest::keyClicks(remanent, QStringLiteral("20"));
+            QCoreApplication::processEvents();
+            user.Picture(z, QStringLiteral("closing"));
+            ScriptedUser::Click(z, QStringLiteral("BotoINT"));
+        });
+        EXPECT_TRUE(TriggerWhenEnabled(main, 50000));
+        WaitFor([&user] { return user.ScriptDone(); }, 30000);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+        saldoInicial = VariantAMoneda(ValorPrimerDia(QStringLiteral("SELECT SUM(J_IMPORTE) FROM KDCAJ WHERE J_TIPO_REG='S' "
+                                                     "AND COALESCE(J_ACUMULAD,'')<>'S' AND TRIM(COALESCE(J_MONEDA,''))=''")));
+        // --- The next period: the keyboard sale window's cash count opens on the float.
+        if (!TipusTPVUsuari(false)) {
+            main.close();
+            return;
+        }
+        QMdiSubWindow* sub = OpenByOperation(main, OperacioTPV);
+        auto* t = sub ? qobject_cast<TVQTPV*>(sub->widget()) : nullptr;
+        if (!t) {
+            ADD_FAILURE() << "the sale window did not open";
+            main.close();
+            return;
+        }
+        user.Expect(QStringLiteral("VQTPV5F"), [&](QWidget* w) {
+            user.Expect(QStringLiteral("VQTPV8F"), [&](QWidget* a) {
+                if (auto* r = a->findChild<tVQReixesArqueig*>())
+                    esperat = r->TSuma->text().section(u' ', -1);
+                user.Picture(a, QStringLiteral("next-period-count"));
+                ScriptedUser::Click(a, QStringLiteral("BotoESC"));
+            });
+            ScriptedUser::Click(w, QStringLiteral("Boto2LinB"));
+            WaitFor([&user] { return user.ScriptDone(); }, 10000);
+            ScriptedUser::Click(w, QStringLiteral("BotoESC"));
+        });
+        ScriptedUser::Click(t, QStringLiteral("Boto2LinA"));
+        WaitFor([&user] { return user.ScriptDone(); }, 30000);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        sub->close();
+        main.close();
+    });
+    EXPECT_EQ(Start(user), 0);
+    EXPECT_TRUE(user.ScriptDone());
+    // Served (the text of an occupied table), paid, freed, served again and parked: one document.
+    ASSERT_EQ(vist.size(), 4) << vist.join(u'|').toStdString();
+    EXPECT_EQ(vist[1], QStringLiteral("C"));
+    EXPECT_EQ(vist[2], QStringLiteral("-"));
+    EXPECT_EQ(vist[3], vist[0]);
+    EXPECT_EQ(canvi, QStringLiteral("14,00"));  // 50 - 2 x 18
+    EXPECT_EQ(documentsTaula, 1);
+    EXPECT_EQ(estatFinal, QStringLiteral("O"));
+    // The closing said what it did and left 20 in the drawer; the next period opens on it.
+    const QStringList tancament = user.Messages.filter(QStringLiteral("Remanente en caja"));
+    ASSERT_EQ(tancament.size(), 1) << user.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(tancament.first().contains(QStringLiteral("Remanente en caja: 20,00"))) << tancament.first().toStdString();
+    EXPECT_TRUE(tancament.first().contains(QStringLiteral("36,00"))) << tancament.first().toStdString();
+    EXPECT_EQ(saldoInicial, Money::fromInteger(20)) << saldoInicial.toDouble();
+    EXPECT_EQ(esperat, QStringLiteral("20,00"));
+    // The ticket and the closing's report were offered with no printer and written to PDF.
+    const QString ticket = impressions.Text(QStringLiteral("Ticket")).simplified();
+    EXPECT_TRUE(ticket.contains(QLatin1String("ENTRECOT"))) << impressions.Documents.join(u'|').toStdString();
+    ExpectClean(user, {QStringLiteral("PDF"), QStringLiteral(".pdf"), QStringLiteral("Remanente en caja")});
+}
