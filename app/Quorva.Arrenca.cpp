@@ -42,6 +42,7 @@
 #include "VQ.Operacions.Mestres.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.Arrenca.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.DretsAccesFinestres.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
@@ -50,10 +51,12 @@
 #include "Z72.Core.ValorsPredefinits.h"
 #include "Llistats.Dialegs.h"
 #include "Z72.Finestres.CuaImpressio.h"
+#include "Z72.Finestres.Main.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Llistes.Empreses.h"
 #include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Informes.Fiscalitat.h"
 #include "KD.Informes.Vendes.h"
@@ -377,16 +380,21 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     };
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
-    // The print-queue window and its icon follow the queue.
-    InstallaFinestraCuaImpressio();
+    // The print-queue window and its icon follow the queue: the main window rebuilds it whenever the
+    // print worker reports a change, and asks before closing while jobs wait.
+    TZ72MainF::OnRefrescaCuaImpressio = [] { tZ72FinestraCuaImpressio::RefrescaInfoImprimint(); };
+    TZ72MainF::OnTreballsCuaImpressio = [] { return CuaImpressio() != nullptr ? CuaImpressio()->Count() : 0; };
     // Reports sent to the screen open the preview window.
     InstallaPreviewLlistats();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
+    TZ72MainF::OnTornaUltimaLlista = TornaUltimaLlista;
     // User-programmed lists, the administration's reports, the report lists of the menus; the built-in master
     // formats for an installation that has no archive of its own.
     InstallaLlistesProgramables();
     InstallaLlistesAdministracio();
+    TZ72MainF::OnMostraDretsAccesUsuari = [] { MostraDretsAccesUsuari(); };
+    TZ72MainF::OnMostraLlistaEmpreses = [] { MostraLlistaEmpreses(OperacioLlistaEmpreses); };
     TVQMainF::OnMostraLlistatsClients = [] {
         RegistraLlistesClients();
         MostraLlistatsClients();
