@@ -98,6 +98,7 @@
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
+#include "Z72.Correu.ProcessadorSpooler.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Correu.Enviament.h"
 #include "KD.Operacions.Vendes.Impressio.h"
@@ -639,8 +640,40 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
+            TZ72MainF::OnMostraCuaCorreu = [] { MostraCuaCorreu(); };
+            // The main window hands the user's due mails to the queue and waits for those for later.
+            finestra.LliuraCorreuPendent = [](const QDateTime& ara) {
+                auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador();
+                return p ? p->LliuraCorreuPendent(ara) : QStringList();
+            };
+            tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent = [principal = QPointer<TZ72MainF>(&finestra)](
+                                                                         const QString& diaHora) {
+                if (principal)
+                    principal->AvisCorrepondenciaPendent(diaHora);
+            };
+            finestra.EnviantCorreu = [] {
+                auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
+                return p && p->Enviant();
+            };
+            finestra.AturaCorreu = [] {
+                if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
+                    p->Atura();
+            };
+            // After the wait of the close, a message still going is abandoned and marked not sent.
+            finestra.AbandonaCorreu = [] {
+                if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
+                    p->AbandonaEnviament(10000);
+            };
+            // The user's waiting mails at login go through the main window once it takes them.
+            OnTestCorrespondenciaPendent() = [] {
+                auto* principal = ExisteixGLOB() ? qobject_cast<TZ72MainF*>(GLOB().FinestraPrincipal()) : nullptr;
+                if (!principal || !principal->LliuraCorreuPendent)
+                    return false;
+                principal->TestCorrespondenciaPendent();
+                return true;
+            };
             // Accesorios > "Correspondencia": composing letters and e-mails.
-            InstallaCorrespondencia(finestra);
+            InstallaCorrespondencia();
             // Texts sent as attachments take the built-in letterhead when the company has none.
             OnCorrespondencia_DonaMembreteMaster() = [](const QString& parNom) {
                 QByteArray b;
