@@ -42,6 +42,7 @@
 #include "VQ.Operacions.Mestres.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.Arrenca.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.DretsAccesFinestres.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
@@ -52,10 +53,12 @@
 #include "Z72.Finestres.CuaImpressio.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.LlistesDef.AvisImpressores.h"
+#include "Z72.Finestres.Main.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Correu.Annexos.h"
 #include "Llistats.Preview.Finestra.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Llistes.Empreses.h"
 #include "KD.Informes.Fabricacio.KDFALO.h"
 #include "KD.Informes.Fiscalitat.h"
 #include "KD.Informes.Vendes.h"
@@ -97,6 +100,7 @@
 #include "VQ.Taules.Execucio.h"
 #include "VQ.Taules.Generador.h"
 #include "Z72.Correu.FinestraCua.h"
+#include "Z72.Correu.ProcessadorSpooler.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Correu.Enviament.h"
 #include "KD.Operacions.Vendes.Impressio.h"
@@ -379,16 +383,21 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     };
     // The report engine's export dialog and the operation-in-progress window.
     InstallaDialegsLlistats();
-    // The print-queue window and its icon follow the queue.
-    InstallaFinestraCuaImpressio();
+    // The print-queue window and its icon follow the queue: the main window rebuilds it whenever the
+    // print worker reports a change, and asks before closing while jobs wait.
+    TZ72MainF::OnRefrescaCuaImpressio = [] { tZ72FinestraCuaImpressio::RefrescaInfoImprimint(); };
+    TZ72MainF::OnTreballsCuaImpressio = [] { return CuaImpressio() != nullptr ? CuaImpressio()->Count() : 0; };
     // Reports sent to the screen open the preview window.
     InstallaPreviewLlistats();
     // The report dialog's hooks: the expression builder for every caller.
     InstallaFinestresLlistats();
+    TZ72MainF::OnTornaUltimaLlista = TornaUltimaLlista;
     // User-programmed lists, the administration's reports, the report lists of the menus; the built-in master
     // formats for an installation that has no archive of its own.
     InstallaLlistesProgramables();
     InstallaLlistesAdministracio();
+    TZ72MainF::OnMostraDretsAccesUsuari = [] { MostraDretsAccesUsuari(); };
+    TZ72MainF::OnMostraLlistaEmpreses = [] { MostraLlistaEmpreses(OperacioLlistaEmpreses); };
     TVQMainF::OnMostraLlistatsClients = [] {
         RegistraLlistesClients();
         MostraLlistatsClients();
@@ -633,8 +642,40 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             InstallaDispositiusFinestres();
             // The mail queue: its window in the menus, its sending thread and the close that waits for it.
             InstallaCuaCorreu(finestra);
+            TZ72MainF::OnMostraCuaCorreu = [] { MostraCuaCorreu(); };
+            // The main window hands the user's due mails to the queue and waits for those for later.
+            finestra.LliuraCorreuPendent = [](const QDateTime& ara) {
+                auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador();
+                return p ? p->LliuraCorreuPendent(ara) : QStringList();
+            };
+            tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent = [principal = QPointer<TZ72MainF>(&finestra)](
+                                                                         const QString& diaHora) {
+                if (principal)
+                    principal->AvisCorrepondenciaPendent(diaHora);
+            };
+            finestra.EnviantCorreu = [] {
+                auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
+                return p && p->Enviant();
+            };
+            finestra.AturaCorreu = [] {
+                if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
+                    p->Atura();
+            };
+            // After the wait of the close, a message still going is abandoned and marked not sent.
+            finestra.AbandonaCorreu = [] {
+                if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
+                    p->AbandonaEnviament(10000);
+            };
+            // The user's waiting mails at login go through the main window once it takes them.
+            OnTestCorrespondenciaPendent() = [] {
+                auto* principal = ExisteixGLOB() ? qobject_cast<TZ72MainF*>(GLOB().FinestraPrincipal()) : nullptr;
+                if (!principal || !principal->LliuraCorreuPendent)
+                    return false;
+                principal->TestCorrespondenciaPendent();
+                return true;
+            };
             // Accesorios > "Correspondencia": composing letters and e-mails.
-            InstallaCorrespondencia(finestra);
+            InstallaCorrespondencia();
             // Texts sent as attachments take the built-in letterhead when the company has none.
             OnCorrespondencia_DonaMembreteMaster() = [](const QString& parNom) {
                 QByteArray b;

@@ -26,65 +26,6 @@
 
 namespace {
 
-const char* const kCapcaleres[NumTipusEsdeveniments] = {
-    "###DUPLICADO DATOS: ",
-    "###RECUPERACIÓN DUPLICADO DATOS: ",
-    "###BORRADO DUPLICADO DATOS: ",
-    "###COPIA SEGURIDAD DATOS: ",
-    "###COPIA SEGURIDAD IMÁGENES Y ANEXOS COMPARTIDOS: ",
-    "###COPIA SEGURIDAD TEXTOS CORRESPONDENCIA: ",
-    "###COPIA SEGURIDAD DISEÑO DE INFORMES: ",
-    "###COPIA SEGURIDAD CONFIGURACIÓN DE TERMINALES: ",
-    "###COPIA SEGURIDAD COMUNICACIONES: ",
-    "###COPIA SEGURIDAD CONTABILIZACIÓN: ",
-    "###RECUPERACIÓN COPIA SEGURIDAD DATOS: ",
-    "###BORRADO COPIA SEGURIDAD DATOS: ",
-    "###BORRADO COPIA SEGURIDAD DATOS (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD IMÁGENES y ANEXOS COMPARTIDOS: ",
-    "###BORRADO COPIA SEGURIDAD IMÁGENES Y ANEXOS COMPARTIDOS: ",
-    "###BORRADO COPIA SEGURIDAD IMÁGENES Y ANEXOS COMPARTIDOS (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD TEXTOS CORRESPONDENCIA: ",
-    "###BORRADO COPIA SEGURIDAD TEXTOS CORRESPONDENCIA: ",
-    "###BORRADO COPIA SEGURIDAD TEXTOS CORRESPONDENCIA (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD DISEÑO DE INFORMES: ",
-    "###BORRADO COPIA SEGURIDAD DISEÑO DE INFORMES: ",
-    "###BORRADO COPIA SEGURIDAD DISEÑO DE INFORMES (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD CONFIGURACIÓN DE TERMINALES: ",
-    "###BORRADO COPIA SEGURIDAD CONFIGURACIÓN DE TERMINALES: ",
-    "###BORRADO COPIA SEGURIDAD CONFIGURACIÓN DE TERMINALES (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD COMUNICACIONES: ",
-    "###BORRADO COPIA SEGURIDAD COMUNICACIONES: ",
-    "###BORRADO COPIA SEGURIDAD COMUNICACIONES (AL REALIZAR LA COPIA): ",
-    "###RECUPERACIÓN COPIA SEGURIDAD CONTABILIZACIÓN: ",
-    "###BORRADO COPIA SEGURIDAD CONTABILIZACIÓN: ",
-    "###BORRADO COPIA SEGURIDAD CONTABILIZACIÓN (AL REALIZAR LA COPIA): ",
-    "###RECONSTRUCCIÓN FICHEROS EMPRESA: ",
-    "###CAMBIO NÚMERO EMPRESA: ",
-    "###BORRADO EMPRESA: ",
-    "###CONSOLA SQL: ",
-};
-
-// Writes the whole buffer, retrying after interruptions; safe in a signal handler.
-bool EscriuTot(int fd, const char* p, size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= size_t(w);
-    }
-    return true;
-}
-
-QString Programa2BActual()
-{
-    return ExisteixGLOB() ? GLOB().Programa2B() : QString();
-}
-
 // ---- State of the fatal-fault handlers ----
 // The signal path may not allocate nor lock: everything it writes besides the time and the
 // frames is prepared here beforehand.
@@ -205,19 +146,19 @@ void GestorSenyal(int sig, siginfo_t*, void*)
     gDinsFallada = 1;
     const int fd = gFdRegistre;
     if (fd >= 0) {
-        EscriuTot(fd, gCapcalera, gMidaCapcalera);
+        EscriuTotRegistre(fd, gCapcalera, gMidaCapcalera);
         tBuffer b;
         AfegeixMoment(b);
         b.Afegeix("\r\n");
-        EscriuTot(fd, b.dades, b.mida);
-        EscriuTot(fd, gPeu, gMidaPeu);
+        EscriuTotRegistre(fd, b.dades, b.mida);
+        EscriuTotRegistre(fd, gPeu, gMidaPeu);
         tBuffer m;
         m.Afegeix("Fallo grave del programa: señal ");
         m.Afegeix(NomSenyal(sig));
         m.Afegeix(" (");
         m.Numero(sig);
         m.Afegeix(")\r\n");
-        EscriuTot(fd, m.dades, m.mida);
+        EscriuTotRegistre(fd, m.dades, m.mida);
         void* marcs[128];
         const int n = backtrace(marcs, 128);
         backtrace_symbols_fd(marcs, n, fd);
@@ -330,69 +271,6 @@ std::atomic<bool> gAnotaLlancaments{false};
 using tCxaThrow = void (*)(void*, void*, void (*)(void*));
 
 }  // namespace
-
-QString CapcaleraEsdeveniment(int parTipus)
-{
-    if (parTipus < 1 || parTipus > NumTipusEsdeveniments)
-        return QString();
-    return QString::fromUtf8(kCapcaleres[parTipus - 1]);
-}
-
-QString FitxerRegistreEsdeveniments(const QString& parPrograma2B)
-{
-    QString codi = parPrograma2B.trimmed();
-    if (codi.isEmpty())
-        codi = Programa2BActual().trimmed();
-    return LocalPath(codi + QStringLiteral("TEAN.TXT"));
-}
-
-bool AfegeixRegistreEsdeveniments(const QString& parFitxer, const QStringList& parLinies)
-{
-    QByteArray dades;
-    for (const QString& l : parLinies) {
-        dades += l.toUtf8();
-        dades += "\r\n";
-    }
-    const QByteArray nom = QFile::encodeName(parFitxer);
-    // A full log becomes the previous one (".1", replacing the one before): the last two stay.
-    struct stat st {};
-    if (::stat(nom.constData(), &st) == 0 && st.st_size + dades.size() > MidaMaximaRegistreEsdeveniments)
-        ::rename(nom.constData(), (nom + ".1").constData());
-    // The log tells who did what: its owner's alone.
-    const int fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0)
-        ::fchmod(fd, 0600);
-    // One write for the whole entry: appends of other instances never land inside it.
-    const bool ok = EscriuTot(fd, dades.constData(), size_t(dades.size()));
-    ::close(fd);
-    return ok;
-}
-
-void GravaRegistreEsdeveniments(int parTipus, const QStringList* parLinies, const QString& parPrograma2B)
-{
-    if (parTipus < 1 || parTipus > NumTipusEsdeveniments)
-        return;
-    QString usuari, nom;
-    if (ExisteixGLOB()) {
-        usuari = GLOB().LUsuari();
-        nom = GLOB().NomUsuari();
-    }
-    const QDateTime ara = QDateTime::currentDateTime();
-    QStringList linies{QString(), QString(), QString(),
-                       CapcaleraEsdeveniment(parTipus) + ara.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" - ")
-                           + ara.toString(QStringLiteral("hh:mm:ss")),
-                       QStringLiteral("Usuario: ") + usuari + QStringLiteral(" - ") + nom};
-    if (parLinies)
-        linies += *parLinies;
-    AfegeixRegistreEsdeveniments(FitxerRegistreEsdeveniments(parPrograma2B), linies);
-}
-
-void GravaRegistreEsdeveniments(int parTipus, const QStringList& parLinies, const QString& parPrograma2B)
-{
-    GravaRegistreEsdeveniments(parTipus, &parLinies, parPrograma2B);
-}
 
 QString TextEtiquetaError(int parId)
 {
@@ -523,7 +401,7 @@ QStringList FormataPilaCridades(const QStringList& parSimbols)
         // Only the program's own code: the framework, the commercial module, the product and
         // the report engine.
         const QString codi2 = ExisteixGLOB() ? GLOB().Programa2().toUpper() : QStringLiteral("KD");
-        const QString codi2B = Programa2BActual().toUpper();
+        const QString codi2B = (ExisteixGLOB() ? GLOB().Programa2B() : QString()).toUpper();
         if (majuscules.contains(QLatin1String("Z72")) || (!codi2.isEmpty() && majuscules.contains(codi2))
             || (!codi2B.isEmpty() && majuscules.contains(codi2B)) || majuscules.contains(QLatin1String("LLISTATS")))
             r << linia;

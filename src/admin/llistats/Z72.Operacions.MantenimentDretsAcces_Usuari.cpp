@@ -7,7 +7,6 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
-#include "Z72.Finestres.Main.h"
 #include "Z72.Llistes.Agenda.h"
 #include "Z72.Llistes.DretsAcces_Usuari.h"
 #include "Z72.Llistes.Empreses.h"
@@ -227,8 +226,6 @@ void InstallaLlistesAdministracio()
     TZ72AgendaF::OnImprimeixAgenda = [](const QString& text) {
         tZ72LlistaAgendaF::ImprimeixAgenda(tZ72LlistaAgendaF::OpcionsText(text));
     };
-    TZ72MainF::OnMostraDretsAccesUsuari = [] { MostraDretsAccesUsuari(); };
-    TZ72MainF::OnMostraLlistaEmpreses = [] { MostraLlistaEmpreses(OperacioLlistaEmpreses); };
     TZ72EMPLF::OnMostraLlistaEmpreses = [](const QString& exercici) {
         MostraLlistaEmpreses(OperacioLlistaEmpresesSeleccio, exercici);
     };

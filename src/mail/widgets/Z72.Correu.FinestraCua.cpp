@@ -7,9 +7,9 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.ProcessadorSpooler.h"
 #include "Z72.Correu.Spooler.h"
-#include "Z72.Finestres.Main.h"
 
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QStatusBar>
@@ -183,35 +183,11 @@ void tZ72FinestraCuaCorreu::BotoINTClick()
 
 void MostraCuaCorreu() { ObreFinestraMDI(FinestraCua, OperacioCuaCorreu); }
 
-void InstallaCuaCorreu(TZ72MainF& parPrincipal)
+void InstallaCuaCorreu(QMainWindow& parPrincipal)
 {
     auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
     if (!p)
         p = new tZ72CorrespondenciaProcessadorSpooler(&parPrincipal);
-    TZ72MainF::OnMostraCuaCorreu = [] { MostraCuaCorreu(); };
-    // The main window hands the user's due mails to the queue and waits for those for later.
-    parPrincipal.LliuraCorreuPendent = [](const QDateTime& ara) {
-        auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador();
-        return p ? p->LliuraCorreuPendent(ara) : QStringList();
-    };
-    tZ72CorrespondenciaProcessadorSpooler::OnCorreuPendent = [principal = QPointer<TZ72MainF>(&parPrincipal)](
-                                                                 const QString& diaHora) {
-        if (principal)
-            principal->AvisCorrepondenciaPendent(diaHora);
-    };
-    parPrincipal.EnviantCorreu = [] {
-        auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false);
-        return p && p->Enviant();
-    };
-    parPrincipal.AturaCorreu = [] {
-        if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
-            p->Atura();
-    };
-    // After the wait of the close, a message still going is abandoned and marked not sent.
-    parPrincipal.AbandonaCorreu = [] {
-        if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
-            p->AbandonaEnviament(10000);
-    };
     QObject::connect(p, &tZ72CorrespondenciaProcessadorSpooler::IconaEnviantCanviada, &parPrincipal,
                      [principal = &parPrincipal](bool mostra) {
                          if (!mostra) {
@@ -233,13 +209,16 @@ void InstallaCuaCorreu(TZ72MainF& parPrincipal)
                      });
 }
 
+std::function<bool()>& OnTestCorrespondenciaPendent()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
 void ComprovaCorreuPendent()
 {
-    if (auto* principal = ExisteixGLOB() ? qobject_cast<TZ72MainF*>(GLOB().FinestraPrincipal()) : nullptr;
-        principal && principal->LliuraCorreuPendent) {
-        principal->TestCorrespondenciaPendent();
+    if (OnTestCorrespondenciaPendent() && OnTestCorrespondenciaPendent()())
         return;
-    }
     if (auto* p = tZ72CorrespondenciaProcessadorSpooler::Processador(false))
         p->LliuraCorreuPendent(QDateTime::currentDateTime());
 }

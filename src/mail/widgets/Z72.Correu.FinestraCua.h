@@ -4,8 +4,10 @@
 // due to the thread. While the thread sends, an indicator on the main window's status bar says so.
 #include "Z72.Finestres.h"
 
+#include <functional>
+
+class QMainWindow;
 class QTableWidget;
-class TZ72MainF;
 class tZ72SpeedButton;
 
 class tZ72FinestraCuaCorreu : public TZ72FinestraF {
@@ -39,8 +41,12 @@ inline constexpr int OperacioCuaCorreu = 1046;
 // Opens the window, or brings it forward.
 void MostraCuaCorreu();
 
-// Gives the main window its mail-queue processor: the menu item, the close that waits for a
-// message being sent (and abandons it after the wait), and the status-bar indicator.
-void InstallaCuaCorreu(TZ72MainF& parPrincipal);
-// The check of the logged-in user's waiting mails, at start-up.
+// Gives the main window its mail-queue processor (owned by the window) and the status-bar
+// indicator. The main window's own slots (the menu item, the close that waits for a message being
+// sent and abandons it after the wait, the notice of waiting mails) are filled by the program's
+// start-up, on the processor tZ72CorrespondenciaProcessadorSpooler::Processador().
+void InstallaCuaCorreu(QMainWindow& parPrincipal);
+// The check of the logged-in user's waiting mails, at start-up: through the main window when it
+// takes it (OnTestCorrespondenciaPendent answers true), else straight on the processor.
 void ComprovaCorreuPendent();
+std::function<bool()>& OnTestCorrespondenciaPendent();

@@ -7,7 +7,7 @@
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.EditAdjunts.h"
-#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Core.RegistreEsdeveniments.h"
 #include "Z72.EditorRTF.BarraBotons.h"
 #include "Z72.Core.TaulesTemporals.h"
 #include "Z72.Finestres.Busca.h"

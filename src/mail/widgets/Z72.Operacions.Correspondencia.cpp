@@ -23,7 +23,6 @@
 #include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Main.Correspondencia.h"
-#include "Z72.Finestres.Main.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
@@ -1074,9 +1073,8 @@ void InstallaCorrespondenciaLlistes();
 
 void MostraCorrespondencia() { ObreFinestraMDI(FinestraCorrespondencia, OperacioCorrespondencia); }
 
-void InstallaCorrespondencia(TZ72MainF& parPrincipal)
+void InstallaCorrespondencia()
 {
-    Q_UNUSED(parPrincipal);
     InstallaOrdreCorrespondencia();
     // Report lists sent by mail open the window with their PDF.
     InstallaCorrespondenciaLlistes();

@@ -17,7 +17,6 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class TLLRTFGeneradorBarraBotons;
-class TZ72MainF;
 class tZ72DadesDeThread;
 class tZ72EditAdjunts;
 class tZ72EditorRTF;
@@ -200,7 +199,7 @@ bool EnviaCopiaSeguretatPerCorreu(const QString& parAssumpte, const QString& par
 
 // Opens the window from the menu.
 void MostraCorrespondencia();
-// Gives the main window its "Correspondencia" entry.
-void InstallaCorrespondencia(TZ72MainF& parPrincipal);
+// Gives the main window its "Correspondencia" entry, and report lists sent by mail the window.
+void InstallaCorrespondencia();
 // The shell's correspondence command and menu item reach the window.
 void InstallaOrdreCorrespondencia();

@@ -5,7 +5,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Core.RegistreEsdeveniments.h"
 #include "Z72.Defs.Impressores.h"
 #include "Z72.Util.Text.h"
 

@@ -4,7 +4,7 @@
 #include "Llistats.Dialegs.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
-#include "Z72.Defs.RegistreEsdeveniments.h"
+#include "Z72.Core.RegistreEsdeveniments.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Util.Exception.h"

@@ -5,7 +5,6 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Defs.CuaImpressio.h"
-#include "Z72.Finestres.Main.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -239,10 +238,4 @@ void tZ72FinestraCuaImpressio::RefrescaInfoImprimint()
         f = CreaFinestra<tZ72FinestraCuaImpressio>(0, tZ72Opcions());
     f->OmpleReixa();
     f->MostraIcona();
-}
-
-void InstallaFinestraCuaImpressio()
-{
-    TZ72MainF::OnRefrescaCuaImpressio = [] { tZ72FinestraCuaImpressio::RefrescaInfoImprimint(); };
-    TZ72MainF::OnTreballsCuaImpressio = [] { return CuaImpressio() != nullptr ? CuaImpressio()->Count() : 0; };
 }

@@ -50,7 +50,3 @@ private:
     QSystemTrayIcon* fIcoTaskBar = nullptr;
     QToolButton* fIndicador = nullptr;
 };
-
-// Makes the main window rebuild this window whenever the print worker reports a change, and ask before
-// closing while jobs wait. Called once at start.
-void InstallaFinestraCuaImpressio();

@@ -14,7 +14,6 @@
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Finestres.ConstructorExpressionsF.h"
 #include "Z72.Finestres.Dlg.h"
-#include "Z72.Finestres.Main.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.LlistesDef.Destins.h"
@@ -439,13 +438,14 @@ void InstallaFinestresLlistats()
         o.fPosaValorOpcio(L("CaptionVentana"), TextIdiomaOReserva(134, L("Listado de la Edición Global")));
         MostraLlistat(ClasseLlista<tZ72EGPF>(), codi, ajuda, o);
     };
-    // "Volver Última Lista": the kept preview runs again by the class of the definition that built it.
-    TZ72MainF::OnTornaUltimaLlista = [] {
-        auto* p = ExisteixGLOB() ? dynamic_cast<tZ72PreviewLlista*>(GLOB().FinestraPreview()) : nullptr;
-        if (p == nullptr)
-            return;
-        auto* def = p->FDocument() ? dynamic_cast<tZ72LISRDef*>(p->FDocument()->ClasseDefLlista.get()) : nullptr;
-        tZ72LISRDef::ContinuaPreviewAnterior(def && !def->Classe().EsBuida() ? def->Classe()
-                                                                             : ClasseLlista<tZ72LISRDef>(QStringLiteral("tZ72LISRDef")));
-    };
+}
+
+void TornaUltimaLlista()
+{
+    auto* p = ExisteixGLOB() ? dynamic_cast<tZ72PreviewLlista*>(GLOB().FinestraPreview()) : nullptr;
+    if (p == nullptr)
+        return;
+    auto* def = p->FDocument() ? dynamic_cast<tZ72LISRDef*>(p->FDocument()->ClasseDefLlista.get()) : nullptr;
+    tZ72LISRDef::ContinuaPreviewAnterior(def && !def->Classe().EsBuida() ? def->Classe()
+                                                                         : ClasseLlista<tZ72LISRDef>(QStringLiteral("tZ72LISRDef")));
 }

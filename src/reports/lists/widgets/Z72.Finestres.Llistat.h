@@ -67,3 +67,6 @@ int MostraLlistatSenseOpcions(const tZ72ClasseLlista& parClasse, int parCodi, in
 // Installs the report windows' hooks: the expression builder for every caller, and the definitions'
 // builder call. Called once at program start.
 void InstallaFinestresLlistats();
+
+// "Volver Última Lista": the kept preview runs again by the class of the definition that built it.
+void TornaUltimaLlista();

@@ -48,7 +48,6 @@ protected:
         principal = std::make_unique<QMainWindow>();
         principal->statusBar();
         glob->SetFinestraPrincipal(principal.get());
-        InstallaFinestraCuaImpressio();
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #pragma once
-// The correspondence window as the shell reaches it, set by the mail windows when the program starts.
+// The correspondence window as the shell and other windows reach it, set by the mail windows when the
+// program starts.
 #include <QString>
 #include <functional>
 
