@@ -737,13 +737,9 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
                 GLOB().RefrescaDretsAccesiBotons(GLOB().OnDonaGrupAccesUsuari ? GLOB().OnDonaGrupAccesUsuari()
                                                                               : QStringLiteral("Predeterminado"));
                 finestra.RefrescaBarraEstat();
-                // The window is laid out for 1024 x 768 and more: on a screen up to 1366 wide,
-                // or one it would not fit, it takes the whole screen.
-                if (const QScreen* pantalla = finestra.screen()) {
-                    const QRect area = pantalla->availableGeometry();
-                    if (area.width() <= 1366 || !area.contains(finestra.frameGeometry()))
-                        finestra.setWindowState(finestra.windowState() | Qt::WindowMaximized);
-                }
+                // The user's stored placement, kept on this screen; the first time, the whole
+                // screen up to 1366 wide (the window is laid out for 1024 x 768 and more).
+                finestra.ColocaAlPrimerInici();
                 finestra.show();
                 // The start-up dialogs had the keyboard: it comes back to the main window, so what the
                 // user types next goes to it.

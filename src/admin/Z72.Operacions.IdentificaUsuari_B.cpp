@@ -9,6 +9,8 @@
 #include "Z72.Core.SenyalsTancament.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+
+#include <algorithm>
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Secrets.h"
 #include "Z72.Util.System.h"
@@ -430,6 +432,39 @@ tZ72PosicioFinestraPrincipal LlegeixPosicioFinestraPrincipal(const QString& parT
     p.W = enter("W");
     p.H = enter("H");
     return p;
+}
+
+tZ72ColocacioFinestraPrincipal ColocacioInicialFinestraPrincipal(const tZ72PosicioFinestraPrincipal& parDesada,
+                                                                 const QRect& parArea, const QSize& parDefecte)
+{
+    tZ72ColocacioFinestraPrincipal c;
+    if (parDesada.Trobada && parDesada.W > 0 && parDesada.H > 0) {
+        QRect marc(parDesada.X, parDesada.Y, parDesada.W, parDesada.H);
+        if (!parArea.isValid() || marc.intersects(parArea)) {
+            if (parArea.isValid()) {
+                marc.setSize(marc.size().boundedTo(parArea.size()));
+                marc.moveLeft(std::clamp(marc.left(), parArea.left(), parArea.right() + 1 - marc.width()));
+                marc.moveTop(std::clamp(marc.top(), parArea.top(), parArea.bottom() + 1 - marc.height()));
+            }
+            c.Geometria = marc;
+            c.Maximitzada = parDesada.Maximitzada;
+            return c;
+        }
+    }
+    if (parDesada.Trobada && parDesada.Maximitzada) {
+        c.Geometria = parArea;
+        c.Maximitzada = true;
+        return c;
+    }
+    // Laid out for 1024 x 768 and more: a screen up to 1366 wide is taken whole.
+    if (parArea.width() <= 1366 || parArea.width() < parDefecte.width() || parArea.height() < parDefecte.height()) {
+        c.Geometria = parArea;
+        c.Maximitzada = true;
+        return c;
+    }
+    c.Geometria = QRect(QPoint(0, 0), parDefecte);
+    c.Geometria.moveCenter(parArea.center());
+    return c;
 }
 
 tZ72PosicioFinestraAjuda LlegeixPosicioFinestraAjuda(const QString& parText, int parNumMonitors)

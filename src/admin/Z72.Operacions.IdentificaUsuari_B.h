@@ -1,4 +1,6 @@
 #pragma once
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -21,6 +23,18 @@ struct tZ72PosicioFinestraPrincipal {
     bool Maximitzada = false;  // WindowState "M"
     int X = 0, Y = 0, W = 0, H = 0;
 };
+
+// Where the main window opens: its own rectangle (without the frame) and whether it is maximised.
+struct tZ72ColocacioFinestraPrincipal {
+    QRect Geometria;
+    bool Maximitzada = false;
+};
+// The placement stored for the user, kept inside parArea (the screen's free area less the frame) (a size larger
+// than the area is cut to it, a rectangle sticking out is moved in); with none stored, or one
+// wholly off the screen, the whole area maximised on a screen up to 1366 pixels wide or one the
+// default size parDefecte does not fit, else that size centred.
+tZ72ColocacioFinestraPrincipal ColocacioInicialFinestraPrincipal(const tZ72PosicioFinestraPrincipal& parDesada,
+                                                                 const QRect& parArea, const QSize& parDefecte);
 
 // The stored help-window placement ("Z72HELP"): docked flag and two sets of monitor (counted
 // from 1, 0 the main window's), left, top, width and height.

@@ -2,6 +2,7 @@
 // Inside of the framework main window, shared by its source files.
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Finestres.Main.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QHash>
 #include <QLabel>
@@ -122,6 +123,8 @@ struct TZ72MainF::tPrivat {
     int NumAccionsFixesFinestres = 0;
 
     bool ArrancantPrograma = true;
+    // The placement read for the user at login (none found until then).
+    tZ72PosicioFinestraPrincipal PosicioDesada;
     bool SemaforAssistenciaPersonalitzada = false;
     bool Inicialitzada = false;
 };

@@ -38,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
@@ -207,12 +209,10 @@ void TZ72MainF::Inicialitza()
     HooksSessio().CarregaIconesiShortCuts = [this](const QString& parIcones) { CarregaIconesiShortCuts(parIcones, this); };
     HooksSessio().PrimerIniciFinestraPrincipal = [this] { return d->ArrancantPrograma; };
     HooksSessio().RecuperaPosicioFinestraPrincipal = [this](const tZ72PosicioFinestraPrincipal& p) {
+        d->PosicioDesada = p;
         if (!p.Trobada)
             return;
-        if (p.W > 0 && p.H > 0)
-            setGeometry(p.X, p.Y, p.W, p.H);
-        if (p.Maximitzada)
-            setWindowState(windowState() | Qt::WindowMaximized);
+        Coloca(ColocacioInicialFinestraPrincipal(p, AreaFinestra(), size()));
         QCoreApplication::postEvent(this, new tZ72MissatgeEvent(MissatgeRecolocaBarres));
     };
     HooksDretsAcces().OnRefrescaMenuIBotons = [this](const tZ72DretsAcces& parDrets) { AplicaDrets(parDrets); };
@@ -245,6 +245,35 @@ tZ72DadesDeThread& TZ72MainF::Principal() const { return *d->Principal; }
 
 int TZ72MainF::LimitaCoordenada(int parValor) { return qBound(-999, parValor, 9999); }
 
+QRect TZ72MainF::AreaFinestra() const
+{
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QMargins marcs = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return pantalla ? pantalla->availableGeometry().marginsRemoved(marcs) : QRect();
+}
+
+void TZ72MainF::Coloca(const tZ72ColocacioFinestraPrincipal& parColocacio)
+{
+    // The window system's window first, so that its frame is known where the platform tells it
+    // before the window shows.
+    if (!windowHandle())
+        winId();
+    // The smallest size the layout wants is never more than the screen can show.
+    if (const QRect area = AreaFinestra(); area.isValid())
+        setMinimumSize(minimumSize().boundedTo(area.size()));
+    if (parColocacio.Geometria.isValid()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setGeometry(parColocacio.Geometria);
+    }
+    if (parColocacio.Maximitzada)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TZ72MainF::ColocaAlPrimerInici()
+{
+    Coloca(ColocacioInicialFinestraPrincipal(d->PosicioDesada, AreaFinestra(), size()));
+}
+
 QString TZ72MainF::TextPosicioFinestraPrincipal() const
 {
     QDomDocument doc;
@@ -256,7 +285,9 @@ QString TZ72MainF::TextPosicioFinestraPrincipal() const
         e.appendChild(doc.createTextNode(parValor));
         arrel.appendChild(e);
     };
-    const QRect g = isMaximized() ? normalGeometry() : frameGeometry();
+    // The window's own rectangle without the frame, which the window system may size
+    // differently from one start to the next; a maximised window keeps the one it returns to.
+    const QRect g = isMaximized() ? normalGeometry() : geometry();
     afegeix(QStringLiteral("version"), QStringLiteral("72.A"));
     afegeix(QStringLiteral("WindowState"), isMaximized() ? QStringLiteral("M") : QString());
     afegeix(QStringLiteral("X"), QString::number(LimitaCoordenada(g.x())));

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,8 @@ extern bool ProgramaAcabant;
 // The framework's main window: the MDI frame of the program, its menu bar driven by operation
 // codes, the status bar with the session, the function-key bar and the framework message table.
 // Products derive their own main window from it and add their menu items.
+struct tZ72ColocacioFinestraPrincipal;
+
 class TZ72MainF : public QMainWindow {
     Q_OBJECT
 public:
@@ -166,6 +169,13 @@ public:
     static int LimitaCoordenada(int parValor);
     // Placement of the main window as stored per user ("Z72MAINFORM").
     QString TextPosicioFinestraPrincipal() const;
+    // Places the window before its first show: the user's stored placement kept on the screen,
+    // else the whole screen up to 1366 wide (ColocacioInicialFinestraPrincipal).
+    void ColocaAlPrimerInici();
+    void Coloca(const tZ72ColocacioFinestraPrincipal& parColocacio);
+    // The free area of the window's screen less the window's frame (once the window system has
+    // given it one).
+    QRect AreaFinestra() const;
     // Right-click on the function-key button F5..F12: chooses its operation and stores the
     // user's button text.
     void SpeedButtonMouseDown(int parTecla);

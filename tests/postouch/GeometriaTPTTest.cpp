@@ -145,6 +145,56 @@ TEST(GeometriaTPT, CaptionWrapping)
     EXPECT_EQ(PartirTextEnLinies("ENTRECOTDETERNERA", 50, ample), (QStringList{"ENTRE", "COTDE", "TERNE", "RA"}));
     EXPECT_EQ(PartirTextEnLinies("   ", 50, ample), QStringList{});
     EXPECT_EQ(PartirTextEnLinies("VINO", 500, ample), QStringList{"VINO"});
+    // Between words whenever every word fits; a line exactly as wide as the limit fits.
+    struct tCas {
+        const char* text;
+        int limit;
+        QStringList linies;
+        bool tallada;
+    };
+    const tCas casos[] = {
+        {"CAFE CON", 80, {"CAFE CON"}, false},
+        {"BEBIDAS", 70, {"BEBIDAS"}, false},
+        {"BEBIDAS", 60, {"BEBIDA", "S"}, true},
+        {"AGUA MINERALIZADA", 120, {"AGUA", "MINERALIZADA"}, false},
+        {"AGUA MINERALIZADA", 110, {"AGUA", "MINERALIZAD", "A"}, true},
+        {"VINO  TINTO", 50, {"VINO", "TINTO"}, false},
+        {"VINO TINTO DE LA CASA", 100, {"VINO TINTO", "DE LA CASA"}, false},
+        {"VINO TINTO DE LA CASA", 90, {"VINO", "TINTO DE", "LA CASA"}, false},
+    };
+    for (const tCas& c : casos) {
+        bool tallada = false;
+        EXPECT_EQ(PartirTextEnLinies(c.text, c.limit, ample, &tallada), c.linies) << c.text << " " << c.limit;
+        EXPECT_EQ(tallada, c.tallada) << c.text << " " << c.limit;
+    }
+}
+
+TEST(GeometriaTPT, CaptionShrinksBeforeAWordIsCut)
+{
+    // Characters 10 pixels wide at size 10, one less per size below; lines 10 high.
+    const auto ample = [](int mida, const QString& s) { return int(s.size()) * mida; };
+    const auto alt = [](int) { return 10; };
+    EXPECT_EQ(MidaMinimaTextTPT(11), 7);
+    EXPECT_EQ(MidaMinimaTextTPT(22), 14);
+    EXPECT_EQ(MidaMinimaTextTPT(6), 6);
+    // Fits at the full size.
+    tTextAjustatTPT r = AjustaTextBotoTPT("VINO TINTO", 50, 20, 10, ample, alt);
+    EXPECT_EQ(r.Mida, 10);
+    EXPECT_EQ(r.Linies, (QStringList{"VINO", "TINTO"}));
+    // "BEBIDAS" (7 characters) in 53 pixels: size 7 keeps it whole.
+    r = AjustaTextBotoTPT("BEBIDAS", 53, 20, 10, ample, alt);
+    EXPECT_EQ(r.Mida, 7);
+    EXPECT_EQ(r.Linies, QStringList{"BEBIDAS"});
+    EXPECT_FALSE(r.ParaulaTallada);
+    // Three lines in a box two high: smaller until they make two.
+    r = AjustaTextBotoTPT("VINO TINTO CASA", 90, 20, 10, ample, alt);
+    EXPECT_EQ(r.Mida, 9);
+    EXPECT_EQ(r.Linies, (QStringList{"VINO TINTO", "CASA"}));
+    // Too long at any size: cut at the smallest.
+    r = AjustaTextBotoTPT("ENTRECOTDETERNERA", 53, 100, 10, ample, alt);
+    EXPECT_TRUE(r.ParaulaTallada);
+    EXPECT_EQ(r.Mida, 7);
+    EXPECT_EQ(r.Linies, (QStringList{"ENTRECO", "TDETERN", "ERA"}));
 }
 
 TEST(GeometriaTPT, GreyWeightsRedGreenBlue)

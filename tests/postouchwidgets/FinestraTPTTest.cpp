@@ -5,6 +5,8 @@
 #include "VQ.Operacions.TPC.Caixa.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPT.h"
+#include "VQ.Operacions.TPT.Geometria.h"
+#include "Z72.Controls.Boto.TPT.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
@@ -1357,6 +1359,131 @@ TEST_P(FinestraTPT, ExtraButtonsOpenTheDrawerAndTheCashMachine)
     EXPECT_EQ(comandes(), (QStringList{"#I#", "#G#", "#H#", "#A#"}));
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
 }
+
+TEST_P(FinestraTPT, TheCrossClearsTheTypedTableAndOnlyTheLabelledButtonCloses)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    ASSERT_EQ(f.fPosicio, epTPT_QUORVANumeroTaula);
+    // Nothing typed: the cancel button says that it leaves.
+    EXPECT_EQ(f.BotoSalir->Tag2, tTPT_Cancelar);
+    EXPECT_FALSE(TVQTPTA::T(50129).isEmpty());
+    EXPECT_EQ(f.BotoSalir->text(), TVQTPTA::T(50129));
+    // A table typed on the keypad: the button is a bare cross, and the cross clears the field.
+    QTest::mouseClick(f.BotonsNumeros[1], Qt::LeftButton);
+    QTest::mouseClick(f.BotonsNumeros[2], Qt::LeftButton);
+    EXPECT_EQ(f.EditNumeroTaula->text(), "12");
+    EXPECT_TRUE(f.BotoSalir->text().isEmpty());
+    Captura("tpt-cross-1024x768.png");
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_TRUE(f.EditNumeroTaula->text().isEmpty());
+    EXPECT_TRUE(f.isVisible()) << "the cross closed the window";
+    EXPECT_EQ(f.result(), 0);
+    EXPECT_EQ(f.BotoSalir->text(), TVQTPTA::T(50129));
+    // Escape on a typed number clears it too.
+    QTest::mouseClick(f.BotonsNumeros[7], Qt::LeftButton);
+    QTest::keyClick(f.EditNumeroTaula, Qt::Key_Escape);
+    EXPECT_TRUE(f.EditNumeroTaula->text().isEmpty());
+    EXPECT_TRUE(f.isVisible());
+    // An open table's buttons carry no caption.
+    ObreTaula(f, 5);
+    ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+    EXPECT_TRUE(f.BotoSalir->text().isEmpty());
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    ASSERT_FALSE(f.HiHaDocument());
+    // With the fields empty the labelled button leaves the window.
+    ASSERT_EQ(f.BotoSalir->text(), TVQTPTA::T(50129));
+    QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+}
+
+TEST_P(FinestraTPT, ProcessButtonCaptionsFitOrWrapAtBothScreenSizes)
+{
+    for (const QSize mida : {QSize(1024, 768), QSize(1366, 768)}) {
+        TVQTPT& f = Obre(mida);
+        QList<tZ72Boto2LinTPT*> botons = f.PanelProcesos->findChildren<tZ72Boto2LinTPT*>();
+        ASSERT_FALSE(botons.isEmpty());
+        for (tZ72Boto2LinTPT* b : botons) {
+            if (!b->isVisible() || b->Caption2Lin.trimmed().isEmpty())
+                continue;
+            const tLiniesBoto2LinTPT l = b->LiniesCaption();
+            QFont font = b->FontCaption();
+            font.setPointSize(l.Mida);
+            const QFontMetrics fm(font);
+            const int ample = b->CaixaText().width() + (l.UnaLinia ? 2 : 0);
+            const QString nom = b->Caption2Lin + " at " + QString::number(mida.width());
+            // Nothing is cut with a full stop: every line fits whole.
+            EXPECT_EQ(TextAmbPunt(fm, l.Linia1, ample), l.Linia1) << nom.toStdString();
+            EXPECT_EQ(TextAmbPunt(fm, l.Linia2, ample), l.Linia2) << nom.toStdString();
+            if (!b->Caption2Lin.contains('#') && !b->Caption2Lin.contains('$'))
+                EXPECT_EQ(QStringList({l.Linia1, l.Linia2}).join(' ').simplified(), b->Caption2Lin.simplified())
+                    << nom.toStdString();
+        }
+        fFinestra->PanellCentral->resize(mida);
+        Captura(QStringLiteral("tpt-look-%1x%2.png").arg(mida.width()).arg(mida.height()));
+        fFinestra.reset();
+    }
+}
+
+// Captions on the paint-box buttons in the window's own font: between words, the font shrunk
+// before a word is cut.
+TEST(CaptionsTPT, BreakBetweenWordsAndShrinkBeforeCuttingAWord)
+{
+    const QFont base = FontTPT(QStringLiteral("Tahoma"), 11, 0);
+    const auto metrica = [&base](int mida) {
+        QFont f = base;
+        f.setPointSize(mida);
+        return QFontMetrics(f);
+    };
+    const auto ample = [&](int mida, const QString& s) { return metrica(mida).horizontalAdvance(s); };
+    const auto alt = [&](int mida) { return metrica(mida).height() + 1; };
+    struct tCas {
+        const char* caption;
+        int amplada, alcada;  // the button's caption area
+    };
+    // The buttons of the 1024 x 768 and 1366 x 768 layouts are 60 pixels wide; wider ones too.
+    const tCas casos[] = {{"BEBIDAS", 53, 70},          {"CARNES", 53, 70},        {"ENTRECOT", 53, 70},
+                          {"VINO TINTO", 53, 70},       {"AGUA CON GAS", 53, 70},  {"CAFE CON LECHE", 200, 70},
+                          {"ENTRECOT DE TERNERA", 83, 70}, {"PAN", 53, 70},       {"POSTRES", 53, 70}};
+    for (const tCas& c : casos) {
+        const QString caption = QString::fromUtf8(c.caption);
+        const tTextAjustatTPT r = AjustaTextBotoTPT(caption, c.amplada, c.alcada, 11, ample, alt);
+        EXPECT_FALSE(r.ParaulaTallada) << c.caption;
+        EXPECT_GE(r.Mida, MidaMinimaTextTPT(11)) << c.caption;
+        EXPECT_LE(r.Mida, 11) << c.caption;
+        // Whole words only, in order, each line within the width, all lines within the height.
+        EXPECT_EQ(r.Linies.join(' '), caption.simplified()) << c.caption;
+        for (const QString& l : r.Linies) {
+            EXPECT_LE(ample(r.Mida, l), c.amplada) << c.caption << " / " << l.toStdString();
+            for (const QString& paraula : l.split(' '))
+                EXPECT_TRUE(caption.split(' ').contains(paraula)) << c.caption << " cut at " << l.toStdString();
+        }
+        EXPECT_LE(int(r.Linies.size()) * alt(r.Mida), c.alcada) << c.caption;
+        // The size is the largest that fits.
+        if (r.Mida < 11) {
+            bool tallada = false;
+            const QStringList mes = PartirTextEnLinies(caption, c.amplada, [&](const QString& s) { return ample(r.Mida + 1, s); },
+                                                       &tallada);
+            EXPECT_TRUE(tallada || int(mes.size()) * alt(r.Mida + 1) > c.alcada) << c.caption;
+        }
+    }
+    // A caption that fits is left at its size on one line.
+    EXPECT_EQ(AjustaTextBotoTPT("CAFE CON LECHE", 400, 70, 11, ample, alt).Mida, 11);
+    EXPECT_EQ(AjustaTextBotoTPT("CAFE CON LECHE", 400, 70, 11, ample, alt).Linies, QStringList{"CAFE CON LECHE"});
+    // The longest word exactly as wide as the button stands alone and whole, at the full size.
+    const int justa = ample(11, "MINERALIZADA");
+    const tTextAjustatTPT sola = AjustaTextBotoTPT("AGUA MINERALIZADA", justa, 70, 11, ample, alt);
+    EXPECT_EQ(sola.Mida, 11);
+    EXPECT_EQ(sola.Linies, (QStringList{"AGUA", "MINERALIZADA"}));
+    EXPECT_FALSE(sola.ParaulaTallada);
+    // A word wider than the button even at the smallest size is cut there, as a last resort.
+    const tTextAjustatTPT llarga = AjustaTextBotoTPT("ENTRECOTDETERNERAALABRASA", 53, 200, 11, ample, alt);
+    EXPECT_TRUE(llarga.ParaulaTallada);
+    EXPECT_EQ(llarga.Mida, MidaMinimaTextTPT(11));
+    EXPECT_GE(llarga.Linies.size(), 2);
+    EXPECT_EQ(llarga.Linies.join(QString()), "ENTRECOTDETERNERAALABRASA");
+}
+
 
 TEST(TeclesTPT, MinusAndDecimalKeys)
 {

@@ -13,6 +13,7 @@
 #include "VQ.Shell.Programa.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Util.Geometry.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -669,5 +670,45 @@ TEST_F(MainF, EscapeOnTheEmptyMainWindowAsksBeforeLeaving)
         escape();
         EXPECT_EQ(respostes.Textos.size(), 1);
         EXPECT_FALSE(f->isVisible());
+    }
+}
+
+// Where the main window opens on the screens of a restaurant (1024 x 768, 1366 x 768) and a wider
+// office screen, with and without a stored placement.
+TEST(ColocacioFinestraPrincipal, StoredPlacementKeptOnTheScreenElseTheWholeScreen)
+{
+    const QSize defecte(1008, 824);
+    const auto desada = [](bool maximitzada, int x, int y, int w, int h) {
+        tZ72PosicioFinestraPrincipal p;
+        p.Trobada = true;
+        p.Maximitzada = maximitzada;
+        p.X = x, p.Y = y, p.W = w, p.H = h;
+        return p;
+    };
+    struct tCas {
+        const char* nom;
+        tZ72PosicioFinestraPrincipal desada;
+        QRect area;  // the screen's free area less the window's frame
+        QRect geometria;
+        bool maximitzada;
+    };
+    const QRect a1024(0, 0, 1024, 768), a1366(0, 0, 1366, 768), a1920(0, 0, 1920, 1040);
+    const tCas casos[] = {
+        {"nothing stored, 1024 x 768", {}, a1024, a1024, true},
+        {"nothing stored, 1366 x 768", {}, a1366, a1366, true},
+        {"nothing stored, a wide screen", {}, a1920, QRect(QPoint(456, 108), defecte), false},
+        {"stored and on the screen", desada(false, 40, 20, 934, 718), a1024, QRect(40, 20, 934, 718), false},
+        {"stored maximised keeps its normal size", desada(true, 40, 20, 934, 718), a1366, QRect(40, 20, 934, 718), true},
+        {"stored larger than the screen", desada(false, 0, 0, 1280, 1000), a1024, a1024, false},
+        {"stored sticking out to the right", desada(false, 900, 100, 1000, 600), a1366, QRect(366, 100, 1000, 600), false},
+        {"stored on a monitor no longer there", desada(false, 2000, 0, 800, 600), a1366, a1366, true},
+        {"stored maximised without a size", desada(true, 0, 0, 0, 0), a1366, a1366, true},
+        {"stored from a blob without a size", desada(false, 0, 0, 0, 0), a1024, a1024, true},
+    };
+    for (const tCas& c : casos) {
+        const tZ72ColocacioFinestraPrincipal r = ColocacioInicialFinestraPrincipal(c.desada, c.area, defecte);
+        EXPECT_EQ(r.Geometria, c.geometria) << c.nom;
+        EXPECT_EQ(r.Maximitzada, c.maximitzada) << c.nom;
+        EXPECT_TRUE(c.area.contains(r.Geometria)) << c.nom;
     }
 }

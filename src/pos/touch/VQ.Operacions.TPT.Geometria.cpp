@@ -264,13 +264,14 @@ int PrimerPaginaAnterior(const QStringList& parDescripcions, int parPrimer, int 
     }
 }
 
-QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::function<int(const QString&)>& parAmplada)
+QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::function<int(const QString&)>& parAmplada,
+                               bool* parParaulaTallada)
 {
     QStringList linies;
     QString resta = parText.left(1000).trimmed();
     while (!resta.isEmpty()) {
-        if (parAmplada(resta) < parLimit) {
-            linies << resta.trimmed();
+        if (parAmplada(resta) <= parLimit) {
+            linies << resta;
             break;
         }
         int n = 0;
@@ -280,8 +281,14 @@ QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::
             break;
         const QString prefix = resta.left(n);
         const int blanc = prefix.lastIndexOf(QLatin1Char(' '));
-        if ((n < resta.size() && resta[n] == QLatin1Char(' ')) || blanc < 0) {
+        if (resta[n] == QLatin1Char(' ')) {
             linies << prefix.trimmed();
+            resta = resta.mid(n).left(1000).trimmed();
+        } else if (blanc < 0) {
+            // One word wider than the limit: the last resort is to cut it.
+            if (parParaulaTallada)
+                *parParaulaTallada = true;
+            linies << prefix;
             resta = resta.mid(n).left(1000).trimmed();
         } else {
             linies << prefix.left(blanc).trimmed();
@@ -289,6 +296,28 @@ QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::
         }
     }
     return linies;
+}
+
+int MidaMinimaTextTPT(int parMida)
+{
+    return std::min(parMida, std::max(7, parMida * 2 / 3));
+}
+
+tTextAjustatTPT AjustaTextBotoTPT(const QString& parText, int parLimit, int parAlcada, int parMida,
+                                  const std::function<int(int, const QString&)>& parAmplada,
+                                  const std::function<int(int)>& parAlcadaLinia)
+{
+    const int minima = MidaMinimaTextTPT(parMida);
+    tTextAjustatTPT r;
+    for (int mida = parMida; mida >= minima; --mida) {
+        bool tallada = false;
+        const QStringList linies =
+            PartirTextEnLinies(parText, parLimit, [&](const QString& s) { return parAmplada(mida, s); }, &tallada);
+        r = {linies, mida, tallada};
+        if (!tallada && int(linies.size()) * parAlcadaLinia(mida) <= parAlcada)
+            return r;
+    }
+    return r;
 }
 
 QImage ConverteixAGrisosTPT(const QImage& parImatge)

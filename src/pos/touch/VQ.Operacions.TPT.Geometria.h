@@ -67,8 +67,27 @@ bool HiHaPaginaSeguent(const QStringList& parDescripcions, int parPrimer, int pa
 int PrimerPaginaSeguent(const QStringList& parDescripcions, int parPrimer, int parCelles);
 int PrimerPaginaAnterior(const QStringList& parDescripcions, int parPrimer, int parCelles);
 
-// Breaks a caption into lines no wider than parLimit, with parAmplada giving a text's width.
-QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::function<int(const QString&)>& parAmplada);
+// Breaks a caption into lines no wider than parLimit, with parAmplada giving a text's width. Lines
+// break between words; only a word wider than the limit by itself is cut, and then
+// parParaulaTallada (when given) is set.
+QStringList PartirTextEnLinies(const QString& parText, int parLimit, const std::function<int(const QString&)>& parAmplada,
+                               bool* parParaulaTallada = nullptr);
+
+// A caption fitted to a button: its lines and the font size they are drawn at.
+struct tTextAjustatTPT {
+    QStringList Linies;
+    int Mida = 0;
+    bool ParaulaTallada = false;  // even at the smallest size a word was wider than the button
+};
+// The smallest size a caption of a button designed at parMida may shrink to.
+int MidaMinimaTextTPT(int parMida);
+// Fits a caption into a text area parLimit wide and parAlcada high: the largest font size from
+// parMida down to MidaMinimaTextTPT(parMida) at which every word stays whole and every line fits;
+// failing that, the smallest size with a word too wide cut as a last resort. parAmplada gives a
+// text's width and parAlcadaLinia a line's height, both at a size.
+tTextAjustatTPT AjustaTextBotoTPT(const QString& parText, int parLimit, int parAlcada, int parMida,
+                                  const std::function<int(int, const QString&)>& parAmplada,
+                                  const std::function<int(int)>& parAlcadaLinia);
 
 // Grey copy of a picture: the three channels replaced by 0.30 red + 0.59 green + 0.11 blue.
 QImage ConverteixAGrisosTPT(const QImage& parImatge);

@@ -255,11 +255,21 @@ void VQTPT_PintaUnBoto(const QString& parTaula, QPainter& c, const QRect& r, boo
     }
     // Caption button.
     p = !parDisseny && parPremut && parSeleccionat ? 1 : 0;
-    const QFont gran = FontTPT(d.FontNameG, d.FontSizeG, d.FontStylesG);
+    // The caption breaks between words; a word too wide for the button shrinks the font first.
+    QFont gran = FontTPT(d.FontNameG, d.FontSizeG, d.FontStylesG);
+    const auto lletra = [&gran](int mida) {
+        QFont f = gran;
+        f.setPointSize(mida);
+        return QFontMetrics(f);
+    };
+    const tTextAjustatTPT ajustat = AjustaTextBotoTPT(
+        parCaption, w - 7, h - 2 * marc, gran.pointSize(),
+        [&lletra](int mida, const QString& s) { return lletra(mida).horizontalAdvance(s); },
+        [&lletra](int mida) { return lletra(mida).height() + 1; });
+    gran.setPointSize(ajustat.Mida);
     const QFontMetrics fm(gran);
-    const QStringList linies = PartirTextEnLinies(parCaption, w - 7, [&fm](const QString& s) { return fm.horizontalAdvance(s); });
     const int alt = fm.height() + 1;
-    QStringList visibles = linies;
+    QStringList visibles = ajustat.Linies;
     int top = (h - int(visibles.size()) * alt) / 2;
     while (top < 0 && !visibles.isEmpty()) {
         visibles.removeLast();
@@ -569,6 +579,10 @@ QPixmap TVQTPTA::ImatgeBotoTPT(tImatgeBotonsTPT parTipus)
 
 void TVQTPTA::PosaImatgeABoto(tZ72BotoTPT* parBoto, tImatgeBotonsTPT parTipus)
 {
+    // A caption under the picture belongs to the sale window's state; whoever sets the picture
+    // takes the button as a plain one.
+    if (!parBoto->text().isEmpty() && !parBoto->Glyph().isNull())
+        parBoto->setText(QString());
     if (parBoto->Tag2 == int(parTipus))
         return;
     parBoto->SetGlyph(ImatgeBotoTPT(parTipus));

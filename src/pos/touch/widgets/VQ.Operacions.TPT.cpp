@@ -132,6 +132,8 @@ void TVQTPT::FormCreate()
             PosaPosicio(epTPT_QUORVAPersones);
         }
     });
+    for (QLineEdit* e : {EditNumeroTaula, EditPersones})
+        connect(e, &QLineEdit::textChanged, this, [this] { PosaRotulBotoSalir(); });
     connect(EditNumeroTaula, &QLineEdit::returnPressed, this, [this] { AccioOK(); });
     connect(EditPersones, &QLineEdit::returnPressed, this, [this] { AccioOK(); });
     connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int fila) {
@@ -319,6 +321,7 @@ void TVQTPT::PosaPosicio(tTPTPosicio parPosicio)
             b->setEnabled(s.Extres[k].Enabled);
         }
     }
+    PosaRotulBotoSalir();
     CanviaColors();
 }
 
@@ -921,11 +924,33 @@ void TVQTPT::AccioOK()
     PosaTotEnBlancIEnfocaCapcalera();
 }
 
+bool TVQTPT::SalirTancaFinestra() const
+{
+    return fPosicio == epTPT_QUORVANumeroTaula && !HiHaDocument() && !FrameActiu() &&
+           EditNumeroTaula->text().isEmpty() && EditPersones->text().isEmpty();
+}
+
+void TVQTPT::PosaRotulBotoSalir()
+{
+    // The cross clears what is typed; the button closes the window only when it says so.
+    const QString rotul = BotoSalir->Tag2 == tTPT_Cancelar && SalirTancaFinestra() ? T(50129) : QString();
+    if (BotoSalir->text() != rotul)
+        BotoSalir->setText(rotul);
+}
+
 void TVQTPT::AccioSALIR()
 {
     const int imatge = BotoSalir->Tag2;
     if (fPosicio == epTPT_QUORVANumeroTaula && !HiHaDocument()) {
-        accept();
+        if (SalirTancaFinestra()) {
+            accept();
+            return;
+        }
+        // The cross clears the table number typed, then the persons.
+        QLineEdit* e = !EditNumeroTaula->text().isEmpty() ? EditNumeroTaula : EditPersones;
+        e->clear();
+        EditNumeroTaula->setFocus();
+        PosaRotulBotoSalir();
         return;
     }
     if (fPosicio == epTPTReixa && imatge == tTPT_Esborrar) {

@@ -131,6 +131,10 @@ public:
     // Actions behind the bottom buttons.
     void AccioOK();
     void AccioSALIR();
+    // With nothing typed in the table and persons fields and no document, the cancel button closes
+    // the window and carries its caption; otherwise its cross clears what is typed.
+    bool SalirTancaFinestra() const;
+    void PosaRotulBotoSalir();
     void AccioFIN();
     void AccioINI();
     void AccioANT();

@@ -1,5 +1,7 @@
 #include "Z72.Controls.Boto.TPT.h"
 
+#include "VQ.Operacions.TPT.Geometria.h"
+
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -101,8 +103,25 @@ void tZ72BotoTPT::paintEvent(QPaintEvent*)
     QPainter p(this);
     const bool avall = isDown();
     p.drawImage(0, 0, FonsBotoTPT(size(), avall, NumColor));
-    p.setFont(font());
     p.setPen(isEnabled() ? Qt::black : palette().color(QPalette::Disabled, QPalette::WindowText));
+    if (fGlyph.width() > 0 && !text().isEmpty()) {
+        // A picture with a caption: the picture above, the caption under it in a smaller font.
+        QFont f = font();
+        f.setPointSize(std::min(f.pointSize(), 12));
+        f.setBold(true);
+        p.setFont(f);
+        const QFontMetrics fm(f);
+        const int meitat = fGlyph.width() / 2;
+        const int alt = fGlyph.height() + fm.height();
+        const int gl = (width() - meitat) / 2 + 1;
+        const int gt = (height() - alt) / 2 + (avall ? 2 : 0);
+        p.drawText(QRect(2, gt + fGlyph.height(), width() - 4, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                   fm.elidedText(text(), Qt::ElideRight, width() - 4));
+        p.setClipRect(QRect(gl, gt, meitat, fGlyph.height()));
+        p.drawPixmap(isEnabled() ? gl : gl - meitat, gt, fGlyph);
+        return;
+    }
+    p.setFont(font());
     const QFontMetrics fm(font());
     const int x = (width() - fm.horizontalAdvance(text())) / 2;
     const int y = (height() - fm.height()) / 2 - 2 + (avall ? 2 : 0);
@@ -128,11 +147,8 @@ void tZ72Boto2LinTPT::SetCaption2Lin(const QString& parText)
     update();
 }
 
-void tZ72Boto2LinTPT::paintEvent(QPaintEvent*)
+QFont tZ72Boto2LinTPT::FontCaption() const
 {
-    QPainter p(this);
-    const bool avall = isDown();
-    p.drawImage(0, 0, FonsBotoTPT(size(), avall, isEnabled() ? NumColor : 0));
     QFont f = font();
     if (!isEnabled())
         f.setItalic(true);
@@ -142,27 +158,46 @@ void tZ72Boto2LinTPT::paintEvent(QPaintEvent*)
         f.setUnderline(false);
         f.setStrikeOut(false);
     }
-    p.setFont(f);
-    p.setPen(isEnabled() ? Qt::black : palette().color(QPalette::Disabled, QPalette::WindowText));
+    return f;
+}
+
+QRect tZ72Boto2LinTPT::CaixaText() const
+{
+    const bool ample = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() > 1024;
+    QRect caixa(0, isDown() ? 4 : 0, width() - 1, height() - 1 - 7);
+    caixa.setLeft(ample ? 15 : 12);
+    caixa.setRight(width() - 1 - (ample ? 10 : 5));
+    return caixa;
+}
+
+tLiniesBoto2LinTPT tZ72Boto2LinTPT::LiniesCaption() const
+{
     QString text = Caption2Lin;
     if (const int d = text.indexOf(QLatin1Char('$')); d >= 0)
         text = text.mid(d + 1);
-    const bool ample = QGuiApplication::primaryScreen() && QGuiApplication::primaryScreen()->size().width() > 1024;
-    QRect caixa(0, avall ? 4 : 0, width() - 1, height() - 1 - 7);
-    caixa.setLeft(ample ? 15 : 12);
-    caixa.setRight(width() - 1 - (ample ? 10 : 5));
+    return DisposaCaption2LinTPT(text, FontCaption(), CaixaText().width());
+}
+
+void tZ72Boto2LinTPT::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const bool avall = isDown();
+    p.drawImage(0, 0, FonsBotoTPT(size(), avall, isEnabled() ? NumColor : 0));
+    QFont f = FontCaption();
+    p.setPen(isEnabled() ? Qt::black : palette().color(QPalette::Disabled, QPalette::WindowText));
+    const QRect caixa = CaixaText();
+    const tLiniesBoto2LinTPT linies = LiniesCaption();
+    if (linies.Linia1.trimmed().isEmpty() && linies.Linia2.trimmed().isEmpty())
+        return;
+    f.setPointSize(linies.Mida);
+    p.setFont(f);
     const QFontMetrics fm(f);
-    const int coix = text.indexOf(QLatin1Char('#'));
-    if (coix < 0) {
-        const QString t = text.trimmed();
-        if (!t.isEmpty()) {
-            const int top = caixa.top() + (caixa.height() - fm.height()) / 2 - 2;
-            p.drawText(QRect(caixa.left(), top, caixa.width() + 2, fm.height()), Qt::AlignLeft | Qt::AlignTop,
-                       TextAmbPunt(fm, t, caixa.width() + 2));
-        }
+    if (linies.UnaLinia) {
+        const int top = caixa.top() + (caixa.height() - fm.height()) / 2 - 2;
+        p.drawText(QRect(caixa.left(), top, caixa.width() + 2, fm.height()), Qt::AlignLeft | Qt::AlignTop,
+                   TextAmbPunt(fm, linies.Linia2, caixa.width() + 2));
         return;
     }
-    const QString l1 = text.left(coix), l2 = text.mid(coix + 1);
     const int h = fm.height();
     const int meitat = caixa.height() / 2;
     int top1 = caixa.top() + meitat - h;
@@ -171,8 +206,47 @@ void tZ72Boto2LinTPT::paintEvent(QPaintEvent*)
         top1 = (avall ? 2 : 0) + 5;
         ++top2;
     }
-    if (!l1.trimmed().isEmpty())
+    if (!linies.Linia1.trimmed().isEmpty())
         p.drawText(QRect(caixa.left(), top1, caixa.width(), h), Qt::AlignLeft | Qt::AlignTop,
-                   TextAmbPunt(fm, l1, caixa.width()));
-    p.drawText(QRect(caixa.left(), top2, caixa.width(), h), Qt::AlignLeft | Qt::AlignTop, TextAmbPunt(fm, l2, caixa.width()));
+                   TextAmbPunt(fm, linies.Linia1, caixa.width()));
+    p.drawText(QRect(caixa.left(), top2, caixa.width(), h), Qt::AlignLeft | Qt::AlignTop,
+               TextAmbPunt(fm, linies.Linia2, caixa.width()));
+}
+
+tLiniesBoto2LinTPT DisposaCaption2LinTPT(const QString& parCaption, const QFont& parFont, int parAmplada)
+{
+    tLiniesBoto2LinTPT r;
+    r.Mida = parFont.pointSize();
+    QFont f = parFont;
+    const auto ample = [&f](const QString& s) { return QFontMetrics(f).horizontalAdvance(s); };
+    const int coix = parCaption.indexOf(QLatin1Char('#'));
+    if (coix >= 0) {
+        r.Linia1 = parCaption.left(coix);
+        r.Linia2 = parCaption.mid(coix + 1);
+    } else {
+        const QString t = parCaption.trimmed();
+        r.Linia2 = t;
+        r.UnaLinia = true;
+        // One line has two more pixels; a caption too wide for it wraps between words onto the two.
+        if (t.isEmpty() || ample(t) <= parAmplada + 2)
+            return r;
+        const auto ampleA = [&parFont](int mida, const QString& s) {
+            QFont g = parFont;
+            g.setPointSize(mida);
+            return QFontMetrics(g).horizontalAdvance(s);
+        };
+        const tTextAjustatTPT a = AjustaTextBotoTPT(t, parAmplada, 2, r.Mida, ampleA, [](int) { return 1; });
+        if (!a.ParaulaTallada && a.Linies.size() == 2) {
+            r.Linia1 = a.Linies.value(0);
+            r.Linia2 = a.Linies.value(1);
+            r.UnaLinia = false;
+        }
+    }
+    // Lines still too wide shrink the font; only at its smallest size are they cut with a full stop.
+    const int limit = r.UnaLinia ? parAmplada + 2 : parAmplada;
+    const int minima = MidaMinimaTextTPT(r.Mida);
+    while (f.pointSize() > minima && (ample(r.Linia1) > limit || ample(r.Linia2) > limit))
+        f.setPointSize(f.pointSize() - 1);
+    r.Mida = f.pointSize();
+    return r;
 }

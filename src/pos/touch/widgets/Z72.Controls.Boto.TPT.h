@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractButton>
+#include <QFont>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -28,6 +29,15 @@ protected:
     QPixmap fGlyph;
 };
 
+// What a two-line touch button draws of its caption at a text width: the two lines (the first
+// empty for a one-line caption), the font size, and whether it is a single line centred.
+struct tLiniesBoto2LinTPT {
+    QString Linia1, Linia2;
+    bool UnaLinia = false;
+    int Mida = 0;
+};
+tLiniesBoto2LinTPT DisposaCaption2LinTPT(const QString& parCaption, const QFont& parFont, int parAmplada);
+
 // Two-line touch button: Caption2Lin "first#second" (text after the first "$" only).
 class tZ72Boto2LinTPT : public tZ72BotoTPT {
     Q_OBJECT
@@ -35,6 +45,10 @@ public:
     explicit tZ72Boto2LinTPT(QWidget* parent = nullptr);
     QString Caption2Lin;
     void SetCaption2Lin(const QString& parText);
+    // The box the caption is drawn in, the font, and the lines drawn in it.
+    QRect CaixaText() const;
+    QFont FontCaption() const;
+    tLiniesBoto2LinTPT LiniesCaption() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
