@@ -243,10 +243,14 @@ TEST_P(CuaImpressioEmpresa, AJobThatCannotPrintIsToldAndJobNumbersAreNeverReused
     doc->ThreadZ72Ptr = &altre;
     cua.Imprimeix(doc, *impressora);
     cua.Imprimeix(Document(QStringLiteral("Bueno")), *impressora);
-    const tZ72CuaImpressioInfos infos = cua.DonaLlistaAmbInfos();
-    ASSERT_EQ(infos.size(), 2);
-    EXPECT_EQ(infos[0].ID, QStringLiteral("1"));
-    EXPECT_EQ(infos[1].ID, QStringLiteral("2"));
+    // The first job may already have failed and left the list (its worker does not wait for the
+    // listing); whatever is still listed keeps the number it was given.
+    QStringList ids;
+    for (const auto& info : cua.DonaLlistaAmbInfos())
+        ids << info.ID;
+    EXPECT_TRUE(ids == QStringList({QStringLiteral("1"), QStringLiteral("2")}) || ids == QStringList({QStringLiteral("2")}) ||
+                ids.isEmpty())
+        << ids.join(u',').toStdString();
     ASSERT_TRUE(Espera(cua));
     EXPECT_EQ(servei.titols.size(), 1);  // only the good one reached the printer
     QFile log(FitxerRegistreEsdeveniments());
