@@ -107,8 +107,12 @@ TEST_F(Journey, RestoreOnAnotherInstallationAsksForItsArchiveKey)
     EXPECT_EQ(clauOrigen.size(), 64);
     EXPECT_EQ(contingut, QStringLiteral("0001 (copia de otra instalación: se pedirá su clave)"));
     EXPECT_EQ(preguntes, (QStringList{QStringLiteral("mala"), QStringLiteral("bona")}));
-    ASSERT_GE(user.Messages.size(), 1);
-    EXPECT_TRUE(user.Messages.first().contains(QStringLiteral("no es la clave de archivo"))) << user.Messages.first().toStdString();
+    // The backup says where its archive went; then the wrong key is refused.
+    ASSERT_GE(user.Messages.size(), 2) << user.Messages.join(u'|').toStdString();
+    EXPECT_TRUE(user.Messages[0].contains(QStringLiteral("La copia de seguridad ha terminado")) &&
+                user.Messages[0].contains(carpeta))
+        << user.Messages[0].toStdString();
+    EXPECT_TRUE(user.Messages[1].contains(QStringLiteral("no es la clave de archivo"))) << user.Messages[1].toStdString();
     EXPECT_EQ(despres, kNomEmpresa) << "the restored company is open as it was backed up";
     EXPECT_TRUE(coneguda) << "the key is kept for the next archive of that installation";
 }
