@@ -384,7 +384,10 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                 e->setObjectName(nom);
                 const int xEtiqueta =
                     (C > 390 && duesColumnes && i > 0 && preguntes.at(i - 1).CoordenadaX == 0) ? 310 : L;
-                CreaEtiqueta(panel, i, xEtiqueta, Y, caption, e);
+                tZ72Label* etiqueta = CreaEtiqueta(panel, i, xEtiqueta, Y, caption, e);
+                etiqueta->adjustSize();
+                // A caption longer than the labels' column pushes its edit right, as a check box's does.
+                const int xEdit = qMax(C, etiqueta->x() + etiqueta->width() + 5);
                 e->Majuscules = q.Majuscules;
                 e->Formatat = false;
                 e->SetTipus(q.Tipus == tZ72DialegDefTipusObjecteEdit ? q.TipusEdit : tCaracter);
@@ -394,7 +397,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                     e->Opcions |= toe_AcceptaDataEnBlanc;
                 e->SetTipusBoto(q.TipusBoto);
                 // One standard line high, as the prompts and combos beside it (a row is AltFila).
-                e->setGeometry(C, Y, e->width(), 21);
+                e->setGeometry(xEdit, Y, e->width(), 21);
                 if (q.Longitud > 0) {
                     e->SetMaxLength(q.Longitud);
                     e->RecalculaWidthSegonsMaxLen();
@@ -404,7 +407,7 @@ void ConstrueixControlsPreguntes(tZ72DialegDEF& parDef, QWidget* parPanelPare, b
                     e->SetMaxLength(int(QString::number(qAbs(q.Maxim.toLongLong())).size()));
                     e->RecalculaWidthSegonsMaxLen();
                 } else if (e->Tipus() != tData) {
-                    e->resize(restaAmple, e->height());
+                    e->resize(restaAmple - (xEdit - C), e->height());
                 }
                 if (e->Tipus() == tData)
                     e->SetTipusBoto(TbDesplegaCalendari);

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Label.h"
@@ -204,6 +205,31 @@ TEST(FinestresDefFormulari, SideQuestionNarrowsThePromptOnItsRow)
     EXPECT_EQ(f.C("S")->x(), 300);
     EXPECT_LE(p->width(), 110);
     EXPECT_EQ(f.panell->height(), 38);
+}
+
+TEST(FinestresDefFormulari, ACaptionLongerThanTheLabelsColumnPushesItsEditRight)
+{
+    auto llarg = Edit("L");
+    llarg.TexteLabelSenseTag = QStringLiteral("Remanente caja (euros)");
+    llarg.TipusEdit = tMoneda;
+    llarg.Longitud = 15;
+    auto senseLongitud = Edit("S");
+    senseLongitud.TexteLabelSenseTag = QStringLiteral("Una etiqueta bastante larga");
+    Formulari f({Edit("A"), llarg, senseLongitud, Marc("M", 1), Edit("B")});
+    // Short captions keep the column; a long one never runs into its edit, and the edit still ends
+    // inside the panel.
+    EXPECT_EQ(f.C("A")->x(), 126);
+    EXPECT_EQ(f.C("B")->x(), 146);
+    for (const char* nom : {"L", "S"}) {
+        QWidget* etiqueta = nullptr;
+        for (QWidget* w : f.panell->findChildren<QLabel*>())
+            if (qobject_cast<QLabel*>(w)->buddy() == f.C(nom))
+                etiqueta = w;
+        ASSERT_NE(etiqueta, nullptr) << nom;
+        EXPECT_GE(f.C(nom)->x(), etiqueta->x() + etiqueta->fontMetrics().horizontalAdvance(qobject_cast<QLabel*>(etiqueta)->text()))
+            << nom;
+        EXPECT_LE(f.C(nom)->x() + f.C(nom)->width(), 489) << nom;
+    }
 }
 
 TEST(FinestresDefFormulari, PasswordEditsAreMaskedWhateverTheCase)
