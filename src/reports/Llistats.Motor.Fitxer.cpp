@@ -123,7 +123,7 @@ void EscriuText(QByteArray& out, const QString& text, int nivell, bool primeraEn
     for (int i = 0; i < n || i == 0; i += kPeçaText) {
         if (i > 0) out += " +";
         out += "\r\n" + Sagnat(nivell);
-        out += CodificaText(QString::fromUcs4(cps.data() + i, std::min(kPeçaText, n - i)));
+        out += CodificaText(QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.data()) + i, std::min(kPeçaText, n - i)));
         if (n == 0) break;
     }
 }

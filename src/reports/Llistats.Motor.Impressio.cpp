@@ -24,6 +24,8 @@
 #include <QBuffer>
 #include <QRandomGenerator>
 
+// The code below holds qpdf's objects in std::shared_ptr only.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -151,7 +153,7 @@ public:
         const QString net = NetejaNomFullaCalcul(nom).left(31);
         lxw_worksheet* f = workbook_add_worksheet(fLlibre, net.isEmpty() ? nullptr : net.toUtf8().constData());
         if (f == nullptr) f = workbook_add_worksheet(fLlibre, nullptr);  // a name used twice
-        fFulles.push_back({f, {}, {}});
+        fFulles.push_back({f, {}, {}, {}});
     }
     void EscriuText(int fila, int col, const QString& text) override {
         Pendent(fila, {col, true, text.toUtf8(), 0, nullptr});

@@ -14,7 +14,6 @@ tTPVPosicio PosicioDeColumna(int parCol, tTPVPosicio parAnterior)
 namespace {
 
 bool Obert(int parNivell) { return parNivell != 0; }       // not AcNingun
-bool MesQueLectura(int parNivell) { return parNivell > 1; }  // not AcLectura (nor none)
 
 void HeaderFields(const tTPVEntradaPosicio& e, tTPVSortidaPosicio& s)
 {

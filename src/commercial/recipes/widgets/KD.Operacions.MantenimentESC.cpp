@@ -246,7 +246,7 @@ void TKDESMF::CommutaReixeta(TKDESMFTipusDesglos parTipus)
     const bool menu = parTipus == tdESMFPerSeccio;
     BackEnd()->PosaModeMenu(menu);
     Codi->CampTaula = menu ? QStringLiteral("M_CODIGO") : QStringLiteral("E_COD_COM");
-    const int columnes = menu ? tKDESMF_B::NumColumnesMenu : tKDESMF_B::NumColumnes;
+    const int columnes = menu ? int(tKDESMF_B::NumColumnesMenu) : int(tKDESMF_B::NumColumnes);
     Reixa->SetColCount(columnes);
     for (int c = 0; c < columnes; ++c) {
         const DefColumna& d = menu ? ColumnesMenu[c] : Columnes[c];
@@ -1038,7 +1038,7 @@ void TKDESMF::CopiaLinies()
 {
     const bool totes = Reixa->NumFilesSeleccionades() == 0;
     // A menu line carries its eight columns in the first eight texts; the rest stay empty.
-    const int columnes = TipusDesglos == tdESMFPerSeccio ? tKDESMF_B::NumColumnesMenu : tKDESMF_B::NumColumnes;
+    const int columnes = TipusDesglos == tdESMFPerSeccio ? int(tKDESMF_B::NumColumnesMenu) : int(tKDESMF_B::NumColumnes);
     TDadesClipBoardKDESMF dades;
     for (int r = 0; r < Reixa->RowCount(); ++r) {
         if (!totes && !Reixa->EstaFilaSeleccionada(r))

@@ -43,18 +43,6 @@ QString Cella(QTableWidget* g, int r, int c)
     return i ? i->text().trimmed() : QString();
 }
 
-void PosaCella(QTableWidget* g, int r, int c, const QString& t, bool editable = true, bool numero = false)
-{
-    if (c < 0)
-        return;
-    auto* i = new QTableWidgetItem(t);
-    if (!editable)
-        i->setFlags(i->flags() & ~Qt::ItemIsEditable);
-    if (numero)
-        i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->setItem(r, c, i);
-}
-
 std::optional<qint64> Enter(const QString& t)
 {
     bool ok = false;
