@@ -3,6 +3,7 @@
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Util.Marcadors.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
 
@@ -330,13 +331,9 @@ QString SenseBlancsInicials(const QString& text)
 
 QStringList LiniesInformeError(const tZ72InformeError& i)
 {
-    QString finestraControl = TextIdiomaOReserva(3473, QStringLiteral("Ventana: %s   Control: %s"));
-    // The text is a format with two %s: the window, then the control.
-    for (const QString& valor : {i.FinestraActiva, i.ControlActiu}) {
-        const qsizetype p = finestraControl.indexOf(QStringLiteral("%s"));
-        if (p >= 0)
-            finestraControl.replace(p, 2, valor);
-    }
+    // The text is a format with two markers: the window, then the control.
+    const QString finestraControl = OmpleMarcadors(TextIdiomaOReserva(3473, QStringLiteral("Ventana: %s   Control: %s")),
+                                                   {i.FinestraActiva, i.ControlActiu});
     QStringList r{
         i.Programa + u' ' + TextIdiomaOReserva(3476, QStringLiteral("Revisión ")) + i.Revisio + u' '
             + TextIdiomaOReserva(3477, QStringLiteral("Compilado el ")) + i.DataCompilacio,

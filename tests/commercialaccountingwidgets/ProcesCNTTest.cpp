@@ -100,13 +100,22 @@ TEST_P(ProcesCNT, EachEndingMarksOnlyWhatWasDelivered)
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
     EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));
     EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("empresa de contabilidad"))) << p.DialegDescripcio.toString().toStdString();
-    p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mryes")}});
+    // Text 6156 names the company in its first marker and the fiscal year in its second.
+    const QString noOberta = L("No se puede abrir la empresa de contabilidad 0077 del ejercicio ") + context.Exercici() + u'.';
+    p = Executa(L("9998"), L("X.TXT"), QString(),
+                {{L("{ResultadoDialogoConfirmacion}"), L("mryes")}, {L("NumeroEmpresaDRAVIK"), L("0077")}});
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
-    EXPECT_TRUE(p.DialegDescripcio.toString().contains(L("No se puede abrir la empresa de contabilidad")))
-        << p.DialegDescripcio.toString().toStdString();
+    EXPECT_EQ(p.DialegDescripcio.toString().section(u'\n', 0, 0), noOberta) << p.DialegDescripcio.toString().toStdString();
     const QString quedat = p.DialegDescripcio.toString().section(u'\n', -1);
     EXPECT_TRUE(QFile::exists(quedat)) << quedat.toStdString();
     QFile::remove(quedat);
+    // The check of a transfer file against that company says the same.
+    p = Executa(L("9998"), L("X.TXT"), QString(),
+                {{L("{ResultadoDialogoConfirmacion}"), L("mryes")}, {L("NumeroEmpresaDRAVIK"), L("0077")},
+                 {L("ComprobarArchivoTraspaso"), L("S")}, {L("ArchivoaComprobar"), root.file(L("X.TXT"))}});
+    EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
+    EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));
+    EXPECT_EQ(p.DialegDescripcio.toString(), noOberta);
     p = Executa(L("9998"), L("X.TXT"), QString(), {{L("{ResultadoDialogoConfirmacion}"), L("mrNo")}});
     EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
     EXPECT_EQ(p.ControlAEnfocar, L("NumeroEmpresaDRAVIK"));

@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -293,7 +295,7 @@ TEST_F(PreguntesRTF, BoxesAreTheirWidthInCharactersMarkersAreEmptyAndCheckBoxesT
     EXPECT_FALSE(editor.DonaRTF().contains("MARCA"));
 }
 
-TEST_F(PreguntesRTF, ARestoreFromTheTitleBarAndADoubleClickBelowTheTextAreIgnored)
+TEST_F(PreguntesRTF, ARestoreFromTheTitleBarAndADoubleClickInTheMarginsAreIgnored)
 {
     OmpleDocument(editor, {QStringLiteral("0010Importe?")});
     EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
@@ -327,9 +329,64 @@ TEST_F(PreguntesRTF, ARestoreFromTheTitleBarAndADoubleClickBelowTheTextAreIgnore
         QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, linia.center());
         QCoreApplication::processEvents();
         EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("Estimado"));
+        // The page's top margin stands above the first line: a double click there does nothing.
+        c.setPosition(0);
+        e->setTextCursor(c);
+        const int marge = qRound(tZ72DocumentRTF::TwipsAUnitats(e->Document().Pagina.MargeSuperior));
+        ASSERT_GT(marge, 10);
+        EXPECT_NEAR(e->cursorRect(c).top(), marge, 2);
+        QTest::mouseDClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(linia.center().x(), marge / 2));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(e->textCursor().hasSelection()) << e->textCursor().selectedText().toStdString();
     });
     EXPECT_FALSE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals));
     EXPECT_TRUE(finestra.Fet());
+}
+
+TEST_F(PreguntesRTF, AQuestionInATableCellKeepsOnlyItsOwnWidth)
+{
+    editor.Neteja();
+    QTextCursor c(editor.document());
+    c.insertText(QStringLiteral("Importe "));
+    editor.Document().InsereixCamp(c, QStringLiteral("0010Fuera?"), QStringLiteral(" "), tcCampFusio);
+    c.insertText(QStringLiteral(" fin."));
+    QTextTable* taula = c.insertTable(1, 2);
+    c = taula->cellAt(0, 0).firstCursorPosition();
+    editor.Document().InsereixCamp(c, QStringLiteral("0010Celda?"), QStringLiteral(" "), tcCampFusio);
+    ASSERT_EQ(editor.Camps().size(), 2);
+    EnObrir<tZ72FinestraEditorRTFPreguntes> finestra([&](tZ72FinestraEditorRTFPreguntes* f) {
+        const auto tanca = qScopeGuard([f] {
+            if (f->isVisible())
+                f->done(QDialog::Rejected);
+        });
+        tZ72EditorRTF* e = f->EditorRTF;
+        // The field, and its end mark: the box's width in pixels.
+        const auto caixa = [e](const QString& nom) {
+            const tZ72CampRTF camp = Camp(*e, nom);
+            QTextCursor a(e->document()), b(e->document()), m(e->document());
+            a.setPosition(camp.Posicio);
+            b.setPosition(camp.Posicio + camp.Longitud);
+            m.setPosition(camp.Posicio + camp.Longitud + 1);
+            return std::pair{e->cursorRect(m).left() - e->cursorRect(a).left(), e->cursorRect(m).left() - e->cursorRect(b).left()};
+        };
+        // Outside the table: 10 characters of 105 twips, 70 pixels at 96 dots per inch.
+        EXPECT_NEAR(caixa(QStringLiteral("0010Fuera?")).first, 70, 1);
+        // In a cell, whatever its width in characters, the box is 15 twips (one pixel) less the
+        // answer: the blank is wider, and the mark takes nothing.
+        const auto celda = caixa(QStringLiteral("0010Celda?"));
+        EXPECT_LT(celda.first, 10);
+        EXPECT_EQ(celda.second, 0);
+        // As the user sees it: the page's top margin above the letter, the boxes, the table.
+        const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screens"));
+        QDir().mkpath(dir);
+        f->grab().save(QDir(dir).filePath(QStringLiteral("preguntes-rtf-taula.png")));
+        QTest::keyClicks(e, QStringLiteral("12"));
+        f->BotoINT->click();
+    });
+    EXPECT_TRUE(DemanaPreguntesRTF(&editor, &locals, index, 0, globals));
+    ASSERT_EQ(locals.size(), 2);
+    EXPECT_EQ(locals[0].Valor, QStringLiteral("12"));
+    EXPECT_EQ(locals[1].Valor, QStringLiteral(" "));
 }
 
 TEST_F(PreguntesRTF, APageNumberTakesNoRoomInTheWindowAndIsKept)

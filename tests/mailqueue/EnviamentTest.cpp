@@ -455,7 +455,8 @@ TEST_P(Enviament, PreviewOfFortyAndLetters)
     EXPECT_EQ(r.Files.value(0).S_DDOMICILIO, L("Mayor 1"));
     EXPECT_EQ(FilesSpooler(), 0);
 
-    // A single letter not previewed is printed.
+    // A letter to one recipient given by its values, not previewed, is neither printed nor
+    // queued: its row is made in memory only. Previewed, it is shown, and printed from there.
     impreses.clear();
     tZ72ParametresEnviament u;
     u.Tipus = teCarta;
@@ -464,7 +465,33 @@ TEST_P(Enviament, PreviewOfFortyAndLetters)
     u.Missatge = Missatge(L("Estimada {NADA}"));
     r = CreaEnviamentSpooler(context, u, cb);
     EXPECT_EQ(r.Codi, kEnviamentFet);
-    EXPECT_EQ(impreses, QStringList{L("Juana")});
+    EXPECT_TRUE(impreses.isEmpty()) << impreses.join(u',').toStdString();
+    EXPECT_EQ(r.CartesImpreses, 0);
+    ASSERT_EQ(r.Files.size(), 1);
+    EXPECT_EQ(r.Files[0].S_DEMPRESA, L("Juana"));
+    EXPECT_TRUE(r.IDs.isEmpty());
+    EXPECT_EQ(FilesSpooler(), 0);
+    vist = -1;
+    cb.Previsualitza = [&](const tZ72FilaSpooler& f, int, qint64 total) {
+        vist = total;
+        EXPECT_EQ(f.S_DEMPRESA, L("Juana"));
+        return false;
+    };
+    u.Previsualitzar = true;
+    r = CreaEnviamentSpooler(context, u, cb);
+    EXPECT_EQ(r.Codi, kEnviamentFet);
+    EXPECT_EQ(vist, 1);
+    EXPECT_TRUE(impreses.isEmpty());
+    EXPECT_EQ(FilesSpooler(), 0);
+    // One recipient picked by its number comes through a query of one row: that letter is printed.
+    p = Serie(L("C_NUMERO=2"));
+    p.Tipus = teCarta;
+    p.TipusDestinatari = -1;
+    p.Consulta.SQL = DonaSQLSerie(L("KDCLI"), DonaSeleccioSerie(false, teCarta, sdTots, L("C_E_MAIL"), L("C_DOMICIL")),
+                                  L("C_NUMERO=2"));
+    r = CreaEnviamentSpooler(context, p, cb);
+    EXPECT_EQ(r.Codi, kEnviamentFet);
+    EXPECT_EQ(impreses, QStringList{L("O'Brien")});
     EXPECT_EQ(FilesSpooler(), 0);
 }
 

@@ -1,22 +1,31 @@
 // The correspondence window: Envia fills the sending page, the checks before sending, a serial
-// e-mail to a condition (a second statement refused), its group saved, and letters printed.
+// e-mail to a condition (a second statement refused), its group saved, letters printed, and the
+// answers typed for each recipient kept with its sending.
 #include "EmpresaProva.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.EditAdjunts.h"
 #include "Z72.Correu.Spooler.h"
+#include "Z72.EditorRTF.Preguntes.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Secrets.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
+#include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using empresaprova::EmpresaProva;
@@ -271,6 +280,66 @@ TEST_P(Correspondencia, LettersArePrintedOnePagePerRecipient)
         EXPECT_TRUE(QString::fromUtf8(t.readAllStandardOutput()).contains(L("Estimado cliente"))) << p.toStdString();
     }
     EXPECT_EQ(Files(), 0);
+}
+
+// The answers typed in the questions window for one recipient of a mailing go into that
+// recipient's sending, and only there.
+TEST_P(Correspondencia, TheAnswersTypedForARecipientAreStoredWithItsSending)
+{
+    TZ72Correspondencia::Envia(QString(), -1, QString(), QString(), {}, {});
+    TZ72Correspondencia* f = TZ72Correspondencia::Finestra();
+    ASSERT_NE(f, nullptr);
+    f->resize(1000, 700);
+    f->Boto2LinDClick();
+    ASSERT_TRUE(f->fEnvioEnSerie);
+    f->EAsunto->setText(L("Su saldo"));
+    f->ECondicions->setText(L("C_NUMERO<=3"));
+    f->EMintusTramesaSerie->setText(L("0"));
+    // "<customer>: <amount?>", the amount asked for each recipient.
+    f->EMissatge->Neteja();
+    QTextCursor c(f->EMissatge->document());
+    f->EMissatge->Document().InsereixCamp(c, L("0030C_EMPRESA"), L("C_EMPRESA"));
+    c.insertText(L(": "));
+    f->EMissatge->Document().InsereixCamp(c, L("0010Importe?"), L(" "));
+
+    // Each questions window that opens is answered with the amount of the customer it shows.
+    const QMap<QString, QString> importes{{L("Ana Pérez"), L("120")}, {L("O'Brien"), L("45")}, {L("Bar Luis"), L("7")}};
+    QStringList vistos;
+    QPointer<QWidget> darrera;
+    QTimer respon;
+    respon.setInterval(10);
+    QObject::connect(&respon, &QTimer::timeout, [&] {
+        auto* w = qobject_cast<tZ72FinestraEditorRTFPreguntes*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible() || w == darrera)
+            return;
+        darrera = w;
+        const QString nom = w->EditorRTF->DonaText().section(u':', 0, 0).trimmed();
+        vistos << nom;
+        QTest::keyClicks(w->EditorRTF, importes.value(nom, L("?")));
+        w->BotoINT->click();
+    });
+    respon.start();
+    fMissatges.clear();
+    f->BotoFINClick();
+    f->BotoFINClick();
+    respon.stop();
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.value(0);
+    EXPECT_EQ(vistos, (QStringList{L("Ana Pérez"), L("O'Brien"), L("Bar Luis")}));
+
+    QStringList enviaments;
+    dal::Query q(context.ConnexioCorrespondencia(), L("SELECT S_DEMPRESA, S_MENSAJE FROM SPOOLER ORDER BY S_ID"));
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    for (; !q.Eof(); q.Next()) {
+        QByteArray rtf;
+        ASSERT_TRUE(DecodificaZIPEnvio(q.Value(1).toByteArray(), nullptr, rtf));
+        tZ72DocumentRTF doc;
+        ASSERT_TRUE(doc.LlegeixRTF(rtf));
+        enviaments << q.Value(0).toString().trimmed() + L(" | ") + doc.EscriuText().trimmed();
+    }
+    q.Close();
+    context.ConnexioCorrespondencia().Commit();
+    EXPECT_EQ(enviaments, (QStringList{L("Ana Pérez | Ana Pérez: 120"), L("O'Brien | O'Brien: 45"),
+                                       L("Bar Luis | Bar Luis: 7")}));
 }
 
 TEST_P(Correspondencia, BackupArchiveHandedToTheWindow)

@@ -274,6 +274,14 @@ TEST_F(Error, ReportPrintsOnAPage)
     EXPECT_GT(bytes.size(), 1000);
 }
 
+TEST_F(Error, TheWindowAndTheControlFillTheirOwnMarkers)
+{
+    tZ72InformeError i;
+    i.FinestraActiva = QStringLiteral("Cobros %s");  // a name that holds a marker is not filled again
+    i.ControlActiu = QStringLiteral("EImporte");
+    EXPECT_EQ(LiniesInformeError(i).value(4), QStringLiteral("Ventana: Cobros %s   Control: EImporte"));
+}
+
 TEST_F(Error, CrashInAChildProcessIsLoggedWithItsBacktrace)
 {
     for (const QString& test : {QStringLiteral("ErrorCrash"), QStringLiteral("ErrorExcepcioSenseCapturar")}) {

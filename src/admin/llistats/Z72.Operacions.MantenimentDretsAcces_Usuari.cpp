@@ -7,12 +7,14 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.Llistats.h"
 #include "Z72.Llistes.Agenda.h"
 #include "Z72.Llistes.DretsAcces_Usuari.h"
 #include "Z72.Llistes.Empreses.h"
 #include "Z72.Operacions.Agenda.h"
 #include "Z72.Operacions.MantenimentDretsAcces_Usuari_B.h"
 #include "Z72.Operacions.SeleccioEmpresa.h"
+#include "Z72.TransZ61Z72.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
@@ -228,5 +230,11 @@ void InstallaLlistesAdministracio()
     };
     TZ72EMPLF::OnMostraLlistaEmpreses = [](const QString& exercici) {
         MostraLlistaEmpreses(OperacioLlistaEmpresesSeleccio, exercici);
+    };
+    // After a company conversion the open report-list window reads its reports again, with the
+    // defaults of the company now open.
+    OnConversioZ61RefrescaLlistats = [] {
+        if (TZ72LLISTF* f = TZ72LLISTF::Finestra())
+            f->CarregaTitoliReixes(true);
     };
 }

@@ -46,6 +46,6 @@ protected:
 inline constexpr int OperacioDretsAccesUsuari = 1014;
 // Opens the window modally.
 void MostraDretsAccesUsuari();
-// Registers the administration's report classes and gives the diary and the company selection their
-// openers. Called once at program start.
+// Registers the administration's report classes, gives the diary and the company selection their
+// openers and the company conversion its refresh of the report lists. Called once at program start.
 void InstallaLlistesAdministracio();

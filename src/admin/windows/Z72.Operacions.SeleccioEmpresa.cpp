@@ -17,6 +17,7 @@
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Marcadors.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.System.h"
 #include "Z72.Util.Text.h"
@@ -68,19 +69,6 @@ constexpr int kColEstat = 2;
 QString TextODefecte(int parId, const QString& parDefecte)
 {
     return TextIdiomaOReserva(parId, parDefecte);
-}
-
-// "%s" markers replaced in order.
-QString Omple(QString parTexte, const QStringList& parValors)
-{
-    for (const QString& v : parValors) {
-        const qsizetype i = parTexte.indexOf(QLatin1String("%s"));
-        if (i < 0)
-            parTexte += u' ' + v;
-        else
-            parTexte.replace(i, 2, v);
-    }
-    return parTexte;
 }
 
 }  // namespace
@@ -418,7 +406,7 @@ int TZ72EMPLF::FilaNumeroEscrit() const
 int TZ72EMPLF::Missatge(int parIdTexte, const QString& parTexte, int parTipus, int parBotons, int parBotoDefecte,
                         const QString& parTitol)
 {
-    const QString texte = parIdTexte > 0 ? Omple(TextODefecte(parIdTexte, parTexte), {}) : parTexte;
+    const QString texte = parIdTexte > 0 ? TextODefecte(parIdTexte, parTexte) : parTexte;
     const QString titol = parTitol.isEmpty() ? TextODefecte(kTextFinestra, QStringLiteral("Selección de Empresa"))
                                              : parTitol;
     return MostraMissatge(texte, parTipus, parBotons, 0, titol, parBotoDefecte);
@@ -452,7 +440,7 @@ void TZ72EMPLF::ButtonINTClick()
             GLOB().ThreadPrincipal->DiagnosticaBDEmpresa(ComboBoxExercicis->currentText().trimmed(), numero);
         Missatge(0,
                  !danyada.isEmpty() ? danyada
-                                    : Omple(TextODefecte(kMissatgeSenseDades,
+                                    : OmpleMarcadors(TextODefecte(kMissatgeSenseDades,
                                                          QStringLiteral("No se puede acceder a los datos de la empresa %s.")),
                                             {numero}),
                  danyada.isEmpty() ? mtInformation : mtWarning, mbOK, bdAceptar);
@@ -559,7 +547,7 @@ void TZ72EMPLF::BotoSUPClick()
         return;
     }
     const QString pregunta =
-        Omple(oberta ? TextODefecte(kPreguntaEsborrarOberta,
+        OmpleMarcadors(oberta ? TextODefecte(kPreguntaEsborrarOberta,
                                     QStringLiteral("La empresa %s del ejercicio %s es la que está abierta ahora: se "
                                                    "cerrará y se perderán todos sus datos. ¿Desea borrarla?"))
                      : TextODefecte(kPreguntaEsborrar, QStringLiteral("¿Desea borrar la empresa %s del ejercicio %s? "
@@ -572,7 +560,7 @@ void TZ72EMPLF::BotoSUPClick()
     // Without a duplicate to restore it from, the user confirms there is no other copy: No (the
     // default) keeps the company for a duplicate or a backup to be taken first.
     if ((OnDuplicatEmpresa ? OnDuplicatEmpresa(any, numero) : QString()).isEmpty()
-        && MostraMissatge(Omple(TextODefecte(kPreguntaEsborrarSenseCopia,
+        && MostraMissatge(OmpleMarcadors(TextODefecte(kPreguntaEsborrarSenseCopia,
                                              QStringLiteral("No hay ningún duplicado de la empresa %s del ejercicio %s. "
                                                             "Si no tiene otra copia de seguridad, no podrá recuperarla: "
                                                             "responda No y haga antes un duplicado o una copia de "

@@ -5,6 +5,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Dlg.h"
+#include "Z72.Finestres.h"
 #include "Z72.FinestresDef.Tractament.h"
 #include "Z72.TransZ61Z72_B.h"
 #include "Z72.Util.Hooks.h"
@@ -87,10 +88,8 @@ void ConverteixEmpresaZ61(const QString&, int parEsquerra, int parDalt, int parA
         l = l.trimmed();
     if (principal)
         principal->setEnabled(true);
-    if (!ComprovaResultat(resultat, programa))
-        return;
     QString exercici, numero;
-    if (LlegeixResultatConversioZ61(linies, exercici, numero)) {
+    if (ComprovaResultat(resultat, programa) && LlegeixResultatConversioZ61(linies, exercici, numero)) {
         try {
             glob.ObraEmpresa(exercici, numero, true, true);
             if (!ctx.ConnexioEmpresa().Connected()) {
@@ -101,6 +100,11 @@ void ConverteixEmpresaZ61(const QString&, int parEsquerra, int parDalt, int parA
             // A company that does not open stays closed; the converter already said why.
         }
     }
+    // Windows may have closed while the converter ran, and the company may be another one now:
+    // their variables are emptied and the report lists read again.
+    NetejaFinestresTancades();
+    if (OnConversioZ61RefrescaLlistats)
+        OnConversioZ61RefrescaLlistats();
     if (principal) {
         principal->activateWindow();
         principal->raise();

@@ -893,14 +893,11 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
             ++r.Processats;
             r.Codi = kEnviamentFet;
 
-            if (!parP.AmbConsulta || parP.Previsualitzar) {
-                // A single letter not previewed is printed now.
-                if (parP.Tipus == teCarta && !parP.Previsualitzar && parC.ImprimeixCarta) {
-                    parC.ImprimeixCarta(f, idioma);
-                    ++r.CartesImpreses;
-                }
+            // One recipient given by its values, or a preview, ends here. A letter to such a
+            // recipient is not printed: its row stays in the in-memory table, which is dropped;
+            // a single letter is printed from its preview.
+            if (!parP.AmbConsulta || parP.Previsualitzar)
                 break;
-            }
             if (parP.Tipus == teCarta && parC.ImprimeixCarta) {
                 parC.ImprimeixCarta(f, idioma);
                 ++r.CartesImpreses;

@@ -18,6 +18,7 @@
 #include "Z72.Util.Clau.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Marcadors.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
 
@@ -49,6 +50,13 @@ tZ72DadesDeThread* Context(tZ72DadesDeThread* parThread)
     if (parThread)
         return parThread;
     return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
+}
+
+// The accounting company that cannot be opened, with the fiscal year tried.
+QString TextEmpresaNoOberta(const QString& parEmpresa, const QString& parExercici)
+{
+    return OmpleMarcadors(Texte(6156, "No se puede abrir la empresa de contabilidad %s del ejercicio %s."),
+                          {parEmpresa.trimmed(), parExercici});
 }
 
 // A message, and back to the questions on parFocus.
@@ -110,10 +118,7 @@ static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const
 {
     dal::Connection jx;
     if (!ctx.ObraBDEmpresaDeterminada(L("JX"), ctx.Exercici(), parEmpresa.trimmed(), jx)) {
-        Missatge(p, Texte(6156, "No se puede abrir la empresa de contabilidad %s del ejercicio %s.")
-                        .replace(QLatin1String("%s"), parEmpresa.trimmed())
-                        .replace(QLatin1String("%s"), ctx.Exercici()),
-                 L("NumeroEmpresaDRAVIK"), 6150);
+        Missatge(p, TextEmpresaNoOberta(parEmpresa, ctx.Exercici()), L("NumeroEmpresaDRAVIK"), 6150);
         return;
     }
     const tZ72ResultatRecepcio r = ComprovaFitxerCNT(parFitxer.trimmed().isEmpty() ? QString() : LocalPath(parFitxer.trimmed()), ctx.Exercici(), jx);
@@ -182,9 +187,7 @@ static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread&
         const tKDRecepcioCNT r = RepFitxerCNT(ctx, parFitxer, any, parEmpresa, cancel);
         if (!r.Oberta) {
             complet = false;
-            missatges << Texte(6156, "No se puede abrir la empresa de contabilidad %s del ejercicio %s.")
-                             .replace(QLatin1String("%s"), parEmpresa.trimmed())
-                             .replace(QLatin1String("%s"), any);
+            missatges << TextEmpresaNoOberta(parEmpresa, any);
             continue;
         }
         complet = complet && r.Resultat.Ok;

@@ -198,8 +198,11 @@ bool tKDEMCO_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTi
         throw;
     }
     OnValorsEspecials = valorsEspecials;
-    // A failed save goes no further: the size and colour follow-up would reset the articles' keys,
-    // or write the default order over the stored one, for an option that was not saved.
+    // A failed save goes no further. The size and colour follow-up writes on its own: switching
+    // the option on stores the option with the default size order over the stored one, switching
+    // it off gives every article its own code as key. After a refused save the stored row still
+    // holds the option as it was, so either would lose data for a change that was not saved: the
+    // user's size order, or the articles' keys, which only a later save could order again.
     if (!gravat) {
         const tZ72BDError tipus = parTipusError;
         const QString missatge = MissatgeError;

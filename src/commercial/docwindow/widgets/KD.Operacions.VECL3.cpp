@@ -11,6 +11,7 @@
 #include "Z72.Core.TipusDada.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.Marcadors.h"
 #include "Z72.Util.System.h"
 #include "Z72.Util.Text.h"
 
@@ -29,17 +30,6 @@ QString T(int id, const char* defecte)
 {
     const QString t = DonaTextIdioma(id);
     return t.isEmpty() || t == QString::number(id) ? L(defecte) : t;
-}
-
-QString Arg(QString text, const QStringList& args)
-{
-    for (const QString& a : args) {
-        const int i = int(text.indexOf(QLatin1String("%s")));
-        if (i < 0)
-            break;
-        text.replace(i, 2, a);
-    }
-    return text;
 }
 
 }  // namespace
@@ -119,7 +109,7 @@ void TKDVECL3::FormCreate()
         f->setPalette(p);
     }
     if (Titol) {
-        const QString titol = document ? Arg(T(40006, "Modificar %s del documento "),
+        const QString titol = document ? OmpleMarcadors(T(40006, "Modificar %s del documento "),
                                              {fMostraIRPF ? T(40007, "%IVA y %IRPF") : L("%IVA")}) +
                                              serie + L("-") + Opcions.fBuscaValorOpcio(L("Factura")).toString()
                                        : T(40000, "Porcentajes para las nuevas facturas");
@@ -146,7 +136,7 @@ void TKDVECL3::FormCreate()
         if (!boto || !kdvecl::BotonsCanviTipusVisibles(fExercici))
             continue;
         const auto pc = kdvecl::PercentatgesBotoCanvi(fExercici, nous);
-        const QString text = Arg(nous ? T(40009, "A Tipos nuevos %s y %s") : T(40010, "B Tipos anteriores %s y %s"),
+        const QString text = OmpleMarcadors(nous ? T(40009, "A Tipos nuevos %s y %s") : T(40010, "B Tipos anteriores %s y %s"),
                                  {pc[0], pc[1]});
         boto->SetCaptionLlGran(text.left(1));
         boto->SetCaption2Lin(text.mid(2));

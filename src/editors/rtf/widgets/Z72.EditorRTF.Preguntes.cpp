@@ -14,11 +14,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextFragment>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextObjectInterface>
+#include <QTextTable>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,6 +31,8 @@ namespace {
 const QColor kColorCaixa(183, 190, 242);
 constexpr int kObjecteMarcaFi = QTextFormat::UserObject + 72;
 constexpr int kTwipsPerCaracter = 105;
+// The box of a question in a table cell, whatever its width in characters.
+constexpr int kTwipsCaixaCella = 15;
 
 QString TextAmbReserva(int parId, const char* parReserva)
 {
@@ -55,7 +60,10 @@ QSizeF tZ72MarcaFiCamp::intrinsicSize(QTextDocument* doc, int posInDocument, con
         }
     }
     const QFontMetricsF m(font);
-    const double ample = tZ72DocumentRTF::TwipsAUnitats(caracters * kTwipsPerCaracter) - m.horizontalAdvance(text);
+    // In a table cell the cell gives the answer its room: the box keeps only its minimum width.
+    const bool enCella = qobject_cast<QTextTable*>(doc->frameAt(posInDocument)) != nullptr;
+    const int twips = enCella ? kTwipsCaixaCella : caracters * kTwipsPerCaracter;
+    const double ample = tZ72DocumentRTF::TwipsAUnitats(twips) - m.horizontalAdvance(text);
     return QSizeF(qMax(0.0, ample), m.height());
 }
 
@@ -150,15 +158,18 @@ void tZ72FinestraEditorRTFPreguntes::PreparaCamps(bool parCalFerPreguntesGLOBALS
             doc.PosaTextCamp(c.Id, QString(QChar::ObjectReplacementCharacter));
         const bool editable = c.EsPregunta() && (!c.EsPreguntaGlobal() || parCalFerPreguntesGLOBALS);
         doc.PosaEditableCamp(c.Id, editable);
-        if (c.EsPregunta() && c.AmpladaCaracters() > 0) {
-            const tZ72CampRTF ara = [&] {
-                for (const tZ72CampRTF& x : doc.Camps())
-                    if (x.Id == c.Id)
-                        return x;
-                return c;
-            }();
-            QTextCursor cur(text);
-            cur.setPosition(ara.Posicio + ara.Longitud);
+        if (!c.EsPregunta())
+            continue;
+        const tZ72CampRTF ara = [&] {
+            for (const tZ72CampRTF& x : doc.Camps())
+                if (x.Id == c.Id)
+                    return x;
+            return c;
+        }();
+        QTextCursor cur(text);
+        cur.setPosition(ara.Posicio + ara.Longitud);
+        // A question in a table cell has its box there, whatever its width in characters.
+        if (c.AmpladaCaracters() > 0 || cur.currentTable()) {
             QTextCharFormat f;
             f.setObjectType(kObjecteMarcaFi);
             f.setProperty(PropMarcaFiCamp, c.Id);
@@ -166,6 +177,11 @@ void tZ72FinestraEditorRTFPreguntes::PreparaCamps(bool parCalFerPreguntesGLOBALS
             cur.insertText(QString(QChar::ObjectReplacementCharacter), f);
         }
     }
+    // The text stands between the page's top and bottom margins, as on the printed letter.
+    QTextFrameFormat marges = text->rootFrame()->frameFormat();
+    marges.setTopMargin(tZ72DocumentRTF::TwipsAUnitats(doc.Pagina.MargeSuperior));
+    marges.setBottomMargin(tZ72DocumentRTF::TwipsAUnitats(doc.Pagina.MargeInferior));
+    text->rootFrame()->setFrameFormat(marges);
     text->clearUndoRedoStacks();
     fActualitzant = false;
     connect(text, &QTextDocument::contentsChanged, this, &tZ72FinestraEditorRTFPreguntes::ActualitzaRessaltat,
@@ -339,6 +355,11 @@ bool tZ72FinestraEditorRTFPreguntes::eventFilter(QObject* watched, QEvent* e)
         VesACampAnterior();
         return true;
     }
+    if (watched == EditorRTF->viewport() && e->type() == QEvent::MouseButtonDblClick &&
+        EnMargeSuperiorOInferior(static_cast<QMouseEvent*>(e)->position())) {
+        // A double click in the page's top or bottom margin does nothing.
+        return true;
+    }
     if (watched == EditorRTF->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         const QTextCursor sota = EditorRTF->cursorForPosition(me->position().toPoint());
@@ -369,6 +390,16 @@ bool tZ72FinestraEditorRTFPreguntes::eventFilter(QObject* watched, QEvent* e)
         return r;
     }
     return TZ72FinestraF::eventFilter(watched, e);
+}
+
+bool tZ72FinestraEditorRTFPreguntes::EnMargeSuperiorOInferior(const QPointF& parPunt) const
+{
+    QTextDocument* text = EditorRTF->document();
+    const QTextFrameFormat f = text->rootFrame()->frameFormat();
+    // Viewport to document: the view is not scaled here, only scrolled.
+    const double y = parPunt.y() + EditorRTF->verticalScrollBar()->value();
+    const double alcada = text->documentLayout()->documentSize().height();
+    return y < f.topMargin() || y >= alcada - f.bottomMargin();
 }
 
 void tZ72FinestraEditorRTFPreguntes::changeEvent(QEvent* e)

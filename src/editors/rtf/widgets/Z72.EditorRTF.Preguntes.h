@@ -30,7 +30,8 @@ Q_DECLARE_METATYPE(tZ72PeticioPreguntesRTF*)
 QString MarcaPreguntaInvisible();
 
 // The end mark of a question in the questions window: it widens the field to its box width
-// (characters x 105 twips) less the width of the text already typed, never below 0.
+// (characters x 105 twips; 15 twips in a table cell) less the width of the text already typed,
+// never below 0.
 class tZ72MarcaFiCamp : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -65,7 +66,8 @@ public:
     void VesACampSeguent();
     void VesACampAnterior();
     void SeleccionaCampActual();
-    // Prepares the loaded document: marks, which questions take typing, box widths.
+    // Prepares the loaded document: marks, which questions take typing, box widths, and the
+    // page's top and bottom margins around the text.
     void PreparaCamps(bool parCalFerPreguntesGLOBALS);
     void CarregaIdioma() override;
 
@@ -78,6 +80,8 @@ protected:
 
 private:
     void ActualitzaRessaltat();
+    // Whether a point of the editor's view lies in the page's top or bottom margin.
+    bool EnMargeSuperiorOInferior(const QPointF& parPunt) const;
     // The answerable field the caret stands in (0 when none).
     int CampActual() const;
     bool fActualitzant = false;
