@@ -122,6 +122,23 @@ TEST_P(ConsumsBD, StockFollowsOnlyLinesThatMoveIt)
     }
 }
 
+// The engine refusing the delete of the document's second row: the delete is told, in the
+// engine's words, and the whole document and its stock stay as they were.
+TEST_P(ConsumsBD, ADeleteTheEngineRefusesIsToldAndLeavesTheWholeDocument)
+{
+    Grava(Document(5, 1, 1, {Linia("HARINA", 3), Linia("HARINA", 4)}));
+    ASSERT_DOUBLE_EQ(Existencies(), 93);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    QString error;
+    EXPECT_FALSE(EsborraConsum(Empresa(), 1, &error));
+    EXPECT_TRUE(error.contains(U("Linea protegida"))) << error.toStdString();
+    EXPECT_EQ(Files(1), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 93);
+    const auto d = LlegeixConsum(Empresa(), 1);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->Linies.size(), 2);
+}
+
 TEST_P(ConsumsBD, NumberingPerAccountAndInternalNumbersOverAll)
 {
     qint64 numero = 0, numDoc = 0;

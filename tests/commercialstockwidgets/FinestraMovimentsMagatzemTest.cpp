@@ -249,6 +249,30 @@ TEST_P(FinestraMoviments, ASecondWindowIsToldWhoIsChangingTheMovement)
     ASSERT_TRUE(g->Abandona(false));
 }
 
+// A delete the engine refuses is told to the user; the movement stays shown, stored whole and
+// its stock as it was.
+TEST_P(FinestraMoviments, ADeleteTheEngineRefusesIsToldAndTheMovementStays)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 0, itQuantitat, "2");
+    Escriu(f, 1, itCodi, "TUERCA");
+    Escriu(f, 1, itQuantitat, "1");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    ASSERT_DOUBLE_EQ(Existencies(), 9);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    EXPECT_FALSE(f->EsborraMostrat());
+    ASSERT_EQ(f->Avisos.size(), 1);
+    EXPECT_TRUE(f->Avisos[0].contains(U("No se ha podido eliminar el movimiento"))) << f->Avisos[0].toStdString();
+    EXPECT_TRUE(f->Avisos[0].contains(U("Linea protegida"))) << f->Avisos[0].toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='MA' AND L_NUM_DOC=1").toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 9);
+    EXPECT_DOUBLE_EQ(Existencies("TUERCA"), 11);
+    EXPECT_NE(f->Estat(), TKDALIR::tEstat::Buit);
+    EXPECT_EQ(f->Cella(1, itCodi), U("TUERCA"));
+    ASSERT_TRUE(f->Abandona(false));
+}
+
 TEST_P(FinestraMoviments, LinesCopiedFromAShownMovementArePastedIntoANewOne)
 {
     ASSERT_TRUE(f->Nou());
