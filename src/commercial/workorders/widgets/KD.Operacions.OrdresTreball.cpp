@@ -605,6 +605,7 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
 {
     if (parFila < 0 || parTipus < 0)
         return false;
+    const int files = fLinies.Files();
     while (fLinies.Files() <= parFila)
         fLinies.Afegeix();
     QString valor = parText;
@@ -624,8 +625,9 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
         fPintant = false;
     }
     CalculaTotals();
+    // One cell of a line that was there, and no line added: only that line's stock changes.
     if (acceptat)
-        ActualitzaStock();
+        ActualitzaStock(fLinies.Files() == files ? parFila : -1);
     return acceptat;
 }
 
@@ -1181,7 +1183,7 @@ void TKDOTMF::CarregaStock()
                          LlegeixDataOrdre(DataOT->text()));
 }
 
-void TKDOTMF::ActualitzaStock()
+void TKDOTMF::ActualitzaStock(int parFila)
 {
     if ((Estat() != etAlta && Estat() != etModificant) || Tancada() || fStore->NomesLectura ||
         !EmpresaConnectada(&fStore->Context()))
@@ -1190,11 +1192,19 @@ void TKDOTMF::ActualitzaStock()
     if (numero <= 0)
         return;
     const QDate data = LlegeixDataOrdre(DataOT->text());
-    PosaEstatStockLiniesOrdreTreball(fLinies, fStore->EstatusOrdre, data);
+    const bool unaFila = parFila >= 0 && parFila < fLinies.Files();
+    if (!unaFila)
+        PosaEstatStockLiniesOrdreTreball(fLinies, fStore->EstatusOrdre, data);
+    else if (FilaOrdreTreballEsReescriu(fLinies, parFila, data))
+        fLinies.PosaCella(otcStStock, parFila,
+                          QString::number(EstatStockFilaOrdreTreball(fLinies, parFila, fStore->EstatusOrdre, data)));
     fNumeroStock = numero;
     fStockPendent = true;
     try {
-        fStocks.Actualitza(fLinies, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
+        if (unaFila)
+            fStocks.ActualitzaFila(fLinies, parFila, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
+        else
+            fStocks.Actualitza(fLinies, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
     } catch (const Exception& e) {
         Missatge(0, QStringLiteral("No se han podido anotar las existencias pendientes de la orden.\n") + e.message());
     }

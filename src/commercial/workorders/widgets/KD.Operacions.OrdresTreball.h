@@ -179,8 +179,9 @@ private:
     // After a delivery: the customer's information when the risk is now over the credit limit.
     void AvisaCreditSuperat();
     // After the lines changed (a cell, a line's completion, a paste, summary lines removed): the
-    // pending stock rows of the order follow them, so other workstations see the stock held.
-    void ActualitzaStock();
+    // pending stock rows of the order follow them, so other workstations see the stock held. With
+    // parFila, only that line changed (the others as they were): only its stock is read again.
+    void ActualitzaStock(int parFila = -1);
     // The order is left without saving (another loaded, the window cleared or closed): this user's
     // pending rows of it go.
     void AlliberaStockPendent();
