@@ -144,6 +144,7 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     NIF = editTipat("NIF", 14, 160);
     NIF->Majuscules = true;
     NIF->SetTipusBoto(TbVerificarNif);
+    NIF->setMinimumWidth(150);
     NIF->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) { return NIFValida(parText, parMissatges); };
     NIF->OnPulsaBusca = [this](tZ72Edit*) { NIFPulsaBusca(); };
     Telefons = edit("Telefons", 22, 180);
