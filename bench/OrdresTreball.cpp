@@ -5,7 +5,10 @@
 //   procedure of each row) against its floor, the same rows deleted and inserted directly through
 //   a bare prepared statement in one transaction, in the same run, with the ratio;
 // - a cell change (a quantity typed) with the totals recomputed, in that order against the same
-//   change in an order of 10 lines, with the ratio.
+//   change in an order of 10 lines, with the ratio; and the same change typed into the work-orders
+//   window on an order in progress of 2,000 lines of as many stocked articles (the line priced,
+//   the footer painted and the user's pending stock following the change) against the window on
+//   an order of 10 lines, with the ratio.
 // - closing an order of 1,000 lines (QUORVA_BENCH_CLOSE_LINES) into an invoice (its lines through the
 //   document save, the invoice row, receipts, the order's link) against the same lines and invoice
 //   row inserted directly through bare prepared statements in one transaction, with the ratio;
@@ -17,9 +20,14 @@
 #include "KD.Operacions.OrdresTreball.Generacio.h"
 #include "KD.Operacions.OrdresTreball.Linies.h"
 #include "KD.Operacions.OrdresTreball_B.h"
+#include "KD.Operacions.OrdresTreball.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Finestres.h"
 #include "Z72.Util.Text.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -150,6 +158,107 @@ void BM_CanviCella(benchmark::State& state)
     state.counters["lines"] = n;
     state.counters["large_us"] = tg / voltes * 1e6;
     state.counters["ten_lines_us"] = tp / voltes * 1e6;
+    state.counters["ratio"] = tp > 0 ? tg / tp : 0;
+    state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
+}
+
+// An order in progress of n lines, one article each (P00001.., stocked), saved by the store.
+QString GravaOrdreArticles(benchempresa::EmpresaBench& e, qint64 numero, int n)
+{
+    dal::Connection& c = e.C();
+    c.StartTransaction();
+    dal::Query a(c, QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_P_VENTA1,A_EXISTEN) "
+                                   "VALUES (:c,:c,1,10,1000)"));
+    a.Prepare();
+    for (int i = 0; i < n; ++i) {
+        a.SetParam(QStringLiteral("c"), QStringLiteral("P%1%2").arg(numero).arg(i, 5, 10, QLatin1Char('0')));
+        if (!a.Exec()) {
+            c.Rollback();
+            return a.LastError().message;
+        }
+    }
+    c.Commit();
+    tKDOTMF_B b(e.Context());
+    tKDOTRLinies l;
+    for (int i = 0; i < n; ++i) {
+        const int f = l.Afegeix();
+        const QString codi = QStringLiteral("P%1%2").arg(numero).arg(i, 5, 10, QLatin1Char('0'));
+        l.PosaCella(otcCodi, f, codi);
+        l.PosaCella(otcDescripcio, f, codi);
+        l.PosaCella(otcTipusIva, f, QStringLiteral("1"));
+        l.PosaCella(otcQuantitat, f, QStringLiteral("1"));
+        l.PosaCella(otcPreu, f, QStringLiteral("10"));
+        l.PosaCella(otcImport, f, QStringLiteral("10"));
+    }
+    tKDOTRCapcalera cap;
+    cap.Numero = numero;
+    cap.Client = 7;
+    cap.Estat = LletraEstatusOrdreTreball(etOTRExecucio);
+    cap.Data = QDate(2026, 3, 10);
+    return b.Grava(cap, l, true, true) ? QString() : b.MissatgeError;
+}
+
+// The work-orders window on a stored order, its lines being changed.
+std::unique_ptr<TKDOTMF> ObreOrdre(qint64 numero)
+{
+    std::unique_ptr<TKDOTMF> f(detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions()));
+    f->resize(1024, 640);
+    f->show();
+    f->ObraTaules();
+    f->Codi->setText(QString::number(numero));
+    f->CodiEnter();
+    f->EntraLinies();
+    return f;
+}
+
+void BM_CanviCellaFinestra(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int n = benchempresa::Entorn("QUORVA_BENCH_LINES", 2000);
+    for (const auto& [numero, linies] : {std::pair<qint64, int>{1, n}, {2, 10}}) {
+        const QString error = GravaOrdreArticles(*e, numero, linies);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+    }
+    // A message box would wait for nobody: it is closed and the run reported.
+    bool missatge = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&missatge] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            missatge = true;
+            w->close();
+        }
+    });
+    vigia.start(50);
+    auto gran = ObreOrdre(1);
+    auto petita = ObreOrdre(2);
+    if (gran->Estat() != etModificant || petita->Estat() != etModificant || gran->Linies().Files() < n) {
+        state.SkipWithError("the orders did not open for change");
+        return;
+    }
+    double tg = 0, tp = 0;
+    int voltes = 0;
+    for (auto _ : state) {
+        const QString v = QString::number(2 + voltes % 5);
+        const auto t0 = Rellotge::now();
+        gran->EscriuCella(n / 2, otcQuantitat, v);
+        tg += Segons(t0);
+        const auto t1 = Rellotge::now();
+        petita->EscriuCella(5, otcQuantitat, v);
+        tp += Segons(t1);
+        ++voltes;
+    }
+    gran->PosaTotEnBlanc();
+    petita->PosaTotEnBlanc();
+    if (missatge)
+        state.SkipWithError("a message box opened");
+    state.counters["lines"] = n;
+    state.counters["window_ms"] = tg / voltes * 1e3;
+    state.counters["ten_lines_ms"] = tp / voltes * 1e3;
     state.counters["ratio"] = tp > 0 ? tg / tp : 0;
     state.SetLabel(state.range(0) == int(Motor::MySQL) ? "MariaDB" : "FirebirdEmbedded");
 }
@@ -293,5 +402,18 @@ BENCHMARK(BM_GravaOrdre)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(be
 BENCHMARK(BM_TancaOrdreFactura)->Apply(Motors)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnganxaLinies)->Apply(Motors)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanviCella)->Apply(Motors)->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanviCellaFinestra)->Apply(Motors)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A GUI application for the window, on the offscreen platform unless told otherwise.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.AmbBotons.h"
+#include "Z72.Finestres.BuscaF3.h"
 #include "Z72.FinestresDef.Barra.h"
 #include "Z72.FinestresDef.Formules.h"
 #include "Z72.Util.Exception.h"
@@ -295,6 +296,14 @@ void tZ72DialegDEF::AplicaBotons(const tModificacionsAFerAControls& parModificac
         if (c == tBotoINT && w->hasFocus() &&
             (!parModificacionsAFerABotons[c].pEnabled || !parModificacionsAFerABotons[c].pVisible))
             finestra->setFocus(Qt::OtherFocusReason);
-    for (const auto& [w, c] : trobats)
+    for (const auto& [w, c] : trobats) {
         TZ72FinestraAmbBotonsF::fExecuta1PropietatSetPosicio(w, parModificacionsAFerABotons[c]);
+        // F3 runs the lookup of the focused question (a prompt's search, the expression builder
+        // of a condition); the chosen value is written into that question.
+        auto* speed = qobject_cast<tZ72SpeedButton*>(w);
+        if (c == tBotoF3 && speed && !speed->OnDemanaCerca)
+            speed->OnDemanaCerca = [](int parCodi, int parF2) {
+                return ExecutaBuscaF3(parCodi, parF2) == BuscaF3Triat ? 1 : 0;
+            };
+    }
 }

@@ -122,6 +122,42 @@ TEST_P(ConsumsBD, StockFollowsOnlyLinesThatMoveIt)
     }
 }
 
+// The engine refusing the delete of the document's second row: the delete is told, in the
+// engine's words, and the whole document and its stock stay as they were.
+TEST_P(ConsumsBD, ADeleteTheEngineRefusesIsToldAndLeavesTheWholeDocument)
+{
+    Grava(Document(5, 1, 1, {Linia("HARINA", 3), Linia("HARINA", 4)}));
+    ASSERT_DOUBLE_EQ(Existencies(), 93);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    QString error;
+    EXPECT_FALSE(EsborraConsum(Empresa(), 1, &error));
+    EXPECT_TRUE(error.contains(U("Linea protegida"))) << error.toStdString();
+    EXPECT_EQ(Files(1), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 93);
+    const auto d = LlegeixConsum(Empresa(), 1);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->Linies.size(), 2);
+}
+
+// A line of code "0" is a text line: stored without article, as a blank code is, in a company
+// without an article "0", and it moves no stock.
+TEST_P(ConsumsBD, ALineOfCodeZeroIsStoredWithoutArticle)
+{
+    ASSERT_EQ(Valor(U("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='0'")).toLongLong(), 0);
+    tKDLiniaConsum text = Linia("0", 2, "PORTES");
+    Grava(Document(5, 1, 1, {text, Linia("HARINA", 1)}));
+    EXPECT_EQ(Files(1), 2);
+    EXPECT_TRUE(Valor(U("SELECT L_CODIGO FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND L_LINEA=1")).isNull());
+    EXPECT_EQ(Valor(U("SELECT L_ST_STOCK FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=1 AND L_LINEA=1")).toLongLong(), 0);
+    EXPECT_DOUBLE_EQ(Existencies(), 99);
+    const auto d = LlegeixConsum(Empresa(), 1);
+    ASSERT_TRUE(d.has_value());
+    ASSERT_EQ(d->Linies.size(), 2);
+    EXPECT_EQ(d->Linies[0].Codi, QString());
+    EXPECT_EQ(d->Linies[0].Descripcio, U("PORTES"));
+    EXPECT_EQ(d->Linies[0].Quantitat, M(2));
+}
+
 TEST_P(ConsumsBD, NumberingPerAccountAndInternalNumbersOverAll)
 {
     qint64 numero = 0, numDoc = 0;

@@ -193,6 +193,27 @@ TEST_P(MovimentsBD, CountStoresTheDifferenceAndReadsBackAsAnAdjustment)
     EXPECT_DOUBLE_EQ(Existencies(), 7);
 }
 
+// The engine refusing the delete of the movement's second row: the delete is told, in the
+// engine's words, and the whole movement and its stock stay as they were.
+TEST_P(MovimentsBD, ADeleteTheEngineRefusesIsToldAndLeavesTheWholeMovement)
+{
+    Grava(Moviment(1, tKDTipusMoviment::Regularitzacio, {Linia("TORN", "5"), Linia("TUERCA", "1")}));
+    ASSERT_DOUBLE_EQ(Existencies(), 12);
+    ASSERT_DOUBLE_EQ(Existencies("TUERCA"), 11);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    QString error;
+    EXPECT_FALSE(EsborraMoviment(Empresa(), 1, &error));
+    EXPECT_TRUE(error.contains(U("No se ha podido eliminar el movimiento"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(U("Linea protegida"))) << error.toStdString();
+    EXPECT_EQ(Files(1), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 12);
+    EXPECT_DOUBLE_EQ(Existencies("TUERCA"), 11);
+    // The connection is left usable: the movement still reads back whole.
+    const auto m = LlegeixMoviment(Empresa(), 1, opcions);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->Linies.size(), 2);
+}
+
 TEST_P(MovimentsBD, CountWithLotsBooksTheBoxesOncePerArticle)
 {
     Opcions(U("I_CAN_CAJ='S', I_TRAZABI='S', I_COM_CV1='C', I_COM_CV2='T'"));

@@ -126,6 +126,27 @@ TEST_P(FinestraConsums, BookSaveCloseAndDeleteWithTheStockFollowing)
     EXPECT_DOUBLE_EQ(Existencies(), 100);
 }
 
+// A delete the engine refuses is told to the user and the document stays shown and stored whole.
+TEST_P(FinestraConsums, ADeleteTheEngineRefusesIsToldAndTheDocumentStays)
+{
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "4", "1");
+    Linia(f, 1, "HARINA", "2", "1");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    ASSERT_DOUBLE_EQ(Existencies(), 94);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    EXPECT_FALSE(f->Esborra());
+    ASSERT_EQ(f->Avisos.size(), 1);
+    EXPECT_TRUE(f->Avisos[0].contains(U("No se ha podido eliminar el consumo"))) << f->Avisos[0].toStdString();
+    EXPECT_TRUE(f->Avisos[0].contains(U("Linea protegida"))) << f->Avisos[0].toStdString();
+    EXPECT_EQ(Files(), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 94);
+    ASSERT_TRUE(f->Document);
+    EXPECT_EQ(f->Documento->text(), U("1"));
+    EXPECT_EQ(f->Reixa->item(1, f->Col(fiQuantitat))->text(), U("2"));
+}
+
 TEST_P(FinestraConsums, ASecondWindowReadsButCannotChangeALockedDocument)
 {
     f->Codi->setText(U("5"));

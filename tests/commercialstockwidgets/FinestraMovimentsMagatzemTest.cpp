@@ -18,6 +18,10 @@
 #include "Z72.Finestres.h"
 #include "Z72.Finestres.ConstructorExpressions.h"
 #include "Z72.Controls.Edit.h"
+#include "Z72.Controls.Preg.h"
+#include "Z72.Controls.RadioGroup.h"
+#include "Z72.Finestres.Tractament.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -249,6 +253,30 @@ TEST_P(FinestraMoviments, ASecondWindowIsToldWhoIsChangingTheMovement)
     ASSERT_TRUE(g->Abandona(false));
 }
 
+// A delete the engine refuses is told to the user; the movement stays shown, stored whole and
+// its stock as it was.
+TEST_P(FinestraMoviments, ADeleteTheEngineRefusesIsToldAndTheMovementStays)
+{
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 0, itQuantitat, "2");
+    Escriu(f, 1, itCodi, "TUERCA");
+    Escriu(f, 1, itQuantitat, "1");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    ASSERT_DOUBLE_EQ(Existencies(), 9);
+    RefusaEsborrar(U("KDLIN"), U("OLD.L_LINEA=2"), U("Linea protegida"));
+    EXPECT_FALSE(f->EsborraMostrat());
+    ASSERT_EQ(f->Avisos.size(), 1);
+    EXPECT_TRUE(f->Avisos[0].contains(U("No se ha podido eliminar el movimiento"))) << f->Avisos[0].toStdString();
+    EXPECT_TRUE(f->Avisos[0].contains(U("Linea protegida"))) << f->Avisos[0].toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='MA' AND L_NUM_DOC=1").toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(Existencies(), 9);
+    EXPECT_DOUBLE_EQ(Existencies("TUERCA"), 11);
+    EXPECT_NE(f->Estat(), TKDALIR::tEstat::Buit);
+    EXPECT_EQ(f->Cella(1, itCodi), U("TUERCA"));
+    ASSERT_TRUE(f->Abandona(false));
+}
+
 TEST_P(FinestraMoviments, LinesCopiedFromAShownMovementArePastedIntoANewOne)
 {
     ASSERT_TRUE(f->Nou());
@@ -474,6 +502,13 @@ TEST_P(FinestraMoviments, EnterTakesTheCursorFromTheCodeToTheQuantityAndOnToTheN
     }
 }
 
+// The insert's question window: a control of it by name.
+template <class T>
+T* Pregunta(TZ72TRARF* d, const char* nom)
+{
+    return d->FinestraOpcions->findChild<T*>(U(nom));
+}
+
 TEST_P(FinestraMoviments, TheInsertsConditionIsBuiltInTheExpressionBuilderAndRefusedWhenUnsafe)
 {
     ASSERT_TRUE(f->Nou());
@@ -485,28 +520,32 @@ TEST_P(FinestraMoviments, TheInsertsConditionIsBuiltInTheExpressionBuilderAndRef
         o.fPosaValorOpcio(QStringLiteral("#expresion#"), QStringLiteral("A_UBICACIO='B02'"));
         return int(mrOk);
     };
-    // The user on the insert's dialog, opened from button A on the code of the last line.
+    // The user on the insert's questions, opened from button A on the code of the last line.
     bool refusadaOberta = false;
     QString condicio;
-    EnObrir<TKDALIR3F> pas([&](TKDALIR3F* d) {
-        EXPECT_EQ(d->Inicial->text(), U("KIT"));
-        EXPECT_EQ(d->Final->text(), U("TUERCA"));
+    EnObrir<TZ72TRARF> pas([&](TZ72TRARF* d) {
+        EXPECT_EQ(Pregunta<tZ72Preg>(d, "Codigo_Articulo_Inicial")->Text(), U("KIT"));
+        EXPECT_EQ(Pregunta<tZ72Preg>(d, "Codigo_Articulo_Final")->Text(), U("TUERCA"));
+        auto* condicions = Pregunta<tZ72EditCondicions>(d, "Expresion_Condiciones");
+        ASSERT_NE(condicions, nullptr);
         EXPECT_TRUE(testsupport::ActivaFinestra(d));
-        d->Condicions->setFocus();
-        QTest::keyClick(d->Condicions, Qt::Key_F3);
+        // F3 on the condition: the window's search button opens the expression builder.
+        condicions->setFocus();
+        d->RefrescaBotonsSegonsPosicio();
+        ASSERT_TRUE(d->BotoF3->isEnabled());
+        d->BotoF3->click();
         EXPECT_EQ(demanat.fBuscaValorOpcio(QStringLiteral("#tablas#")).toString(), U("KDART"));
-        EXPECT_EQ(d->Condicions->text(), U("A_UBICACIO='B02'"));
-        // A condition the grammar refuses is told and the dialog stays open to mend it.
-        d->Condicions->setText(U("1=1; DELETE FROM KDART"));
-        QDialogButtonBox* bb = d->findChild<QDialogButtonBox*>();
-        bb->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(condicions->text(), U("A_UBICACIO='B02'"));
+        condicio = condicions->text();
+        // A condition the grammar refuses is told and the questions stay open to mend it.
+        condicions->setText(U("1=1; DELETE FROM KDART"));
+        d->BotoINT->click();
         refusadaOberta = d->isVisible() && f->Avisos.size() == 1 && f->Avisos[0].contains(U(";"));
         f->Avisos.clear();
-        QTest::mouseClick(d->BotoCondicions, Qt::LeftButton);
-        condicio = d->Condicions->text();
-        bb->button(QDialogButtonBox::Ok)->click();
+        condicions->setText(condicio);
+        d->BotoINT->click();
         if (d->isVisible())
-            d->reject();  // refused again: the test fails below, it does not hang
+            d->BotoESC->click();  // refused again: the test fails below, it does not hang
     });
     f->Reixa->setCurrentCell(0, f->Columna(itCodi));
     ASSERT_EQ(AccioBoto2LinA(f->EstatBarra()), tKDALIRAccio::InsereixArticles);
@@ -522,6 +561,84 @@ TEST_P(FinestraMoviments, TheInsertsConditionIsBuiltInTheExpressionBuilderAndRef
     EXPECT_EQ(f->Reixa->currentRow(), 1);
     EXPECT_EQ(f->Reixa->currentColumn(), f->Columna(itCodi));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_CODIGO IN ('TORN','TUERCA','KIT')").toLongLong(), 3);
+    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+}
+
+// The limits of each order are the framework's prompts, with their search on F3: articles from
+// the lowest to the highest code, sections from the first to the last; only the chosen order's
+// limits show, and the insert takes them.
+TEST_P(FinestraMoviments, TheInsertsLimitsArePromptsStartingOnTheFirstAndLastArticleOrSection)
+{
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (3,'TORNILLERIA',0)");
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (7,'FERRETERIA',0)");
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (12,'VARIOS',0)");
+    Executa("UPDATE KDART SET A_SECCION=3 WHERE A_CODIGO='TORN'");
+    Executa("UPDATE KDART SET A_SECCION=7 WHERE A_CODIGO='TUERCA'");
+    Executa("UPDATE KDART SET A_SECCION=12 WHERE A_CODIGO='KIT'");
+    ASSERT_TRUE(f->Nou());
+    struct Vist {
+        QString tipusArticle, tipusSeccio, primera, ultima, descripcio;
+        bool articlesAbans = false, seccionsAbans = true, articlesDespres = true, seccionsDespres = false;
+        bool ubicacionsDespres = true, f3Article = false, f3Seccio = false;
+    } vist;
+    EnObrir<TZ72TRARF> pas([&](TZ72TRARF* d) {
+        auto* inicial = Pregunta<tZ72Preg>(d, "Codigo_Articulo_Inicial");
+        auto* primera = Pregunta<tZ72Preg>(d, "Primera_Seccion");
+        auto* ultima = Pregunta<tZ72Preg>(d, "Ultima_Seccion");
+        auto* ubicacio = Pregunta<tZ72Edit>(d, "Primera_Ubicacion");
+        auto* ordre = Pregunta<tZ72RadioGroup>(d, "Orden");
+        if (!inicial || !primera || !ultima || !ubicacio || !ordre) {
+            ADD_FAILURE() << "a question is missing";
+            d->BotoESC->click();
+            return;
+        }
+        EXPECT_TRUE(testsupport::ActivaFinestra(d));
+        vist.tipusArticle = QString::number(inicial->Tipus());
+        vist.tipusSeccio = QString::number(primera->Tipus());
+        vist.articlesAbans = inicial->isVisible();
+        vist.seccionsAbans = primera->isVisible();
+        // F3 on an article limit is the article search.
+        inicial->SetFocus();
+        d->RefrescaBotonsSegonsPosicio();
+        vist.f3Article = d->BotoF3->isEnabled() && inicial->RetornaMSG_BUSCAAssociat() > 0;
+        // By section: the section limits show, the first and the last section.
+        ASSERT_NE(ordre->Buttons(2), nullptr);
+        ordre->Buttons(2)->click();
+        QApplication::processEvents();
+        vist.articlesDespres = inicial->isVisible();
+        vist.seccionsDespres = primera->isVisible() && ultima->isVisible();
+        vist.ubicacionsDespres = ubicacio->isVisible();
+        vist.primera = primera->Text().trimmed();
+        vist.ultima = ultima->Text().trimmed();
+        vist.descripcio = primera->TexteDescripcio().trimmed();
+        primera->SetFocus();
+        d->RefrescaBotonsSegonsPosicio();
+        vist.f3Seccio = d->BotoF3->isEnabled() && primera->RetornaMSG_BUSCAAssociat() > 0;
+        // Sections 7 to 12: the nut and the kit, by section.
+        primera->SetText(U("7"));
+        d->BotoINT->click();
+        if (d->isVisible())
+            d->BotoESC->click();
+    });
+    f->Reixa->setCurrentCell(0, f->Columna(itCodi));
+    f->Boto2LinAClick();
+    ASSERT_TRUE(pas.Fet());
+    EXPECT_EQ(vist.tipusArticle, QString::number(tZ72PregKDART));
+    EXPECT_EQ(vist.tipusSeccio, QString::number(tZ72PregKDSEC));
+    EXPECT_TRUE(vist.articlesAbans);
+    EXPECT_FALSE(vist.seccionsAbans);
+    EXPECT_TRUE(vist.f3Article);
+    EXPECT_FALSE(vist.articlesDespres);
+    EXPECT_TRUE(vist.seccionsDespres);
+    EXPECT_FALSE(vist.ubicacionsDespres);
+    EXPECT_EQ(vist.primera, U("3"));
+    EXPECT_EQ(vist.ultima, U("12"));
+    EXPECT_EQ(vist.descripcio, U("TORNILLERIA"));
+    EXPECT_TRUE(vist.f3Seccio);
+    // Sections 7 to 12, in section order: the nut, then the kit.
+    ASSERT_GE(f->Reixa->rowCount(), 2);
+    EXPECT_EQ(f->Cella(0, itCodi), U("TUERCA"));
+    EXPECT_EQ(f->Cella(1, itCodi), U("KIT"));
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
 }
 

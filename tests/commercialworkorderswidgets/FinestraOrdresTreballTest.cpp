@@ -4,6 +4,7 @@
 // fields edited from button 2-line D and saved with the order.
 #include "EmpresaProva.h"
 #include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "KD.Operacions.OrdresTreball.h"
 #include "KD.Operacions.VECL6.h"
 #include "RespostesMissatges.h"
@@ -213,6 +214,131 @@ TEST_P(FinestraOrdresTreball, TheRiskFollowsOnlyTheOrderOnScreenWhenAnotherIsLoa
     f->Boto2LinAClick();
     EXPECT_EQ(f->Store().EstatusOrdre, etOTRLliurada);
     EXPECT_EQ(Riesgo(7), D("72.60"));
+    Tanca(f);
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+}
+
+// The header's tax id, checked as it is left, by the rules of the customer's country (Spain's
+// when the customer names none), and written back normalised.
+TEST_P(FinestraOrdresTreball, TheTaxIdIsCheckedByTheCustomersCountryAndNormalised)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_CL_IVA,C_CODPAIS) "
+            "VALUES (9,'OFICINA LISBOA',0,0,0,'1','A','A','P')");
+    RespostesMissatges missatges;
+    auto* f = detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions());
+    f->show();
+    f->ObraTaules();
+    f->CodiEnter();
+    ASSERT_EQ(f->Estat(), etAlta);
+    ASSERT_EQ(f->NIF->TipusBoto(), TbVerificarNif);
+    struct Cas {
+        const char* nom;
+        qint64 client;
+        const char* text;
+        bool accepta;
+        const char* queda;
+    } casos[] = {
+        {"a blank one passes", 7, "", true, ""},
+        {"a Spanish NIF is upper-cased", 7, "12345678z", true, "12345678Z"},
+        {"a NIE", 7, "x1234567l", true, "X1234567L"},
+        {"a company's CIF", 7, "A58818501", true, "A58818501"},
+        {"a wrong control letter is refused as typed", 7, "12345678A", false, "12345678A"},
+        {"a Portuguese number is no Spanish tax id", 7, "PT501964843", false, "PT501964843"},
+        {"it is one for a customer in Portugal", 9, "PT501964843", true, "PT501964843"},
+        {"a wrong Portuguese check digit", 9, "PT501964842", false, "PT501964842"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->Client->setText(QString::number(c.client));
+        ASSERT_TRUE(f->ClientValida(f->Client->text()));
+        QString t = U(c.text);
+        EXPECT_EQ(f->NIFValida(t, false), c.accepta);
+        EXPECT_EQ(t, U(c.queda));
+        // The field itself, as it is left.
+        f->NIF->setText(U(c.text));
+        EXPECT_EQ(f->NIF->Valida(false), c.accepta);
+        if (c.accepta)
+            EXPECT_EQ(f->NIF->text(), U(c.queda));
+    }
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+
+    // With messages, a Spanish number without its letter is offered the right one; taken, it stays.
+    f->Client->setText(U("7"));
+    ASSERT_TRUE(f->ClientValida(f->Client->text()));
+    QStringList preguntes, avisos;
+    SetQuestionHandler([&preguntes](const QuestionRequest& r) {
+        preguntes << r.text;
+        return int(mrYes);
+    });
+    SetInformationHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    QString t = U("12345678");
+    const bool deixa = f->NIFValida(t, true);
+    // The check button (F3 is no search in the tax id): the check with messages, the field
+    // written back.
+    EXPECT_TRUE(testsupport::ActivaFinestra(f));
+    f->NIF->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->OTRPosicio(), poCampsCapcalera);
+    EXPECT_FALSE(f->BotoF3->isEnabled());
+    f->NIF->setText(U("x1234567l"));
+    ASSERT_NE(f->NIF->Boto(), nullptr);
+    f->NIF->Boto()->click();
+    SetQuestionHandler(nullptr);
+    SetInformationHandler(nullptr);
+    EXPECT_TRUE(deixa);
+    EXPECT_EQ(t, U("12345678Z"));
+    ASSERT_EQ(preguntes.size(), 1);
+    EXPECT_TRUE(preguntes[0].contains(u'Z')) << preguntes[0].toStdString();
+    EXPECT_EQ(f->NIF->text(), U("X1234567L"));
+    EXPECT_EQ(avisos.size(), 1);
+    Tanca(f);
+}
+
+// The company name shows on light red while the customer is blocked by the credit check, for a
+// customer typed and for an order loaded; a cleared window or another customer takes it away.
+TEST_P(FinestraOrdresTreball, TheCompanyNameShowsRedForACustomerBlockedByCredit)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_CL_IVA) "
+            "VALUES (10,'SOBRE EL LIMITE',150,-100,0,'1','A','A')");
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_NUM_VEN,C_TARIFA,C_SER_FAC,C_CL_IVA) "
+            "VALUES (11,'DENTRO DEL LIMITE',50,-100,0,'1','A','A')");
+    RespostesMissatges missatges;
+    const auto vermell = [](TKDOTMF* f) {
+        TColor font = 0, fons = 0;
+        f->Empresa->DonaColors(font, fons);
+        return fons == 13684991;
+    };
+    auto* f = detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions());
+    f->resize(1024, 640);
+    f->show();
+    f->ObraTaules();
+    f->CodiEnter();
+    ASSERT_EQ(f->Estat(), etAlta);
+    EXPECT_FALSE(vermell(f));
+    struct Cas {
+        const char* nom;
+        qint64 client;
+        bool bloquejat;
+    } casos[] = {
+        {"allowed no credit", 8, true},   {"no limit", 7, false},
+        {"risk over its limit", 10, true}, {"risk within its limit", 11, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        f->Client->setText(QString::number(c.client));
+        ASSERT_TRUE(f->ClientValida(f->Client->text()));
+        EXPECT_EQ(f->ClientBloquejatPerCredit(), c.bloquejat);
+        EXPECT_EQ(vermell(f), c.bloquejat);
+    }
+    Tanca(f);
+    // A stored order of the blocked customer, loaded.
+    f = Nova(8, {{"HORA", "1"}});
+    const qint64 numero = TextAEnter64(f->Codi->text());
+    f->PosaTotEnBlanc();
+    EXPECT_FALSE(vermell(f));
+    Carrega(f, numero);
+    EXPECT_TRUE(vermell(f));
+    EXPECT_EQ(f->Empresa->text(), U("SIN CREDITO"));
     Tanca(f);
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
 }

@@ -213,6 +213,22 @@ void EmpresaProva::Executa(const QString& sql, const QVariantMap& parametres)
     c.Commit();
 }
 
+void EmpresaProva::RefusaEsborrar(const QString& parTaula, const QString& parCondicio, const QString& parMissatge)
+{
+    const QString nom = QStringLiteral("T_PROVA_NO_ESBORRA_") + parTaula;
+    const QString text = parMissatge;
+    if (EsMySQL()) {
+        Executa(QStringLiteral("CREATE TRIGGER %1 BEFORE DELETE ON %2 FOR EACH ROW IF (%3) THEN "
+                               "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='%4'; END IF")
+                    .arg(nom, parTaula, parCondicio, text));
+    } else {
+        Executa(QStringLiteral("CREATE EXCEPTION E_PROVA_NO_ESBORRA_%1 '%2'").arg(parTaula, text));
+        Executa(QStringLiteral("CREATE TRIGGER %1 FOR %2 BEFORE DELETE AS BEGIN IF (%3) THEN "
+                               "EXCEPTION E_PROVA_NO_ESBORRA_%2; END")
+                    .arg(nom, parTaula, parCondicio));
+    }
+}
+
 QVariant EmpresaProva::Valor(const QString& sql, const QVariantMap& parametres)
 {
     dal::Query q(Empresa(), sql);

@@ -64,6 +64,9 @@ protected:
     QVariant Valor(const QString& sql, const QVariantMap& parametres = {});
 
     dal::Connection& Empresa() { return context.ConnexioEmpresa(); }
+    // A trigger that makes the engine refuse to delete the rows of parTaula meeting parCondicio
+    // (over the old row, "OLD.COLUMN=..." on either engine) with the error text parMissatge.
+    void RefusaEsborrar(const QString& parTaula, const QString& parCondicio, const QString& parMissatge);
     // Agent 0, which every company made by the program has and a new customer points at
     // (the test company is made without the new-company rows).
     void CreaVenedorZero();

@@ -45,13 +45,13 @@ void tKDStock::ConfiguraColumnes(const tKDReixaStock* parReixa, int parColCodi, 
     fColStStockCanalC4C5OCOS = parColStStockCanalC4C5OCOS;
 }
 
-tKDStockMovimentActiuInfos& tKDStock::Busca(const QString& codi, int magatzem, const QString& partida,
-                                             const QDate& data, int status)
+int tKDStock::Busca(const QString& codi, int magatzem, const QString& partida, const QDate& data, int status)
 {
-    for (tKDStockMovimentActiuInfos& m : Moviments)
-        if (m.Codi == codi && m.Magatzem == magatzem && m.Partida == partida && m.DataStock == data &&
-            m.StatusStock == status)
-            return m;
+    const QString clau = codi + QChar(1) + QString::number(magatzem) + QChar(1) + partida + QChar(1) +
+                         QString::number(data.isValid() ? data.toJulianDay() : 0) + QChar(1) + QString::number(status);
+    const auto trobat = fIndex.constFind(clau);
+    if (trobat != fIndex.constEnd() && *trobat < Moviments.size())
+        return *trobat;
     tKDStockMovimentActiuInfos nou;
     nou.Codi = codi;
     nou.Magatzem = magatzem;
@@ -59,41 +59,56 @@ tKDStockMovimentActiuInfos& tKDStock::Busca(const QString& codi, int magatzem, c
     nou.DataStock = data;
     nou.StatusStock = status;
     Moviments.append(nou);
-    return Moviments.last();
+    fIndex.insert(clau, int(Moviments.size()) - 1);
+    return int(Moviments.size()) - 1;
+}
+
+tKDStock::tAportacions tKDStock::LlegeixFila(const tKDReixaStock& parReixa, int fila, const QString& parCanal,
+                                             int parMagatzemCapcalera, const QDate& parDataStockCapcalera,
+                                             bool multiMagatzem)
+{
+    tAportacions r;
+    auto cella = [&](int col) { return col >= 0 ? parReixa.Cella(col, fila) : QString(); };
+    const QString codi = cella(fColCodi);
+    if (codi.isEmpty() || codi == QLatin1String("0"))
+        return r;
+    int magatzem = 0;
+    if (multiMagatzem)
+        magatzem = fColNumMagatzem >= 0 ? TextAEnter(cella(fColNumMagatzem)) : parMagatzemCapcalera;
+    const QString partida = cella(fColPartides);
+    const int caixes = fColCaixes >= 0 ? TextAEnter(cella(fColCaixes)) : 0;
+    const Money quantitat = TextAMoneda(cella(fColQuantitat));
+    QDate data = parDataStockCapcalera;
+    if (fColFechDoc >= 0 && !cella(fColFechDoc).isEmpty())
+        data = DataDeTextOAvui(cella(fColFechDoc)).date();
+    const int status =
+        DonaStatusStockCanal(parCanal, fColStStockCanalC4C5OCOS >= 0 ? TextAEnter(cella(fColStStockCanalC4C5OCOS)) : 0);
+    auto suma = [&](int mag, Money q) { r.append({Busca(codi, mag, partida, data, status), q, caixes}); };
+    if (parCanal == QLatin1String("MA") && multiMagatzem && fColNumMagatzemDesti >= 0) {
+        suma(1000 + magatzem, -quantitat);
+        suma(TextAEnter(cella(fColNumMagatzemDesti)), quantitat);
+    } else {
+        suma(magatzem, quantitat);
+    }
+    return r;
 }
 
 void tKDStock::LlegeixReixa(const tKDReixaStock& parReixa, const QString& parCanal, int parMagatzemCapcalera,
                             const QDate& parDataStockCapcalera, Destinacio parDestinacio)
 {
     const bool multiMagatzem = MultiMagatzemActiu(ThreadPrincipal());
-    auto cella = [&](int col, int fila) { return col >= 0 ? parReixa.Cella(col, fila) : QString(); };
+    if (parDestinacio == Destinacio::Reixa)
+        fAportacionsReixa.clear();
     for (int fila = 0; fila < parReixa.Files(); ++fila) {
-        const QString codi = cella(fColCodi, fila);
-        if (codi.isEmpty() || codi == QLatin1String("0"))
-            continue;
-        int magatzem = 0;
-        if (multiMagatzem)
-            magatzem = fColNumMagatzem >= 0 ? TextAEnter(cella(fColNumMagatzem, fila)) : parMagatzemCapcalera;
-        const QString partida = cella(fColPartides, fila);
-        const int caixes = fColCaixes >= 0 ? TextAEnter(cella(fColCaixes, fila)) : 0;
-        const Money quantitat = TextAMoneda(cella(fColQuantitat, fila));
-        QDate data = parDataStockCapcalera;
-        if (fColFechDoc >= 0 && !cella(fColFechDoc, fila).isEmpty())
-            data = DataDeTextOAvui(cella(fColFechDoc, fila)).date();
-        const int status = DonaStatusStockCanal(
-            parCanal, fColStStockCanalC4C5OCOS >= 0 ? TextAEnter(cella(fColStStockCanalC4C5OCOS, fila)) : 0);
-        auto suma = [&](int mag, Money q) {
-            tKDStockMovimentActiuInfos& m = Busca(codi, mag, partida, data, status);
+        const tAportacions a = LlegeixFila(parReixa, fila, parCanal, parMagatzemCapcalera, parDataStockCapcalera, multiMagatzem);
+        for (const tAportacio& p : a) {
+            tKDStockMovimentActiuInfos& m = Moviments[p.Moviment];
             tKDStockMovimentActiuInfo& info = parDestinacio == Destinacio::KDLIN ? m.StockKDLIN : m.StockReixa;
-            info.Quantitat += q;
-            info.Caixes += caixes;
-        };
-        if (parCanal == QLatin1String("MA") && multiMagatzem && fColNumMagatzemDesti >= 0) {
-            suma(1000 + magatzem, -quantitat);
-            suma(TextAEnter(cella(fColNumMagatzemDesti, fila)), quantitat);
-        } else {
-            suma(magatzem, quantitat);
+            info.Quantitat += p.Quantitat;
+            info.Caixes += p.Caixes;
         }
+        if (parDestinacio == Destinacio::Reixa)
+            fAportacionsReixa.append(a);
     }
 }
 
@@ -102,7 +117,7 @@ void tKDStock::CarregaKDLIN(const tKDReixaStock& parReixa, const QString& parCan
 {
     Q_UNUSED(parSerie);
     Q_UNUSED(parNumeroDoc);
-    Moviments.clear();
+    PosaStockTotEnBlanc();
     LlegeixReixa(parReixa, parCanal, parMagatzemCapcalera, parDataStockCapcalera, Destinacio::KDLIN);
 }
 
@@ -116,11 +131,49 @@ void tKDStock::Actualitza(const tKDReixaStock& parReixa, const QString& parCanal
                           int parNumeroDoc, int parMagatzemCapcalera, const QDate& parDataStockCapcalera,
                           dal::Transaction* parTransaccio)
 {
-    fSentencies = 0;
     for (tKDStockMovimentActiuInfos& m : Moviments)
         m.StockReixa = tKDStockMovimentActiuInfo();
     LlegeixReixa(parReixa, parCanal, parMagatzemCapcalera, parDataStockCapcalera, Destinacio::Reixa);
+    QList<int> tots;
+    tots.reserve(Moviments.size());
+    for (int i = 0; i < Moviments.size(); ++i)
+        tots.append(i);
+    EscriuPendents(tots, parCanal, parSerie, parNumeroDoc, parTransaccio);
+}
 
+void tKDStock::ActualitzaFila(const tKDReixaStock& parReixa, int parFila, const QString& parCanal,
+                              const QString& parSerie, int parNumeroDoc, int parMagatzemCapcalera,
+                              const QDate& parDataStockCapcalera, dal::Transaction* parTransaccio)
+{
+    if (parFila < 0 || parFila >= parReixa.Files() || fAportacionsReixa.size() != parReixa.Files()) {
+        Actualitza(parReixa, parCanal, parSerie, parNumeroDoc, parMagatzemCapcalera, parDataStockCapcalera, parTransaccio);
+        return;
+    }
+    QList<int> tocats;
+    // The line as it was read last leaves its movements; as it is now, it adds to its own.
+    for (const tAportacio& p : fAportacionsReixa.at(parFila)) {
+        tKDStockMovimentActiuInfo& info = Moviments[p.Moviment].StockReixa;
+        info.Quantitat -= p.Quantitat;
+        info.Caixes -= p.Caixes;
+        tocats.append(p.Moviment);
+    }
+    const tAportacions ara = LlegeixFila(parReixa, parFila, parCanal, parMagatzemCapcalera, parDataStockCapcalera,
+                                         MultiMagatzemActiu(ThreadPrincipal()));
+    for (const tAportacio& p : ara) {
+        tKDStockMovimentActiuInfo& info = Moviments[p.Moviment].StockReixa;
+        info.Quantitat += p.Quantitat;
+        info.Caixes += p.Caixes;
+        if (!tocats.contains(p.Moviment))
+            tocats.append(p.Moviment);
+    }
+    fAportacionsReixa[parFila] = ara;
+    EscriuPendents(tocats, parCanal, parSerie, parNumeroDoc, parTransaccio);
+}
+
+void tKDStock::EscriuPendents(const QList<int>& parIndexs, const QString& parCanal, const QString& parSerie,
+                              int parNumeroDoc, dal::Transaction* parTransaccio)
+{
+    fSentencies = 0;
     static const QString kInsert = QStringLiteral(
         "INSERT INTO KDMOV (O_CANAL,O_SERIE,O_NUM_DOC,O_CODIGO,O_FECH_DOC,O_ALMACEN_E,O_ALMACEN_S,O_PARTIDA,"
         "O_USUARIO,O_CANTIDAD,O_CAJAS,O_ST_STOCK) VALUES (:V1,:V2,:V3,:V4,:V5,:v6,:v7,:v8,:v9,0,0,:v10)");
@@ -130,7 +183,7 @@ void tKDStock::Actualitza(const tKDReixaStock& parReixa, const QString& parCanal
         "(O_USUARIO=:v9)");
     std::unique_ptr<tKDOperacioBD> op;
     QList<std::pair<int, tKDStockMovimentActiuInfo>> escrits;
-    for (int i = 0; i < Moviments.size(); ++i) {
+    for (int i : parIndexs) {
         const tKDStockMovimentActiuInfos& m = Moviments.at(i);
         if (m.StockReixa.Quantitat == m.StockKDLIN.Quantitat + m.StockKDMOV.Quantitat &&
             m.StockKDLIN.Caixes + m.StockKDMOV.Caixes == m.StockReixa.Caixes)

@@ -2,6 +2,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -52,10 +53,21 @@ public:
     void Actualitza(const tKDReixaStock& parReixa, const QString& parCanal, const QString& parSerie,
                     int parNumeroDoc, int parMagatzemCapcalera, const QDate& parDataStockCapcalera,
                     dal::Transaction* parTransaccio = nullptr);
+    // After a change of line parFila alone: only that line is read again and only the pending
+    // rows it touches are written. When the grid's rows are not those of the last reading (lines
+    // added or removed since) the whole grid is read, as Actualitza does.
+    void ActualitzaFila(const tKDReixaStock& parReixa, int parFila, const QString& parCanal, const QString& parSerie,
+                        int parNumeroDoc, int parMagatzemCapcalera, const QDate& parDataStockCapcalera,
+                        dal::Transaction* parTransaccio = nullptr);
     // The document is saved or closed: its pending rows go.
     void Finalitza(const QString& parCanal, const QString& parSerie, int parNumeroDoc,
                    dal::Transaction* parTransaccio = nullptr);
-    void PosaStockTotEnBlanc() { Moviments.clear(); }
+    void PosaStockTotEnBlanc()
+    {
+        Moviments.clear();
+        fIndex.clear();
+        fAportacionsReixa.clear();
+    }
     void PosaKDMOVEnBlanc();
 
     // Statements run by the last Actualitza.
@@ -65,10 +77,25 @@ public:
 
 private:
     enum class Destinacio { KDLIN, Reixa };
+    // What one line adds to one tracked movement (a transfer's line adds to two).
+    struct tAportacio {
+        int Moviment = 0;
+        Money Quantitat;
+        int Caixes = 0;
+    };
+    using tAportacions = QList<tAportacio>;
     void LlegeixReixa(const tKDReixaStock& parReixa, const QString& parCanal, int parMagatzemCapcalera,
                       const QDate& parDataStockCapcalera, Destinacio parDestinacio);
-    tKDStockMovimentActiuInfos& Busca(const QString& codi, int magatzem, const QString& partida, const QDate& data,
-                                      int status);
+    tAportacions LlegeixFila(const tKDReixaStock& parReixa, int parFila, const QString& parCanal,
+                             int parMagatzemCapcalera, const QDate& parDataStockCapcalera, bool parMultiMagatzem);
+    // Writes the pending rows of the tracked movements parIndexs that differ from the grid.
+    void EscriuPendents(const QList<int>& parIndexs, const QString& parCanal, const QString& parSerie,
+                        int parNumeroDoc, dal::Transaction* parTransaccio);
+    // The position of a movement in Moviments, added when new.
+    int Busca(const QString& codi, int magatzem, const QString& partida, const QDate& data, int status);
+
+    QHash<QString, int> fIndex;               // movement key -> position in Moviments
+    QList<tAportacions> fAportacionsReixa;    // per grid line, as at the last reading of the grid
 
     int fColCodi = -1, fColCaixes = -1, fColQuantitat = -1, fColFechDoc = -1, fColNumMagatzem = -1,
         fColNumMagatzemDesti = -1, fColPartides = -1, fColStStockCanalC4C5OCOS = -1;

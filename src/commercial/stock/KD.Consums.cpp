@@ -20,8 +20,6 @@ using consum::Diners;
 using consum::Enter;
 using consum::Falla;
 
-QVariant NullSiBuit(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
-
 // The columns of one stored row, in the order of the insert.
 const char* const ColumnesFila[] = {"L_CANAL",    "L_SERIE",     "L_NUM_DOC",   "L_LINEA",   "L_NUM_ALB",
                                     "L_NUM_CLI",  "L_NUM_PRO",   "L_NUM_PCL",   "L_FECH_DOC", "L_CODIGO",
@@ -223,7 +221,8 @@ tResultatGrava GravaUnCop(dal::Connection& parConnexio, const tKDDocumentConsum&
         ins.SetParam(L("L_NUM_PRO"), QVariant());
         ins.SetParam(L("L_NUM_PCL"), QVariant());
         ins.SetParam(L("L_FECH_DOC"), l.Data.isValid() ? QVariant(l.Data) : QVariant());
-        ins.SetParam(L("L_CODIGO"), NullSiBuit(l.Codi));
+        // A text line (blank code or "0") names no article, as the other documents write it.
+        ins.SetParam(L("L_CODIGO"), EsArticle(l.Codi) ? QVariant(l.Codi.trimmed()) : QVariant());
         ins.SetParam(L("L_DESCRIP"), descripcio);
         ins.SetParam(L("L_CANTIDAD"), QVariant::fromValue(continuacio ? Money() : l.Quantitat));
         ins.SetParam(L("L_P_UNIT"), QVariant::fromValue(continuacio ? Money() : l.Cost));

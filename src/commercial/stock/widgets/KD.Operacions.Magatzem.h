@@ -3,6 +3,7 @@
 #include "KD.Operacions.Magatzem.Botons.h"
 #include "KD.Operacions.Magatzem_B.h"
 #include "Z72.Finestres.h"
+#include "Z72.FinestresDef.Tractament.h"
 
 #include <QDialog>
 #include <QStyledItemDelegate>
@@ -175,26 +176,24 @@ private:
     bool fCelaRefusada = false;     // the last cell validation refused the value
 };
 
-// The insert process's questions: the order, the limits of the range and a condition over the
-// articles (F3 there opens the expression builder on the tables it may name). A condition the
-// expression grammar refuses is told and the dialog stays open.
-class TKDALIR3F : public QDialog {
+// The insert process's questions, on the framework's question dialog: the order (by code,
+// location or section), the range's limits for that order (article prompts starting on the lowest
+// and highest article, location edits, section prompts starting on the first and last section;
+// F3 on a prompt opens its search) and a condition over the articles (F3 there opens the
+// expression builder on the tables it may name). The process only checks the condition: one the
+// expression grammar refuses is told by the window and the questions stay open.
+class TKDALIR3F : public tZ72TrarDef {
     Q_OBJECT
 public:
-    explicit TKDALIR3F(TKDALIR* parFinestra);
-    QButtonGroup* Orden = nullptr;
-    QLineEdit* Inicial = nullptr;
-    QLineEdit* Final = nullptr;
-    tZ72EditCondicions* Condicions = nullptr;
-    QPushButton* BotoCondicions = nullptr;
-    // The answers as the insert takes them.
-    tKDCriteriInsercio Criteri() const;
-    void accept() override;
-
-private:
-    TKDALIR* fFinestra;
-    QString fMinim, fMaxim;
+    explicit TKDALIR3F(QObject* aOwner = nullptr);
+    // The movements window that asks (its settings name the condition's tables).
+    TKDALIR* Finestra = nullptr;
+    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
+    void ExecutaProces(tZ72ParemetresProces& parParametres) override;
+    // The answers as the insert takes them, for the header warehouse parMagatzem.
+    static tKDCriteriInsercio Criteri(const tZ72Opcions& parRespostes, int parMagatzem);
 };
+inline constexpr int AjudaInsercioArticles = 4375;
 
 // Opens a cell's editor: a text holding "_" opens without it, the caret where the first one stood.
 // Cells that may not be edited open no editor, and cells shown as inactive take the inactive

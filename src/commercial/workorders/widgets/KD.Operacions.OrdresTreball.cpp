@@ -13,6 +13,7 @@
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -21,6 +22,8 @@
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
+#include "Z72.Util.ReferenceData.h"
+#include "Z72.Util.TaxId.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -113,6 +116,15 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         e->installEventFilter(this);
         return e;
     };
+    // The framework's typed edits where the window checks or colours the value.
+    const auto editTipat = [this](const char* nom, int longitud, int amplada) {
+        auto* e = new tZ72Edit;
+        e->setObjectName(QString::fromLatin1(nom));
+        e->SetMaxLength(longitud);
+        e->setMaximumWidth(amplada);
+        e->installEventFilter(this);
+        return e;
+    };
     Codi = edit("Codi", 6, 80);
     Article = edit("Article", 13, 130);
     DescArt = edit("DescArt", 30, 260);
@@ -120,11 +132,21 @@ TKDOTMF::TKDOTMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     DataOT = edit("DataOT", 10, 100);
     DataFi = edit("DataFi", 10, 100);
     Client = edit("Client", 7, 80);
-    Empresa = edit("Empresa", 30, 260);
+    Empresa = editTipat("Empresa", 30, 260);
+    // Light red (BGR 13684991) while the customer is blocked by the credit check.
+    Empresa->OnObteColors = [this](tZ72Edit*, TColor&, TColor& fons) {
+        if (fClientBloquejatPerCredit)
+            fons = 13684991;
+    };
     Persona = edit("Persona", 40, 300);
     Domicili = edit("Domicili", 40, 300);
     Localitat = edit("Localitat", 40, 300);
-    NIF = edit("NIF", 14, 130);
+    NIF = editTipat("NIF", 14, 160);
+    NIF->Majuscules = true;
+    NIF->SetTipusBoto(TbVerificarNif);
+    NIF->setMinimumWidth(150);
+    NIF->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) { return NIFValida(parText, parMissatges); };
+    NIF->OnPulsaBusca = [this](tZ72Edit*) { NIFPulsaBusca(); };
     Telefons = edit("Telefons", 22, 180);
     Comentari = edit("Comentari", 35, 300);
     ClauSel = edit("ClauSel", 3, 50);
@@ -297,9 +319,10 @@ void TKDOTMF::PosaTotEnBlanc()
     fLiniesModificades = false;
     fClientCarregat = 0;
     fAcumRisc.clear();
-    for (QLineEdit* e : {Codi, Article, DescArt, NSerieArt, DataOT, DataFi, Client, Empresa, Persona, Domicili, Localitat,
-                         NIF, Telefons, Comentari, ClauSel})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{Codi, Article, DescArt, NSerieArt, DataOT, DataFi, Client, Empresa,
+                                                          Persona, Domicili, Localitat, NIF, Telefons, Comentari, ClauSel})
         e->clear();
+    fClientBloquejatPerCredit = false;
     Desc_Treball->clear();
     CBPresu->setChecked(false);
     TexteEstat->clear();
@@ -424,10 +447,50 @@ bool TKDOTMF::ClientValida(const QString& parText)
     return true;
 }
 
+void TKDOTMF::ComprovaCreditClient(qint64 parClient)
+{
+    fClientBloquejatPerCredit =
+        parClient != 0 && SuperaCreditClientProveidor(int(qAbs(parClient)), L("C"), &fStore->Context());
+    Empresa->update();
+}
+
+QString TKDOTMF::PrefixIvaClient() const
+{
+    const QString pais = fMotor->CacheCLI_PCL_VEN.fBuscaValorOpcio(L("C_CODPAIS")).toString().trimmed();
+    return pais.isEmpty() ? QString() : DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais));
+}
+
+bool TKDOTMF::NIFValida(QString& parText, bool parMissatges)
+{
+    if (!fValidarNIF || parText.trimmed().isEmpty())
+        return true;
+    QString camp = parText;
+    bool valid = false;
+    ValidaNIFPais(parText, camp, PrefixIvaClient(), parMissatges ? 1 : 0, &valid);
+    if (valid)
+        parText = camp;
+    return valid;
+}
+
+void TKDOTMF::NIFPulsaBusca()
+{
+    if (BotoF3 && BotoF3->isVisible() && BotoF3->isEnabled()) {
+        BotoF3->click();
+        return;
+    }
+    QString camp = NIF->text();
+    bool valid = false;
+    ValidaNIFPais(NIF->text(), camp, PrefixIvaClient(), 3, &valid);
+    if (valid)
+        NIF->setText(camp);
+    NIF->setFocus();
+}
+
 void TKDOTMF::CarregaDadesClient(bool parMostraDades)
 {
     const tZ72Opcions& c = fMotor->CacheCLI_PCL_VEN;
     auto t = [&](const char* camp) { return c.fBuscaValorOpcio(L(camp)).toString().trimmed(); };
+    ComprovaCreditClient(c.ExisteixOpcio(L("C_NUMERO")) ? TextAEnter64(t("C_NUMERO")) : 0);
     if (parMostraDades && c.ExisteixOpcio(L("C_NUMERO"))) {
         Empresa->setText(t("C_EMPRESA"));
         Persona->setText(t("C_PERSONA"));
@@ -543,6 +606,7 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
 {
     if (parFila < 0 || parTipus < 0)
         return false;
+    const int files = fLinies.Files();
     while (fLinies.Files() <= parFila)
         fLinies.Afegeix();
     QString valor = parText;
@@ -562,8 +626,9 @@ bool TKDOTMF::EscriuCella(int parFila, int parTipus, const QString& parText)
         fPintant = false;
     }
     CalculaTotals();
+    // One cell of a line that was there, and no line added: only that line's stock changes.
     if (acceptat)
-        ActualitzaStock();
+        ActualitzaStock(fLinies.Files() == files ? parFila : -1);
     return acceptat;
 }
 
@@ -650,6 +715,7 @@ bool TKDOTMF::MouOrdre(tKDOTRMoviment parMoviment)
         AlliberaStockPendent();
         fLinies = linies;
         fMotor->CacheCLI_PCL_VEN = fStore->MatCLI();
+        ComprovaCreditClient(cap.Client);
         fMotor->Client = cap.Client;
         fMotor->Data = cap.Data;
         fMotor->NIvas = fStore->PercentIvas;
@@ -1118,7 +1184,7 @@ void TKDOTMF::CarregaStock()
                          LlegeixDataOrdre(DataOT->text()));
 }
 
-void TKDOTMF::ActualitzaStock()
+void TKDOTMF::ActualitzaStock(int parFila)
 {
     if ((Estat() != etAlta && Estat() != etModificant) || Tancada() || fStore->NomesLectura ||
         !EmpresaConnectada(&fStore->Context()))
@@ -1127,11 +1193,19 @@ void TKDOTMF::ActualitzaStock()
     if (numero <= 0)
         return;
     const QDate data = LlegeixDataOrdre(DataOT->text());
-    PosaEstatStockLiniesOrdreTreball(fLinies, fStore->EstatusOrdre, data);
+    const bool unaFila = parFila >= 0 && parFila < fLinies.Files();
+    if (!unaFila)
+        PosaEstatStockLiniesOrdreTreball(fLinies, fStore->EstatusOrdre, data);
+    else if (FilaOrdreTreballEsReescriu(fLinies, parFila, data))
+        fLinies.PosaCella(otcStStock, parFila,
+                          QString::number(EstatStockFilaOrdreTreball(fLinies, parFila, fStore->EstatusOrdre, data)));
     fNumeroStock = numero;
     fStockPendent = true;
     try {
-        fStocks.Actualitza(fLinies, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
+        if (unaFila)
+            fStocks.ActualitzaFila(fLinies, parFila, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
+        else
+            fStocks.Actualitza(fLinies, L("C5"), L("A"), int(numero), fStore->MagatzemOTR, data);
     } catch (const Exception& e) {
         Missatge(0, QStringLiteral("No se han podido anotar las existencias pendientes de la orden.\n") + e.message());
     }
@@ -1199,6 +1273,10 @@ void TKDOTMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF2].pVisible = true;
         m[tBotoF2].pEnabled = true;
     }
+    // F3 searches the order number, the customer and the articles; elsewhere (the tax id's button
+    // among them) it is off.
+    m[tBotoF3].pEnabled = fOTRPosicio == poCodi || fOTRPosicio == poClient || fOTRPosicio == poAUXCodi ||
+                          fOTRPosicio == poGridCodi;
     m[tBotoF4].pEnabled = Estat() != etBuit;
     m[tBotoANT].pEnabled = Estat() != etBuit && peu && fHiHaAnterior;
     m[tBotoSIG].pEnabled = Estat() != etBuit && peu && fHiHaSeguent;

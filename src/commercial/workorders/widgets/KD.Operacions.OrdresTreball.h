@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 class TZ72SgridPegarF;
+class tZ72Edit;
 class tZ72Separa;
 
 // Where the user is in the work-orders window.
@@ -42,11 +43,11 @@ public:
     QCheckBox* CBPresu = nullptr;
     QLineEdit* DataFi = nullptr;
     QLineEdit* Client = nullptr;
-    QLineEdit* Empresa = nullptr;
+    tZ72Edit* Empresa = nullptr;
     QLineEdit* Persona = nullptr;
     QLineEdit* Domicili = nullptr;
     QLineEdit* Localitat = nullptr;
-    QLineEdit* NIF = nullptr;
+    tZ72Edit* NIF = nullptr;
     QLineEdit* Telefons = nullptr;
     QLineEdit* Comentari = nullptr;
     QLineEdit* ClauSel = nullptr;
@@ -77,6 +78,15 @@ public:
     bool ClientValida(const QString& parText);
     // The header article typed; false when there is no such article.
     bool ArticleValida(const QString& parText);
+    // The tax id leaving its field: checked by the rules of the customer's country (Spain's when
+    // none) and written back normalised; messages offer the right control character. False keeps
+    // the user in the field.
+    bool NIFValida(QString& parText, bool parMissatges);
+    // The tax id's button: the window's search when F3 is enabled there; else the check with
+    // messages on the field's text, the normalised text written back when valid.
+    void NIFPulsaBusca();
+    // The customer of the order is over its credit limit: its company name shows on light red.
+    bool ClientBloquejatPerCredit() const { return fClientBloquejatPerCredit; }
     // A line cell typed (kind of tKDOTRColumna), validated as the grid does; false when refused.
     bool EscriuCella(int parFila, int parTipus, const QString& parText);
     // Enters the line grid (from the selection key, or from the footer to rectify); the summary
@@ -143,6 +153,10 @@ private:
     void PintaFila(int parFila);
     void PreparaReixa();
     void CarregaDadesClient(bool parMostraDades);
+    // Whether customer parClient is blocked by the credit check; repaints the company name.
+    void ComprovaCreditClient(qint64 parClient);
+    // The EU VAT prefix of the customer's country (empty: Spain's rules).
+    QString PrefixIvaClient() const;
     void PreparaAcumulatRisc();
     void PosaPosicio(tKDOTRPosicio parPosicio);
     void AplicaEstatEditors();
@@ -165,8 +179,9 @@ private:
     // After a delivery: the customer's information when the risk is now over the credit limit.
     void AvisaCreditSuperat();
     // After the lines changed (a cell, a line's completion, a paste, summary lines removed): the
-    // pending stock rows of the order follow them, so other workstations see the stock held.
-    void ActualitzaStock();
+    // pending stock rows of the order follow them, so other workstations see the stock held. With
+    // parFila, only that line changed (the others as they were): only its stock is read again.
+    void ActualitzaStock(int parFila = -1);
     // The order is left without saving (another loaded, the window cleared or closed): this user's
     // pending rows of it go.
     void AlliberaStockPendent();
@@ -186,6 +201,8 @@ private:
     bool fMostraPeuGran = false;
     bool fHiHaAnterior = true, fHiHaSeguent = true;
     qint64 fClientCarregat = 0;
+    bool fValidarNIF = true;
+    bool fClientBloquejatPerCredit = false;
     // The stock of the order's lines as stored, and the pending rows kept while it is edited
     // (under fNumeroStock).
     tKDStock fStocks;
