@@ -28,6 +28,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -431,7 +432,11 @@ static void EsperaQueEsVegi(QWidget& parFinestra) {
 
 bool ExecutaOperacioEnProcesAmbOpcions(const QVariant& parTitol, const QVariant& parDescripcio, int parBotons,
                                        const tZ72Opcions& parOpcions, const std::function<void(TZ72OENPRF&)>& parOperacio) {
+    // Owned by the window the work was asked from; a window already closed (hidden, waiting to be
+    // deleted) owns nothing, since its deletion would take this one with it.
     QWidget* pare = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (pare != nullptr && !pare->isVisible())
+        pare = nullptr;
     auto* f = new TZ72OENPRF(pare);
     Pila().append(f);
     f->Opcions = parOpcions;
@@ -458,11 +463,14 @@ bool ExecutaOperacioEnProcesAmbOpcions(const QVariant& parTitol, const QVariant&
         if (f->y() != kFora && f->DtInicial.msecsTo(QTime::currentTime()) > 15552) QApplication::beep();
         f->Texto->clear();
     });
+    // The window that owned it may go while the loop runs (a window closed and deleted later),
+    // taking this one with it: then it is neither read nor deleted again.
+    QPointer<TZ72OENPRF> viva(f);
     f->exec();
     QCoreApplication::processEvents();
-    const bool r = !f->PolsatCancelar;
     Pila().removeAll(f);
-    delete f;
+    const bool r = viva && !viva->PolsatCancelar;
+    delete viva.data();
     if (error) std::rethrow_exception(error);
     return r;
 }
