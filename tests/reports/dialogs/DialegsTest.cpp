@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
@@ -379,6 +380,29 @@ TEST(DialegsLlistats, TheOperationWindowIsShownOverTheDialogBeforeTheWork) {
     EXPECT_TRUE(exposada);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(pare);
+}
+
+// A window closed just before the work (hidden, its deletion posted) may still count as the active
+// one: the operation window is not given to it, so its deletion does not take the operation
+// window along while the operation ends.
+TEST(DialegsLlistats, AnOperationAfterAWindowClosedEndsWhole) {
+    auto* tancada = new QDialog;
+    tancada->show();
+    tancada->hide();
+    QApplication::setActiveWindow(tancada);
+    ASSERT_EQ(QApplication::activeWindow(), tancada);
+    tancada->deleteLater();
+    QPointer<QDialog> vigia(tancada);
+    bool feta = false, pare = true;
+    const bool r = ExecutaOperacioEnProcesLlistats(QStringLiteral("Informe"), QVariant(), 0, [&](TZ72OENPRF& f) {
+        pare = f.parentWidget() != nullptr;
+        feta = true;
+    });
+    EXPECT_TRUE(r);
+    EXPECT_TRUE(feta);
+    EXPECT_FALSE(pare);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull());
 }
 
 TEST(DialegsLlistats, OperationWindowsNestCancelAndHide) {
