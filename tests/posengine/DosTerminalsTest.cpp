@@ -3,7 +3,9 @@
 // decides), and one bills a table while the other has it open (the other is told on acting).
 #include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
+#include "PlantillaEmpresa.h"
 #include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 #include "VendaTPVProva.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Core.BDLock.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -221,7 +224,7 @@ TEST_P(DosTerminals, ALockHeldAcrossALostConnectionStillRefusesTheOtherWorkstati
 
 EMPRESA_PROVA_SERVIDORS(DosTerminals);
 
-// A Firebird server of the test's own that the test restarts, with the company moved onto it.
+// A server of the test's own that the test restarts, with the common database and the company on it.
 class ReiniciServidor : public DosTerminals {};
 
 // The server restarts while table 11 is open and locked here: every session on it goes, and with
@@ -231,35 +234,54 @@ class ReiniciServidor : public DosTerminals {};
 // stored.
 TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLineStored)
 {
-    if (!testsupport::ServidorFirebirdPropi::Disponible()) {
+    if (EsMySQL() ? !testsupport::ServidorMariaDBPropi::Disponible() : !testsupport::ServidorFirebirdPropi::Disponible()) {
         if (testsupport::UnderCI())
-            FAIL() << "no Firebird server binaries";
-        GTEST_SKIP() << "no Firebird server binaries";
+            FAIL() << "no database server binaries";
+        GTEST_SKIP() << "no database server binaries";
     }
     QElapsedTimer rellotge;
     rellotge.start();
-    const QString usuari = testsupport::TestServer(S("QUORVA_TEST_FB_USER"));
-    const QString clau = testsupport::TestServer(S("QUORVA_TEST_FB_PASSWORD"));
-    testsupport::ServidorFirebirdPropi servidor(clau);
-    ASSERT_TRUE(servidor.Arrenca()) << servidor.Error().toStdString();
+    const QString variable = EsMySQL() ? S("QUORVA_TEST_MYSQL") : S("QUORVA_TEST_FB");
+    const QString usuari = testsupport::TestServer(variable + S("_USER"));
+    const QString clau = testsupport::TestServer(variable + S("_PASSWORD"));
+    std::optional<testsupport::ServidorFirebirdPropi> firebird;
+    std::optional<testsupport::ServidorMariaDBPropi> mariadb;
+    if (EsMySQL()) {
+        mariadb.emplace(usuari, clau);
+        ASSERT_TRUE(mariadb->Arrenca()) << mariadb->Error().toStdString();
+    } else {
+        firebird.emplace(clau);
+        ASSERT_TRUE(firebird->Arrenca()) << firebird->Error().toStdString();
+    }
     const qint64 arrencada = rellotge.elapsed();
-    // The common database and the company move to it: closed on the shared server first, which lets
-    // go of a file once its last session has left (until then no other server opens it).
+    const QString directe = context.IPServidor;
     fDades.reset();
     context.TancaBDEmpresa();
     context.TancaBDComu();
-    context.IPServidor = ComposaIPServidor(servidor.Adreca(), usuari, clau);
-    QDeadlineTimer limit(std::chrono::seconds(30));
-    while (!context.ObraBDComu())
-        ASSERT_FALSE(limit.hasExpired()) << context.ConnexioComu().LastError().message.toStdString();
-    while (!context.ObraBDEmpresa(S("2026"), S("0001")))
-        ASSERT_FALSE(limit.hasExpired()) << Empresa().LastError().message.toStdString();
     const auto tanca = qScopeGuard([&] {
         estacions.clear();
         fDades.reset();
         context.TancaBDEmpresa();
         context.TancaBDComu();
+        context.IPServidor = directe;
     });
+    if (EsMySQL()) {
+        // MariaDB: the installation and the company made anew on it, under the test's prefix.
+        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + mariadb->Adreca(), usuari, clau);
+        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
+        ASSERT_TRUE(empresaprova::CreaEmpresaDeZero(context)) << Empresa().LastError().message.toStdString();
+        ASSERT_NO_FATAL_FAILURE(CreaMestres());
+    } else {
+        // Firebird: the files move to it, closed on the shared server first, which lets go of a
+        // file once its last session has left (until then no other server opens it).
+        context.IPServidor = ComposaIPServidor(firebird->Adreca(), usuari, clau);
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        while (!context.ObraBDComu())
+            ASSERT_FALSE(limit.hasExpired()) << context.ConnexioComu().LastError().message.toStdString();
+        while (!context.ObraBDEmpresa(S("2026"), S("0001")))
+            ASSERT_FALSE(limit.hasExpired()) << Empresa().LastError().message.toStdString();
+    }
+    const qint64 preparada = rellotge.elapsed();
 
     NouModel();
     m().pTaula = S("11");
@@ -272,7 +294,8 @@ TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLine
     ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
 
     rellotge.restart();
-    ASSERT_TRUE(servidor.Reinicia()) << servidor.Error().toStdString();
+    ASSERT_TRUE(EsMySQL() ? mariadb->Reinicia() : firebird->Reinicia())
+        << (EsMySQL() ? mariadb->Error() : firebird->Error()).toStdString();
     const qint64 reinici = rellotge.elapsed();
 
     // The next line: typed and parked, which meets the closed connection.
@@ -314,9 +337,10 @@ TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLine
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=11")), 2);
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=11")), 1);
     m().DesBloquejaPerDocumentAparcat();
-    std::cout << "private Firebird server: first start " << arrencada << " ms, restart " << reinici << " ms\n";
+    std::cout << "server of the test's own: first start " << arrencada << " ms, with the company on it "
+              << preparada << " ms, restart " << reinici << " ms\n";
 }
 
-EMPRESA_PROVA_NOMES(ReiniciServidor, empresaprova::Motor::FirebirdServidor);
+EMPRESA_PROVA_SERVIDORS(ReiniciServidor);
 
 }  // namespace
