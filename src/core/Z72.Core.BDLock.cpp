@@ -9,9 +9,11 @@
 #include "Z72.Util.Opcions.h"
 #include "Z72.Util.Text.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QThread>
 
 #include <exception>
 
@@ -132,13 +134,100 @@ bool tZ72BDLock::Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseD
     fNomTaula = parTipusBaseDades == tZ72BD_Empresa ? Principal().Identitat().Programa2 + QStringLiteral("BLQ")
                                                     : QStringLiteral("BLQ");
     dal::Connection& connexio = Connexio(parTipusBaseDades);
-    const bool pres = Principal().Engine == te_MySql ? Get_LockMySQL(connexio, parId, parDadesInfoBloqueigPADURE)
-                                                     : Get_LockFireBird(connexio, parId, parDadesInfoBloqueigPADURE);
+    bool pres = Pren(connexio, parId, parDadesInfoBloqueigPADURE);
+    if (!pres && fIdAnterior == parId && fTipusAnterior == parTipusBaseDades && fAnterior.Sessio >= 0) {
+        // The session this object held the lock on before may still be on the server, holding it
+        // (ended by an administrator but not gone yet, or cut off by the network): that is no
+        // other workstation. It is ended, or where the login may not, waited for.
+        QDeadlineTimer limit(LimitSessioAnterior);
+        bool acabada = false;
+        while (!pres && SessioAnteriorElTe(connexio, parId)) {
+            if (!acabada) {
+                AcabaSessioAnterior(connexio);
+                acabada = true;
+            }
+            if (limit.hasExpired())
+                break;
+            QThread::msleep(20);
+            pres = Pren(connexio, parId, parDadesInfoBloqueigPADURE);
+        }
+        // Gone between the last attempt and the question: once more.
+        if (!pres && acabada && !limit.hasExpired())
+            pres = Pren(connexio, parId, parDadesInfoBloqueigPADURE);
+    }
     if (pres) {
         fDadesInfo = parDadesInfoBloqueigPADURE;
         gBloquejosPresos.insert(this);
+        fIdAnterior.clear();
+        fAnterior = tSessio();
     }
     return pres;
+}
+
+bool tZ72BDLock::Pren(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo)
+{
+    return Principal().Engine == te_MySql ? Get_LockMySQL(parConnexio, parId, parDadesInfo)
+                                          : Get_LockFireBird(parConnexio, parId, parDadesInfo);
+}
+
+bool tZ72BDLock::SessioAnteriorElTe(dal::Connection& parConnexio, const QString& parId)
+{
+    if (!parConnexio.Connected())
+        return false;
+    if (Principal().Engine == te_MySql) {
+        // The holder's session number, this one's, and when the server started: numbers start
+        // again with a restarted server, where another workstation's session may have ours.
+        dal::Query q(parConnexio, QStringLiteral("SELECT IS_USED_LOCK(:id), CONNECTION_ID(), UNIX_TIMESTAMP() - "
+                                                 "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                                                 "WHERE VARIABLE_NAME = 'UPTIME')"));
+        q.SetParam(QStringLiteral("id"), DonaNomBloqueig(parId, fTipusAnterior));
+        if (!q.Open() || q.Eof() || q.IsNull(0) || q.IsNull(2))
+            return false;
+        const qint64 titular = q.Value(0).toLongLong();
+        // One second for the two clocks' rounding.
+        return titular == fAnterior.Sessio && titular != q.Value(1).toLongLong()
+               && q.Value(2).toLongLong() <= fAnterior.Instant + 1;
+    }
+    // Firebird: the row stays locked while the transaction that locked it is listed (started,
+    // whatever its MON$STATE says of a statement running), and only the session that took it can
+    // end it. Numbers of sessions and transactions are never reused
+    // by a database. The monitoring tables are read in a transaction of their own, as each
+    // transaction sees them as they were when it first read them.
+    dal::Transaction t(parConnexio, OpcionsSenseEspera());
+    qint64 n = 0;
+    {
+        dal::Query q(parConnexio,
+                     QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = :T "
+                                    "AND MON$ATTACHMENT_ID = :A AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                     &t);
+        q.SetParam(QStringLiteral("T"), fAnterior.Transaccio);
+        q.SetParam(QStringLiteral("A"), fAnterior.Sessio);
+        if (q.Open() && !q.Eof())
+            n = q.Value(0).toLongLong();
+    }
+    t.Commit();
+    return n > 0;
+}
+
+bool tZ72BDLock::AcabaSessioAnterior(dal::Connection& parConnexio)
+{
+    if (Principal().Engine == te_MySql)
+        return parConnexio.ExecSQL(QStringLiteral("KILL CONNECTION ") + QString::number(fAnterior.Sessio));
+    dal::Transaction t(parConnexio, OpcionsSenseEspera());
+    const bool ok = parConnexio.ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :A "
+                                                       "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+                                        {{QStringLiteral("A"), fAnterior.Sessio}}, &t);
+    return ok ? t.Commit() : (t.Rollback(), false);
+}
+
+void tZ72BDLock::RecordaAnterior()
+{
+    if (!fLockedID.isEmpty()) {
+        fIdAnterior = fLockedID;
+        fTipusAnterior = fTipusBaseDades;
+        fAnterior = fSessio;
+    }
+    fSessio = tSessio();
 }
 
 QStringList tZ72BDLock::ReprenBloquejos()
@@ -177,7 +266,7 @@ bool tZ72BDLock::Get_LockMySQL(dal::Connection& parConnexio, const QString& parI
         return false;
     bool pres = false;
     {
-        dal::Query query(parConnexio, QStringLiteral("SELECT GET_LOCK(:id,0)"));
+        dal::Query query(parConnexio, QStringLiteral("SELECT GET_LOCK(:id,0), CONNECTION_ID(), UNIX_TIMESTAMP()"));
         query.SetParam(QStringLiteral("id"), nom);
         if (!query.Open()) {
             AlliberaNom(nom);
@@ -185,6 +274,8 @@ bool tZ72BDLock::Get_LockMySQL(dal::Connection& parConnexio, const QString& parI
         }
         // 1: taken; 0: held by another session; null: error on the server.
         pres = !query.Eof() && !query.IsNull(0) && query.Value(0).toInt() == 1;
+        if (pres)
+            fSessio = {query.Value(1).toLongLong(), -1, query.Value(2).toLongLong()};
     }
     if (!pres) {
         AlliberaNom(nom);
@@ -232,6 +323,12 @@ bool tZ72BDLock::Get_LockFireBird(dal::Connection& parConnexio, const QString& p
         return false;
     }
     fLockedID = parId;
+    {
+        dal::Query q(parConnexio, QStringLiteral("SELECT CURRENT_CONNECTION, CURRENT_TRANSACTION FROM RDB$DATABASE"),
+                     fTransaction.get());
+        if (q.Open() && !q.Eof())
+            fSessio = {q.Value(0).toLongLong(), q.Value(1).toLongLong(), -1};
+    }
     if (fTipusBaseDades == tZ72BD_Empresa && Principal().Identitat().Programa2 == QLatin1String("KD")
         && parDadesInfo != QString(SenseInfoBloqueig)) {
         // Committed at once, so that other workstations can read the holder while the lock row
@@ -299,6 +396,7 @@ bool tZ72BDLock::HiHaAlgunBloqueig()
 
 void tZ72BDLock::OblidaBloqueig()
 {
+    RecordaAnterior();
     gBloquejosPresos.remove(this);
     fTransaction.reset();
     fLockedID.clear();
@@ -312,6 +410,9 @@ void tZ72BDLock::Release_Lock()
     gBloquejosPresos.remove(this);
     if (fLockedID.isEmpty() && !fTransaction)
         return;
+    // Kept until the server answers that the lock is free: when it cannot, the session that
+    // held it may still be there, holding it.
+    RecordaAnterior();
     dal::Connection& connexio = Connexio(fTipusBaseDades);
     const QString id = fLockedID;
     const bool ambFilaTitular = fTipusBaseDades == tZ72BD_Empresa
@@ -330,7 +431,11 @@ void tZ72BDLock::Release_Lock()
                                     &connexio);
         dal::Query query(connexio, QStringLiteral("SELECT RELEASE_LOCK(:id)"));
         query.SetParam(QStringLiteral("id"), nom.isEmpty() ? DonaNomBloqueig(id, fTipusBaseDades) : nom);
-        if (!query.Open() && !ConnexioPerduda(connexio, query.LastError()))
+        if (query.Open()) {
+            fIdAnterior.clear();
+            return;
+        }
+        if (!ConnexioPerduda(connexio, query.LastError()))
             throw Exception(query.LastError().message);
         return;
     }
@@ -349,6 +454,10 @@ void tZ72BDLock::Release_Lock()
     ExecutaSQLAmbParametresTransaccio(
         transaccio.get(), {QStringLiteral("DELETE FROM ") + fNomTaula + QStringLiteral(" WHERE (B_ID=:id) OR (B_ID=:id2)")},
         parametres, &connexio);
-    if (!transaccio->Commit() && !ConnexioPerduda(connexio, transaccio->LastError()))
+    if (transaccio->Commit()) {
+        fIdAnterior.clear();
+        return;
+    }
+    if (!ConnexioPerduda(connexio, transaccio->LastError()))
         throw Exception(transaccio->LastError().message);
 }

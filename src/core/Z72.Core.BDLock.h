@@ -19,6 +19,10 @@ class Transaction;
 // most one lock, and two objects of one process never hold the same lock. Firebird keeps a row of the lock table locked by an open NO WAIT transaction;
 // MySQL takes a server-wide named lock (GET_LOCK) and writes the holder in a row. All work goes
 // through the main thread's connections (GLOB().ThreadPrincipal); use it from the main thread.
+// The server session that took the lock is kept with it. A session ended by an administrator or
+// cut off by the network may stay on the server for a while and keep what it held: when taking a
+// lock again fails and its holder is this object's own earlier session, that session is ended
+// (or, where the login may not, left to go) and the lock taken again, within a bound.
 class tZ72BDLock : public QObject {
 public:
     explicit tZ72BDLock(QObject* aOwner = nullptr);
@@ -30,7 +34,9 @@ public:
     // Takes the lock parId (at most 16 characters; 15 when a holder is recorded) of a company or
     // program-common database; parDadesInfoBloqueigPADURE is the holder recorded with a company
     // lock (the user code), or the one-character text of code 1 for none. False when another
-    // holds it or this object already holds a lock. True without holding anything for a
+    // holds it or this object already holds a lock. Where this object held parId last on a server
+    // session that still holds it, that session is ended and the lock taken (see the class
+    // comment); false when it has not let go within LimitSessioAnterior. True without holding anything for a
     // program-common lock while an add-on program runs. Raises Exception for another database
     // kind and, on MySQL, when the lock query fails (a lost connection among others).
     bool Get_Lock(const QString& parId, tZ72TipusBaseDades parTipusBaseDades, const QString& parDadesInfoBloqueigPADURE);
@@ -61,7 +67,27 @@ public:
     // carries database prefixes (installations sharing one MySQL server) puts them in front.
     static QString DonaNomBloqueig(const QString& parId, tZ72TipusBaseDades parTipusBaseDades);
 
+    // The server session that took the lock held (CONNECTION_ID() on MySQL, CURRENT_CONNECTION on
+    // Firebird); -1 when none is held or it could not be read.
+    qint64 SessioServidor() const { return fSessio.Sessio; }
+    // How long taking a lock again waits for an earlier session of this object to let it go.
+    static inline int LimitSessioAnterior = 10000;  // milliseconds
+
 private:
+    // A server session that took a lock.
+    struct tSessio {
+        qint64 Sessio = -1;      // CONNECTION_ID() / CURRENT_CONNECTION
+        qint64 Transaccio = -1;  // Firebird: the lock transaction (CURRENT_TRANSACTION)
+        qint64 Instant = -1;     // MySQL: the server's clock then (UNIX_TIMESTAMP()), to tell a restart since
+    };
+    bool Pren(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo);
+    // Whether the lock parId is held now by this object's earlier session fAnterior (never the
+    // connection's current one).
+    bool SessioAnteriorElTe(dal::Connection& parConnexio, const QString& parId);
+    // Ends the earlier session fAnterior as an administrator would; false when refused.
+    bool AcabaSessioAnterior(dal::Connection& parConnexio);
+    void RecordaAnterior();
+
     static bool SenseBloqueigComu(tZ72TipusBaseDades parTipusBaseDades);
     static dal::Connection& Connexio(tZ72TipusBaseDades parTipusBaseDades);
     bool Get_LockMySQL(dal::Connection& parConnexio, const QString& parId, const QString& parDadesInfo);
@@ -74,4 +100,9 @@ private:
     std::unique_ptr<dal::Transaction> fTransaction;
     QString fNomTaula;
     tZ72TipusBaseDades fTipusBaseDades = tZ72BD_Empresa;
+    tSessio fSessio;  // the session of the lock held
+    // The lock this object held last and the session that held it, once dropped or released.
+    QString fIdAnterior;
+    tZ72TipusBaseDades fTipusAnterior = tZ72BD_Empresa;
+    tSessio fAnterior;
 };

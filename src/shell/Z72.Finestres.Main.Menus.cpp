@@ -555,21 +555,35 @@ void TZ72MainF::ClicBotoInici()
     const QString columna = jovraste ? QStringLiteral("U_ICONOS_M") : QStringLiteral("U_ICONOS");
     tZ72Opcions parametres;
     parametres.fPosaValorOpcio(QStringLiteral("USU"), d->Principal->LUsuari().toUpper());
+    QVariant desat;
     try {
         tZ72ArrayOfVariant fila;
         DonaPrimeraFilaAmbParametres(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM USUARIOS WHERE U_CODIGO=:USU"),
                                      parametres, &d->Principal->ConnexioComu(), fila);
-        if (!fila.isEmpty() && !fila.at(0).isNull() && !fila.at(0).toString().isEmpty())
-            text = fila.at(0).toString();
+        if (!fila.isEmpty())
+            desat = fila.at(0).isValid() ? fila.at(0) : QVariant(QString());
     } catch (...) {
         // Without the stored text the default one chooses.
     }
-    const int inici = NumeroDeText(text, 1);
-    if (inici < 1 || inici > 8 || text.left(2) != QStringLiteral("%1").arg(inici, 2, 10, QChar(u'0')))
+    const int boto = BotoInici(desat, text);
+    if (boto == 0)
         return;
-    tZ72SpeedButton* b = BotoFuncio(inici + 4);
+    tZ72SpeedButton* b = BotoFuncio(boto);
     if (b && b->isEnabled() && DonaTag(b) != 1016)
         b->click();
+}
+
+int TZ72MainF::BotoInici(const QVariant& parDesat, const QString& parDefecte)
+{
+    // The stored text chooses, an empty one too: MySQL hands back an empty CHAR that Firebird pads
+    // with blanks, and both mean no start window.
+    QString text = parDefecte;
+    if (parDesat.isValid())
+        text = parDesat.isNull() || EsVariantNull(parDesat) ? QString() : parDesat.toString().trimmed();
+    const int inici = NumeroDeText(text, 1);
+    if (inici < 1 || inici > 8 || text.left(2) != QStringLiteral("%1").arg(inici, 2, 10, QChar(u'0')))
+        return 0;
+    return inici + 4;
 }
 
 // ---- Rights ----

@@ -45,6 +45,10 @@ public:
     virtual void OnObteDefinicionsIconesBotonsPrograma(QString& parTextDefecte,
                                                        tZ72ArrayDeficinioIconos& parDefinicions) const;
     static QString CarregaIconesiShortCuts(const QString& parTextUsuari, QWidget* parForm);
+    // The speed button (5 to 12) that opens the user's start window, chosen by the first two
+    // characters ("01" to "08") of the user's stored button text parDesat as read (an invalid
+    // variant when it could not be read: the default text parDefecte chooses); 0 for none.
+    static int BotoInici(const QVariant& parDesat, const QString& parDefecte);
 
     // Menu building by operation code: caption DonaTextIdioma(code), QAction::data() = code (the
     // tag), objectName = parNom (the design name) when given. A null handler gives an item that

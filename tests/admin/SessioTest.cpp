@@ -1,13 +1,17 @@
 #include "EmpresaProva.h"
+#include "ReleTCP.h"
 #include "TestSupport.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.ServerSettings.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Clau.h"
 #include "Z72.Util.Secrets.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -384,12 +388,9 @@ TEST_P(SessioServidor, ALostConnectionWhileTheFirstPasswordIsTypedIsSaidAndMende
                 return !respostes.isEmpty() && respostes.takeFirst();
             };
         HooksSessio().DemanaClauNova = [&](const QString&, const QString&) {
-            // The session ends while the dialog is open.
-            const bool ok = EsMySQL() ? vigia.ExecSQL("KILL " + QString::number(sessio))
-                                      : vigia.ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID",
-                                                      {{"ID", sessio}});
-            EXPECT_TRUE(ok) << vigia.LastError().message.toStdString();
-            vigia.Commit();
+            // The session ends while the dialog is open; the password is typed once the server has
+            // let it go (the server ends it asynchronously, and the user's lock goes with it).
+            empresaprova::AcabaSessio(vigia, sessio, EsMySQL());
             return QStringLiteral("nova-clau");
         };
 
@@ -461,6 +462,95 @@ TEST_P(SessioServidor, LocksLostWithTheConnectionAreTakenAgainOrTheirOwnerTold)
     EXPECT_EQ(lliure.Get_QuiBloqueja("cap=901", tZ72BD_Empresa).trimmed(), "ANA");
 
     lliure.Release_Lock();
+}
+
+// The network between this workstation and the server drops: the workstation's connections are
+// gone, but the server keeps their sessions and what they hold, as it does until it notices. The
+// person connects again: every lock comes back from this workstation's own old sessions, which
+// the program ends; none is said to be another terminal's, and the other workstation is refused
+// them.
+TEST_P(SessioServidor, LocksStillHeldByThisWorkstationsOldSessionsAreTakenBack)
+{
+    // The test server reached through a relay that stands in for the network.
+    const QString servidor = testsupport::TestServer(EsMySQL() ? "QUORVA_TEST_MYSQL" : "QUORVA_TEST_FB");
+    const QString prefix = EsMySQL() ? "QUORVA_TEST_MYSQL" : "QUORVA_TEST_FB";
+    testsupport::ReleTCP rele(servidor.section(EsMySQL() ? ':' : '/', 1).toInt());
+    ASSERT_GT(rele.Port(), 0);
+    const QString directe = context.IPServidor;
+    const QString perRele = EsMySQL() ? fPrefixMySQL + "#127.0.0.1:" + QString::number(rele.Port())
+                                      : "127.0.0.1/" + QString::number(rele.Port());
+    context.IPServidor = ComposaIPServidor(perRele, testsupport::TestServer(prefix + "_USER"),
+                                           testsupport::TestServer(prefix + "_PASSWORD"));
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    ASSERT_TRUE(context.ObraBDComu()) << comu().LastError().message.toStdString();
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001")) << Empresa().LastError().message.toStdString();
+
+    // The user logged in, and table 903's document open.
+    tZ72BDLock& usuari = *glob->LockUsuariPerThreadPrincipal;
+    ASSERT_TRUE(usuari.Get_Lock(DonaIdBloqueigUsuari("X"), tZ72BD_ComuPrograma, QString(QChar(1))));
+    tZ72BDLock taula;
+    QStringList perduts;
+    taula.OnPerdut = [&](const QString& id) { perduts << id; };
+    ASSERT_TRUE(taula.Get_Lock("cap=903", tZ72BD_Empresa, "ANA"));
+    const qint64 sessioTaula = taula.SessioServidor(), sessioUsuari = usuari.SessioServidor();
+    ASSERT_GT(sessioTaula, 0);
+    ASSERT_GT(sessioUsuari, 0);
+
+    rele.Talla();
+    EXPECT_FALSE(Empresa().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
+    EXPECT_FALSE(comu().ExecSQL(EsMySQL() ? "SELECT 1" : "SELECT 1 FROM RDB$DATABASE"));
+    ASSERT_TRUE(ConnexioSessioTancada());
+    // The other workstation, on a link of its own opened since, and a look at the common database
+    // (a Firebird session is numbered within its database).
+    empresaprova::AltraEstacio altre(Empresa());
+    dal::Connection vigiaComu;
+    vigiaComu.Params() = comu().Params();
+    ASSERT_TRUE(vigiaComu.Open()) << vigiaComu.LastError().message.toStdString();
+    const auto llistada = [&](dal::Connection& c, qint64 sessio) {
+        qint64 n = -1;
+        {
+            dal::Query q(c, EsMySQL() ? "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :A"
+                                      : "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :A");
+            q.SetParam("A", sessio);
+            if (q.Open())
+                n = q.Value(0).toLongLong();
+        }
+        c.Commit();
+        return n;
+    };
+    const auto sessions = [&] { return llistada(altre.Connexio(), sessioTaula) + llistada(vigiaComu, sessioUsuari); };
+    // The old sessions are still on the server, holding the table.
+    EXPECT_EQ(sessions(), 2);
+    EXPECT_FALSE(altre.PrenBloqueig("cap=903"));
+
+    HooksSessio() = tZ72HooksSessio();
+    HooksSessio().PreguntaReconnecta = [](const QString&) { return true; };
+    QString motiu;
+    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
+    HooksSessio() = tZ72HooksSessio();
+
+    EXPECT_TRUE(perduts.isEmpty()) << perduts.join(',').toStdString();
+    EXPECT_TRUE(taula.HiHaAlgunBloqueig());
+    EXPECT_EQ(taula.LockedID(), "cap=903");
+    EXPECT_TRUE(usuari.HiHaAlgunBloqueig());
+    EXPECT_NE(taula.SessioServidor(), sessioTaula);
+    // The program ended both old sessions (the server lists an ended one a moment longer).
+    QDeadlineTimer limit(std::chrono::seconds(30));
+    while (sessions() != 0 && !limit.hasExpired())
+        QThread::msleep(20);
+    EXPECT_EQ(sessions(), 0);
+    EXPECT_FALSE(altre.PrenBloqueig("cap=903"));
+    EXPECT_EQ(taula.Get_QuiBloqueja("cap=903", tZ72BD_Empresa).trimmed(), "ANA");
+
+    // Back on the server directly for the fixture's clean-up.
+    taula.Release_Lock();
+    usuari.Release_Lock();
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    context.IPServidor = directe;
+    ASSERT_TRUE(context.ObraBDComu());
+    ASSERT_TRUE(context.ObraBDEmpresa("2026", "0001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servidors, SessioServidor,

@@ -1,6 +1,7 @@
-// Two tills of one restaurant on one Firebird server, as a site sets them up: two program processes,
-// each with its own install folder and a "SERVIDOR.INI" written by hand that names the server, its
-// login (the password as typed) and the same "carpeta". The first till makes the installation and
+// Two tills of one restaurant on one data server, as a site sets them up: two program processes,
+// each with its own install folder and a "SERVIDOR.INI" written by hand that names the server and its
+// login (the password as typed): on a Firebird server the same "carpeta", on a MariaDB server the
+// same database prefix before "#". The first till makes the installation and
 // opens table 1; the second, started through the same start-up by a user of its own, is refused the
 // table with the first till's user named; once the first till parks it, the second takes it with the
 // first till's line, adds its own and parks it.
@@ -31,8 +32,12 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <optional>
 
 using namespace journey;
 
@@ -64,7 +69,8 @@ bool Mestres()
 {
     tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
     dal::Connection& c = context.ConnexioEmpresa();
-    const char* sentencies[] = {
+    const bool mysql = context.Engine == te_MySql;
+    const char* firebird[] = {
         "UPDATE OR INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0) MATCHING (S_NUMERO)",
         "UPDATE OR INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'COCINA',1) MATCHING (S_NUMERO)",
         "UPDATE OR INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (200,'BEBIDAS',2) MATCHING (S_NUMERO)",
@@ -80,9 +86,34 @@ bool Mestres()
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') MATCHING (M_CODIGO)",
         "UPDATE KDINI SET I_PRG_IMPC='S'",
     };
-    for (const char* s : sentencies)
-        if (!c.ExecSQL(QString::fromLatin1(s))) {
-            ADD_FAILURE() << s << ": " << c.LastError().toString().toStdString();
+    const char* mariadb[] = {
+        "INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0) ON DUPLICATE KEY UPDATE S_NOMBRE=''",
+        "INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (100,'COCINA',1) "
+        "ON DUPLICATE KEY UPDATE S_NOMBRE='COCINA',S_FAMILIA=1",
+        "INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (200,'BEBIDAS',2) "
+        "ON DUPLICATE KEY UPDATE S_NOMBRE='BEBIDAS',S_FAMILIA=2",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('0','',0) ON DUPLICATE KEY UPDATE A_SECCION=0",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+        "('A1','ENTRECOT',100,2,18,'') ON DUPLICATE KEY UPDATE A_DESCRIP='ENTRECOT',A_SECCION=100,A_TIPO_IVA=2,A_P_VENTA1=18",
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) VALUES "
+        "('A2','VINO TINTO',200,2,4,'') ON DUPLICATE KEY UPDATE A_DESCRIP='VINO TINTO',A_SECCION=200,A_TIPO_IVA=2,A_P_VENTA1=4",
+        "INSERT INTO KDVEN (V_NUMERO,V_NOMBRE) VALUES (3,'PEPE') ON DUPLICATE KEY UPDATE V_NOMBRE='PEPE'",
+        "DELETE FROM KDMES WHERE M_TIPO_REG='M' AND M_NUMERO=1",
+        "INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT,M_PERSONAS) VALUES ('M',1,1,0,'T',2)",
+        "INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('EF','EFECTIVO',' ') ON DUPLICATE KEY UPDATE M_NOMBRE='EFECTIVO'",
+        "INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') ON DUPLICATE KEY UPDATE M_NOMBRE='TARJETA'",
+        "UPDATE KDINI SET I_PRG_IMPC='S'",
+    };
+    QStringList sentencies;
+    if (mysql)
+        for (const char* s : mariadb)
+            sentencies << QString::fromLatin1(s);
+    else
+        for (const char* s : firebird)
+            sentencies << QString::fromLatin1(s);
+    for (const QString& s : sentencies)
+        if (!c.ExecSQL(s)) {
+            ADD_FAILURE() << s.toStdString() << ": " << c.LastError().toString().toStdString();
             return false;
         }
     if (!c.ExecSQL(QStringLiteral("INSERT INTO ") + TaulaGrupsUsuaris() + QStringLiteral(" (A_CODIGO, A_GRUPO) VALUES ('ANA', :G)"),
@@ -113,14 +144,16 @@ void Tecleja(QLineEdit* e, const QString& text)
 
 // A till's "SERVIDOR.INI" as a site writes it by hand: the server, its login with the password as
 // typed, and the installation's folder on the server.
-void EscriuServidorIni(const QString& arrel, const QString& servidor, const QString& usuari, const QString& clau,
-                       const QString& carpeta)
+// On MariaDB no "carpeta": the prefix in the server's name keeps the installation apart.
+void EscriuServidorIni(const QString& arrel, const QString& motor, const QString& servidor, const QString& usuari,
+                       const QString& clau, const QString& carpeta)
 {
     QFile f(QDir(arrel).filePath(QStringLiteral("SERVIDOR.INI")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("[servidor]\nservidor=%1\nmotor=firebird\nusuario=%2\nclave=%3\ncarpeta=%4\n")
-                .arg(servidor, usuari, clau, carpeta)
-                .toUtf8());
+    QString text = QStringLiteral("[servidor]\nservidor=%1\nmotor=%2\nusuario=%3\nclave=%4\n").arg(servidor, motor, usuari, clau);
+    if (!carpeta.isEmpty())
+        text += QStringLiteral("carpeta=%1\n").arg(carpeta);
+    f.write(text.toUtf8());
 }
 
 // The message that refused table 1, as the till showed it; empty when none did.
@@ -142,14 +175,50 @@ TVQTPV* ObreTPV(TZ72MainF& main, QMdiSubWindow*& sub)
     return f;
 }
 
-TEST_F(Journey, TwoTillsOnTheFirebirdServerTakeATableInTurn)
+// What the journey of two tills uses of its fixture.
+struct Recorregut {
+    QString arrel;  // this till's install root
+    QString fotos;  // the journey's pictures folder
+    std::function<int(ScriptedUser&, int)> Start;
+    std::function<void(const ScriptedUser&)> ExpectClean;
+};
+
+// The schemas of a MariaDB server whose names begin with the prefix: listed, or dropped.
+QStringList EsquemesMySQL(const QString& host, const QString& usuari, const QString& clau, const QString& prefix,
+                          bool esborra)
+{
+    dal::Connection c;
+    c.Params() = {QStringLiteral("DriverID=MySQL"), QStringLiteral("Server=") + host.section(u':', 0, 0),
+                  QStringLiteral("Port=") + host.section(u':', 1), QStringLiteral("Database=information_schema"),
+                  QStringLiteral("User_Name=") + usuari, QStringLiteral("Password=") + clau};
+    QStringList noms;
+    if (!c.Open()) {
+        ADD_FAILURE() << c.LastError().toString().toStdString();
+        return noms;
+    }
+    {
+        dal::Query q(c, QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE :P"));
+        q.SetParam(QStringLiteral("P"), prefix + u'%');
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                noms << q.Value(0).toString();
+    }
+    c.Commit();
+    if (esborra)
+        for (const QString& n : noms)
+            EXPECT_TRUE(c.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(n)))
+                << c.LastError().toString().toStdString();
+    return noms;
+}
+
+void DuesCaixes(const Recorregut& r, bool mysql)
 {
     // The second till: logs in as ANA, is refused table 1, waits for the first till's word, takes
     // the table with the first till's line, adds one and parks it.
-    if (!ValorCaixa2("CARPETA").isEmpty()) {
-        ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(root.path(), ValorCaixa2("SERVIDOR"), ValorCaixa2("USUARI"),
-                                                  ValorCaixa2("CLAU"), ValorCaixa2("CARPETA")));
-        ScriptedUser user(QFileInfo(Pictures()).path() + QStringLiteral("/caja2"));
+    if (!ValorCaixa2("SERVIDOR").isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, ValorCaixa2("MOTOR"), ValorCaixa2("SERVIDOR"),
+                                                  ValorCaixa2("USUARI"), ValorCaixa2("CLAU"), ValorCaixa2("CARPETA")));
+        ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja2"));
         user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
             ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("ANA"));
             ScriptedUser::Type(w, QStringLiteral("EClave"), kClauAna);
@@ -199,28 +268,46 @@ TEST_F(Journey, TwoTillsOnTheFirebirdServerTakeATableInTurn)
             sub->close();
             main.close();
         });
-        EXPECT_EQ(Start(user, {}, 600000), 0);
+        EXPECT_EQ(r.Start(user, 600000), 0);
         EXPECT_TRUE(refusada.endsWith(kMissatgeOcupada)) << refusada.toStdString();
         EXPECT_EQ(presa, "A1");
-        ExpectClean(user, user.Messages);
+        r.ExpectClean(user);
         return;
     }
-    const QString host = testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB"));
+    const QString variable = mysql ? QStringLiteral("QUORVA_TEST_MYSQL") : QStringLiteral("QUORVA_TEST_FB");
+    const QString host = testsupport::TestServer(variable);
     if (host.isEmpty()) {
         if (testsupport::UnderCI())
-            FAIL() << "QUORVA_TEST_FB is not set: start scripts/test-servers";
-        GTEST_SKIP() << "no Firebird test server";
+            FAIL() << variable.toStdString() << " is not set: start scripts/test-servers";
+        GTEST_SKIP() << "no " << (mysql ? "MariaDB" : "Firebird") << " test server";
     }
-    // A login of the test's own: what the server keeps with it is this journey's alone.
-    testsupport::LoginFirebirdPropi login(
-        ComposaIPServidor(host, testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_USER")),
-                          testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD"))));
-    ASSERT_FALSE(login.IP().isEmpty()) << login.Error().toStdString();
+    const QString usuariAdmin = testsupport::TestServer(variable + QStringLiteral("_USER"));
+    const QString clauAdmin = testsupport::TestServer(variable + QStringLiteral("_PASSWORD"));
+    // Firebird: a login of the test's own, so that what the server keeps with it is this journey's
+    // alone; both tills name one "carpeta". MariaDB: the server's login, and a database prefix of
+    // the journey's own that both tills name.
+    std::optional<testsupport::LoginFirebirdPropi> login;
     QTemporaryDir servidor;
-    const QString carpeta = QDir::cleanPath(servidor.path());
-    ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(root.path(), host, login.Nom(), login.Clau(), carpeta));
+    QString nomServidor = host, usuari = usuariAdmin, clau = clauAdmin, carpeta;
+    const QString prefix = QStringLiteral("J%1T").arg(QCoreApplication::applicationPid());
+    if (mysql) {
+        nomServidor = prefix + u'#' + host;
+        EsquemesMySQL(host, usuariAdmin, clauAdmin, prefix, true);
+    } else {
+        login.emplace(ComposaIPServidor(host, usuariAdmin, clauAdmin));
+        ASSERT_FALSE(login->IP().isEmpty()) << login->Error().toStdString();
+        usuari = login->Nom();
+        clau = login->Clau();
+        carpeta = QDir::cleanPath(servidor.path());
+    }
+    const auto esborra = qScopeGuard([&] {
+        if (mysql)
+            EsquemesMySQL(host, usuariAdmin, clauAdmin, prefix, true);
+    });
+    const QString motor = mysql ? QStringLiteral("mysql") : QStringLiteral("firebird");
+    ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, motor, nomServidor, usuari, clau, carpeta));
 
-    ScriptedUser user(QFileInfo(Pictures()).path() + QStringLiteral("/caja1"));
+    ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja1"));
     AnswerFirstStart(user, kClau);
     QString refusada, presa, sortida;
     int codiCaixa2 = -1;
@@ -250,9 +337,10 @@ TEST_F(Journey, TwoTillsOnTheFirebirdServerTakeATableInTurn)
 
         // The second till, a program of its own on the same server and installation.
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_SERVIDOR"), host);
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_USUARI"), login.Nom());
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CLAU"), login.Clau());
+        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_MOTOR"), motor);
+        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_SERVIDOR"), nomServidor);
+        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_USUARI"), usuari);
+        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CLAU"), clau);
         env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CARPETA"), carpeta);
         testsupport::ProcesFill caixa2(testsupport::ProcesFill::TestActual{}, env);
         const QString primera = caixa2.Resposta(300000);
@@ -276,15 +364,39 @@ TEST_F(Journey, TwoTillsOnTheFirebirdServerTakeATableInTurn)
         sub->close();
         main.close();
     });
-    EXPECT_EQ(Start(user, {}, 900000), 0);
+    EXPECT_EQ(r.Start(user, 900000), 0);
     EXPECT_TRUE(refusada.endsWith(kMissatgeOcupada)) << refusada.toStdString() << sortida.toStdString();
     EXPECT_EQ(presa, "A1") << sortida.toStdString();
     EXPECT_EQ(codiCaixa2, 0) << sortida.toStdString();
     EXPECT_EQ(vist, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-    // Nothing of the installation under the till's own folder: it is the server's.
-    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
-    EXPECT_FALSE(QDir(carpeta).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
-    ExpectClean(user, user.Messages);
+    // Nothing of the installation under the till's own folder: it is the server's, in the named
+    // folder or under the prefix (the two common databases and the company).
+    EXPECT_TRUE(QDir(r.arrel).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
+    if (mysql)
+        EXPECT_GE(EsquemesMySQL(host, usuariAdmin, clauAdmin, prefix, false).size(), 3);
+    else
+        EXPECT_FALSE(QDir(carpeta).entryList({QStringLiteral("*.GDB")}, QDir::Files).isEmpty());
+    r.ExpectClean(user);
+}
+
+Recorregut DelJourney(const QString& arrel, const QString& fotos, std::function<int(ScriptedUser&, int)> start,
+                      std::function<void(const ScriptedUser&)> net)
+{
+    return {arrel, fotos, std::move(start), std::move(net)};
+}
+
+TEST_F(Journey, TwoTillsOnTheFirebirdServerTakeATableInTurn)
+{
+    DuesCaixes(DelJourney(root.path(), Pictures(), [this](ScriptedUser& u, int limit) { return Start(u, {}, limit); },
+                          [this](const ScriptedUser& u) { ExpectClean(u, u.Messages); }),
+               false);
+}
+
+TEST_F(Journey, TwoTillsOnTheMariaDBServerTakeATableInTurn)
+{
+    DuesCaixes(DelJourney(root.path(), Pictures(), [this](ScriptedUser& u, int limit) { return Start(u, {}, limit); },
+                          [this](const ScriptedUser& u) { ExpectClean(u, u.Messages); }),
+               true);
 }
 
 }  // namespace

@@ -386,6 +386,18 @@ TEST_P(BloquejosMySQL, LostMySQLConnectionMeansTheLockIsGone)
     altra.Params() = context.ConnexioEmpresa().Params();
     ASSERT_TRUE(altra.Open());
     ASSERT_TRUE(altra.ExecSQL(QString("KILL %1").arg(sessio)));
+    // KILL only flags the session: its named locks are let go when it leaves the process list.
+    QDeadlineTimer limit(std::chrono::seconds(30));
+    for (;;) {
+        dal::Query q(altra, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID");
+        q.SetParam("ID", sessio);
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        if (q.Value(0).toLongLong() == 0)
+            break;
+        ASSERT_FALSE(limit.hasExpired()) << "session " << sessio << " still listed after KILL";
+        q.Close();
+        QThread::msleep(20);
+    }
 
     EXPECT_FALSE(lock.HiHaAlgunBloqueig());
     EXPECT_TRUE(lock.LockedID().isEmpty());

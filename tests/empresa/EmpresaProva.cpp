@@ -91,6 +91,11 @@ void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima)
         sessio = q.Value(0).toLongLong();
     }
     parVictima.Commit();
+    AcabaSessio(parVigia, sessio, mysql);
+}
+
+void AcabaSessio(dal::Connection& parVigia, qint64 sessio, bool mysql)
+{
     const bool ok = mysql ? parVigia.ExecSQL(QStringLiteral("KILL ") + QString::number(sessio))
                           : parVigia.ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"),
                                              {{QStringLiteral("ID"), sessio}});

@@ -26,6 +26,9 @@ void EsborraBasesMySQLDelPrefix(tZ72DadesDeThread& parContext, const QString& pa
 // Ends the server session parVictima works on from another connection to the same server, as an
 // administrator would (KILL on MySQL, its attachment removed from MON$ATTACHMENTS on Firebird).
 void AcabaSessio(dal::Connection& parVigia, dal::Connection& parVictima);
+// The same for the session numbered parSessio (CONNECTION_ID() on MySQL, CURRENT_CONNECTION on
+// Firebird); returns once the server has let it go.
+void AcabaSessio(dal::Connection& parVigia, qint64 parSessio, bool parMySQL);
 
 // Another workstation on the company that parEmpresa has open, on a connection of its own.
 class AltraEstacio {

@@ -3,18 +3,29 @@
 // decides), and one bills a table while the other has it open (the other is told on acting).
 #include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
+#include "PlantillaEmpresa.h"
+#include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 #include "VendaTPVProva.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -212,5 +223,124 @@ TEST_P(DosTerminals, ALockHeldAcrossALostConnectionStillRefusesTheOtherWorkstati
 }
 
 EMPRESA_PROVA_SERVIDORS(DosTerminals);
+
+// A server of the test's own that the test restarts, with the common database and the company on it.
+class ReiniciServidor : public DosTerminals {};
+
+// The server restarts while table 11 is open and locked here: every session on it goes, and with
+// them the lock. This workstation's next line meets the closed connection; the person answers Sí
+// to connecting again, which takes the table back before anything else; the other workstation, a
+// process of its own, is then refused the table naming this user; the line, parked again, is
+// stored.
+TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLineStored)
+{
+    if (EsMySQL() ? !testsupport::ServidorMariaDBPropi::Disponible() : !testsupport::ServidorFirebirdPropi::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "no database server binaries";
+        GTEST_SKIP() << "no database server binaries";
+    }
+    QElapsedTimer rellotge;
+    rellotge.start();
+    const QString variable = EsMySQL() ? S("QUORVA_TEST_MYSQL") : S("QUORVA_TEST_FB");
+    const QString usuari = testsupport::TestServer(variable + S("_USER"));
+    const QString clau = testsupport::TestServer(variable + S("_PASSWORD"));
+    std::optional<testsupport::ServidorFirebirdPropi> firebird;
+    std::optional<testsupport::ServidorMariaDBPropi> mariadb;
+    if (EsMySQL()) {
+        mariadb.emplace(usuari, clau);
+        ASSERT_TRUE(mariadb->Arrenca()) << mariadb->Error().toStdString();
+    } else {
+        firebird.emplace(clau);
+        ASSERT_TRUE(firebird->Arrenca()) << firebird->Error().toStdString();
+    }
+    const qint64 arrencada = rellotge.elapsed();
+    const QString directe = context.IPServidor;
+    fDades.reset();
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    const auto tanca = qScopeGuard([&] {
+        estacions.clear();
+        fDades.reset();
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+        context.IPServidor = directe;
+    });
+    if (EsMySQL()) {
+        // MariaDB: the installation and the company made anew on it, under the test's prefix.
+        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + mariadb->Adreca(), usuari, clau);
+        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
+        ASSERT_TRUE(empresaprova::CreaEmpresaDeZero(context)) << Empresa().LastError().message.toStdString();
+        ASSERT_NO_FATAL_FAILURE(CreaMestres());
+    } else {
+        // Firebird: the files move to it, closed on the shared server first, which lets go of a
+        // file once its last session has left (until then no other server opens it).
+        context.IPServidor = ComposaIPServidor(firebird->Adreca(), usuari, clau);
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        while (!context.ObraBDComu())
+            ASSERT_FALSE(limit.hasExpired()) << context.ConnexioComu().LastError().message.toStdString();
+        while (!context.ObraBDEmpresa(S("2026"), S("0001")))
+            ASSERT_FALSE(limit.hasExpired()) << Empresa().LastError().message.toStdString();
+    }
+    const qint64 preparada = rellotge.elapsed();
+
+    NouModel();
+    m().pTaula = S("11");
+    m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
+    m().DadesEmpresa.SerieFactura = S("A");
+    ASSERT_TRUE(Entra(0, S("A1"), S("2")));
+    m().PeuCalculaTotals();
+    m().FerGravaDocument(etOcupat, 11, 2);
+    bool continua = false;
+    ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
+
+    rellotge.restart();
+    ASSERT_TRUE(EsMySQL() ? mariadb->Reinicia() : firebird->Reinicia())
+        << (EsMySQL() ? mariadb->Error() : firebird->Error()).toStdString();
+    const qint64 reinici = rellotge.elapsed();
+
+    // The next line: typed and parked, which meets the closed connection.
+    const auto intenta = [](const std::function<bool()>& pas) {
+        try {
+            return pas();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    const bool entrada = intenta([&] { return Entra(1, S("A2"), S("1")); });
+    const auto aparca = [&] {
+        m().PeuCalculaTotals();
+        m().FerGravaDocument(etOcupat, 11, 2);
+        return true;
+    };
+    ASSERT_FALSE(entrada && intenta(aparca));
+    ASSERT_TRUE(ConnexioSessioTancada());
+    HooksSessio() = tZ72HooksSessio();
+    QStringList preguntes;
+    HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+        preguntes << text;
+        return true;
+    };
+    QString motiu;
+    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
+    HooksSessio() = tZ72HooksSessio();
+    EXPECT_EQ(preguntes.size(), 1);
+    ASSERT_TRUE(m().Bloqueig && m().Bloqueig->HiHaAlgunBloqueig());
+
+    testsupport::ProcesFill* b = ObreEstacio(S("APARCA"));
+    ASSERT_EQ(Resposta(b), S("LLEST"));
+    b->Envia(S("GO"));
+    EXPECT_EQ(Resposta(b), S("REFUSAT 57106:X"));
+
+    if (!entrada)
+        ASSERT_TRUE(Entra(1, S("A2"), S("1")));
+    ASSERT_TRUE(intenta(aparca));
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=11")), 2);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=11")), 1);
+    m().DesBloquejaPerDocumentAparcat();
+    std::cout << "server of the test's own: first start " << arrencada << " ms, with the company on it "
+              << preparada << " ms, restart " << reinici << " ms\n";
+}
+
+EMPRESA_PROVA_SERVIDORS(ReiniciServidor);
 
 }  // namespace

@@ -13,6 +13,12 @@ void VendaTPVProva::SetUp()
     glob->SetPrograma(QStringLiteral("QUORVA"));
     glob->SetPrograma2B(QStringLiteral("VQ"));
     context.SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(12, 0)));
+    CreaMestres();
+    NouModel();
+}
+
+void VendaTPVProva::CreaMestres()
+{
     Executa("UPDATE KDINI SET I_DEC_PREC=2, I_DEC_MON=2, I_DEC_CANT=3, I_IVA1=21, I_IVA2=10, I_IVA3=4, I_RE1=5.2, "
             "I_RE2=1.4, I_RE3=0.5, I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_SER_FACT='A', I_FACT_TIC='G', "
             "I_N_CAP=0, I_PREF_IMP='', I_EAN128='N', I_PREC_ESP='S', I_ART_BAR='N', I_DTO_PV3='M', I_HOT_PV='3'");
@@ -58,7 +64,6 @@ void VendaTPVProva::SetUp()
     Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',2,7,3,'F')");
     Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',3,0,0,'T')");
     Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',3,9,0,'')");
-    NouModel();
 }
 
 void VendaTPVProva::TearDown()

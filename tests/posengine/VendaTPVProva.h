@@ -12,6 +12,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The company's settings and masters of a sale (the fixture's, on the company open now).
+    void CreaMestres();
     // A new model on a fresh grid of rows rows (restaurant product unless retail).
     void NouModel(tModus parModus = moTactilExecucio, int parFiles = 1);
     // Types a code into row parFila (growing the grid) and, when given, its quantity.

@@ -457,6 +457,33 @@ TEST_F(MainF, ConfigurarUnaTeclaGuardaElTextAmbElCodiLligat)
     OnConfiguraTeclaAccesDirecte = nullptr;
 }
 
+// The start window is the user's stored choice, the same on every engine: Firebird reads an empty
+// CHAR back padded with blanks, MySQL as an empty text, and neither opens anything; the default
+// text chooses only when nothing could be read.
+TEST(BotoInici, TheStoredTextChoosesAndAnEmptyOneOpensNothing)
+{
+    const QString defecte = QStringLiteral("062021232627282930");
+    struct Cas {
+        const char* nom;
+        QVariant desat;
+        int boto;
+    };
+    const Cas casos[] = {
+        {"not read: the default", QVariant(), 10},
+        {"empty, as MySQL reads it", QVariant(QString()), 0},
+        {"blanks, as Firebird reads it", QVariant(QString(18, u' ')), 0},
+        {"null", QVariant::fromValue(nullptr), 0},
+        {"button 7", QVariant(QStringLiteral("03") + QString(16, u' ')), 7},
+        {"the last one", QVariant(QStringLiteral("0801")), 12},
+        {"out of range", QVariant(QStringLiteral("09")), 0},
+        {"not two digits", QVariant(QStringLiteral("3 ")), 0},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(TZ72MainF::BotoInici(c.desat, defecte), c.boto);
+    }
+}
+
 TEST_F(MainF, MissatgesDeLaTaula)
 {
     auto* f = CreaFinestra();

@@ -1140,10 +1140,31 @@ void TVQTPV::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if (fDades->fEstat() != eTPC_Buit && !Reixa->EstaReixaBuida() &&
             Missatge(55502, QStringLiteral("Se perderán los cambios. ¿Continuar?"), {}, mtConfirmation, 3) != 6)
             return;
+        AlliberaTaulaSenseComanda();
         close();
         return;
     }
     tZ72FillaMDIF::FormKeyDown(Key, Shift);
+}
+
+// Leaving a table where nothing was parked (its document still the empty one stored when the
+// table was taken) frees it, as going back to the table number does; a parked document stays as
+// it was parked, without the lines typed since. Only while this terminal holds the document.
+void TVQTPV::AlliberaTaulaSenseComanda()
+{
+    if (!fDades)
+        return;
+    const tVQTPC_B_DadesTPV c = fDades->DocumentAparcat.Capcalera;
+    if (fDades->fEstat() == eTPC_Alta && c.V_NUM_CAP != 0
+        && (ProducteSenseBloqueig() || fBloqueig.HiHaAlgunBloqueig())) {
+        try {
+            tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
+            tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        }
+    }
+    AlliberaBloqueigDocument();
 }
 
 // --- Header ----------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ private:
     bool TeBloqueigLliure(int parNumCap, int parTaula);
     static bool ProducteSenseBloqueig();
     void AlliberaBloqueigDocument();
+    void AlliberaTaulaSenseComanda();
     bool ComprovaDocumentLliure();
     void TreuFilesBuidesFinals();
     void AnarALinies();
