@@ -1,8 +1,8 @@
 // The VAT a printed invoice and its Facturae file carry is the VAT its header holds, on every
 // engine: a table of invoices (VAT types 1 and 3, 2 and 3, 3 alone, a price level with VAT, a
-// surcharge, a general discount) printed with the shipped invoice layout and read back with
-// pdftotext, then written as Facturae, validated against the official schema and added up by the
-// format's own arithmetic.
+// surcharge, a general discount, both together) printed with the shipped invoice layout and read
+// back with pdftotext, then written as Facturae, validated against the official schema and added
+// up by the format's own arithmetic.
 #include "EmpresaImpressio.h"
 #include "FacturaeComuns.h"
 #include "PlanificadorCups.h"
@@ -129,6 +129,11 @@ TEST_P(IvaDocumentsImpresos, InvoicesPrintAndFileTheVatTheirHeaderHolds)
          "100.00", "26.20"},
         {"descuento general", 7, {{1, "100", 10}}, {{"90", "21", "0", "18.9"}}, "10", "108.9", {"90,00 21% 18,90"},
          "100.00", "18.90"},
+        // Surcharge and a general discount together, over two bands: 100.00 at 21 % and 50.00 at 10 %,
+        // 10 % off each, then VAT and its surcharge on what is left.
+        {"recargo y descuento general", 9, {{1, "100", 10}, {2, "50", 10}},
+         {{"90", "21", "5.2", "23.58"}, {"45", "10", "1.4", "5.13"}}, "15", "163.71",
+         {"90,00 21% 18,90 5,2% 4,68", "45,00 10% 4,50 1,4% 0,63"}, "150.00", "28.71"},
     };
     int numero = 0;
     for (const Cas& c : casos) {
@@ -141,7 +146,7 @@ TEST_P(IvaDocumentsImpresos, InvoicesPrintAndFileTheVatTheirHeaderHolds)
         const QString pla = text.simplified();
         for (const char* fila : c.Files)
             EXPECT_TRUE(pla.contains(U(fila))) << fila << "\n" << text.toStdString();
-        const QString total = QString(U(c.Total)).replace(u'.', u',') + (U(c.Total).contains(u'.') ? U("0") : U(",00"));
+        const QString total = QString::number(U(c.Total).toDouble(), 'f', 2).replace(u'.', u',');
         EXPECT_TRUE(pla.contains(U("TOTAL ") + total)) << total.toStdString() << "\n" << text.toStdString();
         for (const char* t : {"QUORVA PRUEBAS SL", "NIF B12345678", "CALLE MAYOR 1", "PASEO DEL PRADO 3", "NIF B87654321",
                               "Factura A"})
