@@ -1988,6 +1988,10 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
         for (auto it = c.Parametres.constBegin(); it != c.Parametres.constEnd(); ++it)
             informe->ParametresSQL.insert(it.key(), it.value());
     }
+    // The loader reads every line with statements of its own: the report's query only shows that
+    // the data opens, and its read-only transaction ends before the loader runs, whoever runs the
+    // definition (a MySQL connection holds one transaction at a time).
+    o.fPosaValorOpcio(L("{ConsultaPIPESoloApertura}"), L("S"));
     informe->OnCarregaRegistresaTaulaPIPE = [v, th](tLLInforme& inf, MemoryTable*& taula, tLLSalta moviment) {
         if (moviment == tLLS_Primer) {
             v->FilesFacturaE.clear();
