@@ -77,6 +77,10 @@ bool MestresPrimerDia()
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') MATCHING (M_CODIGO)",
         "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NIF,C_DOMICIL,C_LOCALID,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO) "
         "VALUES (7,'BAR LA PLAZA','B12345674','PLAZA MAYOR 1','SORIA','1','A',0,0)",
+        // The company's own tax id and address, as saving them on the initial data's first page
+        // leaves them on both pages.
+        "UPDATE KDINI SET I_NIF_IMP='B42424242', I_NIF='B42424242', I_DOM_IMP='CALLE DEL HORNO 3', "
+        "I_DOMICIL='CALLE DEL HORNO 3', I_LOCALID='42002 SORIA'",
     };
     for (const QString& s : sentencies)
         if (!c.ExecSQL(s)) {

@@ -20,7 +20,8 @@ QVariant ValorPrimerDia(const QString& sql);
 QString TextPdfPrimerDia(const QString& pdf);
 
 // The day's masters as the owner left them: two sections, a steak (18) and a wine (4) with their
-// 10 % VAT inside the price, waiter 3 PEPE, table 5, cash and card, and customer 7 with a tax id.
+// 10 % VAT inside the price, waiter 3 PEPE, table 5, cash and card, customer 7 with a tax id, and
+// the company's own tax id and address.
 bool MestresPrimerDia();
 // The user's point-of-sale kind: the touch window or the keyboard one.
 bool TipusTPVUsuari(bool tactil);

@@ -4,7 +4,8 @@
 //   saved with FIN, then printed from its footer;
 // - Procesos > TPV: a table's bill paid with Tab after the amount (the change shown), its ticket
 //   printed;
-// - the touch window: a table served, paid and served again to the next guests;
+// - the touch window: a table served, paid (its ticket read back with its VAT) and served again to
+//   the next guests;
 // - Procesos > "Cierre de caja" with a float typed in "Remanente caja", then the next period's cash
 //   count opening on that float.
 #include "PrimeraJornada.h"
@@ -140,7 +141,8 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
     // The invoice: its lines, its 10 % VAT worked out of the prices (48,00 / 1,10 = 43,64 base,
     // 4,36 VAT) and its total.
     const QString textFactura = impressions.Text(QStringLiteral("Factura")).simplified();
-    for (const char* t : {"ENTRECOT", "VINO TINTO", "BAR LA PLAZA", "B12345674", "43,64", "10%", "4,36", "48,00"})
+    for (const char* t : {"ENTRECOT", "VINO TINTO", "BAR LA PLAZA", "B12345674", "43,64", "10%", "4,36", "48,00",
+                          "NIF B42424242", "CALLE DEL HORNO 3"})
         EXPECT_TRUE(textFactura.contains(QLatin1String(t))) << t << "\n" << textFactura.toStdString();
     EXPECT_FALSE(textFactura.contains(QLatin1String("30,00"))) << textFactura.toStdString();
     // The ticket: its lines, total, what was paid and the change.
@@ -299,7 +301,25 @@ TEST_F(Journey, TheFirstDaysTableIsServedAgainAndTheClosingLeavesAFloat)
     EXPECT_EQ(saldoInicial, Money::fromInteger(20)) << saldoInicial.toDouble();
     EXPECT_EQ(esperat, QStringLiteral("20,00"));
     // The ticket and the closing's report were offered with no printer and written to PDF.
-    const QString ticket = impressions.Text(QStringLiteral("Ticket")).simplified();
+    const QString textTicket = impressions.Text(QStringLiteral("Ticket"));
+    const QString ticket = textTicket.simplified();
     EXPECT_TRUE(ticket.contains(QLatin1String("ENTRECOT"))) << impressions.Documents.join(u'|').toStdString();
+    // Its VAT: two steaks of 18,00 with their 10 % inside the price, 36,00 charged, of which a base of
+    // 32,73 and 3,27 of VAT, on the rate's own line; and the total said to include it.
+    const QStringList linies = textTicket.split(u'\n');
+    const auto linia = [&linies](std::initializer_list<const char*> parts) {
+        for (const QString& l : linies) {
+            bool totes = true;
+            for (const char* p : parts)
+                totes = totes && l.contains(QLatin1String(p));
+            if (totes)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(linia({"10%", "32,73", "3,27"})) << textTicket.toStdString();
+    EXPECT_TRUE(linia({"TOTAL", "36,00"})) << textTicket.toStdString();
+    EXPECT_TRUE(linia({"IVA incluido"})) << textTicket.toStdString();
+    EXPECT_FALSE(ticket.contains(QLatin1String("39,60"))) << textTicket.toStdString();  // no VAT added on top
     ExpectClean(user, {QStringLiteral("PDF"), QStringLiteral(".pdf"), QStringLiteral("Remanente en caja")});
 }

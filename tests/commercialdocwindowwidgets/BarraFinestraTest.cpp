@@ -30,7 +30,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraBarra : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList& args) override
     {
         Missatges << id;
@@ -48,7 +47,7 @@ public:
     void AvisaError(const QString& e) override { Errors << e; }
     int SegonsEsperaGravar() const override { return 1; }
     QList<int> Missatges;
-    QStringList Arguments, Avisos, Errors;
+    QStringList Arguments, Errors;
     bool RespostaConfirma = true;
 };
 
@@ -241,11 +240,9 @@ TEST_P(BarraFinestra, EndFindsTheLastInvoiceOfTheSeriesOrOfTheCustomer)
             dialeg = QString::fromLatin1(w->metaObject()->className());
             QTimer::singleShot(0, w, [w] { w->close(); });
         });
-        const auto avisos = f->Avisos.size();
         f->BotoFINClick();
         // The print questions' dialog (the framework's dialog form without the report catalogue).
         EXPECT_TRUE(dialeg == U("TZ72LISRF") || dialeg == U("TZ72DLGF")) << dialeg.toStdString();
-        EXPECT_EQ(f->Avisos.size(), avisos);
     }
     // Customer 7 typed, no number: its last invoice.
     f->BotoINTClick();

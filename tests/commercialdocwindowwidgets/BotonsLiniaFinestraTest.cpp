@@ -45,7 +45,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraBotons : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList& args) override
     {
         Missatges << id;
@@ -84,7 +83,7 @@ public:
         return AcceptaDialeg;
     }
     QList<int> Missatges;
-    QStringList Arguments, Avisos, Errors;
+    QStringList Arguments, Errors;
     QSet<int> Denegats;
     tZ72Opcions OpcionsTallesColors;
     QList<std::pair<QString, QString>> RespostaTallesColors;
@@ -275,10 +274,8 @@ TEST_P(BotonsLiniaFinestra, AmountColumnCyclesAndSwapsBackAndTheFooterChangesSiz
         tipus = true;
         d->reject();
     });
-    const auto avisos = f->Avisos.size();
     f->Boto2LinCClick();
     EXPECT_TRUE(tipus);
-    EXPECT_EQ(f->Avisos.size(), avisos);
 }
 
 TEST_P(BotonsLiniaFinestra, LineButtonsOnTheCellsOfANewDeliveryNote)

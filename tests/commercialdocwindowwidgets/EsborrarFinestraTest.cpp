@@ -30,7 +30,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraEsborrar : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList&) override { Missatges << id; }
     bool Confirma(int id, const QStringList&, tBotonsPregunta, int) override
     {
@@ -42,7 +41,7 @@ public:
     void AvisaError(const QString& e) override { Errors << e; }
     QList<int> Missatges;
     QList<bool> Respostes;
-    QStringList Avisos, Errors;
+    QStringList Errors;
 };
 
 class EsborrarFinestra : public EmpresaProva {

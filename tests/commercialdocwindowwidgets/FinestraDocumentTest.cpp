@@ -52,7 +52,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraProva : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList& args) override { Missatges << id; Arguments << args; }
     bool Confirma(int id, const QStringList& args, tBotonsPregunta, int) override
     {
@@ -101,7 +100,6 @@ public:
     int CerquesArticle = 0;
     QStringList Errors, Fitxes;
     int LecturesPuntVerd = 0;
-    QStringList Avisos;
     int Refusats = 0;
     int Sons = 0;
 };
@@ -461,7 +459,6 @@ TEST_P(FinestraDocument, ClearingAndTheFooter)
     Inicia(f, U("1"));
     ASSERT_EQ(f->Estat(), etAlta);
     QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
-    EXPECT_TRUE(f->Avisos.isEmpty());
     EXPECT_EQ(f->Estat(), etBuit);
     EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN")).toInt(), 0);
 }
@@ -528,7 +525,6 @@ TEST_P(FinestraDocument, AnInvoiceNumberNoInvoiceHasIsRefusedOnceTheSeriesHoldsI
     QTest::keyClick(f->Numero, Qt::Key_Return);
     EXPECT_EQ(f->Missatges, QList<int>{39579});
     EXPECT_EQ(f->Estat(), etBuit);
-    EXPECT_TRUE(f->Avisos.isEmpty());
 }
 
 TEST_P(FinestraDocument, EntryPointsOpenEachSideOnADocument)
@@ -629,7 +625,6 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
     f->Boto2LinD->setEnabled(true);
     EXPECT_EQ(prem(Qt::Key_PageUp), 0);
-    EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
     // Insert on the empty row with its editor open goes to the Insert button, through the real
     // key: it pastes the lines on the clipboard.
     kdvecl::tKDLiniaPortaretalls linia;
@@ -646,7 +641,6 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
     ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
     QTest::keyClick(f->Reixa->InplaceEdit(), Qt::Key_Insert);
     EXPECT_EQ(f->Reixa->Cells(codi, 0), U("SERVEI"));
-    ASSERT_TRUE(f->Avisos.isEmpty());
     // A row with an article: Page Up clicks nothing and Insert copies.
     f->Reixa->AmagaEditor(false);
     ASSERT_TRUE(f->Reixa->Posiciona(codi, 0));
@@ -654,7 +648,6 @@ TEST_P(FinestraDocument, PageKeysAndInsertOnTheGrid)
     f->Reixa->SetCells(Col(f, kdcPreu), 0, U("5,00"));
     prem(Qt::Key_Insert);
     prem(Qt::Key_PageUp);
-    EXPECT_TRUE(f->Avisos.isEmpty());
 }
 
 TEST_P(FinestraDocument, ChargeSubAccountEnterAndBackspace)
@@ -677,7 +670,6 @@ TEST_P(FinestraDocument, ChargeSubAccountEnterAndBackspace)
     QApplication::processEvents();
     // Enter confirms as the End button does: an empty window has nothing to save.
     QTest::keyClick(f->Contrapartida, Qt::Key_Return);
-    EXPECT_TRUE(f->Avisos.isEmpty());
     EXPECT_EQ(f->Estat(), etBuit);
     // Backspace inside the text edits it and stays.
     f->Contrapartida->setCursorPosition(8);
@@ -908,7 +900,6 @@ TEST_P(DocumentsFinestra, AFourthVatTypeShowsThePartReadOnlyAndNeverSaves)
     f->Missatges.clear();
     f->BotoFINClick();
     EXPECT_EQ(f->Missatges, QList<int>{39654});
-    EXPECT_TRUE(f->Avisos.isEmpty());
     EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0' AND L_NUM_DOC=7")).toInt(), 5);
     f->PosaTotEnBlanc();
     EXPECT_FALSE(f->DocumentParcial);

@@ -27,7 +27,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraGravar : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString& que) override { Avisos << que; }
     void Avisa(int id, const QStringList& args) override
     {
         Missatges << id;
@@ -48,7 +47,7 @@ public:
     void AvisaError(const QString& e) override { Errors << e; }
     int SegonsEsperaGravar() const override { return 1; }
     QList<int> Missatges;
-    QStringList Arguments, Avisos, Cobraments, Errors;
+    QStringList Arguments, Cobraments, Errors;
 };
 
 class GravarFinestra : public EmpresaProva {

@@ -36,7 +36,6 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 class FinestraImport : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;
-    void AvisaNoDisponible(const QString&) override {}
     void Avisa(int id, const QStringList& args) override
     {
         Missatges << id;

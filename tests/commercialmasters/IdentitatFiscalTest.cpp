@@ -1,5 +1,5 @@
-// The company's own tax id and address as documents print them, filled from the tax-identity
-// fields of the initial data's first page, on a company of each engine.
+// The company's own tax id and address as documents print them and as its Facturae files state
+// them, each filled from the other page of the initial data, on a company of each engine.
 #include "EmpresaProva.h"
 #include "KD.Mestres.Comu.h"
 #include "KD.Mestres.DadesInicials.h"
@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_P(IdentitatFiscal, TheFirstPageFillsWhatDocumentsPrintAndKeepsWhatIsTyped)
+TEST_P(IdentitatFiscal, EachPageFillsWhatTheOtherLacksAndKeepsWhatIsTyped)
 {
     const struct {
         const char* Nom;
@@ -31,6 +31,7 @@ TEST_P(IdentitatFiscal, TheFirstPageFillsWhatDocumentsPrintAndKeepsWhatIsTyped)
         {"both typed keep their own", "A87654321", "B12345678", "PLAZA 2", "CALLE MAYOR 1", "A87654321", "PLAZA 2"},
         {"blanks count as empty", "   ", "B12345678", "  ", "CALLE MAYOR 1", "B12345678", "CALLE MAYOR 1"},
         {"nothing typed", "", "", "", "", "", ""},
+        {"only the documents page typed", "A87654321", "", "PLAZA 2", "", "A87654321", "PLAZA 2"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Nom);
@@ -40,6 +41,12 @@ TEST_P(IdentitatFiscal, TheFirstPageFillsWhatDocumentsPrintAndKeepsWhatIsTyped)
         ASSERT_TRUE(CompletaIdentitatFiscal(Empresa()));
         EXPECT_EQ(Camp("I_NIF"), QString::fromUtf8(c.NifEsperat));
         EXPECT_EQ(Camp("I_DOMICIL"), QString::fromUtf8(c.DomicilEsperat));
+        // The first page's own fields, which the Facturae file states, are never left blank by a
+        // value typed on the documents page.
+        const bool nifTypat = !QString::fromUtf8(c.NifImp).trimmed().isEmpty();
+        const bool domTypat = !QString::fromUtf8(c.DomImp).trimmed().isEmpty();
+        EXPECT_EQ(Camp("I_NIF_IMP"), nifTypat ? QString::fromUtf8(c.NifImp) : QString::fromUtf8(c.NifEsperat));
+        EXPECT_EQ(Camp("I_DOM_IMP"), domTypat ? QString::fromUtf8(c.DomImp) : QString::fromUtf8(c.DomicilEsperat));
     }
 }
 

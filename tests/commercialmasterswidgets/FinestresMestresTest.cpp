@@ -421,6 +421,54 @@ TEST_P(FinestresMestres, SavedInitialDataReachTheSettingsCache)
     Captura(f.get(), "dades-inicials-documents");
 }
 
+// The company's tax id and address typed on either page of the initial data reach the other on
+// saving: the documents print the documents page's, the Facturae file states the first page's.
+TEST_P(FinestresMestres, SavedInitialDataFillTheTaxIdAndAddressTheOtherPageLacks)
+{
+    const struct {
+        const char* Nom;
+        const char* NifImp;
+        const char* DomImp;
+        const char* Nif;
+        const char* Domicili;
+        const char* NifEsperat;      // both columns
+        const char* DomicilEsperat;  // both columns
+    } casos[] = {
+        {"typed on the first page", "B12345674", "CALLE MAYOR 1", "", "", "B12345674", "CALLE MAYOR 1"},
+        {"typed on the documents page", "", "", "B12345674", "CALLE MAYOR 1", "B12345674", "CALLE MAYOR 1"},
+        {"the tax id on one page, the address on the other", "B12345674", "", "", "CALLE MAYOR 1", "B12345674",
+         "CALLE MAYOR 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        Executa("UPDATE KDINI SET I_EMPRESA='Bar Prova', I_NIF='', I_NIF_IMP='', I_DOMICIL='', I_DOM_IMP=''");
+        context.RefrescaValorsTaulaINI();
+        std::unique_ptr<TKDDatosInicialesMFF> f(Obre<TKDDatosInicialesMFF>(OperacioDadesInicials));
+        const std::pair<const char*, const char*> camps[] = {
+            {"NIFImp", c.NifImp}, {"DomicImp", c.DomImp}, {"Nif", c.Nif}, {"Domicili", c.Domicili}};
+        for (const auto& [nom, valor] : camps) {
+            auto* e = f->findChild<tZ72Edit*>(QLatin1String(nom));
+            ASSERT_TRUE(e) << nom;
+            e->setFocus();
+            e->setText(QString::fromUtf8(valor));
+        }
+        EXPECT_EQ(f->GravaModificacions(false, true), mrYes);
+        for (const char* col : {"I_NIF", "I_NIF_IMP"}) {
+            EXPECT_EQ(Valor(QStringLiteral("SELECT %1 FROM KDINI").arg(QLatin1String(col))).toString().trimmed(),
+                      QString::fromUtf8(c.NifEsperat))
+                << col;
+            EXPECT_EQ(context.ValorINI(QLatin1String(col)).toString().trimmed(), QString::fromUtf8(c.NifEsperat)) << col;
+        }
+        for (const char* col : {"I_DOMICIL", "I_DOM_IMP"}) {
+            EXPECT_EQ(Valor(QStringLiteral("SELECT %1 FROM KDINI").arg(QLatin1String(col))).toString().trimmed(),
+                      QString::fromUtf8(c.DomicilEsperat))
+                << col;
+            EXPECT_EQ(context.ValorINI(QLatin1String(col)).toString().trimmed(), QString::fromUtf8(c.DomicilEsperat))
+                << col;
+        }
+    }
+}
+
 TEST_P(FinestresMestres, BuiltInPaymentMeansStay)
 {
     Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE) VALUES ('RR', 'Recibos')");

@@ -1,13 +1,15 @@
 // The VAT a printed invoice and its Facturae file carry is the VAT its header holds, on every
 // engine: a table of invoices (VAT types 1 and 3, 2 and 3, 3 alone, a price level with VAT, a
-// surcharge, a general discount) printed with the shipped invoice layout and read back with
-// pdftotext, then written as Facturae, validated against the official schema and added up by the
-// format's own arithmetic.
+// surcharge, a general discount, both together) printed with the shipped invoice layout and read
+// back with pdftotext, then written as Facturae, validated against the official schema and added
+// up by the format's own arithmetic.
 #include "EmpresaImpressio.h"
 #include "FacturaeComuns.h"
 #include "PlanificadorCups.h"
+#include "Z72.Util.Hooks.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -129,6 +131,11 @@ TEST_P(IvaDocumentsImpresos, InvoicesPrintAndFileTheVatTheirHeaderHolds)
          "100.00", "26.20"},
         {"descuento general", 7, {{1, "100", 10}}, {{"90", "21", "0", "18.9"}}, "10", "108.9", {"90,00 21% 18,90"},
          "100.00", "18.90"},
+        // Surcharge and a general discount together, over two bands: 100.00 at 21 % and 50.00 at 10 %,
+        // 10 % off each, then VAT and its surcharge on what is left.
+        {"recargo y descuento general", 9, {{1, "100", 10}, {2, "50", 10}},
+         {{"90", "21", "5.2", "23.58"}, {"45", "10", "1.4", "5.13"}}, "15", "163.71",
+         {"90,00 21% 18,90 5,2% 4,68", "45,00 10% 4,50 1,4% 0,63"}, "150.00", "28.71"},
     };
     int numero = 0;
     for (const Cas& c : casos) {
@@ -141,7 +148,7 @@ TEST_P(IvaDocumentsImpresos, InvoicesPrintAndFileTheVatTheirHeaderHolds)
         const QString pla = text.simplified();
         for (const char* fila : c.Files)
             EXPECT_TRUE(pla.contains(U(fila))) << fila << "\n" << text.toStdString();
-        const QString total = QString(U(c.Total)).replace(u'.', u',') + (U(c.Total).contains(u'.') ? U("0") : U(",00"));
+        const QString total = QString::number(U(c.Total).toDouble(), 'f', 2).replace(u'.', u',');
         EXPECT_TRUE(pla.contains(U("TOTAL ") + total)) << total.toStdString() << "\n" << text.toStdString();
         for (const char* t : {"QUORVA PRUEBAS SL", "NIF B12345678", "CALLE MAYOR 1", "PASEO DEL PRADO 3", "NIF B87654321",
                               "Factura A"})
@@ -174,6 +181,59 @@ TEST_P(IvaDocumentsImpresos, InvoicesPrintAndFileTheVatTheirHeaderHolds)
         }
         EXPECT_EQ(linies, impostos);
     }
+}
+
+// An invoice of a company that lacks its own tax id or address (on both pages of the initial data)
+// is neither printed nor written as Facturae: the user is told what is missing.
+TEST_P(IvaDocumentsImpresos, AnInvoiceOfACompanyWithoutItsTaxIdOrAddressIsRefused)
+{
+    Factura(1, Cas{"", 7, {{1, "100"}}, {{"100", "21", "0", "21"}}, "0", "121", {}, "100.00", "21.00"});
+    QStringList avisos;
+    SetWarningHandler([&avisos](const QString& text, const QString&) { avisos << text; });
+    const struct {
+        const char* Nom;
+        const char* Nif;
+        const char* NifImp;
+        const char* Domicil;
+        const char* DomImp;
+        const char* Falta;  // the start of the message; empty: printed
+    } casos[] = {
+        {"nothing", "", "", "", "", "Faltan el NIF y el domicilio de la empresa"},
+        {"no tax id", "", "", "CALLE MAYOR 1", "CALLE MAYOR 1", "Falta el NIF de la empresa"},
+        {"no address", "B12345678", "B12345678", " ", "", "Falta el domicilio de la empresa"},
+        {"both pages", "B12345678", "B12345678", "CALLE MAYOR 1", "CALLE MAYOR 1", ""},
+        // Saving the initial data fills the other page (a company changed outside the window may
+        // still hold one page only): either page's value lets the invoice print.
+        {"the first page only", "", "B12345678", "", "CALLE MAYOR 1", ""},
+        {"the documents page only", "B12345678", "", "CALLE MAYOR 1", "", ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        Executa("UPDATE KDINI SET I_NIF=:n, I_NIF_IMP=:ni, I_DOMICIL=:d, I_DOM_IMP=:di",
+                {{"n", U(c.Nif)}, {"ni", U(c.NifImp)}, {"d", U(c.Domicil)}, {"di", U(c.DomImp)}});
+        context.RefrescaValorsTaulaINI();
+        const bool refusat = *c.Falta != '\0';
+        const bool duesPagines = *c.Nif != '\0' && *c.NifImp != '\0';
+        for (const tLLTipusDestiImpressio tipus : {tLLTDIExportPDF, tLLTDIExportFacturae32}) {
+            if (!refusat && !duesPagines && tipus != tLLTDIExportPDF)
+                continue;  // the Facturae file states the first page's values only
+            avisos.clear();
+            const QString fitxer = dir.filePath(QStringLiteral("sense-nif%1.%2").arg(++n).arg(
+                tipus == tLLTDIExportPDF ? U("pdf") : U("xsig")));
+            EXPECT_EQ(Imprimeix(1, fitxer, tipus), !refusat) << int(tipus);
+            if (refusat) {
+                EXPECT_FALSE(QFile::exists(fitxer)) << int(tipus);
+                ASSERT_EQ(avisos.size(), 1) << int(tipus);
+                EXPECT_TRUE(avisos.first().startsWith(U(c.Falta))) << avisos.first().toStdString();
+                EXPECT_TRUE(avisos.first().contains(U("Datos Iniciales"))) << avisos.first().toStdString();
+            } else {
+                EXPECT_TRUE(QFile::exists(fitxer)) << int(tipus);
+                EXPECT_TRUE(avisos.isEmpty()) << avisos.join(U(" | ")).toStdString();
+            }
+        }
+    }
+    SetWarningHandler(nullptr);
 }
 
 // The shipped delivery note prints whom it is for, and its prices, VAT and total only for a

@@ -271,6 +271,42 @@ TEST_P(FinestraRemeses, PendingReceiptsAreMarkedAndWrittenOnAccept)
     delete f;
 }
 
+// F4 lists a customer's pending receipts; on a supplier's window it is off: neither the key nor
+// the button's own handler answers with a message.
+TEST_P(FinestraRemeses, F4ListsACustomersReceiptsAndIsOffForASupplier)
+{
+    struct Cas {
+        int Tipus;
+        const char* ClauNumero;
+        const char* ClauNom;
+        bool F4Actiu;
+    };
+    for (const Cas& cas : {Cas{1, "NumeroClient", "NomClient", true}, Cas{0, "NumeroProveidor", "NomProveidor", false}}) {
+        SCOPED_TRACE(cas.Tipus);
+        tZ72Opcions o;
+        o.fPosaValorOpcio("Tipus", cas.Tipus);
+        o.fPosaValorOpcio(cas.ClauNumero, "7");
+        o.fPosaValorOpcio(cas.ClauNom, "BAR LA PLAZA");
+        o.fPosaValorOpcio("Serie", "A");
+        auto* f = new TKDCPRF(nullptr, OperacioCobraments, o);
+        f->ExecutaFormCreate();
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        Processa();
+        EXPECT_EQ(f->BotoF4->isEnabled(), cas.F4Actiu);
+        if (!cas.F4Actiu) {
+            RespostesMissatges respostes({"Aceptar"});
+            QTest::keyClick(f->Reixa, Qt::Key_F4);
+            f->BotoF4Click();
+            Processa();
+            EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(" | ").toStdString();
+            EXPECT_TRUE(f->isVisible());
+        }
+        delete f;
+    }
+}
+
 TEST_P(FinestraRemeses, ReceiptsAreCopiedAndPastedIntoAnotherInvoice)
 {
     TKDCBMC* f = Obre();

@@ -50,12 +50,24 @@ void EmpresaProva::SetUp()
     // is created, as that creation is what such a test looks at.
     if (!glob->OnInicialitzaTaulesEmpresa) {
         QString error;
-        if (ObreCopiaPlantilla(GetParam(), context, root.path(), fPrefixMySQL, error))
+        if (ObreCopiaPlantilla(GetParam(), context, root.path(), fPrefixMySQL, error)) {
+            DonaIdentitatFiscal();
             return;
+        }
         ASSERT_TRUE(error.isEmpty()) << "template copy: " << error.toStdString();
     }
     ASSERT_TRUE(context.ObraBDComu());
     ASSERT_TRUE(CreaEmpresaDeZero(context)) << context.ConnexioEmpresa().LastError().message.toStdString();
+    if (!glob->OnInicialitzaTaulesEmpresa)
+        DonaIdentitatFiscal();
+}
+
+void EmpresaProva::DonaIdentitatFiscal()
+{
+    // On both pages of the initial data, as saving either leaves them.
+    Executa(QStringLiteral("UPDATE KDINI SET I_NIF='B12345674', I_NIF_IMP='B12345674', I_DOMICIL='CALLE DE LA PRUEBA 1', "
+                           "I_DOM_IMP='CALLE DE LA PRUEBA 1'"));
+    context.RefrescaValorsTaulaINI();
 }
 
 void EmpresaProva::TearDown()

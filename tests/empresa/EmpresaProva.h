@@ -52,7 +52,8 @@ private:
 
 // A temporary install root, the global state with the product's company tables and new-company
 // values, user "X", the common database open and one company (year 2026, number 0001) created
-// with every table, procedure and trigger and left open on the main thread's context.
+// with every table, procedure and trigger, given its own tax id and address, and left open on the
+// main thread's context.
 class EmpresaProva : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override;
@@ -73,6 +74,9 @@ protected:
     // Agent 0, which every company made by the program has and a new customer points at
     // (the test company is made without the new-company rows).
     void CreaVenedorZero();
+    // The company's own tax id and address, which its invoices print (a test company has them as
+    // a business that issues invoices does; a test of their absence blanks them).
+    void DonaIdentitatFiscal();
     // The company's database of another fiscal year (number 0001), with the tables named and the
     // fixture's data version so the program opens it, left open on parConnexio. The test drops it.
     void CreaEmpresaAny(const QString& parAny, const QStringList& parTaules, dal::Connection& parConnexio);

@@ -162,11 +162,8 @@ TEST_P(PreCompteIvaTPV, EachKindShowsTheBaseRateAndVatOfEachBandAndTheTotalCharg
         ASSERT_FALSE(total.isEmpty()) << text.toStdString();
         EXPECT_NEAR(total.last(), c.Total, 0.001) << text.toStdString();
 
-        // The layout passes the shared format check on the same open document. Not yet on
-        // MariaDB: run outside the print definition's own run, the open document's lines are
-        // not loaded there (the pre-bill above prints them on every engine).
-        if (GetParam() == empresaprova::Motor::MySQL)
-            continue;
+        // The layout passes the shared format check on the same open document, run outside the
+        // print definition's own run.
         auto format = CarregaFormat(S(c.Format), &context);
         if (!format)
             continue;  // the check has said why

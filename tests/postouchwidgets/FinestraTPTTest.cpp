@@ -2,6 +2,7 @@
 #include "EmpresaProva.h"
 #include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
+#include "PeersDispositius.h"
 #include "VQ.Operacions.TPC.Caixa.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPT.h"
@@ -14,8 +15,11 @@
 #include "Z72.Correu.Annexos.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "EsperaEvents.h"
+#include "TestSupport.h"
 #include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.TPV.Bascula.h"
 #include "Z72.TPV.Calaix.h"
+#include "Z72.TPV.Dispositius.h"
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
@@ -24,7 +28,9 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSettings>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 using namespace empresaprova;
@@ -74,6 +80,8 @@ protected:
         TVQTPT::OnMostraTaulesTactil = nullptr;
         OblidaProgramaCalaix();
         tZ72CaixoEfectiu::Finalitza();
+        tZ72Bascula::Finalitza();
+        FinalitzaDispositius();
         TVQTPTA::MidaPantallaForcada = QSize();
         TVQTPTA::ModusTPT = moTactilExecucio;
         ResetLocalSeparators();
@@ -1358,6 +1366,160 @@ TEST_P(FinestraTPT, ExtraButtonsOpenTheDrawerAndTheCashMachine)
     QTest::mouseClick(boto(55435), Qt::LeftButton);
     EXPECT_EQ(comandes(), (QStringList{"#I#", "#G#", "#H#", "#A#"}));
     EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
+// The extra buttons of the line: the tare buttons send the scale its tare and untare commands
+// through the device layer (a simulated network scale of the model with tare commands), and the
+// discount button opens the selected line's discount cell for editing.
+TEST_P(FinestraTPT, TheTareButtonsReachTheScaleAndTheDiscountButtonOpensTheCell)
+{
+    // The workstation's scale is of the model that takes tare commands.
+    {
+        dal::Connection& comu = context.ConnexioComu();
+        ASSERT_TRUE(comu.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_BAS_COD=:c WHERE U_CODIGO=:u"),
+                                 {{QStringLiteral("c"), QStringLiteral("MDIBAL CMD")}, {QStringLiteral("u"), context.LUsuari()}}))
+            << comu.LastError().toString().toStdString();
+        comu.Commit();
+        ASSERT_TRUE(context.fOmpleValorsTaulaUSU(context.LUsuari()));
+    }
+    QProcess p;
+    p.start(testsupport::DebianPython(), {testsupport::SourceDir() + QStringLiteral("/scripts/make-device-workbook"),
+                                          root.file(QStringLiteral("VQDSPNN.XLS"))});
+    ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    InicialitzaTaulaPorts();
+    ConfiguraDispositiu(tpvBascula, QStringLiteral("MDIBAL CMD"), QString(), QString(), nullptr, QStringLiteral("VQ"));
+    testsupport::PeerTCP bascula([](const QByteArray&) { return QByteArray("#OK#"); });
+    tZ72Bascula* b = tZ72Bascula::InicialitzaAmb(nullptr, QStringLiteral("MDIBAL CMD"),
+                                                 QStringLiteral("127.0.0.1:%1:1000").arg(bascula.Port()));
+    ASSERT_TRUE(b->EstaConnectada());
+    // Discounts by line are allowed, the grid shows their column, and the layout has the three buttons.
+    Executa("UPDATE KDINI SET I_PRG_DTO='S'");
+    context.RefrescaValorsTaulaINI();
+    tTPTDatosConfiguracion c;
+    OmpleConfiguracioPerDefecte(moTactilExecucio, c);
+    c.DatosPanelProcesos().BotonesExtra = "IJK";
+    c.DatosPanelDetalle().MostarDescompte = true;
+    ASSERT_TRUE(c.GuardaConfiguracio(context.LUsuari(), moTactilExecucio, 1024, 768));
+    TVQTPT& f = Obre(QSize(1024, 768));
+    const auto boto = [&](int tag) -> tZ72Boto2LinTPT* {
+        for (tZ72Boto2LinTPT* x : f.BotonsExtraPanelProcessos)
+            if (x->Tag == tag)
+                return x;
+        return nullptr;
+    };
+    for (int tag : {55437, 55438, 55439})
+        ASSERT_NE(boto(tag), nullptr) << tag;
+    const auto comandes = [&] {
+        QList<QByteArray> r = bascula.Rebut();
+        r.removeAll("#I#");  // the greeting on connecting
+        return r;
+    };
+    // Tare and untare, pressed in that order, reach the scale in that order.
+    ASSERT_TRUE(boto(55438)->isEnabled());
+    ASSERT_TRUE(boto(55439)->isEnabled());
+    QTest::mouseClick(boto(55438), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::Espera([&] { return comandes().size() >= 1; }, 5000));
+    QTest::mouseClick(boto(55439), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::Espera([&] { return comandes().size() >= 2; }, 5000));
+    EXPECT_EQ(comandes(), (QList<QByteArray>{"#TF#", "#TR#"}));
+    // The discount cell: off until a line with an article is selected in the grid.
+    EXPECT_FALSE(boto(55437)->isEnabled());
+    ObreTaula(f, 5);
+    Toca(f.PanelArticulos, 0, 0);
+    ASSERT_EQ(f.Reixa->rowCount(), 1);
+    ASSERT_EQ(f.fPosicio, epTPTReixa);
+    ASSERT_TRUE(boto(55437)->isEnabled());
+    QTest::mouseClick(boto(55437), Qt::LeftButton);
+    EXPECT_EQ(f.fPosicio, epTPTReixaDescompte);
+    ASSERT_TRUE(f.EditorObert());
+    EXPECT_EQ(f.EditorCella->property("columna").toInt(), f.Cols.DTO);
+    EXPECT_EQ(f.EditorCella->property("fila").toInt(), 0);
+    EXPECT_TRUE(f.EditorCella->isVisible());
+    // 10 typed and accepted: the line takes 10 % off.
+    const Money abans = f.Dades->Acumulats.Total;
+    f.EditorCella->setText(QStringLiteral("10"));
+    QTest::keyClick(f.EditorCella, Qt::Key_Return);
+    EXPECT_FALSE(f.EditorObert());
+    EXPECT_EQ(f.Reixa->fGetCells(f.Cols.DTO, 0).trimmed(), "10");
+    EXPECT_EQ(f.Dades->Acumulats.Total, ArrodoneixA2Decimals(abans - DivideixMoneda(abans, Money::fromInteger(10))));
+    EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join('|').toStdString();
+}
+
+// The grid's foot in each of its layouts shows the document's totals whatever the window holds:
+// nothing, a table with lines, or a paid bill shown again.
+TEST_P(FinestraTPT, TheGridFootShowsTheTotalsInEveryLayoutAndState)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    f.Dades->ImpressoraTPVActivada = false;  // no ticket printer here
+    tTPTPeu& peu = *f.PeuReixa;
+    const auto etiqueta = [&](const char* nom) { return peu.Etiqueta(QLatin1String(nom)); };
+    const auto text = [&](const char* nom) { return etiqueta(nom)->text().trimmed(); };
+    // One steak: 10,00 and its 21 % VAT, 2,10, on top; the grid shows it at 12,10 and the sums add
+    // what the grid shows.
+    const struct Estat {
+        const char* Nom;
+        const char* Suma;
+        const char* Iva;
+        const char* Total;
+        bool Imports = true;  // whether the amounts are checked
+    } buit{"empty", "", "", ""}, ambLinies{"with lines", "12,10", "2,10", "12,10"},
+        // The paid bill shown again keeps neither its lines nor its total in the open document:
+        // only its titles are checked.
+        cobrat{"paid", "", "", "", false};
+    const int taula = 5;
+    for (const tVQTPC_EstilPeu estil : {epPeuNormal, epPeuGran, epPeuPlats}) {
+        SCOPED_TRACE(int(estil));
+        f.Dades->EstilPeu = estil;
+        f.AdaptaPeuReixaSegonsEstilPeu();
+        const auto comprova = [&](const Estat& e) {
+            SCOPED_TRACE(e.Nom);
+            EXPECT_TRUE(etiqueta("LPeuTotal")->isVisible());
+            EXPECT_FALSE(text("LPeuTotal").isEmpty());
+            if (estil == epPeuPlats) {
+                // The dishes' layout: the courses on the left, the total split into units and cents.
+                EXPECT_FALSE(etiqueta("LPeuSumes")->isVisible());
+                EXPECT_FALSE(etiqueta("LPeuIVA")->isVisible());
+                EXPECT_TRUE(etiqueta("ImportTotal")->isVisible());
+                EXPECT_TRUE(etiqueta("ImportTotalDecimals")->isVisible());
+                if (e.Imports)
+                    EXPECT_EQ(text("ImportTotal") + text("ImportTotalDecimals"), QString::fromLatin1(e.Total));
+            } else {
+                for (const char* n : {"LPeuSumes", "LPeuIVA", "Suma", "TotIVA", "ImportTotal"})
+                    EXPECT_TRUE(etiqueta(n)->isVisible()) << n;
+                EXPECT_FALSE(text("LPeuSumes").isEmpty());
+                EXPECT_FALSE(text("LPeuIVA").isEmpty());
+                if (e.Imports) {
+                    EXPECT_EQ(text("Suma"), QString::fromLatin1(e.Suma));
+                    EXPECT_EQ(text("TotIVA"), QString::fromLatin1(e.Iva));
+                    EXPECT_EQ(text("ImportTotal"), QString::fromLatin1(e.Total));
+                }
+            }
+            // Each amount inside the foot, not run off its edge.
+            for (const char* n : {"Suma", "TotIVA", "ImportTotal", "ImportTotalDecimals", "LPeuTotal"})
+                if (etiqueta(n)->isVisible())
+                    EXPECT_TRUE(peu.rect().contains(etiqueta(n)->geometry())) << n;
+        };
+        ASSERT_FALSE(f.HiHaDocument());
+        comprova(buit);
+        ObreTaula(f, taula);
+        ASSERT_TRUE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+        Toca(f.PanelArticulos, 0, 0);
+        ASSERT_EQ(f.Reixa->rowCount(), 1);
+        comprova(ambLinies);
+        Captura(QStringLiteral("tpt-foot-%1.png").arg(int(estil)));
+        // Paid, the window is blank again; the paid bill shown again keeps its totals.
+        QTest::mouseClick(f.BotoFIN, Qt::LeftButton);
+        ASSERT_FALSE(f.HiHaDocument()) << fMissatges.join('|').toStdString();
+        ASSERT_EQ(EstatTaula(taula), "C");
+        comprova(buit);
+        ObreTaula(f, taula);
+        ASSERT_TRUE(f.HiHaDocument());
+        ASSERT_EQ(f.Dades->EstatDocument(), etCobrat);
+        comprova(cobrat);
+        QTest::mouseClick(f.BotoSalir, Qt::LeftButton);
+        ASSERT_FALSE(f.HiHaDocument());
+        comprova(buit);
+    }
 }
 
 TEST_P(FinestraTPT, TheCrossClearsTheTypedTableAndOnlyTheLabelledButtonCloses)

@@ -59,10 +59,17 @@ bool CompletaIdentitatFiscal(dal::Connection& parConnexio)
 {
     if (!parConnexio.Connected())
         return false;
-    return parConnexio.ExecSQL(QStringLiteral("UPDATE KDINI SET I_NIF=I_NIF_IMP WHERE (COALESCE(TRIM(I_NIF),'')='') AND "
-                                              "(COALESCE(TRIM(I_NIF_IMP),'')<>'')")) &&
-           parConnexio.ExecSQL(QStringLiteral("UPDATE KDINI SET I_DOMICIL=I_DOM_IMP WHERE (COALESCE(TRIM(I_DOMICIL),'')='') "
-                                              "AND (COALESCE(TRIM(I_DOM_IMP),'')<>'')"));
+    // Each pair filled both ways: whichever of the two the user typed reaches the blank one.
+    static const char* const parelles[][2] = {
+        {"I_NIF", "I_NIF_IMP"}, {"I_DOMICIL", "I_DOM_IMP"}, {"I_NIF_IMP", "I_NIF"}, {"I_DOM_IMP", "I_DOMICIL"}};
+    for (const auto& [desti, origen] : parelles) {
+        const QString d = QLatin1String(desti), o = QLatin1String(origen);
+        if (!parConnexio.ExecSQL(QStringLiteral("UPDATE KDINI SET %1=%2 WHERE (COALESCE(TRIM(%1),'')='') AND "
+                                                "(COALESCE(TRIM(%2),'')<>'')")
+                                     .arg(d, o)))
+            return false;
+    }
+    return true;
 }
 
 bool TeAlgunaFactura(dal::Connection& parConnexio)

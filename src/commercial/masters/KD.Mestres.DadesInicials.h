@@ -22,9 +22,10 @@ QString DescripcioGrupIAE(const QString& parClau);
 QString DescripcioEpigrafIAE(const QString& parClau, const QString& parEpigraf);
 // A fiscal year is a whole number above 1899.
 bool ExerciciValid(const QString& parExercici);
-// The company's tax id and address as its documents print them (I_NIF, I_DOMICIL), taken from the
-// tax-identity fields of the first page (I_NIF_IMP, I_DOM_IMP) where they are blank, so that a new
-// company's first invoice carries its own tax id. False when the statement failed.
+// The company's tax id and address as its documents print them (I_NIF, I_DOMICIL) and as its
+// Facturae files state them (the first page's I_NIF_IMP, I_DOM_IMP): a blank one of each pair is
+// taken from the other, so that a new company's first invoice carries its own tax id whichever page
+// it was typed on. False when a statement failed.
 bool CompletaIdentitatFiscal(dal::Connection& parConnexio);
 // Whether the company has any document header with a series (false on a closed connection).
 bool TeAlgunaFactura(dal::Connection& parConnexio);

@@ -1708,6 +1708,17 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
     }
     if (canal != u"C0")
         B.fPosaValorOpcio(L("proforma"), QString());
+    // An invoice, on paper or as a Facturae file, carries the company's own tax id and address: with
+    // either missing the user is told which, and nothing is printed or written.
+    if (canal == u"C3") {
+        const QString falta = IdentitatFiscalQueFalta(th);
+        if (!falta.isEmpty()) {
+            MostraAvis(falta, QString());
+            parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+            parCancelat = true;
+            return;
+        }
+    }
     // 2. The channel of the format.
     const QString canalFormat = kdimpressio::CanalFormat(canal, A.ExisteixOpcio(L("{EsTicket}")));
     // 3.
@@ -1988,6 +1999,10 @@ bool tKDVECLImpressio::Previ(tLLComponent& parComponent)
         for (auto it = c.Parametres.constBegin(); it != c.Parametres.constEnd(); ++it)
             informe->ParametresSQL.insert(it.key(), it.value());
     }
+    // The loader reads every line with statements of its own: the report's query only shows that
+    // the data opens, and its read-only transaction ends before the loader runs, whoever runs the
+    // definition (a MySQL connection holds one transaction at a time).
+    o.fPosaValorOpcio(L("{ConsultaPIPESoloApertura}"), L("S"));
     informe->OnCarregaRegistresaTaulaPIPE = [v, th](tLLInforme& inf, MemoryTable*& taula, tLLSalta moviment) {
         if (moviment == tLLS_Primer) {
             v->FilesFacturaE.clear();
@@ -2108,6 +2123,25 @@ QString ImprimeixFacturaCorrespondencia(const QVariantMap& parFila, QString& par
     if (Opcio(o, "canal") == L("C3"))
         parSufix = Opcio(o, "serie") + u'-' + Opcio(o, "numerodocumento");
     return fitxer;
+}
+
+QString IdentitatFiscalQueFalta(tZ72DadesDeThread* parThread)
+{
+    if (parThread == nullptr)
+        return QString();
+    const auto buit = [parThread](const char* a, const char* b) {
+        return ValorINI(parThread, a).isEmpty() && ValorINI(parThread, b).isEmpty();
+    };
+    const bool senseNif = buit("I_NIF", "I_NIF_IMP");
+    const bool senseDomicili = buit("I_DOMICIL", "I_DOM_IMP");
+    if (!senseNif && !senseDomicili)
+        return QString();
+    const QString que = senseNif && senseDomicili ? QStringLiteral("Faltan el NIF y el domicilio de la empresa")
+                        : senseNif               ? QStringLiteral("Falta el NIF de la empresa")
+                                                 : QStringLiteral("Falta el domicilio de la empresa");
+    return que + (senseNif && senseDomicili ? QStringLiteral(": escríbalos") : QStringLiteral(": escríbalo")) +
+           QStringLiteral(" en Configuración > Datos Iniciales antes de emitir facturas. No se ha impreso ni "
+                          "generado la factura.");
 }
 
 bool ImprimeixDocumentComercial(tZ72DestiLlista parDesti, tZ72Opcions& parOpcions)

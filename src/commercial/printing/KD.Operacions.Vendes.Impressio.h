@@ -168,6 +168,11 @@ tKDDestinatariDocument LlegeixDestinatariVenda(dal::Connection& parConnexio, boo
 // P_NIF, P_NUM_CLPR, P_OBSERVAC).
 void RegistraDestinatari(tLLAvaluador& parAvaluador, const tKDDestinatariDocument& parDestinatari);
 
+// What the company lacks to issue an invoice, as a message for the user: its tax id or its address,
+// typed on neither page of the initial data (I_NIF or I_NIF_IMP, I_DOMICIL or I_DOM_IMP); empty
+// when it has both.
+QString IdentitatFiscalQueFalta(tZ72DadesDeThread* parThread);
+
 // Prints one document through the class (sales or purchase side), as the document window does:
 // the run's destination and options are those the caller gives; answers false when nothing printed.
 bool ImprimeixDocumentComercial(tZ72DestiLlista parDesti, tZ72Opcions& parOpcions);

@@ -1512,12 +1512,6 @@ void TKDVECL::MostraAvisDocumentNoCarregat()
     LObservacions->raise();
 }
 
-void TKDVECL::AvisaNoDisponible(const QString& parQue)
-{
-    MostraMissatge(parQue + QStringLiteral(" no está disponible todavía."), mtInformation, mbOK, 0, windowTitle(),
-                   bdAceptar);
-}
-
 // --- Keys, buttons and focus -----------------------------------------------------------------------
 
 void TKDVECL::PosicioPerControl(QObject* c)

@@ -517,8 +517,6 @@ protected:
     // The user's level on a right (overridden by the tests).
     virtual int NivellDretUsuari(int parDret) const;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    // Tells the user that a part of the window is not there yet (overridden by the tests).
-    virtual void AvisaNoDisponible(const QString& parQue);
     // Shows a refused charge sub-account (overridden by the tests).
     virtual void AvisaSubcompteRefusat();
     // The warning sound of the stock panel.

@@ -295,13 +295,10 @@ void TKDCPRF::BotoF2Click()
 
 void TKDCPRF::BotoF4Click()
 {
-    if (fCostat == tKDCostatRebuts::Cobraments) {
-        MostraLlistaRebutsPendentsClient(QString::number(fNumCliPro), Opcions.fBuscaValorOpcio(QStringLiteral("NomClient")).toString());
+    // F4 lists a customer's pending receipts; a supplier's window has it off and the key does nothing.
+    if (fCostat != tKDCostatRebuts::Cobraments)
         return;
-    }
-    // The supplier's payment list belongs to the payments part of the program, not built yet.
-    MostraMissatge(Tx(40740, "Esta opción todavía no está disponible."), mtInformation, mbOK, 0, windowTitle(),
-                   bdAceptar);
+    MostraLlistaRebutsPendentsClient(QString::number(fNumCliPro), Opcions.fBuscaValorOpcio(QStringLiteral("NomClient")).toString());
 }
 
 bool TKDCPRF::eventFilter(QObject* o, QEvent* e)
