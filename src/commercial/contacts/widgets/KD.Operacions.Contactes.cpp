@@ -522,9 +522,14 @@ void TKDCRMF::EsborraTascaProvisional()
 
 bool TKDCRMF::PageControlChanging(int parNovaPagina)
 {
-    if (NumeroPagina(PageControl->widget(parNovaPagina)) > 0 || PageControl->widget(parNovaPagina) == EdGlo) {
+    const bool planner = NumeroPagina(PageControl->widget(parNovaPagina)) > 0;
+    if (planner || PageControl->widget(parNovaPagina) == EdGlo) {
         if (fPaginaMostrada == Mant) {
             if (fEstat == etModificant && !Manteniment_ValidaRegistre(true))
+                return false;
+            // A planner page leaves the maintenance page blank: the changes made to the task
+            // shown are saved first, and a refused save keeps the page.
+            if (planner && fEstat == etModificant && GravaModificacions(false, false) != mrYes)
                 return false;
             if (fEstat == etAlta)
                 EsborraTascaProvisional();
@@ -537,11 +542,23 @@ void TKDCRMF::PageControlChange()
 {
     if (IDTimer)
         IDTimer->stop();
+    const int n = NumeroPagina(PageControl->currentWidget());
+    // The planner pages hold no record: the task the maintenance page showed is let go (and its
+    // lock with it), so that the number field is open for the next task when it is shown again.
+    if (n > 0) {
+        if (fEstat != etBuit)
+            PosaTotEnBlanc();
+        Manteniment_BotoINTHadeTornarAPlanneralaPestanya = 0;
+    }
     TZ72MANTRF::PageControlChange();
     fPaginaMostrada = PageControl->currentWidget();
-    if (PageControl->currentWidget() == Mant)
+    if (PageControl->currentWidget() == Mant) {
         MostraUsuariTasca();
-    const int n = NumeroPagina(PageControl->currentWidget());
+        if (fEstat == etBuit) {
+            SetPosicio(poMRCodi);
+            EnfocaCodi();
+        }
+    }
     if (n > 0) {
         Manteniment_Usuari = Usuari();
         if (IDTimer)
