@@ -8,6 +8,7 @@
 #include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
@@ -362,6 +363,41 @@ TEST_P(PlannersContactes, ADeleteHandlerTakesTheDeleteKeyOnBothPlanners)
     Processa();
     EXPECT_EQ(Fila(1), U("none"));
     EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("1"));
+}
+
+// The bar's delete on a planner page runs the planner's own delete once, with its question,
+// also while the focus is on the bar (the planner's Delete key is the bar's key then).
+TEST_P(PlannersContactes, TheBarsDeleteRunsThePlannersDeleteOnce)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, fJo, "T", D(2026, 3, 16), "1200", D(2026, 3, 16), "1300");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    ASSERT_EQ(pl->Items().size(), 2);
+    pl->SeleccionaItem(Index(pl->Items(), "1"));
+    fFinestra->BotoINT->setFocus(Qt::OtherFocusReason);
+    fFinestra->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(fFinestra->BotoSUP->isEnabled());
+    {
+        RespostesMissatges respostes({U("Si")});
+        fFinestra->BotoSUPClick();
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList{U("¿Desea borrar la tarea?")});
+    }
+    EXPECT_EQ(Fila(1), U("none"));
+    // The Delete key sent to the planner while the bar has the focus.
+    pl->SeleccionaItem(Index(pl->Items(), "2"));
+    fFinestra->BotoINT->setFocus(Qt::OtherFocusReason);
+    fFinestra->RefrescaBotonsSegonsPosicio();
+    {
+        RespostesMissatges respostes({U("Si")});
+        QTest::keyClick(pl, Qt::Key_Delete);
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList{U("¿Desea borrar la tarea?")});
+    }
+    EXPECT_EQ(Fila(2), U("none"));
+    EXPECT_TRUE(pl->Items().isEmpty());
 }
 
 EMPRESA_PROVA_MOTORS(PlannersContactes);

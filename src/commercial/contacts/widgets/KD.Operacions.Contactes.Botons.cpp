@@ -810,19 +810,12 @@ void TKDCRMF::EsborraRegistreManteniment()
 
 bool TKDCRMF::EsborraItemSeleccionat()
 {
-    // The planner's own delete, as its Delete key runs it.
-    QWidget* desti = nullptr;
-    if (NumeroPagina(PageControl->currentWidget()) == 3) {
-        if (Pagines->DBPlannerMensual->ItemSeleccionat() >= 0)
-            desti = Pagines->DBPlannerMensual;
-    } else if (tZ72DBPlanner* pl = DBPlanner(); pl && pl->ItemSeleccionat() >= 0) {
-        desti = pl;
-    }
-    if (!desti)
-        return false;
-    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(desti, &tecla);
-    return true;
+    // The planner's own delete, as its Delete key runs it: called, never through a key sent to
+    // the planner (a key reaching a planner without the focus is the bar's Delete again).
+    if (NumeroPagina(PageControl->currentWidget()) == 3)
+        return Pagines->DBPlannerMensual->EsborraSeleccionat();
+    tZ72DBPlanner* pl = DBPlanner();
+    return pl && pl->EsborraSeleccionat();
 }
 
 void TKDCRMF::BotoINIClick()

@@ -600,23 +600,30 @@ void tZ72DBPlanner::keyReleaseEvent(QKeyEvent* parEvent)
 
 void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
 {
-    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && OnItemDelete) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        OnItemDelete(it);
+    if (parEvent->key() == Qt::Key_Delete && EsborraSeleccionat())
         return;
-    }
-    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && Escriptura) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        if (!it.FixedPos && Escriptura->EsborraItem(it)) {
-            fItems.removeAt(fSeleccionat);
-            fSeleccionat = -1;
-            if (OnCanvi)
-                OnCanvi();
-        }
-        update();
-        return;
-    }
     QWidget::keyPressEvent(parEvent);
+}
+
+bool tZ72DBPlanner::EsborraSeleccionat()
+{
+    if (fSeleccionat < 0)
+        return false;
+    const tKDPlannerItem it = fItems.at(fSeleccionat);
+    if (OnItemDelete) {
+        OnItemDelete(it);
+        return true;
+    }
+    if (!Escriptura)
+        return false;
+    if (!it.FixedPos && Escriptura->EsborraItem(it)) {
+        fItems.removeAt(fSeleccionat);
+        fSeleccionat = -1;
+        if (OnCanvi)
+            OnCanvi();
+    }
+    update();
+    return true;
 }
 
 void tZ72DBPlanner::UpdateTimer()
@@ -1000,6 +1007,25 @@ bool tZ72DBPlannerMonthView::TeclaSenseItem(QKeyEvent* parEvent)
     }
 }
 
+bool tZ72DBPlannerMonthView::EsborraSeleccionat()
+{
+    if (fSeleccionat < 0)
+        return false;
+    if (OnItemDelete) {
+        OnItemDelete(fItems.at(fSeleccionat));
+        return true;
+    }
+    if (Escriptura && !fItems.at(fSeleccionat).FixedPos && Escriptura->EsborraItem(fItems.at(fSeleccionat))) {
+        fItems.removeAt(fSeleccionat);
+        fSeleccionat = -1;
+        Distribueix();
+        if (OnCanvi)
+            OnCanvi();
+        update();
+    }
+    return true;
+}
+
 void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
 {
     if (fSeleccionat < 0) {
@@ -1007,9 +1033,8 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
             QWidget::keyPressEvent(parEvent);
         return;
     }
-    if (parEvent->key() == Qt::Key_Delete && OnItemDelete) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        OnItemDelete(it);
+    if (parEvent->key() == Qt::Key_Delete) {
+        EsborraSeleccionat();
         return;
     }
     int pas = 0;
@@ -1018,16 +1043,6 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
     case Qt::Key_Right: pas = 1; break;
     case Qt::Key_Up: pas = -7; break;
     case Qt::Key_Down: pas = 7; break;
-    case Qt::Key_Delete:
-        if (Escriptura && !fItems.at(fSeleccionat).FixedPos && Escriptura->EsborraItem(fItems.at(fSeleccionat))) {
-            fItems.removeAt(fSeleccionat);
-            fSeleccionat = -1;
-            Distribueix();
-            if (OnCanvi)
-                OnCanvi();
-            update();
-        }
-        return;
     default: QWidget::keyPressEvent(parEvent); return;
     }
     const tKDPlannerItem it = fItems.at(fSeleccionat);

@@ -107,6 +107,8 @@ public:
     std::function<void()> OnCanvi;
     // The Delete key: when set, the handler gets the selected item and nothing else is done.
     std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+    // What the Delete key does with the selected item; false without one.
+    bool EsborraSeleccionat();
 
     // Flashing: a 500 ms timer; each tick calls OnTimer, then switches the lit phase of the
     // flashing items. RefrescaParpelleigItems re-evaluates the rule every eighth call.
@@ -206,6 +208,8 @@ public:
     std::function<void()> OnCanvi;
     // The Delete key: when set, the handler gets the selected item and nothing else is done.
     std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+    // What the Delete key does with the selected item; false without one.
+    bool EsborraSeleccionat();
     // The shown date moved by the keys inside the month.
     std::function<void(const QDate& parData)> OnCanviData;
 
