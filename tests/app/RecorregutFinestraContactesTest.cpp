@@ -1,9 +1,9 @@
 // The contacts window journey: after the first start the user opens Procesos > Contactos from the
 // menu and lands on the day's list; on the maintenance page a visit with a bad end is refused and,
 // put right, saved; a call to a customer typed by his number takes its subject from his name; the
-// week, month and other-users pages are looked at; a task opens on the maintenance page from a
-// hint preview's go-to; another workstation writes a task and the day list shows it at the next
-// poll of the change counters.
+// week is moved on a day from its header and one of its days opened; the month and other-users
+// pages are looked at; a task opens on the maintenance page from a hint preview's go-to; another
+// workstation writes a task and the day list shows it at the next poll of the change counters.
 #include "Recorregut.h"
 
 #include "KD.Defs.HintAPreview.ObreDocument.h"
@@ -17,6 +17,7 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.Controls.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -54,7 +55,8 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
     QString paginaInicial, assumpte, avis, paginaGoTo, assumpteGoTo, destinatariLlamada, assumpteProposat, assumpteLlamada;
-    int itemsAbans = -1, itemsDespres = -1;
+    int itemsAbans = -1, itemsDespres = -1, primerDiaSetmana = -1, diaObert = -1;
+    QString paginaDia;
     bool timerMant = true, timerDia = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
@@ -139,9 +141,22 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
             Valor(empresa, QStringLiteral("SELECT MIN(X_ASUNTO) FROM KDCRM WHERE X_HORA_F='1215' AND X_NUM_CLI=12")).toString().trimmed();
         empresa.Commit();
 
-        // The planners.
+        // The planners. On the week's header the strip after the last day moves the week on a
+        // day, and a day's title opens that day.
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaSemanal")));
         user.Picture(sub, QStringLiteral("week"));
+        tZ72DBPlanner* setmana = f->Pagines->PlannerSetmana;
+        const QDate dilluns = setmana->LlegeixDay();
+        const int yCapcalera = setmana->ZonaVisible().top() + setmana->AltCapcalera() / 2;
+        QTest::mouseClick(setmana, Qt::LeftButton, {}, QPoint(setmana->width() - 4, yCapcalera));
+        QCoreApplication::processEvents();
+        primerDiaSetmana = dilluns.daysTo(setmana->LlegeixDay());
+        user.Picture(sub, QStringLiteral("week-moved"));
+        QTest::mouseClick(setmana, Qt::LeftButton, {}, QPoint(setmana->Punt(1, QTime(12, 0)).x(), yCapcalera));
+        QCoreApplication::processEvents();
+        paginaDia = f->PageControl->currentWidget()->objectName();
+        diaObert = dilluns.daysTo(f->Pagines->Data());
+        user.Picture(sub, QStringLiteral("day-from-week"));
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaMensual")));
         user.Picture(sub, QStringLiteral("month"));
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("OtrosUsuarios")));
@@ -191,6 +206,9 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     EXPECT_EQ(destinatariLlamada, QStringLiteral("Cliente"));
     EXPECT_EQ(assumpteProposat, QStringLiteral("Llamar a BAR PLAZA"));
     EXPECT_EQ(assumpteLlamada, QStringLiteral("Llamar a BAR PLAZA"));
+    EXPECT_EQ(primerDiaSetmana, 1);
+    EXPECT_EQ(paginaDia, QStringLiteral("ListaDiaria"));
+    EXPECT_EQ(diaObert, 2);
     EXPECT_GE(itemsAbans, 1);
     EXPECT_EQ(itemsDespres, itemsAbans + 1);
     EXPECT_EQ(paginaGoTo, QStringLiteral("Mant"));

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +32,21 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The arrow shown over a planner while items lie above (parAmunt) or below the rows shown.
+QPixmap FletxaItemsOcults(bool parAmunt)
+{
+    QPixmap pm(12, 9);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0x00, 0x4C, 0x99), 1));
+    p.setBrush(QColor(0x00, 0x75, 0xEA));
+    const QPolygonF punta = parAmunt ? QPolygonF({QPointF(6, 0.5), QPointF(11.5, 8.5), QPointF(0.5, 8.5)})
+                                     : QPolygonF({QPointF(6, 8.5), QPointF(11.5, 0.5), QPointF(0.5, 0.5)});
+    p.drawPolygon(punta);
+    return pm;
+}
 
 void Avisa(int parText)
 {
@@ -225,6 +241,8 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     PlannerSetmana->setObjectName(QStringLiteral("DBPlannerSemanal"));
     PlannerAltresUsuaris = prepara(new tZ72DBPlanner);
     PlannerAltresUsuaris->setObjectName(QStringLiteral("DBPlannerOtrosUsuarios"));
+    PlannerSetmana->FixaCapcaleraNavegable(true);
+    PlannerAltresUsuaris->FixaCapcaleraNavegable(true);
     DBPlannerMensual = new tZ72DBPlannerMonthView;
     DBPlannerMensual->Escriptura = fEscriptura.get();
     DBPlannerMensual->Imatges = fImatges;
@@ -326,7 +344,7 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
         if (fMovent)
             return;
-        Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), QDate(a, m, 1));
+        Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), QDate(a, m, 1));
         PintaMarquesCalendari();
     });
     Pagina(QStringLiteral("ListaDiaria"), QStringLiteral("Lista Diaria"), PlannerDia, true);
@@ -376,6 +394,21 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
         s->setWidget(parPlanner);
         // The titles follow the scrolled top: a scroll repaints the whole planner.
         connect(s->verticalScrollBar(), &QScrollBar::valueChanged, parPlanner, qOverload<>(&QWidget::update));
+        // The arrows for items hidden above and below the rows shown stay over the scroll
+        // area's view, in the side bar; clicks go through them to the planner.
+        auto* pl = static_cast<tZ72DBPlanner*>(parPlanner);
+        tIndicadorsOcults ind{pl, new QLabel(s->viewport()), new QLabel(s->viewport())};
+        ind.Amunt->setObjectName(QStringLiteral("DBPlanner_PanelImageNVITop"));
+        ind.Avall->setObjectName(QStringLiteral("DBPlanner_PanelImageNVIBottom"));
+        for (QLabel* l : {ind.Amunt, ind.Avall}) {
+            l->setPixmap(FletxaItemsOcults(l == ind.Amunt));
+            l->setFixedSize(l->pixmap().size());
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->hide();
+        }
+        fIndicadors << ind;
+        // A view made taller or shorter changes what is hidden without moving the planner.
+        connect(s->verticalScrollBar(), &QScrollBar::rangeChanged, pl, [pl] { pl->ComprovaItemsOcults(); });
         cos->addWidget(s);
     } else {
         cos->addWidget(parPlanner);
@@ -431,6 +464,37 @@ void tKDPaginesAgenda::Mou(int parSentit)
     if ((fMinima.isValid() && nova < fMinima) || (fMaxima.isValid() && nova > fMaxima))
         return;
     FixaData(nova);
+}
+
+bool tKDPaginesAgenda::DesplacaIniciSetmana(int parDies)
+{
+    const QDate inici = DonaIniciSetmanaCRM(fData).addDays(DesplacamentSetmana + parDies);
+    if ((fMinima.isValid() && inici < fMinima) || (fMaxima.isValid() && inici > fMaxima))
+        return false;
+    DesplacamentSetmana += parDies;
+    Recarrega();
+    return true;
+}
+
+bool tKDPaginesAgenda::FixaUsuariActiuAltres(const QString& parUsuari)
+{
+    if (!EsPaginaAltresUsuaris() || !LlistaActiusUsuarisL.contains(parUsuari) || UsuariLlistes() == parUsuari)
+        return false;
+    UsuariActiuAltres = parUsuari;
+    PlannerAltresUsuaris->UsuariMarcat = parUsuari;
+    PlannerAltresUsuaris->update();
+    CarregaMarquesMes();
+    SinAsignar_Carrega();
+    Pendientes_Carrega();
+    return true;
+}
+
+QLabel* tKDPaginesAgenda::IndicadorItemsOcults(const tZ72DBPlanner* parPlanner, bool parAmunt) const
+{
+    for (const tIndicadorsOcults& i : fIndicadors)
+        if (i.Planner == parPlanner)
+            return parAmunt ? i.Amunt : i.Avall;
+    return nullptr;
 }
 
 void tKDPaginesAgenda::FixaData(const QDate& parData)
@@ -495,7 +559,8 @@ bool tKDPaginesAgenda::SetFiltreTasques(const QString& parFiltre)
 void tKDPaginesAgenda::CarregaMarquesMes()
 {
     const QDate mes = fData.isValid() ? fData : QDate::currentDate();
-    Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), mes);
+    // On the other-users page the marks are the active user's.
+    Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), mes);
     PintaMarquesCalendari();
 }
 

@@ -134,6 +134,13 @@ public:
     void PosaTotEnBlanc() override;
     // The day planner of the page shown (day, week or other users); null on the other pages.
     tZ72DBPlanner* DBPlanner() const;
+    // A click on a planner's header section (0 the corner, 1 on the positions, then the strip
+    // after the last one). On the week page the corner and the strip move its first day one day
+    // back and on, a day opens it on the day page; on the other-users page they step to the
+    // previous and next user, a column makes its user the active one. Nothing on the day page.
+    void ClicCapcaleraAgenda(tZ72DBPlanner* parPlanner, int parSeccio);
+    // Shows or hides a planner's arrow for items hidden above (parAmunt) or below the rows shown.
+    void MostraIndicadorItemsOcults(tZ72DBPlanner* parPlanner, bool parAmunt, bool parVisible);
     // The read-only detail of the task in focus under the planners, shown and hidden by the first
     // two-line button.
     TKDCRMFR* PanelDetalle = nullptr;
