@@ -4,17 +4,20 @@
 // database and view as they were, a delete, and the month exported from its page.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.Contactes.Finestra_B.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -546,6 +549,64 @@ TEST_P(PlannersContactes, ArrowsShowItemsHiddenAboveAndBelowTheRowsShown)
     EXPECT_TRUE(pl->Items().isEmpty());
     EXPECT_FALSE(amunt->isVisible());
     EXPECT_FALSE(avall->isVisible());
+}
+
+// The task in focus leads: the detail panel, while shown, follows the item clicked and the wait
+// list's entry chosen; on the other-users page the item clicked makes its user the active one
+// (his lists and marks). A day chosen in the calendar opens on the day page from the week.
+TEST_P(PlannersContactes, TheSelectionLeadsTheDetailAndTheActiveUserAndTheCalendarOpensADay)
+{
+    const QString beatriz = U("BEATRIZ");
+    GravaFiltreUsuarisCRM(context, fJo, {fJo, beatriz});
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, beatriz, "T", D(2026, 3, 16), "1200", D(2026, 3, 16), "1300");
+    Tasca(4, beatriz, "T", D(2026, 3, 25), "1200", D(2026, 3, 25), "1300");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_ASUNTO, X_STATUS) "
+            "VALUES (3, :u, 'T', ' ', 'SIN FECHA', 'P')",
+            {{"u", fJo}});
+    tKDPaginesAgenda* p = Obre("OtrosUsuarios", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
+    ASSERT_EQ(pl->Items().size(), 2);
+    fFinestra->Boto2LinAClick();
+    Processa();
+    ASSERT_TRUE(fFinestra->PanelDetalle && fFinestra->PanelDetalle->isVisible());
+    auto clicaItem = [&](const char* clau) {
+        const QRect r = pl->RectItem(Index(pl->Items(), clau));
+        QTest::mouseClick(pl, Qt::LeftButton, {}, r.center());
+        Processa();
+        return fFinestra->PanelDetalle->Detalle_Asunto->text().trimmed();
+    };
+    EXPECT_EQ(clicaItem("2"), U("TAREA 2"));
+    EXPECT_EQ(p->UsuariLlistes(), beatriz);
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    EXPECT_EQ(p->SinAsignar->FilaDe(U("3")), -1);
+    EXPECT_EQ(clicaItem("1"), U("TAREA 1"));
+    EXPECT_EQ(p->UsuariLlistes(), fJo);
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    // A wait-list entry chosen with no item selected.
+    QTest::mouseClick(pl, Qt::LeftButton, {}, pl->Punt(0, QTime(20, 0)));
+    Processa();
+    const int fila = p->SinAsignar->FilaDe(U("3"));
+    ASSERT_GE(fila, 0);
+    p->SinAsignar->setCurrentRow(fila);
+    Processa();
+    EXPECT_EQ(fFinestra->PanelDetalle->Detalle_Asunto->text().trimmed(), U("SIN FECHA"));
+
+    // From the week, a day of the calendar opens on the day page; on the day page it moves the day.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaSemanal")));
+    Processa();
+    auto clicaDia = [p](const QDate& d) {
+        p->Calendari->setSelectedDate(d);
+        emit p->Calendari->clicked(d);
+        Processa();
+    };
+    clicaDia(D(2026, 3, 19));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 19));
+    clicaDia(D(2026, 3, 20));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 20));
 }
 
 EMPRESA_PROVA_MOTORS(PlannersContactes);

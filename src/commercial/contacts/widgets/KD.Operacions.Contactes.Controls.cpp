@@ -514,7 +514,8 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
         p.setPen(kBlauGris);
         p.drawRect(cap.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
-        p.drawText(cap, Qt::AlignCenter, titol);
+        // A title wider than its position is cut with an ellipsis.
+        p.drawText(cap, Qt::AlignCenter, p.fontMetrics().elidedText(titol, Qt::ElideRight, qMax(0, cap.width() - 6)));
         // On screen the week marks today's column in red, the other users' page the active user's in blue.
         const bool avui = fMode == tModePlanner::Dies && fDies > 1 && DiaPosicio(pos) == QDate::currentDate();
         const bool actiu = fMode == tModePlanner::Usuaris && !UsuariMarcat.isEmpty() && fUsuaris.value(pos) == UsuariMarcat;

@@ -340,7 +340,19 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
         });
         l->installEventFilter(this);
     }
-    connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) { FixaData(d); });
+    // A day chosen in the calendar: on the week and month pages it opens on the day page.
+    connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+        QWidget* actual = fPagines->currentWidget();
+        const QString nom = actual ? actual->objectName() : QString();
+        QWidget* diaria = fPagines->findChild<QWidget*>(QStringLiteral("ListaDiaria"));
+        if (diaria && (nom == QStringLiteral("ListaSemanal") || nom == QStringLiteral("ListaMensual"))) {
+            fData = DataDinsLimits(d);
+            fPagines->setCurrentWidget(diaria);
+            if (fPagines->currentWidget() == diaria)
+                return;
+        }
+        FixaData(d);
+    });
     connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
         if (fMovent)
             return;
@@ -497,14 +509,19 @@ QLabel* tKDPaginesAgenda::IndicadorItemsOcults(const tZ72DBPlanner* parPlanner, 
     return nullptr;
 }
 
-void tKDPaginesAgenda::FixaData(const QDate& parData)
+QDate tKDPaginesAgenda::DataDinsLimits(const QDate& parData) const
 {
     QDate d = LimitaDataExerciciCRM(parData, Exercici);
     if (fMinima.isValid() && d < fMinima)
         d = fMinima;
     if (fMaxima.isValid() && d > fMaxima)
         d = fMaxima;
-    fData = d;
+    return d;
+}
+
+void tKDPaginesAgenda::FixaData(const QDate& parData)
+{
+    fData = DataDinsLimits(parData);
     Recarrega();
 }
 
@@ -701,6 +718,9 @@ void tKDPaginesAgenda::Recarrega()
         AjustaEscalaAgenda(PlannerDia, {DonaHorariDiaCRM(t, fData)});
         PlannerDia->FixaItems(Items(tDiario, fData, {}, PlannerDia->Context));
         text = es.toString(fData, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
+        // The day's title is its long date.
+        QString titol = es.toString(fData, QStringLiteral("dddd, d MMMM yyyy"));
+        PlannerDia->Titols = {titol.left(1).toUpper() + titol.mid(1)};
     } else if (nom == QStringLiteral("ListaSemanal")) {
         const QDate dilluns = DonaIniciSetmanaCRM(fData).addDays(DesplacamentSetmana);
         const int dies = DonaDiesSetmanaCRM(t);
@@ -713,6 +733,12 @@ void tKDPaginesAgenda::Recarrega()
         PlannerSetmana->FixaHoraris(h);
         AjustaEscalaAgenda(PlannerSetmana, h);
         PlannerSetmana->FixaItems(Items(tSemanal, dilluns, {}, PlannerSetmana->Context));
+        // Each day's title: its weekday and its day of the month.
+        PlannerSetmana->Titols.clear();
+        for (int d = 0; d < dies; ++d) {
+            const QString nom = es.dayName(dilluns.addDays(d).dayOfWeek(), QLocale::LongFormat);
+            PlannerSetmana->Titols << nom.left(1).toUpper() + nom.mid(1) + u' ' + QString::number(dilluns.addDays(d).day());
+        }
         text = QStringLiteral("Semana %1: %2 - %3")
                    .arg(dilluns.weekNumber())
                    .arg(es.toString(dilluns, QStringLiteral("d MMM")), es.toString(dilluns.addDays(dies - 1), QStringLiteral("d MMM yyyy")));

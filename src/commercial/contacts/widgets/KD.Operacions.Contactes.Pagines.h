@@ -82,6 +82,7 @@ public:
     QDate Data() const { return fData; }
     // Shows a date, kept within the fiscal window and the calendar's limits.
     void FixaData(const QDate& parData);
+    QDate DataDinsLimits(const QDate& parData) const;
     // Reads the shown page's tasks again.
     void Recarrega();
     // The month to a spreadsheet, asking for the file name.

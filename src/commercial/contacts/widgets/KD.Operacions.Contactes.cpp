@@ -365,7 +365,7 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
         Pagines->OnObreTasca = [this](const QString& n, const QString& u) { Manteniment_MostraPestanya(n, u); };
         for (QListWidget* l : {static_cast<QListWidget*>(Pagines->SinAsignar), static_cast<QListWidget*>(Pagines->Pendientes)})
-            connect(l, &QListWidget::itemSelectionChanged, this, [this] { RefrescaBotonsSegonsPosicio(); });
+            connect(l, &QListWidget::itemSelectionChanged, this, [this] { MostraSeleccioADetall(); });
         for (tZ72DBPlanner* pl : {Pagines->PlannerDia, Pagines->PlannerSetmana, Pagines->PlannerAltresUsuaris}) {
             pl->OnDragOver = [this, pl](const QMimeData* d, const QPoint& p) { return AcceptaDeixarPlanner(pl, d, p); };
             pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };

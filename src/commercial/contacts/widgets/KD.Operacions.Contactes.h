@@ -11,7 +11,9 @@
 #include "Z72.Finestres.MantenimentR_B.h"
 
 #include <QTimer>
+#include <optional>
 
+struct tKDPlannerItem;
 class tKDInteraccioAgenda;
 class tKDPaginesAgenda;
 class tZ72DBPlanner;
@@ -144,6 +146,10 @@ public:
     // The read-only detail of the task in focus under the planners, shown and hidden by the first
     // two-line button.
     TKDCRMFR* PanelDetalle = nullptr;
+    // After the selection moved on a planner page (a click, a key, a wait list): on the
+    // other-users page the selected item's user becomes the active one; the detail panel, while
+    // shown, follows the task in focus; the bar is set again.
+    void MostraSeleccioADetall();
     // On the other-users page: the configuration of users shown and kinds hidden.
     void BotoConfigClick() override;
     // On the planner pages: deletes the selected wait-list entry's task.
@@ -221,6 +227,12 @@ private:
     void ReenviaCorrespondencia();
     void RepeteixTasca();
     void MostraOcultaDetall();
+    // The task in focus on a planner page: the planner's selected item, else the selected entry
+    // of the pending list, else of the unassigned list; null without one.
+    const tKDPlannerItem* TascaEnFocus() const;
+    // The detail panel shows the task in focus (read again only when another task is in focus).
+    void MostraDetallTasca();
+    std::optional<QString> fClauDetall;
     void SeguentItem(bool parEnrere);
     void MouCalendari(int parSentit);
     bool TornaAlPlanner();
