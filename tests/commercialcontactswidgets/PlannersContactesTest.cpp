@@ -609,6 +609,34 @@ TEST_P(PlannersContactes, TheSelectionLeadsTheDetailAndTheActiveUserAndTheCalend
     EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 20));
 }
 
+// The day planner opens on the morning; reading the same day again (after a write, a poll)
+// keeps the rows the user scrolled to, another day opens on the morning again.
+TEST_P(PlannersContactes, ReadingTheSameDayAgainKeepsTheRowsScrolledTo)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1900", D(2026, 3, 16), "2000");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    QScrollArea* s = nullptr;
+    for (QWidget* w = pl->parentWidget(); w && !s; w = w->parentWidget())
+        s = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(s);
+    QScrollBar* barra = s->verticalScrollBar();
+    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
+    EXPECT_EQ(barra->value(), mati);
+    barra->setValue(barra->maximum());
+    Processa();
+    p->Recarrega();
+    EXPECT_EQ(barra->value(), barra->maximum());
+    // The visit dragged an hour later: written, the view stays where it was.
+    const QRect r = pl->RectItem(0);
+    Arrossega(pl, QPoint(r.center().x(), r.top() + 2), QPoint(r.center().x(), pl->Punt(0, QTime(20, 0)).y() + 2));
+    EXPECT_EQ(Fila(1), U("1603 2000 1603 2100 ") + fJo);
+    EXPECT_EQ(barra->value(), barra->maximum());
+    p->FixaData(D(2026, 3, 17));
+    EXPECT_EQ(barra->value(), mati);
+}
+
 EMPRESA_PROVA_MOTORS(PlannersContactes);
 
 }  // namespace

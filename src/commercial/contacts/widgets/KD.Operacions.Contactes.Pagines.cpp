@@ -776,12 +776,26 @@ void tKDPaginesAgenda::Recarrega()
     SinAsignar_Carrega();
     Pendientes_Carrega();
     AnotaContadors();
-    // The day planners open on the morning.
+    // The day planners open on the morning; reading the same page and days again (after a
+    // write, a poll, a filter) keeps the rows the user scrolled to.
+    tZ72DBPlanner* mostrat = nom == QStringLiteral("ListaSemanal") ? PlannerSetmana
+                             : nom == QStringLiteral("OtrosUsuarios") ? PlannerAltresUsuaris
+                             : nom == QStringLiteral("ListaDiaria")   ? PlannerDia
+                                                                      : nullptr;
+    const QString vista = mostrat ? nom + u'|' + mostrat->LlegeixDay().toString(Qt::ISODate) : QString();
+    if (vista == fVistaDesplacada)
+        return;
+    fVistaDesplacada.clear();
     for (tZ72DBPlanner* pl : {PlannerDia, PlannerSetmana, PlannerAltresUsuaris})
         if (pl->isVisibleTo(actual))
             for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
                 if (auto* s = qobject_cast<QScrollArea*>(w)) {
-                    s->verticalScrollBar()->setValue(pl->Punt(0, QTime(8, 0)).y() - 24);
+                    QScrollBar* barra = s->verticalScrollBar();
+                    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
+                    barra->setValue(mati);
+                    // Before the view is laid out the bar cannot reach the morning: tried again.
+                    if (barra->value() == mati)
+                        fVistaDesplacada = vista;
                     break;
                 }
 }

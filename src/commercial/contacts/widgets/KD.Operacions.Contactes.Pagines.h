@@ -187,6 +187,8 @@ private:
     QStringList fNomsDefinibles;
     bool fMovent = false;
     QList<QLabel*> fEtiquetes;
+    // The page and first day the planner was last scrolled to the morning for.
+    QString fVistaDesplacada;
     struct tIndicadorsOcults {
         const tZ72DBPlanner* Planner;
         QLabel* Amunt;
