@@ -1,5 +1,7 @@
 #include "KD.Operacions.Contactes.Controls.h"
 
+#include "Z72.Util.System.h"
+
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QDrag>
@@ -63,7 +65,9 @@ QString Span(const QDateTime& i, const QDateTime& f)
 
 QColor ColorCRM(TColor parColor)
 {
-    return QColor(int(parColor & 0xFF), int((parColor >> 8) & 0xFF), int((parColor >> 16) & 0xFF));
+    // A system colour (the selection's, the flashing items' lit phase) is the palette's.
+    const TColor c = ColorToRGB(parColor);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 QImage RecoloreixMarcaCRM(const QImage& parPlantilla, int parTipus, bool parCancellat)

@@ -33,7 +33,7 @@ bool RecalculaParpelleigCRM(QList<tKDPlannerItem>& parItems, const QDateTime& pa
 // the data is not a task).
 QMimeData* MimeTascaCRM(const tKDPlannerItem& parItem);
 QString ClauTascaDeMimeCRM(const QMimeData* parDades);
-// A colour stored red in the low byte as a toolkit colour.
+// A colour stored red in the low byte as a toolkit colour; a system colour is the palette's.
 QColor ColorCRM(TColor parColor);
 // The item's HTML drawn in a rectangle, with its pictures.
 // A flashing item in its lit phase is drawn in its track colours.
