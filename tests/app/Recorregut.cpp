@@ -339,9 +339,13 @@ bool Journey::SeedInstallRoot()
 {
     if (starts != 0 || !QDir(root.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         return false;
+    // Made before the tests (ctest's setup entry, or the test program's start): a first start made
+    // here would meet this journey's scripted user, already watching the windows.
+    const QString folder = SeedTemplateFolder();
+    if (!QFile::exists(folder + u'/' + kFinished))
+        return false;
     QString error;
-    const QString folder = MakeSeedTemplate(&error);
-    if (folder.isEmpty() || !CopyTree(folder, root.path(), error)) {
+    if (!CopyTree(folder, root.path(), error)) {
         ADD_FAILURE() << "the install root was not seeded: " << error.toStdString();
         return false;
     }

@@ -73,9 +73,10 @@ void AnswerFirstStart(ScriptedUser& user, const QString& password);
 void AnswerFreshFirstStart(ScriptedUser& user, const QString& password);
 
 // The installation a first start on an empty install root leaves, made once per build, screen
-// size and day under the build's template folder, and shared by every journey that seeds its
-// root with it; its folder, or empty with the reason when it could not be made. Made under a
-// lock file, so that journeys started side by side make it once.
+// size and day under the build's template folder (by ctest's setup entry, or by the test program
+// before its tests when it is missing), and shared by every journey that seeds its root with it;
+// its folder, or empty with the reason when it could not be made. Made under a lock file, so that
+// programs started side by side make it once.
 QString MakeSeedTemplate(QString* error = nullptr);
 
 // Focuses a report window's run button as the user does and lets the report definition shown

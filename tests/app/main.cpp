@@ -63,6 +63,9 @@ int main(int argc, char** argv)
                 << '\n';
             r = folder.isEmpty() ? 1 : 0;
         } else {
+            // A journey run by hand finds the seeded installation made here when it is missing.
+            if (!GTEST_FLAG_GET(list_tests))
+                journey::MakeSeedTemplate();
             r = RUN_ALL_TESTS();
         }
     }
