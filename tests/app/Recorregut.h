@@ -30,6 +30,9 @@ public:
     // 1 of this year) into the install root before the journey's first start; false, with nothing
     // copied, when the root is not empty or the template could not be made.
     bool SeedInstallRoot();
+    // The root holds the seeded installation: the program starts on it as on any later start, and
+    // does not open the company's initial data by itself as a first start does.
+    bool Seeded() const { return seeded; }
 
 protected:
     // Starts the program with the install root and extra arguments, runs it until it ends
