@@ -53,7 +53,7 @@ void Tecleja(QLineEdit* e, const QString& text)
 TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
 {
     ScriptedUser user(Pictures());
-    AnswerFirstStart(user, kClau);
+    AnswerFreshFirstStart(user, kClau);
     ImpressionsPDF impressions(root);
     FacturaPrimerDia factura;
     QString canvi, estatTaula;
@@ -156,7 +156,7 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
 TEST_F(Journey, TheFirstDaysTableIsServedAgainAndTheClosingLeavesAFloat)
 {
     ScriptedUser user(Pictures());
-    AnswerFirstStart(user, kClau);
+    AnswerFreshFirstStart(user, kClau);
     ImpressionsPDF impressions(root);
     QStringList vist;
     QString canvi, esperat;

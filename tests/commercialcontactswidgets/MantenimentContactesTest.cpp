@@ -4,6 +4,7 @@
 // in its dialog, the window closes for a user without access to it, and the planner columns are
 // lighter where the user may not change the tasks.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
@@ -381,7 +382,8 @@ TEST_P(MantenimentContactes, WithoutAccessToTheWindowItClosesWithItsMessage)
             continue;
         }
         EXPECT_EQ(avisos, QStringList{U("No tiene acceso a esta operación.")});
-        QTRY_VERIFY(f.isNull() || !f->isVisible());
+        EXPECT_TRUE(testsupport::Espera([&] { return f.isNull() || !f->isVisible(); }, 5000))
+            << "the window the user may not use stays open";
     }
     SetInformationHandler(nullptr);
 }

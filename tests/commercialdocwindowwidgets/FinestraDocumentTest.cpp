@@ -409,9 +409,9 @@ TEST_P(FinestraDocument, InsertedRowTakesTheOriginNumberFromTheRowAbove)
     FinestraProva* f = Obre(eVenda);
     f->SeleccionaTipus(eFactura);
     Inicia(f, U("1"));
+    // Every layout of the lines keeps a column for the number of origin (shown or after the shown ones).
     const int num = Col(f, kdcNumAlbara);
-    if (num < 0)
-        GTEST_SKIP() << "the company's invoice lines have no number of origin";
+    ASSERT_GE(num, 0) << "the invoice lines have no column for the number of origin";
     f->Reixa->SetRowCount(3);
     f->Reixa->SetCells(num, 0, U("77"));
     f->Reixa->SetCells(num, 1, U("77"));

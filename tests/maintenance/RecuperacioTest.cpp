@@ -47,10 +47,13 @@ protected:
     void TearDown() override
     {
         context.TancaBDEmpresa();
+        // What the restores made beside the fixture's company. The company itself stays: on MariaDB
+        // the process's copy of the template puts back what a test changed in it, and dropping it
+        // would make the whole copy again for the next test.
         for (const char* empresa : {"0002", "0005"})
             for (const char* programa : {"KD", "KDTMP", "Q8"})
                 context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QString::fromLatin1(empresa));
-        for (const char* programa : {"KD", "KDTMP", "Q8"})
+        for (const char* programa : {"KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QStringLiteral("0001"));
         EmpresaProva::TearDown();
     }
