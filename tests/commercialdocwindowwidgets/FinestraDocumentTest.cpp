@@ -30,8 +30,10 @@
 #include <QMimeData>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -197,8 +199,22 @@ TEST_P(FinestraDocument, KindsAndHeadersBySideAndKind)
                 if (c.costat != costat)
                     continue;
                 SCOPED_TRACE(c.canal);
-                f->PageControl->setCurrentWidget(f->Pestanyes[size_t(c.tipus)]);
+                // The kind is chosen by a click on its tab: the tab bar stays in sight above the
+                // panel, which covers only the page area.
+                QTabBar* barra = f->PageControl->tabBar();
+                ASSERT_TRUE(barra->isVisible());
+                const int pestanya = f->PageControl->indexOf(f->Pestanyes[size_t(c.tipus)]);
+                const QRect rect = barra->tabRect(pestanya);
+                ASSERT_TRUE(f->PageControl->isTabVisible(pestanya));
+                ASSERT_FALSE(rect.isEmpty());
+                EXPECT_TRUE(barra->rect().contains(rect)) << rect.right() << " " << barra->width();
+                const QRect aLaFinestra(barra->mapTo(f, rect.topLeft()), rect.size());
+                EXPECT_TRUE(f->rect().contains(aLaFinestra));
+                EXPECT_FALSE(QRect(f->Panell->mapTo(f, QPoint(0, 0)), f->Panell->size()).intersects(aLaFinestra));
+                EXPECT_EQ(f->childAt(aLaFinestra.center()), barra);
+                QTest::mouseClick(barra, Qt::LeftButton, {}, rect.center());
                 QApplication::processEvents();
+                EXPECT_EQ(f->PageControl->currentIndex(), pestanya);
                 EXPECT_EQ(f->TipusDocument, c.tipus);
                 EXPECT_EQ(f->CanalActual(), U(c.canal));
                 EXPECT_EQ(f->LOperacio->text(), U(c.operacio));
@@ -1777,6 +1793,41 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("SUM")))), Money::fromInteger(10));
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MIN")))), Money::fromInteger(1));
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MAX")))), Money::fromInteger(4));
+
+    // The End key pressed in the quantity's open editor saves as FIN does, with the typed
+    // quantity checked and kept; while the caret is not at the text's end, End stays in the
+    // editor and moves the caret.
+    const QString documents = U("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C2'");
+    ASSERT_EQ(Valor(documents).toInt(), 1);
+    f->PosaTotEnBlanc();
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    if (!f->Reixa->MostrantInplaceEdit()) {
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+    }
+    teclea(U("VINO"));
+    teclea(QString());
+    ASSERT_EQ(slot(), kdcQuantitat);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    QTest::keyClicks(QApplication::focusWidget(), U("57"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor, static_cast<QWidget*>(f->Reixa->InplaceEdit()));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etAlta);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    EXPECT_EQ(Valor(documents).toInt(), 1);
+    QTest::keyClick(editor, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Valor(documents).toInt(), 2);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_CANTIDAD=57")).toInt(), 1);
+    EXPECT_NE(f->Estat(), etAlta);
 
     // An invoice laid out with the delivery note of origin after the description.
     Executa(U("UPDATE KDINI SET I_VEN_CV12='', I_VEN_CV1='D'"));
