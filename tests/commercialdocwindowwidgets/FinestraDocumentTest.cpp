@@ -23,6 +23,8 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Util.TextCatalogue.h"
+#include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -774,16 +777,28 @@ TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
     CreaVenedorZero();
     Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA,C_DTO_GRAL) VALUES (9,'CON RECARGO',0,'R',5)"));
     Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (10,'EXENTO',0,'E')"));
+    // The program's own texts, as it runs with them.
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang")));
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto tanca = qScopeGuard([] {
+        SetTextSource(0, nullptr);
+        Idioma().TancaLlibreria();
+    });
     FinestraProva* f = Obre(eVenda);
     f->SeleccionaTipus(eAlbara);
+    // The VAT column's whole title, its hint, is the legal legend (the column shows what fits).
     const QString iva = f->LPeuIVA->toolTip();
-    EXPECT_FALSE(iva.isEmpty());
+    EXPECT_EQ(iva, U("IVA incluido en los importes según la normativa vigente"));
+    EXPECT_TRUE(iva.startsWith(f->LPeuIVA->text().remove(QChar(0x2026)))) << f->LPeuIVA->text().toStdString();
     EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
     f->Dto->setText(U("5"));
     f->Client->setFocus();
     f->Client->setText(U("9"));
     QTest::keyClick(f->Client, Qt::Key_Return);
-    EXPECT_EQ(f->LPeuREQ->toolTip(), DonaTextIdioma(39584));
+    EXPECT_EQ(f->LPeuREQ->toolTip(), U("Operación sujeta a recargo de equivalencia"));
+    EXPECT_EQ(f->LPeuIVA->toolTip(), iva);
     EXPECT_TRUE(f->LPeuDto->text().endsWith(U("5%"))) << f->LPeuDto->text().toStdString();
     Foto(f, QStringLiteral("peu_recarrec"));
     f->Client->setText(U("10"));

@@ -7,6 +7,7 @@
 #include "VQ.Operacions.TPT.h"
 #include "VQ.Operacions.TPT.Geometria.h"
 #include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
@@ -17,6 +18,7 @@
 #include "Z72.TPV.CaixoEfectiu.h"
 #include "Z72.TPV.Calaix.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,8 +26,14 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSettings>
+#include <QScopeGuard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include "Z72.Finestres.Dlg.h"
+#include <QScreen>
+#include <QImage>
+#include <QTimer>
 
 using namespace empresaprova;
 
@@ -1519,6 +1527,21 @@ TEST(TeclesTPT, MinusAndDecimalKeys)
     TVQTPTA::RebClickBotoDeTPTTeclaPunt();
     EXPECT_EQ(e->text(), "12" + sep);
     ResetLocalSeparators();
+}
+
+// With the program's texts the footer's VAT column is titled "IVA", not the VAT legend (39583)
+// that documents print.
+TEST_P(FinestraTPT, TheFootersVatColumnIsTitledWithItsShortCaption)
+{
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang")));
+    const auto tanca = qScopeGuard([] { Idioma().TancaLlibreria(); });
+    ASSERT_EQ(Idioma().LlegeixText(39583), QStringLiteral("IVA incluido en los importes según la normativa vigente"));
+    TVQTPT& f = Obre(QSize(1024, 768));
+    QLabel* iva = f.PeuReixa->Etiqueta(QStringLiteral("LPeuIVA"));
+    ASSERT_NE(iva, nullptr);
+    EXPECT_EQ(iva->text(), QStringLiteral("IVA"));
+    EXPECT_GE(iva->width(), iva->fontMetrics().horizontalAdvance(iva->text()));
+    EXPECT_EQ(f.PeuReixa->Etiqueta(QStringLiteral("LPeuSumes"))->text(), QStringLiteral("SUMAS"));
 }
 
 EMPRESA_PROVA_MOTORS(FinestraTPT);
