@@ -1544,6 +1544,63 @@ TEST_P(FinestraTPT, TheFootersVatColumnIsTitledWithItsShortCaption)
     EXPECT_EQ(f.PeuReixa->Etiqueta(QStringLiteral("LPeuSumes"))->text(), QStringLiteral("SUMAS"));
 }
 
+// A message box over the touch window paints its own face: the screen as it is shown, the box
+// over the touch window, holds in the box's rectangle exactly the box's own picture, its face
+// colour where the window under it has other colours (never the window through it, nor black).
+TEST_P(FinestraTPT, AMessageBoxOverTheWindowPaintsItsBackground)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    f.showFullScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    const QImage finestra = f.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint origenFinestra = f.geometry().topLeft();
+    TVQTPT::OnMissatge = nullptr;
+    QImage caixa, pantalla;
+    QColor cara;
+    QRect rect;
+    QTimer espera;
+    espera.setInterval(5);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || !caixa.isNull() || !QTest::qWaitForWindowExposed(d))
+            return;
+        d->repaint();
+        caixa = d->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        pantalla = d->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32);
+        cara = d->palette().color(QPalette::Window);
+        rect = d->geometry();
+        d->Aceptar->click();
+    });
+    espera.start();
+    f.Missatge(QStringLiteral("La mesa 5 está facturada."), mtWarning, mbOK);
+    espera.stop();
+    ASSERT_FALSE(caixa.isNull()) << "the box was not shown";
+    const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+    pantalla.save(QDir(dir).filePath(QStringLiteral("tpt-missatge.png")));
+    EXPECT_EQ(QColor(caixa.pixel(5, 5)), cara);
+    EXPECT_NE(cara, QColor(Qt::black));
+    int diferents = 0, sobreLaFinestra = 0;
+    for (int y = 0; y < caixa.height(); ++y)
+        for (int x = 0; x < caixa.width(); ++x) {
+            const QPoint p = rect.topLeft() + QPoint(x, y);
+            if (!pantalla.rect().contains(p))
+                continue;
+            const QRgb vist = pantalla.pixel(p);
+            diferents += vist != caixa.pixel(x, y) ? 1 : 0;
+            // Where the box shows its bare face over a part of the window of another colour.
+            const QPoint q = p - origenFinestra;
+            if (QColor(caixa.pixel(x, y)) == cara && finestra.rect().contains(q) && QColor(finestra.pixel(q)) != cara) {
+                ++sobreLaFinestra;
+                EXPECT_EQ(QColor(vist), cara) << x << "," << y;
+                if (QColor(vist) != cara)
+                    return;
+            }
+        }
+    EXPECT_EQ(diferents, 0);
+    EXPECT_GT(sobreLaFinestra, 100) << "the box covers no part of the window of another colour";
+}
+
 EMPRESA_PROVA_MOTORS(FinestraTPT);
 
 // The server ends this terminal's company session while a new table 6 (no line yet) is open on
