@@ -253,9 +253,13 @@ TEST_P(EinesConsums, SearchListsOpenDocumentsAndF3OnTheNumberLoadsThePick)
         document = U("1");
         return true;
     };
+    // The number takes a search while the window is empty.
+    f->BuidaFinestra();
+    f->Codi->setText(U("5"));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->Documento->setFocus();
-    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(f->Documento, &f3);
+    QTest::keyClick(f->Documento, Qt::Key_F3);
     EXPECT_EQ(compteCercat, 5);
     ASSERT_TRUE(f->Document);
     EXPECT_EQ(f->Document->Numero, 1);
@@ -518,7 +522,8 @@ TEST_P(EinesConsums, F3InTheSerialNumberAndLotCellsListsThoseOfTheRowsArticle)
         f->Reixa->setFocus();
         f->Reixa->setCurrentCell(0, f->Col(c.columna));
         RespostaBusca resposta(U(c.tria));
-        QTest::keyClick(f->Reixa, Qt::Key_F3);
+        // The key goes where the focus is: the cell's editor, or the grid.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa, Qt::Key_F3);
         // Only the row's article's numbers or lots with stock are offered.
         EXPECT_EQ(resposta.Files, c.files);
         EXPECT_EQ(Text(0, c.columna), U(c.tria));

@@ -106,60 +106,60 @@ public:
 tKDEinesConsum::tKDEinesConsum(TKDFAIC* parFinestra) : QObject(parFinestra), fFinestra(parFinestra)
 {
     setObjectName(QStringLiteral("EinesConsum"));
-    fFinestra->Documento->installEventFilter(this);
     fFinestra->Reixa->installEventFilter(this);
-    BotoEntradaRapida = new QPushButton(QStringLiteral("Entrada rápida"), fFinestra);
-    BotoEntradaRapida->setObjectName(QStringLiteral("BotoEntradaRapida"));
-    BotoEntradaRapida->setAutoDefault(false);
-    // Beside the other buttons of the window.
-    if (QLayout* principal = fFinestra->layout())
-        for (int i = 0; i < principal->count(); ++i)
-            if (auto* b = qobject_cast<QBoxLayout*>(principal->itemAt(i)->layout());
-                b && b->indexOf(fFinestra->BotoNou) >= 0) {
-                b->addWidget(BotoEntradaRapida);
-                break;
-            }
-    connect(BotoEntradaRapida, &QPushButton::clicked, this, [this] { EntradaRapida(); });
     if (fFinestra->Col(fiDescripcio) >= 0)
         fFinestra->Reixa->setItemDelegateForColumn(fFinestra->Col(fiDescripcio), new DelegatDescripcio(this));
 }
 
 bool tKDEinesConsum::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress)
+    if (e->type() != QEvent::KeyPress || o != fFinestra->Reixa)
         return QObject::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (o == fFinestra->Documento && k->key() == Qt::Key_F3) {
-        BuscaDocument();
+    QTableWidget* g = fFinestra->Reixa;
+    if (k->matches(QKeySequence::Copy)) {
+        CopiaLinies(fFinestra->FilesSeleccionades().isEmpty());
         return true;
     }
-    if (o == fFinestra->Reixa) {
-        if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
-            BuscaCella();
-            return true;
-        }
-        if (k->matches(QKeySequence::Copy)) {
-            CopiaLinies(fFinestra->Reixa->selectionModel()->selectedRows().isEmpty() &&
-                        fFinestra->Reixa->selectedItems().size() <= 1);
-            return true;
-        }
-        if (k->matches(QKeySequence::Paste)) {
-            if (PotEnganxar())
-                EnganxaLinies();
-            return true;
-        }
-        if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
-            QSet<int> files;
-            for (const QTableWidgetItem* i : fFinestra->Reixa->selectedItems())
-                files.insert(i->row());
-            if (files.size() > 1)
-                CopiaLinies(false);
-            else if (PotEnganxar())
-                EnganxaLinies();
+    if (k->matches(QKeySequence::Paste)) {
+        if (PotEnganxar())
+            EnganxaLinies();
+        return true;
+    }
+    // Down from a filled last row opens a new one, as the bar's new line does.
+    if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && g->currentRow() >= 0 &&
+        g->currentRow() == g->rowCount() - 1 && DocumentObert()) {
+        bool buida = true;
+        for (int c = fFinestra->Col(fiData); c >= 0 && c <= fFinestra->Col(fiPreu) && buida; ++c)
+            buida = Cella(g, g->currentRow(), c).isEmpty();
+        if (!buida) {
+            fFinestra->AfegeixLinia();
             return true;
         }
     }
     return QObject::eventFilter(o, e);
+}
+
+bool tKDEinesConsum::BuscaCompte()
+{
+    tZ72DadesDeThread* t = Principal();
+    QString valor = fFinestra->Codi->text().trimmed();
+    bool triat = false;
+    if (OnBuscaCompte) {
+        triat = OnBuscaCompte(valor);
+    } else {
+        const int taula = t ? t->QuinaTaulaEs(L("KDCLI")) : -1;
+        if (taula < 0)
+            return false;
+        // The customers' search offers F2 (a new customer).
+        triat = ExecutaBuscaF3Valor(taula, 1, valor, QString()) == BuscaF3Triat;
+    }
+    if (!triat || valor.trimmed().isEmpty())
+        return false;
+    fFinestra->Codi->setText(valor.trimmed());
+    fFinestra->Codi->setFocus();
+    emit fFinestra->Codi->returnPressed();
+    return true;
 }
 
 bool tKDEinesConsum::BuscaDocument()
@@ -298,10 +298,16 @@ void tKDEinesConsum::CopiaLinies(bool parTotes)
     QGuiApplication::clipboard()->setMimeData(dades);
 }
 
-bool tKDEinesConsum::PotEnganxar() const
+bool tKDEinesConsum::DocumentObert() const
 {
-    if (!fFinestra->Document || !fFinestra->BotoGrava->isEnabled())
-        return false;
+    return fFinestra->Document && fFinestra->TeBloqueig() && fFinestra->TeDretModificar() &&
+           !fFinestra->Document->Tancat;
+}
+
+bool tKDEinesConsum::PotEnganxar() const { return DocumentObert() && PortaPapersAmbLinies(); }
+
+bool tKDEinesConsum::PortaPapersAmbLinies() const
+{
     const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
     if (!dades)
         return false;
