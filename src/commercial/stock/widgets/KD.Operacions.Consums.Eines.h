@@ -57,7 +57,7 @@ public:
     // The window's context for foreign lines.
     kdvecl::tKDContextConsum Context() const;
     // Which read lines go in: a blank, "0" or existing article dated in the fiscal year (or
-    // undated); a line that moves no stock only into a document that moves none either.
+    // undated).
     QList<tKDFilaEnganxadaConsum> AcceptaLinies(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies) const;
     void EntradaRapida();
 
