@@ -209,6 +209,39 @@ TEST(FinestraContactes, FiscalWindowRowsAndColumns)
     EXPECT_FALSE(MateixFiltreTasquesCRM(U("_______________"), QString()));
 }
 
+TEST(FinestraContactes, HeaderItemsShareTheBandWhileTheFontFits)
+{
+    // A band of 24 pixels (the row height) and items at least 16 high.
+    struct { int banda, items, minim, alt; } casos[] = {
+        {24, 0, 16, 24},  // none: the whole band
+        {24, 1, 16, 24},
+        {24, 2, 16, 24},  // two do not fit: one item as high as the band
+        {40, 2, 16, 20},
+        {40, 3, 16, 20},  // three do not fit: two of 20
+        {40, 3, 13, 13},
+        {10, 1, 16, 10},  // not even one fits: the band
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(AltItemCapcaleraCRM(c.banda, c.items, c.minim), c.alt) << c.banda << ' ' << c.items << ' ' << c.minim;
+}
+
+TEST(FinestraContactes, ThePlannerOpensTwoRowsBeforeThePresentNeverBeforeTheWorkingStart)
+{
+    struct { int h, m, interval, inici, fila; } casos[] = {
+        {14, 10, 30, 16, 26},  // 13:00
+        {14, 0, 30, 16, 26},
+        {9, 0, 30, 16, 16},    // 08:00, not 08:00 less
+        {7, 0, 30, 16, 16},
+        {0, 0, 30, 16, 16},
+        {23, 59, 30, 16, 45},  // 22:30
+        {14, 10, 15, 16, 54},  // 13:30 in quarters
+        {14, 10, 60, 16, 16},  // the working start counts in slots
+        {14, 10, 30, -1, 0},   // no working start: the first row
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PrimeraFilaAgendaCRM(QTime(c.h, c.m), c.interval, c.inici), c.fila) << c.h << ':' << c.m << ' ' << c.interval;
+}
+
 TEST(FinestraContactes, ChangePollTellsOwnFromOthers)
 {
     EXPECT_FALSE(CanviAgendaCRM(U("4"), U("4")).Canviat);

@@ -51,6 +51,41 @@ TEST(ItemsPlanner, APendingCallIsEncodedLineByLine)
     EXPECT_EQ(ObteFechaInicial_DeItem(it), D(2024, 5, 3));
 }
 
+// A task that fills whole days goes to the day planners' header: from 00:00 to 23:59, or to 00:00
+// of a later day (which it does not fill); any other start or end keeps it in the rows.
+TEST(ItemsPlanner, WholeDayItemsAndTheDaysTheyFill)
+{
+    const auto T = [](int d, int h, int m) { return QDateTime(QDate(2024, 5, d), QTime(h, m)); };
+    struct {
+        QDateTime inici, fi;
+        bool totElDia;
+        int primer, darrer;
+    } casos[] = {
+        {T(3, 0, 0), T(3, 23, 59), true, 3, 3},
+        {T(3, 0, 0), T(4, 0, 0), true, 3, 3},
+        {T(3, 0, 0), T(5, 23, 59), true, 3, 5},
+        {T(3, 0, 0), T(6, 0, 0), true, 3, 5},
+        {T(3, 0, 0), T(3, 0, 1), false, 0, 0},   // a mail's minute
+        {T(3, 0, 0), T(3, 0, 0), false, 0, 0},
+        {T(3, 0, 0), T(3, 23, 0), false, 0, 0},
+        {T(3, 10, 0), T(5, 0, 0), false, 0, 0},  // marks 3 and 4 May, in the rows
+        {T(3, 0, 30), T(3, 23, 59), false, 0, 0},
+        {T(3, 0, 0), QDateTime(), false, 0, 0},
+    };
+    for (const auto& c : casos) {
+        tKDPlannerItem it;
+        it.ItemRealStartTime = c.inici;
+        it.ItemRealEndTime = c.fi;
+        QDate primer, darrer;
+        EXPECT_EQ(EsItemTotElDiaCRM(it, &primer, &darrer), c.totElDia) << c.inici.toString().toStdString() << " - "
+                                                                         << c.fi.toString().toStdString();
+        if (c.totElDia) {
+            EXPECT_EQ(primer, QDate(2024, 5, c.primer));
+            EXPECT_EQ(darrer, QDate(2024, 5, c.darrer));
+        }
+    }
+}
+
 // Subjects and details that try to end the visible text or pose as hidden fields read back as typed,
 // and the hidden fields read back as the task's own values.
 TEST(ItemsPlanner, HostileSubjectsAndDetailsCannotForgeHiddenFields)

@@ -235,6 +235,23 @@ int AltFilaAgendaCRM(int parAltDisponible, const QList<tKDHorariDiaCRM>& parHora
     return std::max(alt, 24);
 }
 
+int AltItemCapcaleraCRM(int parAltBanda, int parMaxItems, int parAltMinim)
+{
+    for (int n = parMaxItems; n >= 1; --n)
+        if (parAltBanda / n >= parAltMinim)
+            return parAltBanda / n;
+    return parAltBanda;
+}
+
+int PrimeraFilaAgendaCRM(const QTime& parAra, int parInterval, int parIniciActiu)
+{
+    if (parIniciActiu < 0)
+        return 0;
+    const int interval = parInterval > 0 ? parInterval : 30;
+    const int fila = (parAra.hour() * 60 + parAra.minute()) / interval - 2;
+    return std::max(fila, parIniciActiu);
+}
+
 QString UsuariDePosicioCRM(const QStringList& parUsuaris, int parPosicio)
 {
     if (parPosicio < 0 || parUsuaris.isEmpty())

@@ -104,6 +104,15 @@ QDate LimitaDataExerciciCRM(const QDate& parData, int parExercici);
 // Row height of the day planner: the available height over the working slots of the shown days,
 // never below 24.
 int AltFilaAgendaCRM(int parAltDisponible, const QList<tKDHorariDiaCRM>& parHoraris);
+// Height of each all-day item in the planner's header band of parAltBanda pixels (the header
+// less its titles) when a position holds at most parMaxItems of them: the band shared among as
+// many as still get parAltMinim pixels each (the header font's height), the whole band for one.
+int AltItemCapcaleraCRM(int parAltBanda, int parMaxItems, int parAltMinim);
+// The slot the planners' columns start their working hours on, and the first row shown when a
+// day planner opens: two rows before the present one (parAra, slots of parInterval minutes),
+// never before parIniciActiu (none, -1: the first row).
+inline constexpr int IniciActiuAgendaCRM = 16;
+int PrimeraFilaAgendaCRM(const QTime& parAra, int parInterval, int parIniciActiu = IniciActiuAgendaCRM);
 
 // The slot colours of a planner column (outside and inside the working hours): the display's
 // while the user may change the column's tasks, else both lighter than the display's outside

@@ -122,6 +122,28 @@ QString HoraCRM(const QDateTime& parMoment)
         .arg(parMoment.time().minute(), 2, 10, QLatin1Char('0'));
 }
 
+bool EsItemTotElDiaCRM(const tKDPlannerItem& parItem, QDate* parPrimer, QDate* parDarrer)
+{
+    const QDateTime& i = parItem.ItemRealStartTime;
+    const QDateTime& f = parItem.ItemRealEndTime;
+    if (!i.isValid() || !f.isValid() || f <= i || i.time().hour() != 0 || i.time().minute() != 0)
+        return false;
+    QDate darrer;
+    if (f.time().hour() == 23 && f.time().minute() == 59)
+        darrer = f.date();
+    else if (f.time().hour() == 0 && f.time().minute() == 0)
+        darrer = f.date().addDays(-1);
+    else
+        return false;
+    if (darrer < i.date())
+        return false;
+    if (parPrimer)
+        *parPrimer = i.date();
+    if (parDarrer)
+        *parDarrer = darrer;
+    return true;
+}
+
 int ImatgeStatusCRM(const QString& parStatus, const QString& parTarea, int parNumImatgesInici)
 {
     const int k = DonaTipusTascaCRM(parTarea);

@@ -92,6 +92,9 @@ void PosaColorsItem(const tKDContextItems& parContext, int parTipus, const QStri
 bool ItemHaDeParpellejar(const tKDPlannerItem& parItem, const QDateTime& parAra);
 // The "HHMM" text of a moment.
 QString HoraCRM(const QDateTime& parMoment);
+// Whether an item fills whole days, from 00:00 to 23:59 or to 00:00 of a later day (the day
+// planners show it in their header); parPrimer and parDarrer get the first and last day it fills.
+bool EsItemTotElDiaCRM(const tKDPlannerItem& parItem, QDate* parPrimer = nullptr, QDate* parDarrer = nullptr);
 
 // Language texts of the write-back messages.
 inline constexpr int TextTitolAgendaCRM = 37000;
