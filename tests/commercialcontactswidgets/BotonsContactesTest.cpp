@@ -225,7 +225,9 @@ TEST_P(BotonsContactes, PreviousAndNextStepByThePagesPeriodAndStopAtTheCalendars
     } casos[] = {
         {"ListaMensual", D(2019, 1, 31), 1, D(2019, 2, 28)},
         {"ListaMensual", D(2019, 3, 31), -1, D(2019, 2, 28)},
-        {"ListaSemanal", D(2019, 3, 13), 1, D(2019, 3, 20)},
+        // The week steps from its first day, the one selected first in the calendar.
+        {"ListaSemanal", D(2019, 3, 13), 1, D(2019, 3, 18)},
+        {"ListaSemanal", D(2019, 3, 13), -1, D(2019, 3, 4)},
         {"ListaDiaria", D(2019, 3, 10), -1, D(2019, 3, 9)},
         {"ListaDiaria", p->DataMinima(), -1, p->DataMinima()},
         {"ListaDiaria", p->DataMaxima(), 1, p->DataMaxima()},

@@ -131,6 +131,85 @@ TEST(ControlsPlanners, TasksStartedTodayFlashOnTheTimerInBothPlanners)
     }
 }
 
+// Tasks that fill whole days stand in the header's band under the titles, one above the other
+// (one over several days keeping its slot across them), never in the rows; a click there selects
+// them without a header click; the band is one row high and shared while the header font fits.
+TEST(ControlsPlanners, WholeDayTasksStandInTheHeaderBand)
+{
+    tZ72DBPlanner pl;
+    pl.resize(48 + 7 * 120 + 18, 900);
+    pl.FixaCapcaleraNavegable(true);
+    const QDate dilluns = D(2024, 5, 6);
+    pl.FixaDies(dilluns, 7);
+    pl.FixaAltFranja(60);
+    const auto T = [](int d, int h, int m) { return QDateTime(D(2024, 5, d), QTime(h, m)); };
+    pl.FixaItems({Item(U("1"), T(7, 0, 0), T(7, 23, 59)), Item(U("2"), T(7, 0, 0), T(10, 0, 0)),
+                  Item(U("3"), T(7, 10, 0), T(7, 11, 0)), Item(U("4"), T(5, 0, 0), T(6, 23, 59)),
+                  Item(U("5"), T(9, 0, 0), T(9, 23, 59))});
+    pl.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pl));
+    EXPECT_EQ(pl.AltCapcalera(), pl.AltTextCapcalera() + 60);
+    EXPECT_EQ(pl.Punt(0, QTime(0, 0)).y(), pl.AltCapcalera());
+    // 1 on Tuesday; 2 from Tuesday to Thursday under it; 4 began on Sunday and fills Monday; 5
+    // on Thursday under 2's slot is taken, so it goes first.
+    EXPECT_EQ(pl.SlotCapcalera(0), 0);
+    EXPECT_EQ(pl.SlotCapcalera(1), 1);
+    EXPECT_EQ(pl.SlotCapcalera(2), -1);
+    EXPECT_EQ(pl.SlotCapcalera(3), 0);
+    EXPECT_EQ(pl.SlotCapcalera(4), 0);
+    EXPECT_EQ(pl.SlotsCapcalera(), 2);
+    const int lletra = pl.fontMetrics().height() + 2;
+    ASSERT_LE(2 * lletra, 60);
+    EXPECT_EQ(pl.AltItemCapcalera(), 30);
+    const int ample = pl.Punt(1, QTime(0, 0)).x() - pl.Punt(0, QTime(0, 0)).x();
+    const QRect u = pl.RectItem(0), dos = pl.RectItem(1);
+    EXPECT_EQ(u.top(), pl.AltTextCapcalera());
+    EXPECT_EQ(dos.top(), pl.AltTextCapcalera() + 30);
+    EXPECT_LT(u.center().x(), pl.Punt(1, QTime(0, 0)).x() + ample / 2);
+    EXPECT_GT(u.center().x(), pl.Punt(1, QTime(0, 0)).x() - ample / 2);
+    EXPECT_EQ(dos.width(), 3 * ample - 4);
+    EXPECT_EQ(pl.RectItem(3).left(), pl.AmpleBarra() + 2);
+    // The timed task stays in its rows.
+    EXPECT_EQ(pl.RectItem(2).top(), pl.Punt(1, QTime(10, 0)).y());
+    // A click on a header item selects it, with no header click.
+    int clics = 0;
+    pl.OnClicCapcalera = [&](int) { ++clics; };
+    EXPECT_EQ(pl.SeccioCapcalera(dos.center()), -1);
+    QTest::mouseClick(&pl, Qt::LeftButton, {}, dos.center());
+    EXPECT_EQ(pl.ItemSeleccionat(), 1);
+    EXPECT_EQ(clics, 0);
+    // The band's empty part under the titles is still the header's section there.
+    const QPoint buit(pl.Punt(4, QTime(0, 0)).x(), pl.AltTextCapcalera() + 4);
+    EXPECT_EQ(pl.SeccioCapcalera(buit), 5);
+    QTest::mouseClick(&pl, Qt::LeftButton, {}, buit);
+    EXPECT_EQ(clics, 1);
+    // Rows of 24: the band grows so that both slots get the header font's height, and the rows
+    // start under it.
+    pl.FixaAltFranja(24);
+    const int banda = qMax(24, 2 * lletra);
+    EXPECT_EQ(pl.AltCapcalera(), pl.AltTextCapcalera() + banda);
+    EXPECT_EQ(pl.AltItemCapcalera(), banda / 2);
+    EXPECT_FALSE(pl.RectItem(1).isEmpty());
+    EXPECT_LE(pl.RectItem(1).bottom(), pl.AltCapcalera());
+    EXPECT_EQ(pl.Punt(0, QTime(0, 0)).y(), pl.AltCapcalera());
+    // Six on one day: the band stops at four, the other two are not drawn.
+    QList<tKDPlannerItem> seis;
+    for (int k = 1; k <= 6; ++k)
+        seis << Item(QString::number(10 + k), T(8, 0, 0), T(8, 23, 59));
+    pl.FixaItems(seis);
+    EXPECT_EQ(pl.SlotsCapcalera(), 6);
+    EXPECT_EQ(pl.AltCapcalera(), pl.AltTextCapcalera() + qMax(24, 4 * lletra));
+    EXPECT_FALSE(pl.RectItem(3).isEmpty());
+    EXPECT_TRUE(pl.RectItem(4).isEmpty());
+    EXPECT_TRUE(pl.RectItem(5).isEmpty());
+    // On the other users' page a user's whole-day task on the day shown goes in his column.
+    pl.FixaUsuaris(D(2024, 5, 7), {U("A"), U("B")});
+    pl.FixaItems({Item(U("6"), T(7, 0, 0), T(7, 23, 59), U("B")), Item(U("7"), T(8, 0, 0), T(8, 23, 59), U("A"))});
+    EXPECT_EQ(pl.SlotCapcalera(0), 0);
+    EXPECT_EQ(pl.SlotCapcalera(1), -1);
+    EXPECT_EQ(pl.RectItem(0).left(), pl.AmpleBarra() + (pl.Punt(1, QTime(0, 0)).x() - pl.Punt(0, QTime(0, 0)).x()) + 2);
+}
+
 TEST(ControlsPlanners, MonthViewCtrlArrowsTakeTheShownDateToItsWeekInsideTheMonth)
 {
     struct Cas {

@@ -13,9 +13,12 @@
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Llistat.h"
 #include "Z72.Finestres.h"
 
 #include <QApplication>
+#include <functional>
+#include <memory>
 #include <QCalendarWidget>
 #include <QPointer>
 #include <QTest>
@@ -342,6 +345,77 @@ TEST_P(FinestraContactes, CalendarMarksTheDaysOfOpenTasksWithinTheFiscalWindow)
     // The side calendar goes with the page shown.
     Pagina("ListaSemanal");
     EXPECT_TRUE(f->findChild<QWidget*>(U("ListaSemanal"))->isAncestorOf(p->Calendari));
+}
+
+// Closing the tables (a company change) keeps the page the user was on: a planner page is left
+// as it is and opened again; on the maintenance page the task shown is let go, the page left on
+// its number with the task kind as the active control, and opened again on the number.
+TEST_P(FinestraContactes, ClosingTheTablesKeepsThePageAndLeavesTheTaskPageBlank)
+{
+    // The tables open on the user's working date: the week of the tasks.
+    const QDateTime abans = context.DataUsuari();
+    const std::unique_ptr<void, std::function<void(void*)>> guarda(this, [&](void*) { context.SetDataUsuari(abans); });
+    context.SetDataUsuari(QDateTime(D(2026, 3, 16), QTime(9, 0)));
+    TKDCRMF* f = Obre();
+    auto envia = [f](int missatge) {
+        tZ72MissatgeEvent e(missatge);
+        QCoreApplication::sendEvent(f, &e);
+        Processa();
+        return e.Resultat;
+    };
+    Pagina("ListaSemanal");
+    EXPECT_EQ(envia(WM_PotTancarTaules), -1);
+    envia(WM_TancaTaules);
+    EXPECT_EQ(f->PageControl->currentWidget()->objectName(), U("ListaSemanal"));
+    envia(WM_ObraTaules);
+    EXPECT_EQ(f->PageControl->currentWidget()->objectName(), U("ListaSemanal"));
+    EXPECT_EQ(f->Pagines->PlannerSetmana->Items().size(), 2);
+    // A task shown on the maintenance page.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("1"), fJo));
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(envia(WM_PotTancarTaules), -1);
+    envia(WM_TancaTaules);
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_TRUE(f->Codi->text().trimmed().isEmpty());
+    EXPECT_EQ(f->Posicio(), poMRCodi);
+    EXPECT_EQ(QApplication::focusWidget(), f->ComboTarea);
+    envia(WM_ObraTaules);
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(QApplication::focusWidget(), f->Codi);
+}
+
+// The contacts window opened on a task from another window closes a report-definition form in
+// front first (the one whose preview's go-to asked for the task).
+TEST_P(FinestraContactes, OpeningOnATaskClosesAReportDefinitionInFront)
+{
+    QPointer<TZ72LISRF> llistat = new TZ72LISRF(nullptr, OperacioContactesCRM, tZ72Opcions());
+    llistat->setAttribute(Qt::WA_DeleteOnClose);
+    llistat->show();
+    llistat->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(llistat));
+    TKDCRMF::KDMostraContacteCRM(2, fJo);
+    Processa();
+    EXPECT_TRUE(!llistat || !llistat->isVisible());
+    ASSERT_TRUE(KDCRMF);
+    fFinestra = KDCRMF;
+    EXPECT_EQ(KDCRMF->PageControl->currentWidget(), KDCRMF->Mant);
+    EXPECT_EQ(KDCRMF->Codi->text().trimmed(), U("2"));
+    EXPECT_EQ(KDCRMF->Descrip->text().trimmed(), U("LLAMADA"));
+    // Another form in front is left open.
+    auto* altra = new QWidget;
+    altra->setAttribute(Qt::WA_DeleteOnClose);
+    altra->show();
+    altra->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(altra));
+    QPointer<QWidget> guarda = altra;
+    TKDCRMF::KDMostraContacteCRM(1, fJo);
+    Processa();
+    ASSERT_TRUE(guarda);
+    EXPECT_TRUE(guarda->isVisible());
+    EXPECT_EQ(KDCRMF->Codi->text().trimmed(), U("1"));
+    delete guarda.data();
+    delete llistat.data();
 }
 
 TEST_P(FinestraContactes, AUserCodeWithAQuoteKeepsToItsOwnTasks)

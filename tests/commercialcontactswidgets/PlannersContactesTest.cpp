@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ protected:
             fFinestra->close();
             delete fFinestra;
         }
+        OnAraCRM = nullptr;
         BuidaAlarmesCRM();
         EmpresaProva::TearDown();
     }
@@ -98,6 +100,9 @@ protected:
     // The window on the page named, showing parData.
     tKDPaginesAgenda* Obre(const char* pagina, const QDate& parData)
     {
+        // The planners open on the rows of a fixed present.
+        if (!OnAraCRM)
+            OnAraCRM = [] { return QDateTime(QDate(2026, 3, 16), QTime(9, 0)); };
         fFinestra = new TKDCRMF(nullptr, OperacioContactesCRM, tZ72Opcions());
         fFinestra->ExecutaFormCreate();
         fFinestra->resize(1024, 720);
@@ -609,8 +614,8 @@ TEST_P(PlannersContactes, TheSelectionLeadsTheDetailAndTheActiveUserAndTheCalend
     EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 20));
 }
 
-// The day planner opens on the morning; reading the same day again (after a write, a poll)
-// keeps the rows the user scrolled to, another day opens on the morning again.
+// The day planner opens on the working start at 09:00; reading the same day again (after a
+// write, a poll) keeps the rows the user scrolled to, another day opens there again.
 TEST_P(PlannersContactes, ReadingTheSameDayAgainKeepsTheRowsScrolledTo)
 {
     Tasca(1, fJo, "V", D(2026, 3, 16), "1900", D(2026, 3, 16), "2000");
@@ -622,7 +627,8 @@ TEST_P(PlannersContactes, ReadingTheSameDayAgainKeepsTheRowsScrolledTo)
         s = qobject_cast<QScrollArea*>(w);
     ASSERT_TRUE(s);
     QScrollBar* barra = s->verticalScrollBar();
-    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
+    // The row of 08:00 just under the header.
+    const int mati = pl->Punt(0, QTime(8, 0)).y() - pl->AltCapcalera();
     EXPECT_EQ(barra->value(), mati);
     barra->setValue(barra->maximum());
     Processa();
@@ -635,6 +641,259 @@ TEST_P(PlannersContactes, ReadingTheSameDayAgainKeepsTheRowsScrolledTo)
     EXPECT_EQ(barra->value(), barra->maximum());
     p->FixaData(D(2026, 3, 17));
     EXPECT_EQ(barra->value(), mati);
+}
+
+// The planners open two rows before the present time, never before the working start (08:00 in
+// slots of 30 minutes): the clock is the agenda's, so the rows do not depend on when this runs.
+TEST_P(PlannersContactes, ThePlannersOpenTwoRowsBeforeThePresent)
+{
+    OnAraCRM = [] { return QDateTime(QDate(2026, 3, 16), QTime(11, 10)); };
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    auto barra = [](tZ72DBPlanner* pl) -> QScrollBar* {
+        for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
+            if (auto* s = qobject_cast<QScrollArea*>(w))
+                return s->verticalScrollBar();
+        return nullptr;
+    };
+    auto primeraHora = [&](tZ72DBPlanner* pl) {
+        QScrollBar* b = barra(pl);
+        if (!b)
+            return QTime();
+        // The row just under the header.
+        const int fila = b->value() / pl->AltFranja();
+        return QTime(0, 0).addSecs(fila * pl->Interval() * 60);
+    };
+    EXPECT_EQ(primeraHora(p->PlannerDia), QTime(10, 0));
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaSemanal")));
+    Processa();
+    EXPECT_EQ(primeraHora(p->PlannerSetmana), QTime(10, 0));
+    // Early in the morning the planners open on the working start.
+    OnAraCRM = [] { return QDateTime(QDate(2026, 3, 16), QTime(6, 45)); };
+    p->FixaData(D(2026, 3, 23));
+    EXPECT_EQ(primeraHora(p->PlannerSetmana), QTime(8, 0));
+    // Late in the evening the bar stops at the day's last rows, and reading the same week again
+    // keeps the rows the user scrolled to.
+    OnAraCRM = [] { return QDateTime(QDate(2026, 3, 16), QTime(23, 30)); };
+    p->FixaData(D(2026, 3, 30));
+    QScrollBar* b = barra(p->PlannerSetmana);
+    ASSERT_TRUE(b);
+    EXPECT_GT(b->maximum(), 0);
+    EXPECT_EQ(b->value(), b->maximum());
+    b->setValue(b->maximum() / 2);
+    p->Recarrega();
+    EXPECT_EQ(b->value(), b->maximum() / 2);
+}
+
+// The week page selects its days in the side calendar, and they follow the week's first day; the
+// day and the other-users pages select their day alone, the month page none.
+TEST_P(PlannersContactes, TheWeekPageSelectsItsDaysInTheCalendar)
+{
+    tKDPaginesAgenda* p = Obre("ListaSemanal", D(2026, 3, 18));
+    ASSERT_TRUE(p);
+    const int dies = p->PlannerSetmana->Posicions();
+    auto setmana = [dies](const QDate& d) {
+        QList<QDate> r;
+        for (int k = 0; k < dies; ++k)
+            r << d.addDays(k);
+        return r;
+    };
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 16)));
+    EXPECT_EQ(p->Calendari->selectedDate(), D(2026, 3, 18));
+    // The header's strip moves the week a day on: the calendar's day stays while inside it.
+    ASSERT_TRUE(p->DesplacaIniciSetmana(1));
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 17)));
+    EXPECT_EQ(p->Calendari->selectedDate(), D(2026, 3, 18));
+    ASSERT_TRUE(p->DesplacaIniciSetmana(2));
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 19)));
+    EXPECT_EQ(p->Calendari->selectedDate(), D(2026, 3, 19));
+    EXPECT_EQ(p->PlannerSetmana->LlegeixDay(), D(2026, 3, 19));
+    // The next week keeps the first day's place in it.
+    fFinestra->BotoSeguentClick();
+    Processa();
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 26)));
+    const QDate dia = p->Calendari->selectedDate();
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaDiaria")));
+    Processa();
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), QList<QDate>{dia});
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), dia);
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaMensual")));
+    Processa();
+    EXPECT_TRUE(p->Calendari->DatesSeleccionades().isEmpty());
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("OtrosUsuarios")));
+    Processa();
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), QList<QDate>{p->Calendari->selectedDate()});
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaSemanal")));
+    Processa();
+    EXPECT_EQ(p->Calendari->DatesSeleccionades().size(), dies);
+    EXPECT_EQ(p->Calendari->DatesSeleccionades().first(), p->PlannerSetmana->LlegeixDay());
+}
+
+// The calendar's week numbers choose a week: from the day or the month page it opens on the week
+// page, on the week page it shows that week; the days of the week are selected. A month that
+// starts on a Monday begins its rows with the week before.
+TEST_P(PlannersContactes, AWeekChosenInTheCalendarOpensOnTheWeekPage)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 17), "1000", D(2026, 3, 17), "1100");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 18));
+    ASSERT_TRUE(p);
+    auto* vista = p->Calendari->findChild<QTableView*>();
+    ASSERT_TRUE(vista && vista->model());
+    QAbstractItemModel* model = vista->model();
+    // The row whose first day (Monday) is the day given, clicked on its week number.
+    auto triaSetmana = [&](int dilluns) {
+        for (int r = 1; r < model->rowCount(); ++r)
+            if (model->data(model->index(r, 1)).toInt() == dilluns) {
+                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(model->index(r, 0)).center());
+                Processa();
+                return true;
+            }
+        return false;
+    };
+    const int dies = DonaDiesSetmanaCRM(context);
+    auto setmana = [dies](const QDate& d) {
+        QList<QDate> r;
+        for (int k = 0; k < dies; ++k)
+            r << d.addDays(k);
+        return r;
+    };
+    auto pagina = [this] { return fFinestra->PageControl->currentWidget()->objectName(); };
+    ASSERT_TRUE(triaSetmana(16));
+    EXPECT_EQ(pagina(), U("ListaSemanal"));
+    EXPECT_EQ(p->PlannerSetmana->LlegeixDay(), D(2026, 3, 16));
+    EXPECT_EQ(p->PlannerSetmana->Items().size(), 1);
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 16)));
+    // On the week page: the last week of March, into April.
+    ASSERT_TRUE(triaSetmana(30));
+    EXPECT_EQ(pagina(), U("ListaSemanal"));
+    EXPECT_EQ(p->PlannerSetmana->LlegeixDay(), D(2026, 3, 30));
+    EXPECT_EQ(p->Calendari->DatesSeleccionades(), setmana(D(2026, 3, 30)));
+    EXPECT_TRUE(p->PlannerSetmana->Items().isEmpty());
+    // From the month page.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaMensual")));
+    Processa();
+    p->Calendari->setCurrentPage(2026, 3);
+    Processa();
+    ASSERT_TRUE(triaSetmana(16));
+    EXPECT_EQ(pagina(), U("ListaSemanal"));
+    EXPECT_EQ(p->PlannerSetmana->LlegeixDay(), D(2026, 3, 16));
+    // The rows' first days, also of a month starting on a Monday (June 2026) and off the rows.
+    p->Calendari->setCurrentPage(2026, 6);
+    EXPECT_EQ(p->Calendari->PrimerDiaFila(0), D(2026, 5, 25));
+    EXPECT_EQ(p->Calendari->PrimerDiaFila(1), D(2026, 6, 1));
+    EXPECT_EQ(p->Calendari->PrimerDiaFila(5), D(2026, 6, 29));
+    EXPECT_FALSE(p->Calendari->PrimerDiaFila(6).isValid());
+    p->Calendari->setCurrentPage(2026, 3);
+    EXPECT_EQ(p->Calendari->PrimerDiaFila(0), D(2026, 2, 23));
+    EXPECT_EQ(p->Calendari->PrimerDiaFila(4), D(2026, 3, 23));
+}
+
+// A task made all-day stands in the header of the day and the week, over the days it fills, and
+// is chosen there with a click; a timed task stays in its rows.
+TEST_P(PlannersContactes, WholeDayTasksStandInThePlannersHeader)
+{
+    Tasca(1, fJo, "A", D(2026, 3, 17), "0000", D(2026, 3, 17), "2359");
+    Tasca(2, fJo, "V", D(2026, 3, 17), "1000", D(2026, 3, 17), "1100");
+    Tasca(3, fJo, "D", D(2026, 3, 16), "0000", D(2026, 3, 19), "0000");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 17));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* dia = p->PlannerDia;
+    ASSERT_EQ(dia->Items().size(), 3);
+    EXPECT_GE(dia->SlotCapcalera(Index(dia->Items(), "1")), 0);
+    EXPECT_GE(dia->SlotCapcalera(Index(dia->Items(), "3")), 0);
+    EXPECT_EQ(dia->SlotCapcalera(Index(dia->Items(), "2")), -1);
+    EXPECT_EQ(dia->SlotsCapcalera(), 2);
+    // The band under the titles holds both, each at least the header font's height.
+    EXPECT_GE(dia->AltCapcalera() - dia->AltTextCapcalera(), qMax(dia->AltFranja(), 2 * (dia->fontMetrics().height() + 2)));
+    EXPECT_EQ(dia->Punt(0, QTime(0, 0)).y(), dia->AltCapcalera());
+    for (const char* clau : {"1", "3"}) {
+        const QRect r = dia->RectItem(Index(dia->Items(), clau));
+        ASSERT_FALSE(r.isEmpty()) << clau;
+        EXPECT_GE(r.top(), dia->ZonaVisible().top() + dia->AltTextCapcalera()) << clau;
+        EXPECT_LT(r.bottom(), dia->ZonaVisible().top() + dia->AltCapcalera()) << clau;
+    }
+    EXPECT_FALSE(dia->RectItem(Index(dia->Items(), "1")).intersects(dia->RectItem(Index(dia->Items(), "3"))));
+    const int u = Index(dia->Items(), "1");
+    const QRect r = dia->RectItem(u);
+    QTest::mouseClick(dia, Qt::LeftButton, {}, r.center());
+    Processa();
+    EXPECT_EQ(dia->ItemSeleccionat(), u);
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    // On the week the three days' task spans Monday to Wednesday in the header.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaSemanal")));
+    Processa();
+    tZ72DBPlanner* setmana = p->PlannerSetmana;
+    const int tres = Index(setmana->Items(), "3");
+    ASSERT_GE(setmana->SlotCapcalera(tres), 0);
+    const int ample = setmana->Punt(1, QTime(0, 0)).x() - setmana->Punt(0, QTime(0, 0)).x();
+    EXPECT_EQ(setmana->RectItem(tres).left(), setmana->AmpleBarra() + 2);
+    EXPECT_EQ(setmana->RectItem(tres).width(), 3 * ample - 4);
+    EXPECT_EQ(setmana->SlotCapcalera(Index(setmana->Items(), "2")), -1);
+}
+
+// After a change made in the window the calendar keeps that one task's mark: a cancelled task
+// loses it at once and regains it pending again; moved from the 3rd to the 10th it marks the
+// 10th; given to another user's column on the other-users page, or deleted, it marks nothing.
+// The marks are not read again for it (a task written meanwhile by another workstation shows at
+// the next date, page or user read).
+TEST_P(PlannersContactes, AChangedTaskKeepsItsOwnMarkInTheCalendar)
+{
+    const QString otro = U("OTRO");
+    context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
+    ASSERT_TRUE(context.ConnexioComu().ExecSQL(
+        U("INSERT INTO USUARIOS (U_CODIGO, U_NOMBRE, U_SUPER) VALUES ('OTRO', 'Otro usuario', 'N')")));
+    context.ConnexioComu().Commit();
+    Tasca(1, fJo, "V", D(2026, 3, 3), "1000", D(2026, 3, 3), "1100");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 3));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    ASSERT_EQ(pl->Items().size(), 1);
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 3)));
+    Tasca(20, fJo, "T", D(2026, 3, 25), "1000", D(2026, 3, 25), "1100");
+    pl->SeleccionaItem(0);
+    ASSERT_TRUE(pl->CanviaStatusItemAgenda(U("A")));
+    Processa();
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 3)));
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    pl->SeleccionaItem(0);
+    ASSERT_TRUE(pl->CanviaStatusItemAgenda(U("P")));
+    Processa();
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 3)));
+    // Moved to the 10th: both its days replaced.
+    tKDPlannerItem it = pl->Items().at(0);
+    ASSERT_TRUE(pl->Escriptura->EscriuItem(pl->Context, it, QDateTime(D(2026, 3, 10), QTime(10, 0)),
+                                           QDateTime(D(2026, 3, 10), QTime(11, 0))));
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 3)));
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 10)));
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    // Another day read: the marks are read again, the other workstation's task with them.
+    p->FixaData(D(2026, 3, 10));
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    EXPECT_TRUE(p->Calendari->dateTextFormat(D(2026, 3, 10)).fontWeight() == QFont::Bold);
+    // On the other users' page, the task dragged into OTRO's column leaves the own calendar.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("OtrosUsuarios")));
+    Processa();
+    tZ72DBPlanner* altres = p->PlannerAltresUsuaris;
+    const int posOtro = int(p->LlistaActiusUsuarisL.indexOf(otro));
+    ASSERT_GE(posOtro, 0);
+    const int i = Index(altres->Items(), "1");
+    ASSERT_GE(i, 0);
+    const QRect r = altres->RectItem(i);
+    Arrossega(altres, QPoint(r.center().x(), r.top() + 2),
+              QPoint(altres->Punt(posOtro, QTime(10, 0)).x(), altres->Punt(posOtro, QTime(10, 0)).y() + 2));
+    EXPECT_EQ(Fila(1), U("1003 1000 1003 1100 OTRO"));
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 10)));
+    EXPECT_FALSE(p->Calendari->dateTextFormat(D(2026, 3, 10)).fontWeight() == QFont::Bold);
+    // Deleted from the planner: its mark goes too.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaDiaria")));
+    Processa();
+    p->FixaData(D(2026, 3, 25));
+    ASSERT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    ASSERT_EQ(pl->Items().size(), 1);
+    ASSERT_TRUE(pl->Escriptura->EsborraItem(pl->Items().at(0)));
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    context.ConnexioComu().ExecSQL(U("DELETE FROM USUARIOS WHERE U_CODIGO='OTRO'"));
+    context.ConnexioComu().Commit();
 }
 
 EMPRESA_PROVA_MOTORS(PlannersContactes);

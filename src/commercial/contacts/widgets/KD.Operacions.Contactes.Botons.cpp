@@ -703,8 +703,9 @@ void TKDCRMF::SeguentItem(bool parEnrere)
     const int i = pl->ItemSeleccionat() < 0 && parEnrere ? int(pl->Items().size()) - 1 : pl->ItemSeleccionat() + pas;
     pl->SeleccionaItem(i >= 0 && i < pl->Items().size() ? i : -1);
     if (pl->ItemSeleccionat() >= 0) {
-        // Scrolled into the page's view.
-        for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
+        // Scrolled into the page's view (the header's items are always in it).
+        for (QWidget* w = pl->SlotCapcalera(pl->ItemSeleccionat()) < 0 ? pl->parentWidget() : nullptr; w;
+             w = w->parentWidget())
             if (auto* s = qobject_cast<QScrollArea*>(w)) {
                 const QRect r = pl->RectItem(pl->ItemSeleccionat());
                 s->ensureVisible(r.center().x(), r.center().y(), r.width() / 2, r.height() / 2 + 8);
@@ -799,7 +800,10 @@ void TKDCRMF::MouCalendari(int parSentit)
     if (pagina == 3) {
         nova = data.addDays(data.daysTo(data.addMonths(parSentit)));
     } else if (pagina == 2) {
-        if (Pagines->Calendari->selectedDate().isValid())
+        // From the week's first day selected in the calendar.
+        if (!Pagines->Calendari->DatesSeleccionades().isEmpty())
+            data = Pagines->Calendari->DatesSeleccionades().first();
+        else if (Pagines->Calendari->selectedDate().isValid())
             data = Pagines->Calendari->selectedDate();
         nova = data.addDays(7 * parSentit);
     } else {
@@ -834,9 +838,12 @@ void TKDCRMF::EsborraRegistreManteniment()
 {
     const QString numero = Codi->TextSenseFormat().trimmed();
     TZ72MANTRF::BotoSUPClick();
-    // The calendar's marks follow a task that is gone (the counter moved with the delete itself).
-    if (Pagines && !numero.isEmpty() && Dades() && Dades()->Agenda().UsuariTasca(numero).isEmpty())
-        Pagines->CarregaMarquesMes();
+    // The calendar's mark of a task that is gone goes with it (the counter moved with the delete itself).
+    if (Pagines && !numero.isEmpty() && Dades() && Dades()->Agenda().UsuariTasca(numero).isEmpty()) {
+        tKDValorsTasca valors;
+        valors.Numero = numero;
+        Pagines->Calendari_CanviaMarca1Registre(valors, {}, {});
+    }
 }
 
 bool TKDCRMF::EsborraItemSeleccionat()

@@ -1,5 +1,6 @@
 #include "KD.Operacions.Contactes.Controls.h"
 
+#include "KD.Operacions.Contactes.Finestra_B.h"
 #include "Z72.Util.System.h"
 
 #include <QAbstractScrollArea>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -190,7 +192,7 @@ tZ72DBPlanner::tZ72DBPlanner(QWidget* aOwner) : QWidget(aOwner)
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     fDia = QDate::currentDate();
-    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    setMinimumHeight(fAltCapcalera + 24 * 60 / fInterval * fAltFranja);
 }
 
 void tZ72DBPlanner::FixaDies(const QDate& parDia, int parDies)
@@ -201,7 +203,8 @@ void tZ72DBPlanner::FixaDies(const QDate& parDia, int parDies)
     fUsuaris.clear();
     fHoraris.clear();
     fColorsPosicions.clear();
-    update();
+    DistribueixCapcalera();
+    AjustaCapcaleraAgenda();
 }
 
 void tZ72DBPlanner::FixaUsuaris(const QDate& parDia, const QStringList& parUsuaris)
@@ -211,7 +214,8 @@ void tZ72DBPlanner::FixaUsuaris(const QDate& parDia, const QStringList& parUsuar
     fUsuaris = parUsuaris;
     fHoraris.clear();
     fColorsPosicions.clear();
-    update();
+    DistribueixCapcalera();
+    AjustaCapcaleraAgenda();
 }
 
 void tZ72DBPlanner::FixaColorsPosicio(int parPosicio, TColor parNoActiu, TColor parActiu)
@@ -243,7 +247,7 @@ void tZ72DBPlanner::FixaHoraris(const QList<tKDHorariDiaCRM>& parHoraris)
 void tZ72DBPlanner::FixaInterval(int parMinuts)
 {
     fInterval = parMinuts > 0 ? parMinuts : 30;
-    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    setMinimumHeight(fAltCapcalera + 24 * 60 / fInterval * fAltFranja);
     updateGeometry();
     update();
 }
@@ -251,18 +255,91 @@ void tZ72DBPlanner::FixaInterval(int parMinuts)
 void tZ72DBPlanner::FixaAltFranja(int parAlt)
 {
     fAltFranja = qMax(1, parAlt);
-    setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
-    updateGeometry();
-    update();
-    ComprovaItemsOcults();
+    setMinimumHeight(fAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    AjustaCapcaleraAgenda();
 }
 
 void tZ72DBPlanner::FixaItems(const QList<tKDPlannerItem>& parItems)
 {
     fItems = parItems;
     fSeleccionat = -1;
+    DistribueixCapcalera();
+    AjustaCapcaleraAgenda();
+}
+
+void tZ72DBPlanner::AjustaCapcaleraAgenda()
+{
+    // A band under the titles for the all-day items: one row high, grown so that each of them
+    // gets at least the header font's height and the titles' paint margin (up to a few items, so
+    // that the header never hides the rows).
+    const int minim = fontMetrics().height() + 2;
+    const int banda = qMax(fAltFranja, qMin(fNumSlotsCapcalera, kMaxItemsCapcalera) * minim);
+    const int alt = banda + kAltTextCapcalera;
+    fAltItemCapcalera = AltItemCapcaleraCRM(banda, fNumSlotsCapcalera, minim);
+    if (alt != fAltCapcalera) {
+        fAltCapcalera = alt;
+        setMinimumHeight(fAltCapcalera + 24 * 60 / fInterval * fAltFranja);
+    }
+    updateGeometry();
     update();
     ComprovaItemsOcults();
+}
+
+int tZ72DBPlanner::SlotsCapcaleraVisibles() const
+{
+    return qMax(1, (fAltCapcalera - kAltTextCapcalera) / qMax(1, fAltItemCapcalera));
+}
+
+bool tZ72DBPlanner::PosicionsCapcalera(const tKDPlannerItem& parItem, int& parPrimera, int& parDarrera) const
+{
+    QDate primer, darrer;
+    if (!EsItemTotElDiaCRM(parItem, &primer, &darrer))
+        return false;
+    if (fMode == tModePlanner::Usuaris) {
+        parPrimera = parDarrera = int(fUsuaris.indexOf(ObteUsuario_DeItem(parItem)));
+        return parPrimera >= 0 && fDia >= primer && fDia <= darrer;
+    }
+    parPrimera = int(qMax<qint64>(0, fDia.daysTo(primer)));
+    parDarrera = int(qMin<qint64>(fDies - 1, fDia.daysTo(darrer)));
+    return parPrimera <= parDarrera;
+}
+
+// Each all-day item takes the first slot of the band free on every position it fills.
+void tZ72DBPlanner::DistribueixCapcalera()
+{
+    fSlotsCapcalera = QList<int>(fItems.size(), -1);
+    fNumSlotsCapcalera = 0;
+    QList<QList<int>> ocupats;  // per slot, the positions taken
+    for (int i = 0; i < fItems.size(); ++i) {
+        int de = 0, fins = 0;
+        if (!PosicionsCapcalera(fItems.at(i), de, fins))
+            continue;
+        int s = 0;
+        for (;; ++s) {
+            if (s >= ocupats.size())
+                ocupats.append(QList<int>());
+            bool lliure = true;
+            for (int pos = de; pos <= fins && lliure; ++pos)
+                lliure = !ocupats.at(s).contains(pos);
+            if (lliure)
+                break;
+        }
+        for (int pos = de; pos <= fins; ++pos)
+            ocupats[s] << pos;
+        fSlotsCapcalera[i] = s;
+        fNumSlotsCapcalera = qMax(fNumSlotsCapcalera, s + 1);
+    }
+}
+
+QRect tZ72DBPlanner::RectItemCapcalera(int parIndex, int parAmple, int parYCapcalera) const
+{
+    const int slot = SlotCapcalera(parIndex);
+    int de = 0, fins = 0;
+    if (slot < 0 || slot >= SlotsCapcaleraVisibles() || !PosicionsCapcalera(fItems.at(parIndex), de, fins))
+        return {};
+    const int ample = AmplePosicio(parAmple);
+    return QRect(kAmpleBarra + de * ample + 2, parYCapcalera + kAltTextCapcalera + slot * fAltItemCapcalera,
+                 (fins - de + 1) * ample - 4, fAltItemCapcalera - 1);
 }
 
 QString tZ72DBPlanner::DBPlanner_UsuariActiu(int parPosicio) const
@@ -278,7 +355,7 @@ void tZ72DBPlanner::SeleccionaItem(int parIndex)
 
 QSize tZ72DBPlanner::sizeHint() const
 {
-    return {kAmpleBarra + 120 * qMax(1, Posicions()) + AmpleFinal(), kAltCapcalera + (24 * 60 / fInterval) * fAltFranja};
+    return {kAmpleBarra + 120 * qMax(1, Posicions()) + AmpleFinal(), fAltCapcalera + (24 * 60 / fInterval) * fAltFranja};
 }
 
 int tZ72DBPlanner::AmplePosicio(int parAmple) const
@@ -298,8 +375,11 @@ void tZ72DBPlanner::FixaCapcaleraNavegable(bool parNavegable)
 int tZ72DBPlanner::SeccioCapcalera(const QPoint& parPunt) const
 {
     const int yCap = ZonaVisible().top();
-    if (parPunt.y() < yCap || parPunt.y() >= yCap + kAltCapcalera || parPunt.x() < 0 || parPunt.x() >= width())
+    if (parPunt.y() < yCap || parPunt.y() >= yCap + qMin(30, fAltCapcalera) || parPunt.x() < 0 || parPunt.x() >= width())
         return -1;
+    for (int i = 0; i < fItems.size(); ++i)
+        if (SlotCapcalera(i) >= 0 && RectItem(i).contains(parPunt))
+            return -1;
     if (parPunt.x() < kAmpleBarra)
         return 0;
     const int p = (parPunt.x() - kAmpleBarra) / AmplePosicio(width());
@@ -325,9 +405,10 @@ bool tZ72DBPlanner::ItemsOcults(bool parAmunt) const
 {
     const QRect vista = ZonaVisible();
     // The header covers the first row shown.
-    const int dalt = vista.top() + kAltCapcalera;
+    const int dalt = vista.top() + fAltCapcalera;
     for (int i = 0; i < fItems.size(); ++i) {
-        const QRect r = RectItem(i);
+        // The header's items are never scrolled away.
+        const QRect r = SlotCapcalera(i) < 0 ? RectItem(i) : QRect();
         if (r.isEmpty())
             continue;
         if (parAmunt ? r.bottom() < dalt : r.top() > vista.bottom())
@@ -374,7 +455,7 @@ QPoint tZ72DBPlanner::Punt(int parPosicio, const QTime& parHora) const
 {
     const int ample = AmplePosicio(width());
     const int minuts = parHora.hour() * 60 + parHora.minute();
-    return {kAmpleBarra + parPosicio * ample + ample / 2, kAltCapcalera + minuts * fAltFranja / fInterval};
+    return {kAmpleBarra + parPosicio * ample + ample / 2, fAltCapcalera + minuts * fAltFranja / fInterval};
 }
 
 QRect tZ72DBPlanner::RectItemA(const tKDPlannerItem&, int parPosicio, const QDateTime& parInici,
@@ -390,8 +471,8 @@ QRect tZ72DBPlanner::RectItemA(const tKDPlannerItem&, int parPosicio, const QDat
     if (f < i || i >= fiDia)
         return {};
     const int ample = AmplePosicio(parAmple);
-    const int y0 = kAltCapcalera + int(iniciDia.secsTo(i) / 60) * fAltFranja / fInterval;
-    const int y1 = kAltCapcalera + int(iniciDia.secsTo(f) / 60) * fAltFranja / fInterval;
+    const int y0 = fAltCapcalera + int(iniciDia.secsTo(i) / 60) * fAltFranja / fInterval;
+    const int y1 = fAltCapcalera + int(iniciDia.secsTo(f) / 60) * fAltFranja / fInterval;
     return QRect(kAmpleBarra + parPosicio * ample + 2, y0, ample - 4, qMax(fAltFranja, y1 - y0));
 }
 
@@ -399,6 +480,8 @@ QRect tZ72DBPlanner::RectItem(int parIndex) const
 {
     if (parIndex < 0 || parIndex >= fItems.size())
         return {};
+    if (SlotCapcalera(parIndex) >= 0)
+        return RectItemCapcalera(parIndex, width(), ZonaVisible().top());
     const tKDPlannerItem& it = fItems.at(parIndex);
     return RectItemA(it, PosicioDeItem(it), it.ItemRealStartTime, it.ItemRealEndTime, width());
 }
@@ -411,8 +494,8 @@ int tZ72DBPlanner::PosicioDeX(int x) const
 
 QTime tZ72DBPlanner::HoraDeY(int y, bool parAmunt) const
 {
-    int franja = (y - kAltCapcalera) / fAltFranja;
-    if (parAmunt && (y - kAltCapcalera) % fAltFranja)
+    int franja = (y - fAltCapcalera) / fAltFranja;
+    if (parAmunt && (y - fAltCapcalera) % fAltFranja)
         ++franja;
     const int minuts = qBound(0, franja * fInterval, 24 * 60 - 1);
     return QTime(minuts / 60, minuts % 60);
@@ -420,8 +503,11 @@ QTime tZ72DBPlanner::HoraDeY(int y, bool parAmunt) const
 
 int tZ72DBPlanner::ItemA(const QPoint& parPunt) const
 {
+    // The header lies over the first rows shown: there only its own items are found.
+    const int yCap = ZonaVisible().top();
+    const bool capcalera = parPunt.y() >= yCap && parPunt.y() < yCap + fAltCapcalera;
     for (int i = int(fItems.size()) - 1; i >= 0; --i)
-        if (RectItem(i).contains(parPunt))
+        if ((SlotCapcalera(i) >= 0) == capcalera && RectItem(i).contains(parPunt))
             return i;
     return -1;
 }
@@ -453,7 +539,7 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
     // Side bar of slots.
     p.setPen(Qt::darkGray);
     for (int s = 0; s < franges; ++s) {
-        const int y = kAltCapcalera + s * fAltFranja;
+        const int y = fAltCapcalera + s * fAltFranja;
         const int m = s * fInterval;
         if (m % 60 == 0 || fInterval >= 60)
             p.drawText(QRect(0, y, kAmpleBarra - 4, fAltFranja), Qt::AlignRight | Qt::AlignVCenter,
@@ -467,16 +553,18 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
             const bool actiu = EsFranjaDefinida(h.Primera) && s >= h.Primera && (!EsFranjaDefinida(h.Darrera) || s <= h.Darrera)
                                && !(EsFranjaDefinida(h.FinalMati) && EsFranjaDefinida(h.IniciTarda) && s > h.FinalMati
                                     && s < h.IniciTarda);
-            const QRect r(x, kAltCapcalera + s * fAltFranja, ample, fAltFranja);
+            const QRect r(x, fAltCapcalera + s * fAltFranja, ample, fAltFranja);
             p.fillRect(r, ColorCRM(actiu ? ColorActiuPosicio(pos) : ColorNoActiuPosicio(pos)));
             p.setPen(QColor(0xD6, 0xCF, 0xBE));
             p.drawLine(r.bottomLeft(), r.bottomRight());
         }
         p.setPen(kBlauGris);
-        p.drawLine(x, 0, x, kAltCapcalera + franges * fAltFranja);
+        p.drawLine(x, 0, x, fAltCapcalera + franges * fAltFranja);
     }
     for (int i = 0; i < fItems.size(); ++i) {
         const tKDPlannerItem& it = fItems.at(i);
+        if (SlotCapcalera(i) >= 0)
+            continue;
         const bool arrossegat = !parImpressio && i == fSeleccionat && fArrossegament != Arrossegament::Cap
                                 && fIniciNou.isValid();
         const int pos = arrossegat ? fPosicioNova : PosicioDeItem(it);
@@ -487,19 +575,19 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
     }
     // The positions' titles stay at the top of what is shown when the planner is scrolled.
     const int yCap = parImpressio ? 0 : qMax(0, visibleRegion().boundingRect().top());
-    p.fillRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
+    p.fillRect(QRect(0, yCap, kAmpleBarra, fAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
     if (fNavegable && !parImpressio) {
         // Back from the corner, on from the strip after the last position.
         const int xFinal = kAmpleBarra + Posicions() * ample;
-        const QRect final(xFinal, yCap, qMax(kAmpleFinal, parRect.width() - xFinal), kAltCapcalera);
+        const QRect final(xFinal, yCap, qMax(kAmpleFinal, parRect.width() - xFinal), fAltCapcalera);
         p.fillRect(final, QColor(0xDD, 0xE4, 0xEE));
         p.setPen(kBlauGris);
         p.drawRect(final.adjusted(0, 0, -1, -1));
-        p.drawRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera).adjusted(0, 0, -1, -1));
+        p.drawRect(QRect(0, yCap, kAmpleBarra, fAltCapcalera).adjusted(0, 0, -1, -1));
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x00, 0x75, 0xEA));
-        const int ym = yCap + kAltCapcalera / 2;
+        const int ym = yCap + kAltTextCapcalera / 2;
         // The corner's left part holds the arrow for items hidden above.
         p.drawPolygon(QPolygon({QPoint(kAmpleBarra - 15, ym), QPoint(kAmpleBarra - 8, ym - 6), QPoint(kAmpleBarra - 8, ym + 6)}));
         const int xm = final.left() + final.width() / 2;
@@ -513,10 +601,14 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
                               : fMode == tModePlanner::Dies
                                   ? QLocale(QLocale::Spanish).toString(DiaPosicio(pos), QStringLiteral("ddd dd/MM"))
                                   : fUsuaris.value(pos);
-        const QRect cap(x, yCap, ample, kAltCapcalera);
+        const QRect cap(x, yCap, ample, kAltTextCapcalera);
         p.fillRect(cap, QColor(0xDD, 0xE4, 0xEE));
         p.setPen(kBlauGris);
         p.drawRect(cap.adjusted(0, 0, -1, -1));
+        // The band of the all-day items under the title.
+        const QRect banda(x, yCap + kAltTextCapcalera, ample, fAltCapcalera - kAltTextCapcalera);
+        p.fillRect(banda, QColor(0xEE, 0xF1, 0xF6));
+        p.drawRect(banda.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
         // A title wider than its position is cut with an ellipsis.
         p.drawText(cap, Qt::AlignCenter, p.fontMetrics().elidedText(titol, Qt::ElideRight, qMax(0, cap.width() - 6)));
@@ -526,9 +618,14 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
         if (!parImpressio && (avui || actiu)) {
             p.setPen(QPen(avui ? Qt::red : Qt::blue, 2));
             p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(QPoint(cap.left() + 4, cap.top() + 3), QPoint(cap.right() - 4, cap.top() + kAltCapcalera - 5)));
+            p.drawRect(QRect(QPoint(cap.left() + 4, cap.top() + 3), QPoint(cap.right() - 4, cap.top() + kAltTextCapcalera - 5)));
             p.setPen(QPen(Qt::black, 1));
         }
+    }
+    for (int i = 0; i < fItems.size(); ++i) {
+        const QRect r = RectItemCapcalera(i, parRect.width(), yCap);
+        if (!r.isEmpty())
+            DibuixaItemCRM(p, r, fItems.at(i), Imatges, !parImpressio && i == fSeleccionat, !parImpressio && fFase);
     }
 }
 
@@ -541,11 +638,18 @@ void tZ72DBPlanner::mousePressEvent(QMouseEvent* parEvent)
 {
     setFocus();
     const QPoint pt = parEvent->position().toPoint();
-    // The header lies over the first rows shown: its clicks are its own.
-    if (const int seccio = SeccioCapcalera(pt); seccio >= 0) {
+    // The header lies over the first rows shown: its clicks are its own. Its all-day items are
+    // selected there and stay where they are.
+    if (pt.y() >= ZonaVisible().top() && pt.y() < ZonaVisible().top() + fAltCapcalera) {
         fArrossegament = Arrossegament::Cap;
-        if (parEvent->button() == Qt::LeftButton && OnClicCapcalera)
+        fIniciNou = fFiNou = {};
+        if (const int item = ItemA(pt); item >= 0) {
+            fSeleccionat = item;
+            update();
+        } else if (const int seccio = SeccioCapcalera(pt); seccio >= 0 && parEvent->button() == Qt::LeftButton
+                                                           && OnClicCapcalera) {
             OnClicCapcalera(seccio);
+        }
         return;
     }
     fSeleccionat = ItemA(pt);
@@ -608,7 +712,7 @@ void tZ72DBPlanner::mouseMoveEvent(QMouseEvent* parEvent)
         fIniciNou = it.ItemRealStartTime;
         const QTime h = HoraDeY(pt.y(), true);
         fFiNou = QDateTime(DiaPosicio(fPosicioNova), h);
-        if (h == QTime(0, 0) || pt.y() >= kAltCapcalera + 24 * 60 / fInterval * fAltFranja)
+        if (h == QTime(0, 0) || pt.y() >= fAltCapcalera + 24 * 60 / fInterval * fAltFranja)
             fFiNou = QDateTime(DiaPosicio(fPosicioNova), QTime(23, 59));
     }
     MostraHint(pt, fIniciNou, fFiNou);
@@ -662,7 +766,7 @@ void tZ72DBPlanner::mouseReleaseEvent(QMouseEvent*)
 
 bool tZ72DBPlanner::CelaA(const QPoint& parPunt, int& parPosicio, QDateTime& parInici) const
 {
-    if (parPunt.x() < kAmpleBarra || parPunt.y() < kAltCapcalera || Posicions() <= 0)
+    if (parPunt.x() < kAmpleBarra || parPunt.y() < fAltCapcalera || Posicions() <= 0)
         return false;
     const int p = (parPunt.x() - kAmpleBarra) / qMax(1, AmplePosicio(width()));
     if (p >= Posicions())

@@ -83,9 +83,22 @@ public:
     QRect RectItem(int parIndex) const;
     QPoint Punt(int parPosicio, const QTime& parHora) const;
     int AltFranja() const { return fAltFranja; }
-    // Width of the side bar of slots, left of the positions, and height of the header.
+    // Width of the side bar of slots, left of the positions, and height of the header: the
+    // positions' titles over a band one row high for the items that fill whole days.
     int AmpleBarra() const { return kAmpleBarra; }
-    int AltCapcalera() const { return kAltCapcalera; }
+    int AltCapcalera() const { return fAltCapcalera; }
+    int AltTextCapcalera() const { return kAltTextCapcalera; }
+    // The header's height: the titles over a band one row high, grown to give each of the most
+    // all-day items any position holds (up to four) the header font's height; their height is the
+    // band shared among them.
+    void AjustaCapcaleraAgenda();
+    int AltItemCapcalera() const { return fAltItemCapcalera; }
+    // The all-day items of the header, each at a slot of the band (one above the other, an item
+    // over several days keeping one slot across them); -1 for an item in the rows. Slots past
+    // those the band shows are not drawn.
+    int SlotCapcalera(int parIndex) const { return fSlotsCapcalera.value(parIndex, -1); }
+    int SlotsCapcalera() const { return fNumSlotsCapcalera; }
+    int SlotsCapcaleraVisibles() const;
 
     // Draws the planner on a printer's page (no selection, no hint).
     void PrintTo(QPainter& parPainter, const QRect& parRect);
@@ -103,6 +116,8 @@ public:
     // The cell under a point: its position and the start of its slot; false on the header, the
     // side bar or outside the positions.
     bool CelaA(const QPoint& parPunt, int& parPosicio, QDateTime& parInici) const;
+    // The item under a point (on the header only the header's own); -1 for none.
+    int ItemA(const QPoint& parPunt) const;
     int Interval() const { return fInterval; }
     // After a write, a copy or a delete that succeeded.
     std::function<void()> OnCanvi;
@@ -113,7 +128,8 @@ public:
 
     // The header, drawn at the top of the rows shown: section 0 is the corner over the side bar,
     // 1 to Posicions() the positions, Posicions() + 1 the strip after the last position (kept
-    // only while the header navigates). -1 off the header.
+    // only while the header navigates). -1 off the header, on its all-day items, and 30 pixels
+    // or more below its top.
     int SeccioCapcalera(const QPoint& parPunt) const;
     // A left click on the header (its section); no item is selected from the header.
     std::function<void(int parSeccio)> OnClicCapcalera;
@@ -162,11 +178,14 @@ private:
     int AmpleFinal() const { return fNavegable && !fImprimint ? kAmpleFinal : 0; }
     QDate DiaPosicio(int parPosicio) const;
     int PosicioDeItem(const tKDPlannerItem& parItem) const;
+    // The positions an all-day item fills (false when none is shown).
+    bool PosicionsCapcalera(const tKDPlannerItem& parItem, int& parPrimera, int& parDarrera) const;
+    void DistribueixCapcalera();
+    QRect RectItemCapcalera(int parIndex, int parAmple, int parYCapcalera) const;
     QRect RectItemA(const tKDPlannerItem& parItem, int parPosicio, const QDateTime& parInici,
                     const QDateTime& parFi, int parAmple) const;
     int PosicioDeX(int x) const;
     QTime HoraDeY(int y, bool parAmunt) const;
-    int ItemA(const QPoint& parPunt) const;
     void MostraHint(const QPoint& parPunt, const QDateTime& parInici, const QDateTime& parFi);
 
     tModePlanner fMode = tModePlanner::Dies;
@@ -178,8 +197,13 @@ private:
     int fInterval = 30;
     int fAltFranja = 18;
     static constexpr int kAmpleBarra = 48;
-    static constexpr int kAltCapcalera = 22;
+    static constexpr int kAltTextCapcalera = 22;
+    static constexpr int kMaxItemsCapcalera = 4;
     static constexpr int kAmpleFinal = 18;
+    int fAltCapcalera = kAltTextCapcalera + 18;
+    int fAltItemCapcalera = 18;
+    QList<int> fSlotsCapcalera;
+    int fNumSlotsCapcalera = 0;
     bool fNavegable = false;
     bool fImprimint = false;
     QList<tKDPlannerItem> fItems;

@@ -143,10 +143,7 @@ bool tKDInteraccioAgenda::EsPaginaMes() const
 
 int tKDInteraccioAgenda::ItemPlannerA(tZ72DBPlanner* parPlanner, const QPoint& parPunt) const
 {
-    for (int i = int(parPlanner->Items().size()) - 1; i >= 0; --i)
-        if (parPlanner->RectItem(i).contains(parPunt))
-            return i;
-    return -1;
+    return parPlanner->ItemA(parPunt);
 }
 
 int tKDInteraccioAgenda::ItemMesA(const QPoint& parPunt, QDate* parDia) const
@@ -335,6 +332,9 @@ bool tKDInteraccioAgenda::DeixaASenseAssignar(const QMimeData* parDades)
     case tKDResultatLlistaCRM::Fet:
         break;
     }
+    // Without its dates the task marks no day.
+    valors.Usuario = usuari;
+    fPagines.Calendari_CanviaMarca1Registre(valors, {}, {});
     fPagines.Recarrega();
     const int fila = fPagines.SinAsignar->FilaDe(it.DBKey);
     if (fila >= 0) {

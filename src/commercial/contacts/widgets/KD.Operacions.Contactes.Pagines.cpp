@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,6 +69,83 @@ QString TextEntrada(const tKDPlannerItem& parItem, bool parPendent)
 }
 
 }  // namespace
+
+tKDCalendariAgenda::tKDCalendariAgenda(QWidget* aOwner) : QCalendarWidget(aOwner)
+{
+    setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    if (auto* vista = findChild<QTableView*>())
+        vista->viewport()->installEventFilter(this);
+}
+
+QDate tKDCalendariAgenda::PrimerDiaFila(int parFila) const
+{
+    auto* vista = findChild<QTableView*>();
+    if (!vista || !vista->model() || parFila < 0 || parFila > 5)
+        return {};
+    // The view's first row holds the day names, its first column the week numbers.
+    const int fila = parFila + (horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1);
+    const int columna = verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 0 : 1;
+    const int dia = vista->model()->data(vista->model()->index(fila, columna)).toInt();
+    // The week of the 1st is on the first row, or on the second when the month starts a week.
+    const QDate primer(yearShown(), monthShown(), 1);
+    const QDate inici = primer.addDays(-((primer.dayOfWeek() - int(firstDayOfWeek()) + 7) % 7));
+    for (const QDate& d : {inici.addDays(7 * parFila), inici.addDays(7 * (parFila - 1))})
+        if (d.day() == dia)
+            return d;
+    return {};
+}
+
+bool tKDCalendariAgenda::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* vista = findChild<QTableView*>();
+    if (vista && watched == vista->viewport() && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader) {
+        const QModelIndex i = vista->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        const int primeraFila = horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+        if (i.isValid() && i.column() == 0 && i.row() >= primeraFila && OnTriaSetmana)
+            if (const QDate d = PrimerDiaFila(i.row() - primeraFila); d.isValid()) {
+                OnTriaSetmana(d);
+                return true;
+            }
+    }
+    return QCalendarWidget::eventFilter(watched, e);
+}
+
+void tKDCalendariAgenda::FixaSeleccio(const QList<QDate>& parDates)
+{
+    if (parDates == fSeleccio)
+        return;
+    fSeleccio = parDates;
+    updateCells();
+}
+
+void tKDCalendariAgenda::paintCell(QPainter* parPainter, const QRect& parRect, QDate parData) const
+{
+    // One day alone is the current day's own look.
+    if (fSeleccio.size() < 2 || !fSeleccio.contains(parData)) {
+        QCalendarWidget::paintCell(parPainter, parRect, parData);
+        return;
+    }
+    parPainter->save();
+    const QPalette& pal = palette();
+    QColor fons = pal.color(QPalette::Highlight);
+    // The current day stands out of the band.
+    if (parData != selectedDate())
+        fons = fons.lighter(135);
+    parPainter->fillRect(parRect, fons);
+    const QTextCharFormat format = dateTextFormat(parData);
+    QFont lletra = font();
+    if (format.fontWeight() == QFont::Bold) {
+        lletra.setBold(true);
+        // A day with open tasks keeps its mark's colour under the number.
+        parPainter->fillRect(QRect(parRect.left() + 2, parRect.bottom() - 2, parRect.width() - 4, 2),
+                             format.background().color());
+    }
+    parPainter->setFont(lletra);
+    parPainter->setPen(pal.color(QPalette::HighlightedText));
+    parPainter->drawText(parRect, Qt::AlignCenter, QString::number(parData.day()));
+    parPainter->restore();
+}
 
 tKDLlegendaCRM::tKDLlegendaCRM(QWidget* aOwner) : QWidget(aOwner)
 {
@@ -221,6 +299,10 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     fImatges = ImatgesPlannersCRM(fNumImatgesInici);
     fEscriptura = std::make_unique<tKDEscripturaPlanner>(fStore, fStore.Thread());
     fEscriptura->OnError = Avisa;
+    // Each write of a planner keeps the calendar's mark of its task.
+    fEscriptura->OnCanviaMarca = [this](const tKDValorsTasca& v, const QDateTime& i, const QDateTime& f) {
+        Calendari_CanviaMarca1Registre(v, i, f);
+    };
     fData = fStore.Thread().DataUsuari().date();
     if (!fData.isValid())
         fData = QDate::currentDate();
@@ -260,9 +342,8 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     PanelCalendari->setObjectName(QStringLiteral("PanelCalendari"));
     auto* vc = new QVBoxLayout(PanelCalendari);
     vc->setContentsMargins(0, 0, 0, 0);
-    Calendari = new QCalendarWidget(PanelCalendari);
+    Calendari = new tKDCalendariAgenda(PanelCalendari);
     Calendari->setObjectName(QStringLiteral("Calendari"));
-    Calendari->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Calendari->setLocale(QLocale(QLocale::Spanish));
     Calendari->setFirstDayOfWeek(Qt::Monday);
     Calendari->setMinimumWidth(250);
@@ -353,11 +434,13 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
         }
         FixaData(d);
     });
+    Calendari->OnTriaSetmana = [this](const QDate& d) { TriaSetmanaCalendari(d); };
     connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
         if (fMovent)
             return;
         Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), QDate(a, m, 1));
         PintaMarquesCalendari();
+        fMarquesLlegides.clear();
     });
     Pagina(QStringLiteral("ListaDiaria"), QStringLiteral("Lista Diaria"), PlannerDia, true);
     Pagina(QStringLiteral("ListaSemanal"), QStringLiteral("Lista Semanal"), PlannerSetmana, true);
@@ -369,7 +452,7 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     if (auto* barra = mes->findChild<QHBoxLayout*>(QStringLiteral("Barra")))
         barra->addWidget(BotoExportar);
     connect(BotoExportar, &QPushButton::clicked, this, &tKDPaginesAgenda::Exporta);
-    connect(fPagines, &QTabWidget::currentChanged, this, [this] { Recarrega(); });
+    connect(fPagines, &QTabWidget::currentChanged, this, [this] { Recarrega(true); });
 }
 
 tKDPaginesAgenda::~tKDPaginesAgenda() = default;
@@ -575,10 +658,57 @@ bool tKDPaginesAgenda::SetFiltreTasques(const QString& parFiltre)
 
 void tKDPaginesAgenda::CarregaMarquesMes()
 {
-    const QDate mes = fData.isValid() ? fData : QDate::currentDate();
-    // On the other-users page the marks are the active user's.
-    Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), mes);
+    // The month the calendar shows; on the other-users page the marks are the active user's.
+    const QDate mes(Calendari->yearShown(), Calendari->monthShown(), 1);
+    Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), mes.isValid() ? mes : fData);
     PintaMarquesCalendari();
+}
+
+void tKDPaginesAgenda::Calendari_CanviaMarca1Registre(const tKDValorsTasca& parValors, const QDateTime& parInici,
+                                                      const QDateTime& parFi)
+{
+    const bool delUsuari = !EsPaginaAltresUsuaris() || parValors.Usuario.trimmed() == UsuariLlistes();
+    CanviaMarcaCRM(Marques, parValors.Numero, parInici, parFi, parValors.Status, delUsuari);
+    PintaMarquesCalendari();
+    QDate treball = fStore.Thread().DataUsuari().date();
+    if (!treball.isValid())
+        treball = QDate::currentDate();
+    CanviaMarcaPendentsCRM(Pendientes->Entrades, Context(EsPaginaAltresUsuaris()), parValors, parInici, parFi, treball,
+                           UsuariLlistes());
+    Pendientes->Mostra();
+}
+
+void tKDPaginesAgenda::SeleccionaSetmanaCalendari(const QDate& parInici)
+{
+    const int dies = DonaDiesSetmanaCRM(fStore.Thread());
+    const QDate fi = parInici.addDays(dies - 1);
+    const QDate actual = Calendari->selectedDate();
+    if (!Calendari->DatesSeleccionades().isEmpty() && (actual < parInici || actual > fi)) {
+        fMovent = true;
+        Calendari->setSelectedDate(parInici);
+        fMovent = false;
+    }
+    QList<QDate> setmana;
+    for (int d = 0; d < dies; ++d)
+        setmana << parInici.addDays(d);
+    Calendari->FixaSeleccio(setmana);
+}
+
+void tKDPaginesAgenda::TriaSetmanaCalendari(const QDate& parInici)
+{
+    if (!parInici.isValid() || !EsPaginaPlanner())
+        return;
+    if ((fMinima.isValid() && parInici.year() < fMinima.year()) || (fMaxima.isValid() && parInici.year() > fMaxima.year()))
+        return;
+    fData = DataDinsLimits(parInici);
+    DesplacamentSetmana = 0;
+    QWidget* setmanal = fPagines->findChild<QWidget*>(QStringLiteral("ListaSemanal"));
+    if (setmanal && fPagines->currentWidget() != setmanal) {
+        fPagines->setCurrentWidget(setmanal);
+        if (fPagines->currentWidget() == setmanal)
+            return;
+    }
+    FixaData(fData);
 }
 
 void tKDPaginesAgenda::PintaMarquesCalendari()
@@ -689,7 +819,7 @@ QList<tKDPlannerItem> tKDPaginesAgenda::Items(tCRMTipusPlanner parTipus, const Q
     return r;
 }
 
-void tKDPaginesAgenda::Recarrega()
+void tKDPaginesAgenda::Recarrega(bool parMarques)
 {
     QWidget* actual = fPagines->currentWidget();
     if (!actual)
@@ -772,12 +902,32 @@ void tKDPaginesAgenda::Recarrega()
     fMovent = true;
     Calendari->setSelectedDate(fData);
     fMovent = false;
-    CarregaMarquesMes();
+    // The week page selects its days in the calendar; the day and other-users pages their day;
+    // the month page none.
+    if (nom == QStringLiteral("ListaSemanal")) {
+        SeleccionaSetmanaCalendari(PlannerSetmana->LlegeixDay());
+        // A day left outside the week moved to its first day: the date shown is that day, the
+        // week keeps its first day.
+        if (Calendari->selectedDate() != fData) {
+            fData = Calendari->selectedDate();
+            DesplacamentSetmana = int(DonaIniciSetmanaCRM(fData).daysTo(PlannerSetmana->LlegeixDay()));
+        }
+    } else if (nom == QStringLiteral("ListaMensual"))
+        Calendari->FixaSeleccio({});
+    else
+        Calendari->FixaSeleccio({fData});
+    // The marks are read for a new page, day or user; the window's own changes keep them per task.
+    const QString marques = nom + u'|' + UsuariLlistes() + u'|' + Calendari->selectedDate().toString(Qt::ISODate);
+    if (parMarques || marques != fMarquesLlegides) {
+        CarregaMarquesMes();
+        fMarquesLlegides = marques;
+    }
     SinAsignar_Carrega();
     Pendientes_Carrega();
     AnotaContadors();
-    // The day planners open on the morning; reading the same page and days again (after a
-    // write, a poll, a filter) keeps the rows the user scrolled to.
+    // The day planners open two rows before the present time, never before the columns' working
+    // start; reading the same page and days again (after a write, a poll, a filter) keeps the
+    // rows the user scrolled to.
     tZ72DBPlanner* mostrat = nom == QStringLiteral("ListaSemanal") ? PlannerSetmana
                              : nom == QStringLiteral("OtrosUsuarios") ? PlannerAltresUsuaris
                              : nom == QStringLiteral("ListaDiaria")   ? PlannerDia
@@ -791,10 +941,12 @@ void tKDPaginesAgenda::Recarrega()
             for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
                 if (auto* s = qobject_cast<QScrollArea*>(w)) {
                     QScrollBar* barra = s->verticalScrollBar();
-                    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
-                    barra->setValue(mati);
-                    // Before the view is laid out the bar cannot reach the morning: tried again.
-                    if (barra->value() == mati)
+                    // The row just under the header, which lies over the rows shown.
+                    const int primera = PrimeraFilaAgendaCRM(AraCRM().time(), pl->Interval()) * pl->AltFranja();
+                    barra->setValue(primera);
+                    // Before the view is laid out the bar cannot reach the row: tried again. Late
+                    // in the day the bar stops at the last rows.
+                    if (barra->value() == primera || (barra->maximum() > 0 && barra->value() == barra->maximum()))
                         fVistaDesplacada = vista;
                     break;
                 }
@@ -856,6 +1008,9 @@ bool tKDPaginesAgenda::PosaItemStatus(tKDLlistaEsperaCRM* parLlista, const QStri
     if (i < 0)
         return false;
     const QString numero = parLlista->Entrades[i].DBKey;
+    tKDValorsTasca valors = ValorsDeItem(parLlista->Entrades[i]);
+    const QDateTime inici = parLlista->Entrades[i].ItemRealStartTime, fi = parLlista->Entrades[i].ItemRealEndTime;
+    valors.Status = parStatus == u"VP" ? (valors.Status == u"P" ? QStringLiteral("V") : QStringLiteral("P")) : parStatus;
     switch (PosaStatusEntradaCRM(fStore, Context(EsPaginaAltresUsuaris()), parLlista->Entrades, i, parStatus)) {
     case tKDResultatLlistaCRM::SenseEntrada:
         return false;
@@ -866,7 +1021,8 @@ bool tKDPaginesAgenda::PosaItemStatus(tKDLlistaEsperaCRM* parLlista, const QStri
         break;
     }
     parLlista->Mostra();
-    // The planners and the calendar show the new status; the own change is not a reload for the poll.
+    Calendari_CanviaMarca1Registre(valors, inici, fi);
+    // The planners show the new status; the own change is not a reload for the poll.
     Recarrega();
     return true;
 }
@@ -899,6 +1055,7 @@ bool tKDPaginesAgenda::EsborraEntrada(tKDLlistaEsperaCRM* parLlista)
                        TextIdiomaOReserva(TextTitolAgendaCRM, QStringLiteral("Agenda")), bdNo)
         != mrYes)
         return false;
+    const tKDValorsTasca valors = ValorsDeItem(parLlista->Entrades[i]);
     switch (EsborraEntradaCRM(fStore, parLlista->Entrades, i)) {
     case tKDResultatLlistaCRM::SenseEntrada:
         return false;
@@ -909,6 +1066,8 @@ bool tKDPaginesAgenda::EsborraEntrada(tKDLlistaEsperaCRM* parLlista)
         break;
     }
     parLlista->Mostra();
+    // A task deleted marks no day any more.
+    Calendari_CanviaMarca1Registre(valors, {}, {});
     Recarrega();
     return true;
 }

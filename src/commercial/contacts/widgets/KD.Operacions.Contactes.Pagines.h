@@ -6,18 +6,41 @@
 #include "KD.Operacions.Contactes.Controls.h"
 #include "KD.Operacions.Contactes.Finestra_B.h"
 
+#include <QCalendarWidget>
 #include <QListWidget>
 #include <QObject>
 #include <functional>
 #include <memory>
 
-class QCalendarWidget;
 class QLabel;
 class QMenu;
 class QMimeData;
 class QPushButton;
 class QTabWidget;
 class tKDCRMF_B;
+
+// The side calendar of the planner pages: its current day, and besides it the days selected with
+// it (on the week page the days of the week shown), drawn as one band.
+class tKDCalendariAgenda : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit tKDCalendariAgenda(QWidget* aOwner = nullptr);
+    // The days selected, in order; empty when none (a single day is the current one alone).
+    const QList<QDate>& DatesSeleccionades() const { return fSeleccio; }
+    void FixaSeleccio(const QList<QDate>& parDates);
+    // The first day of the week on a row of the month shown (the rows of days counted from 0);
+    // invalid off the rows.
+    QDate PrimerDiaFila(int parFila) const;
+    // The week numbers beside the days: a click on one chooses that week.
+    std::function<void(const QDate& parPrimerDia)> OnTriaSetmana;
+
+protected:
+    void paintCell(QPainter* parPainter, const QRect& parRect, QDate parData) const override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QList<QDate> fSeleccio;
+};
 
 // A wait list of the agenda (unassigned or pending tasks): one row per task, in the kind's colour.
 class tKDLlistaEsperaCRM : public QListWidget {
@@ -76,15 +99,17 @@ public:
     QPushButton* BotoExportar = nullptr;
     // The side calendar (moved to the planner page shown) and the task-filter indicator.
     QWidget* PanelCalendari = nullptr;
-    QCalendarWidget* Calendari = nullptr;
+    tKDCalendariAgenda* Calendari = nullptr;
     QLabel* PanellFiltratTasques = nullptr;
 
     QDate Data() const { return fData; }
     // Shows a date, kept within the fiscal window and the calendar's limits.
     void FixaData(const QDate& parData);
     QDate DataDinsLimits(const QDate& parData) const;
-    // Reads the shown page's tasks again.
-    void Recarrega();
+    // Reads the shown page's tasks again. The calendar's marks are read again when the date, the
+    // page or the lists' user changed since they were read, or when parMarques asks it (a change
+    // made elsewhere); a change made by the window keeps them per task instead.
+    void Recarrega(bool parMarques = false);
     // The month to a spreadsheet, asking for the file name.
     void Exporta();
     // The users of the other-users page: the stored choice, else every user.
@@ -94,6 +119,12 @@ public:
     bool EsPaginaAltresUsuaris() const;
     // Moves the shown date by days, weeks or months; nothing past the calendar's limits.
     void Mou(int parSentit);
+    // The calendar's days selected: exactly the agenda's week days from parInici; the current day
+    // goes to parInici when some day was selected and the current one lies outside the week.
+    void SeleccionaSetmanaCalendari(const QDate& parInici);
+    // A week chosen in the calendar (its first day): the week page shows it, reached from any
+    // other planner page; nothing for a week of a year outside the calendar's limits.
+    void TriaSetmanaCalendari(const QDate& parInici);
     // The week page's first day one day earlier or later; false when it stays (a first day past
     // the calendar's limits).
     bool DesplacaIniciSetmana(int parDies);
@@ -161,6 +192,11 @@ public:
     // The calendar's marks of the month shown.
     QList<tKDMarcaCRM> Marques;
     void CarregaMarquesMes();
+    // After the window changed a task: its mark goes when it has no start, is done or cancelled,
+    // or on the other-users page is not the active user's; else it is added or its days replaced.
+    // The pending list follows the task too.
+    void Calendari_CanviaMarca1Registre(const tKDValorsTasca& parValors, const QDateTime& parInici,
+                                        const QDateTime& parFi);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -187,8 +223,10 @@ private:
     QStringList fNomsDefinibles;
     bool fMovent = false;
     QList<QLabel*> fEtiquetes;
-    // The page and first day the planner was last scrolled to the morning for.
+    // The page and first day the planner was last scrolled for.
     QString fVistaDesplacada;
+    // The page, lists' user and calendar day the marks were last read for.
+    QString fMarquesLlegides;
     struct tIndicadorsOcults {
         const tZ72DBPlanner* Planner;
         QLabel* Amunt;

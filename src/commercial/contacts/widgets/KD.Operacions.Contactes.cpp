@@ -483,6 +483,15 @@ void TKDCRMF::ObraTaules()
     }
 }
 
+bool TKDCRMF::PotTancarTaules()
+{
+    // A planner page holds no record to save: the tables close where the user is, so that they
+    // open again on the same page.
+    if (NumeroPagina(PageControl->currentWidget()) > 0)
+        return true;
+    return TZ72MANTRF::PotTancarTaules();
+}
+
 void TKDCRMF::TancaTaules()
 {
     if (QWidget* w = PageControl->currentWidget())
@@ -490,6 +499,12 @@ void TKDCRMF::TancaTaules()
     if (IDTimer)
         IDTimer->stop();
     TZ72MANTRF::TancaTaules();
+    // The maintenance page is left blank, on its number, with the task kind as the active control.
+    if (PageControl->currentWidget() == Mant) {
+        SetPosicio(poMRCodi);
+        if (ComboTarea && ComboTarea->isEnabled())
+            ComboTarea->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 int TKDCRMF::NumeroPagina(QWidget* parPagina) const
@@ -591,7 +606,8 @@ void TKDCRMF::RellegirDades(bool parPropi)
 {
     if (!Pagines || !Principal().ConnexioEmpresa().Connected())
         return;
-    Pagines->Recarrega();
+    // Another workstation's change reaches the calendar's marks only by reading them again.
+    Pagines->Recarrega(true);
     if (parPropi)
         CalculaSeguentAlarmaCRM(Principal());
 }
@@ -605,7 +621,7 @@ bool TKDCRMF::event(QEvent* e)
     if (e->type() == tZ72MissatgeEvent::Tipus(WM_RefrescaPestanyaActualCRM)) {
         PageControlChange();
         if (Pagines)
-            Pagines->Recarrega();
+            Pagines->Recarrega(true);
         return true;
     }
     return TZ72MANTRF::event(e);
@@ -1031,6 +1047,11 @@ void TKDCRMF::KDMostraContacteCRM(int parNumero, const QString& parUsuario)
 {
     if (NivellAccesOperacio(OperacioContactesCRM) == AcNingun)
         return;
+    NetejaFinestresTancades();
+    // A report-definition form in front (the one a preview's go-to came from) is closed first.
+    if (QWidget* activa = QApplication::activeWindow();
+        activa && qstrcmp(activa->metaObject()->className(), "TZ72LISRF") == 0)
+        activa->close();
     tZ72Opcions opcions;
     opcions.fPosaValorOpcio(QStringLiteral("ActivarPestanayaManteniment"), QStringLiteral("S"));
     ObreFinestraMDIAmbOpcions(KDCRMF, OperacioContactesCRM, opcions);

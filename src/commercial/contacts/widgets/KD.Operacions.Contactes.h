@@ -195,6 +195,7 @@ public:
     bool PageControlChanging(int parNovaPagina) override;
     void PageControlChange() override;
     bool FormCloseQuery() override;
+    bool PotTancarTaules() override;
     void TancaTaules() override;
 
 protected:
