@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 
 using namespace journey;
@@ -56,7 +57,8 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     AnswerFirstStart(user, kClau);
     QString paginaInicial, assumpte, avis, paginaGoTo, assumpteGoTo, destinatariLlamada, assumpteProposat, assumpteLlamada;
     int itemsAbans = -1, itemsDespres = -1, primerDiaSetmana = -1, diaObert = -1;
-    QString paginaDia;
+    QString paginaDia, paginaSetmanaTriada;
+    bool setmanaTriada = false;
     bool timerMant = true, timerDia = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
@@ -157,6 +159,26 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
         paginaDia = f->PageControl->currentWidget()->objectName();
         diaObert = dilluns.daysTo(f->Pagines->Data());
         user.Picture(sub, QStringLiteral("day-from-week"));
+        // The week number beside today's row of the calendar opens that week on the week page,
+        // its days selected in the calendar.
+        {
+            tKDCalendariAgenda* cal = f->Pagines->Calendari;
+            cal->setCurrentPage(hoy.year(), hoy.month());
+            QCoreApplication::processEvents();
+            auto* vista = cal->findChild<QTableView*>();
+            const QDate inici = DonaIniciSetmanaCRM(hoy);
+            for (int r = 0; vista && vista->model() && r < 6; ++r)
+                if (cal->PrimerDiaFila(r) == inici) {
+                    const QRect cela = vista->visualRect(vista->model()->index(r + 1, 0));
+                    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cela.center());
+                    QCoreApplication::processEvents();
+                    break;
+                }
+            paginaSetmanaTriada = f->PageControl->currentWidget()->objectName();
+            setmanaTriada = f->Pagines->PlannerSetmana->LlegeixDay() == inici
+                            && cal->DatesSeleccionades().value(0) == inici;
+            user.Picture(sub, QStringLiteral("week-chosen"));
+        }
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaMensual")));
         user.Picture(sub, QStringLiteral("month"));
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("OtrosUsuarios")));
@@ -209,6 +231,8 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     EXPECT_EQ(primerDiaSetmana, 1);
     EXPECT_EQ(paginaDia, QStringLiteral("ListaDiaria"));
     EXPECT_EQ(diaObert, 2);
+    EXPECT_EQ(paginaSetmanaTriada, QStringLiteral("ListaSemanal"));
+    EXPECT_TRUE(setmanaTriada);
     EXPECT_GE(itemsAbans, 1);
     EXPECT_EQ(itemsDespres, itemsAbans + 1);
     EXPECT_EQ(paginaGoTo, QStringLiteral("Mant"));

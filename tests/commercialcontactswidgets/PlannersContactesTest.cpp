@@ -829,6 +829,8 @@ TEST_P(PlannersContactes, WholeDayTasksStandInThePlannersHeader)
     EXPECT_EQ(setmana->RectItem(tres).left(), setmana->AmpleBarra() + 2);
     EXPECT_EQ(setmana->RectItem(tres).width(), 3 * ample - 4);
     EXPECT_EQ(setmana->SlotCapcalera(Index(setmana->Items(), "2")), -1);
+    if (!qEnvironmentVariableIsEmpty("QUORVA_TEST_GRABS"))
+        fFinestra->grab().save(qEnvironmentVariable("QUORVA_TEST_GRABS") + U("/week-whole-day.png"));
 }
 
 // After a change made in the window the calendar keeps that one task's mark: a cancelled task
