@@ -831,6 +831,11 @@ TEST_P(PlannersContactes, WholeDayTasksStandInThePlannersHeader)
     EXPECT_EQ(setmana->SlotCapcalera(Index(setmana->Items(), "2")), -1);
     if (!qEnvironmentVariableIsEmpty("QUORVA_TEST_GRABS"))
         fFinestra->grab().save(qEnvironmentVariable("QUORVA_TEST_GRABS") + U("/week-whole-day.png"));
+    // A double click on it in the header opens it on the maintenance page.
+    QTest::mouseDClick(setmana, Qt::LeftButton, {}, setmana->RectItem(tres).center());
+    Processa();
+    EXPECT_EQ(fFinestra->PageControl->currentWidget(), fFinestra->Mant);
+    EXPECT_EQ(fFinestra->Codi->text().trimmed(), U("3"));
 }
 
 // After a change made in the window the calendar keeps that one task's mark: a cancelled task
