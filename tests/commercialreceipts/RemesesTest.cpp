@@ -239,6 +239,37 @@ TEST_P(Remeses, AFailureOnTheLastReceiptLeavesTheRemittanceAsItWas)
     EXPECT_TRUE(RemesaTeRebutsOberts(C, "0101"));
 }
 
+// A remittance of more receipts than one statement names, one of them collected from another
+// workstation after the first statement ran: it is left alone together with its invoice, and
+// every other receipt is marked with its invoice settled.
+TEST_P(Remeses, AReceiptCollectedElsewhereMeanwhileIsLeftAloneWithItsInvoice)
+{
+    constexpr int n = 70;
+    for (int i = 1; i <= n; ++i) {
+        Factura("A", i, 7, "10");
+        Rebut("A", i, 1, 7, "10", "0", "0101", QDate(2026, 3, 1));
+    }
+    empresaprova::AltraEstacio altra(Empresa());
+    bool cobrat = false;
+    OnDespresRebutRemesa = [&](int) {
+        if (cobrat)
+            return;
+        cobrat = true;
+        ASSERT_TRUE(altra.Connexio().ExecSQL("UPDATE KDREV SET R_IMP_COB=10 WHERE R_SERIE='A' AND R_NUM_FAC=:n",
+                                             {{"n", n}}));
+        ASSERT_TRUE(altra.Connexio().Commit());
+    };
+    tKDRemesaCobrada r;
+    r.Remesa = "0101";
+    EXPECT_EQ(MarcaRemesaCobrada(C, r), n - 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV WHERE R_STATUS = 1").toInt(), n - 1);
+    EXPECT_EQ(Fila("A", n).value("R_STATUS").toInt(), 0);
+    EXPECT_EQ(Pendent("A", n), "10");
+    EXPECT_EQ(Pendent("A", 1), "0");
+    EXPECT_EQ(Pendent("A", n - 1), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDFAC WHERE F_PEN_COBR = 0").toInt(), n - 1);
+}
+
 TEST_P(Remeses, MarkedReceiptsOfACustomerAreWrittenTogether)
 {
     Factura("A", 1, 7, "300");
