@@ -443,17 +443,21 @@ bool ActualitzaRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie
 
 namespace {
 
-// A new advance row of the party for an invoice's use, numbered after the party's last line.
+// A new advance row of the party for an invoice's use, numbered after the party's last line, or
+// parLinia when the caller read the party's lines (taken meanwhile by another workstation: after
+// the last one then).
 void InsereixBestreta(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QString& parSerie, int parNumero,
                       int parNumClientProveidor, Money parImport, const QString& parNom, const QString& parSubcompte,
-                      int parVenedor)
+                      int parVenedor, int parLinia = 0)
 {
     const bool venda = parEstat == eVenda;
     const QString taula = Taula(parEstat);
     const QString part = venda ? QStringLiteral("R_NUM_CLI") : QStringLiteral("R_NUM_PRO");
-    const QString linia = QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
-                          QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + part +
-                          QStringLiteral("=:numclipro)) AS LINEAS),\r\n");
+    const QString linia =
+        parLinia > 0 ? QStringLiteral(":linea,\r\n")
+                     : QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
+                           QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + part +
+                           QStringLiteral("=:numclipro)) AS LINEAS),\r\n");
     QString insert;
     if (venda)
         insert = QStringLiteral("INSERT INTO ") + taula +
@@ -484,6 +488,17 @@ void InsereixBestreta(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QStri
                   {"usuario", CodiUsuari()}};
     if (venda)
         p.insert("numvenedor", parVenedor);
+    if (parLinia > 0) {
+        p.insert("linea", parLinia);
+        dal::DbError e;
+        if (op.Intenta(insert, p, e))
+            return;
+        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
+            LlencaErrorBD(insert, e);
+        InsereixBestreta(op, parEstat, parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte,
+                         parVenedor);
+        return;
+    }
     // Two invoices may number a line of the same party at once: the second takes the next one.
     for (int intent = 1;; ++intent) {
         dal::DbError e;
@@ -574,17 +589,20 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
         qsizetype Nova = -1;  // its place among the new rows
     };
     QHash<int, QList<tFila>> files;
+    QHash<int, int> darrera;
     LlegeixPerClaus(op, part + QStringLiteral(", R_LINEA, R_FECH_FAC, R_IBAN_BCO"), taula,
                     QStringLiteral("(R_SERIE='*') AND (R_NUM_FAC=0)"), QStringLiteral("ORDER BY ") + part +
                         QStringLiteral(", R_LINEA"),
                     {part}, {}, parts, [&](const QVariantList& f) {
                         const int p = f.value(0).toInt();
                         files[p] << tFila{Text(f.value(3)), f.value(1), f.value(2)};
+                        darrera[p] = std::max(darrera.value(p), f.value(1).toInt());
                     });
     QList<tKDFilaClau> sumes;        // rows found: line, date, party; the amount added
     QHash<QString, qsizetype> llocSuma;
     struct tNova {
         const tKDUsBestreta* Us;
+        int Linia;
         Money Import;
     };
     QList<tNova> noves;
@@ -599,8 +617,10 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
                 break;
             }
         if (!trobada) {
-            // Written after the party's last line (taken when it is written).
-            noves << tNova{&u, u.Import};
+            // After the party's last line.
+            const int linia = darrera.value(u.Part) + 1;
+            darrera[u.Part] = linia;
+            noves << tNova{&u, linia, u.Import};
             llista << tFila{TextFinancat(parEstat, u.Serie, u.Numero, DataUsuari()), QVariant(), QVariant(),
                             noves.size() - 1};
         } else if (trobada->Nova >= 0) {
@@ -623,7 +643,7 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
                     {QStringLiteral("R_LINEA"), QStringLiteral("R_FECH_FAC"), part}, {{"usuario", CodiUsuari()}}, sumes);
     for (const tNova& n : noves)
         InsereixBestreta(op, parEstat, n.Us->Serie, n.Us->Numero, n.Us->Part, n.Import, n.Us->Nom, n.Us->Subcompte,
-                         n.Us->Venedor);
+                         n.Us->Venedor, n.Linia);
     op.Confirma();
 }
 

@@ -588,7 +588,10 @@ tKDResultatAnticips AplicaAnticipsClients(const QString& parSerie)
         }
         if (saldos.isEmpty())
             return r;
-        QString sql = QStringLiteral("SELECT * FROM KDREV WHERE R_SERIE <> '*' AND R_IMP_COB = 0");
+        // The columns the payments and the rest lines take.
+        QString sql = QStringLiteral("SELECT R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, R_NUM_CLI, R_NOM_CLI, R_SBC_CLI, "
+                                     "R_FOR_PAGO, R_DIAPAGOA, R_DIAPAGOB, R_IBAN_BCO, R_BIC_BCO, R_REM_BCO, R_TOT_FAC, "
+                                     "R_IMP_REC, R_NUM_VEN FROM KDREV WHERE R_SERIE <> '*' AND R_IMP_COB = 0");
         QVariantMap p;
         if (!parSerie.trimmed().isEmpty()) {
             sql += QStringLiteral(" AND R_SERIE = :pSERIE");
