@@ -4,7 +4,8 @@
 //   the document deletion (one transaction per invoice, receipts, risk, counters and the log),
 //   beside plain prepared deletes of the same rows in one transaction (QUORVA_BENCH_INVOICES);
 // - merging 100,000 delivery-note lines of 1,000 customers into one note per customer, beside
-//   reading the same lines once (QUORVA_BENCH_NOTE_LINES).
+//   reading the same lines once (QUORVA_BENCH_NOTE_LINES), and the engine's cost of one DELETE of
+//   the same lines with their stock triggers (rolled back).
 // It prints figures and ratios; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Albarans.h"
@@ -149,7 +150,7 @@ void BM_AgrupaAlbarans(benchmark::State& state)
         return;
     }
     e.Context().RefrescaValorsTaulaINI();
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, esborrar = 0;
     int escrites = 0;
     for (auto _ : state) {
         // The floor: every line read once, in the merge's order.
@@ -168,6 +169,20 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             benchmark::DoNotOptimize(files);
         }
         floor = Segons(t0);
+        // The engine's cost of deleting the same lines once with their stock triggers (one
+        // statement, rolled back), beside the floor.
+        t0 = Rellotge::now();
+        {
+            dal::Transaction t(e.C());
+            t.Start();
+            dal::Query q(e.C(), S("DELETE FROM KDLIN WHERE L_CANAL='C2'"), &t);
+            if (!q.Exec()) {
+                state.SkipWithError(q.LastError().message.toStdString().c_str());
+                return;
+            }
+            esborrar = Segons(t0);
+            t.Rollback();
+        }
         kdvecl::tKDTractamentAlbarans t(e.Context());
         t0 = Rellotge::now();
         const kdvecl::tKDResultatTractament r = t.Agrupa();
@@ -183,6 +198,7 @@ void BM_AgrupaAlbarans(benchmark::State& state)
     state.counters["merge_s"] = segons;
     state.counters["read_s"] = floor;
     state.counters["ratio"] = floor > 0 ? segons / floor : 0;
+    state.counters["delete_alone_s"] = esborrar;
     state.SetLabel(std::string(NomMotor(state)) + ", " + std::to_string(n) + " lines of " + std::to_string(clients) +
                    " customers");
 }

@@ -81,6 +81,33 @@ protected:
     }
 };
 
+// More invoices than one statement names, deleted together: each customer's risk loses what its
+// own receipts still owed, and the same numbers of another series stay.
+TEST_P(EsborrarDocuments, ManyInvoicesGoTogetherWithTheirReceiptsAndRisk)
+{
+    constexpr int n = 150;
+    Executa(U("UPDATE KDCLI SET C_RIESGO=20000,C_IMPAGADO=0"));
+    for (int i = 1; i <= n; ++i) {
+        const int part = i % 3 == 0 ? 4 : 25;
+        Factura(U("A"), i, part, QDate(2026, 3, 10));
+        Rebut(U("A"), i, QDate(2026, 3, 10), part, 121, 0);
+    }
+    Factura(U("B"), 7, 25, QDate(2026, 3, 10));
+    Rebut(U("B"), 7, QDate(2026, 3, 10), 25, 121, 0);
+    tKDEsborraDocuments e(context);
+    const tKDResultatEsborrat r = e.Executa(U("C3"), U("A"), 1, -1);
+    ASSERT_TRUE(r.Complet()) << r.TextError.toStdString();
+    EXPECT_EQ(r.Esborrats, n);
+    EXPECT_EQ(r.Documents.first(), U("C3 A 150"));
+    EXPECT_EQ(r.Documents.last(), U("C3 A 1"));
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDFAC")), 1);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDREV")), 1);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN")), 1);
+    EXPECT_EQ(N(U("SELECT F_NUM_FAC FROM KDFAC WHERE F_SERIE='B'")), 7);
+    EXPECT_EQ(Mo(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=4")), D(20000 - 121 * (n / 3)));
+    EXPECT_EQ(Mo(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25")), D(20000 - 121 * (n - n / 3)));
+}
+
 // Sales invoices 100 to 130, first number 120: 130 down to 120 go with what they did; a locked
 // month in the range stops the run there.
 TEST_P(EsborrarDocuments, InvoicesFromANumberOnWithTheirEffects)
