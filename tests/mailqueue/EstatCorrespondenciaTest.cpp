@@ -148,6 +148,12 @@ TEST_P(EstatCorrespondencia, AttentionLooksPastOtherUsersAndThroughEveryState)
     EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")).value_or(L("-")), L("N"));
     Afegeix(4, "S", "W");  // sent: never looked at
     EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "W")).value_or(L("-")), L("-"));
+    // A sending without a series, in the last state, reads as the lowest (empty) series.
+    Afegeix(5, "O", "X");
+    ASSERT_TRUE(Corresp().ExecSQL(L("UPDATE SPOOLER SET S_SERIE=NULL WHERE S_ID=5")));
+    Corresp().Commit();
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")).value_or(L("-")), L(""));
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "Y")).value_or(L("-")), L("N"));
 }
 
 // A queue made before the attention index gets it when the database is opened.

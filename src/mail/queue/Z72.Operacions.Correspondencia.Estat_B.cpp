@@ -83,8 +83,11 @@ std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, cons
     // first that holds one of the user's sendings. Never a count or a grouping of the queue.
     QVariantMap abast;
     const QString condicio = CondicioAbast(parAbast, abast);
-    const QString primera = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE (S_ESTADO=:ESTAT) ORDER BY S_ESTADO, S_SERIE "
-                                           "{LIMIT(1)}");
+    const QString primera = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE IS NOT NULL) "
+                                           "ORDER BY S_ESTADO, S_SERIE {LIMIT(1)}");
+    // A sending without a series reads as an empty one, lower than any.
+    const QString senseSerie = QStringLiteral("SELECT S_ID FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE IS NULL)") +
+                               condicio + QStringLiteral(" {LIMIT(1)}");
     const QString seguent = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE>:SERIE) "
                                            "ORDER BY S_ESTADO, S_SERIE {LIMIT(1)}");
     const QString teUna = QStringLiteral("SELECT S_ID FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE=:SERIE)") +
@@ -102,6 +105,16 @@ std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, cons
     std::optional<QString> r;
     for (const char* estat : {"M", "N", "O"}) {
         QVariantMap p{{QStringLiteral("ESTAT"), QString::fromLatin1(estat)}};
+        {
+            QVariantMap d = p;
+            for (auto i = abast.cbegin(); i != abast.cend(); ++i)
+                d.insert(i.key(), i.value());
+            QVariant id;
+            if (llegeix(senseSerie, d, id)) {
+                r = QString();
+                break;
+            }
+        }
         QVariant serie;
         for (bool hi = llegeix(primera, p, serie); hi && !serie.isNull();) {
             const QString s = serie.toString().trimmed();
