@@ -5,7 +5,7 @@
 //   beside plain prepared deletes of the same rows in one transaction (QUORVA_BENCH_INVOICES);
 // - merging 100,000 delivery-note lines of 1,000 customers into one note per customer, beside
 //   reading the same lines once (QUORVA_BENCH_NOTE_LINES), and the engine's cost of one DELETE of
-//   the same lines with their stock triggers (rolled back).
+//   the same lines with their stock triggers (the lines written again first).
 // It prints figures and ratios; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Albarans.h"
@@ -135,8 +135,8 @@ void BM_AgrupaAlbarans(benchmark::State& state)
                              S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (:I,'C',0,0)"));
     // Ten lines per note, five articles, the notes of a customer spread over the numbers.
     const QString c = QString::number(clients);
-    if (error.isEmpty())
-        error = e.OmpleFiles(
+    const auto omple = [&] {
+        return e.OmpleFiles(
             n,
             S(kLinia) + S("SELECT 'C2','A',FLOOR((seq-1)/10)+1,MOD(seq-1,10)+1,FLOOR((seq-1)/10)+1,MOD(FLOOR((seq-1)/10),") +
                 c +
@@ -145,6 +145,9 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             S(kLinia) + S("VALUES ('C2','A',(:I-1)/10+1,MOD(:I-1,10)+1,(:I-1)/10+1,MOD((:I-1)/10,") + c +
                 S(")+1,0,0,'0100000',0,DATE '2026-03-10',DATE '2026-03-10','A'||MOD(:I,5),'ART',' ','','',1,0,5,1,0,0,1,"
                   "'X')"));
+    };
+    if (error.isEmpty())
+        error = omple();
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -169,20 +172,6 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             benchmark::DoNotOptimize(files);
         }
         floor = Segons(t0);
-        // The engine's cost of deleting the same lines once with their stock triggers (one
-        // statement, rolled back), beside the floor.
-        t0 = Rellotge::now();
-        {
-            dal::Transaction t(e.C());
-            t.Start();
-            dal::Query q(e.C(), S("DELETE FROM KDLIN WHERE L_CANAL='C2'"), &t);
-            if (!q.Exec()) {
-                state.SkipWithError(q.LastError().message.toStdString().c_str());
-                return;
-            }
-            esborrar = Segons(t0);
-            t.Rollback();
-        }
         kdvecl::tKDTractamentAlbarans t(e.Context());
         t0 = Rellotge::now();
         const kdvecl::tKDResultatTractament r = t.Agrupa();
@@ -192,6 +181,24 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             return;
         }
         escrites = r.LiniesEscrites;
+        // The engine's cost of deleting the same lines once with their stock triggers: the lines
+        // written again (not timed), then one DELETE.
+        state.PauseTiming();
+        error = e.Executa({S("DELETE FROM KDLIN WHERE L_CANAL='C2'")});
+        if (error.isEmpty())
+            error = omple();
+        state.ResumeTiming();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        t0 = Rellotge::now();
+        error = e.Executa({S("DELETE FROM KDLIN WHERE L_CANAL='C2'")});
+        esborrar = Segons(t0);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
     }
     state.counters["lines"] = n;
     state.counters["merged_lines"] = escrites;
