@@ -169,8 +169,12 @@ TEST_P(EsborrarDocuments, InvoicesDeletedTogetherLeaveWhatOneAtATimeLeaves)
             EXPECT_TRUE(q.Open()) << sql;
             for (; !q.Eof(); q.Next()) {
                 QStringList f;
-                for (int i = 0; i < q.FieldCount(); ++i)
-                    f << (q.IsNull(i) ? U("null") : q.Value(i).toString().trimmed());
+                for (int i = 0; i < q.FieldCount(); ++i) {
+                    const QVariant v = q.Value(i);
+                    f << (q.IsNull(i)                                   ? U("null")
+                          : v.metaType() == QMetaType::fromType<Money>() ? MonedaATextAmbPunt(VariantAMoneda(v))
+                                                                          : v.toString().trimmed());
+                }
                 r << U(sql).section(u' ', 3, 3) + u':' + f.join(u' ');
             }
             q.Close();
