@@ -196,7 +196,7 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     pagina0.ReixaEstado->SetConnection(&k);
     pagina0.resize(1000, 600);
     pagina0.show();
-    std::vector<double> obrir;
+    std::vector<double> obrir, atencio;
     QString serie;
     for (int i = 0; i < 6; ++i) {
         pagina0.ReixaEstado->SetActive(false);
@@ -204,10 +204,13 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
         tZ72AbastEnviaments propis;
         propis.Usuari = c.LUsuari();
         serie = SerieEnviamentsAtencio(k, propis).value_or(QStringLiteral("-"));
+        const double a = Ms(t0);
         pagina0.AplicaFiltreReixaEstat();
         pagina0.grab();
-        if (i > 0)
+        if (i > 0) {
             obrir.push_back(Ms(t0));
+            atencio.push_back(a);
+        }
     }
     const int filesPrimera = pagina0.ReixaEstado->Model()->rowCount();
     // A sort by the subject as shown (bound to the stored subject, no index), and back.
@@ -266,11 +269,12 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
             std::fprintf(stderr, "  floor deletion: %s\n", qPrintable(k.LastError().toString()));
     }
 
-    const double o = Mediana(obrir), s = Mediana(ordena), t = Mediana(cerca);
+    const double o = Mediana(obrir), a = Mediana(atencio), s = Mediana(ordena), t = Mediana(cerca);
     const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("  %-16s keyed page read of 101 rows  %9.2f ms\n", qPrintable(parNom), pagina);
     std::printf("  %-16s open the state page          %9.2f ms  x%.1f   (attention: %s, first page %d rows)\n", "", o,
                 ratio(o, pagina), qPrintable(serie), filesPrimera);
+    std::printf("  %-16s   of it the attention check  %9.2f ms  x%.1f\n", "", a, ratio(a, pagina));
     std::printf("  %-16s sort by the shown subject    %9.2f ms  x%.1f\n", "", s, ratio(s, pagina));
     std::printf("  %-16s delete old sendings          %9.2f ms  x%.1f of one bare DELETE of the same rows (%.2f ms)   "
                 "(%lld rows; floor %lld)\n",

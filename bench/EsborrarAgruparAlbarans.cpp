@@ -4,7 +4,8 @@
 //   the document deletion (one transaction per invoice, receipts, risk, counters and the log),
 //   beside plain prepared deletes of the same rows in one transaction (QUORVA_BENCH_INVOICES);
 // - merging 100,000 delivery-note lines of 1,000 customers into one note per customer, beside
-//   reading the same lines once (QUORVA_BENCH_NOTE_LINES).
+//   reading the same lines once (QUORVA_BENCH_NOTE_LINES), and the engine's cost of one DELETE of
+//   the same lines with their stock triggers (the lines written again first).
 // It prints figures and ratios; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Albarans.h"
@@ -134,8 +135,8 @@ void BM_AgrupaAlbarans(benchmark::State& state)
                              S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO) VALUES (:I,'C',0,0)"));
     // Ten lines per note, five articles, the notes of a customer spread over the numbers.
     const QString c = QString::number(clients);
-    if (error.isEmpty())
-        error = e.OmpleFiles(
+    const auto omple = [&] {
+        return e.OmpleFiles(
             n,
             S(kLinia) + S("SELECT 'C2','A',FLOOR((seq-1)/10)+1,MOD(seq-1,10)+1,FLOOR((seq-1)/10)+1,MOD(FLOOR((seq-1)/10),") +
                 c +
@@ -144,12 +145,15 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             S(kLinia) + S("VALUES ('C2','A',(:I-1)/10+1,MOD(:I-1,10)+1,(:I-1)/10+1,MOD((:I-1)/10,") + c +
                 S(")+1,0,0,'0100000',0,DATE '2026-03-10',DATE '2026-03-10','A'||MOD(:I,5),'ART',' ','','',1,0,5,1,0,0,1,"
                   "'X')"));
+    };
+    if (error.isEmpty())
+        error = omple();
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
     e.Context().RefrescaValorsTaulaINI();
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, esborrar = 0;
     int escrites = 0;
     for (auto _ : state) {
         // The floor: every line read once, in the merge's order.
@@ -177,12 +181,31 @@ void BM_AgrupaAlbarans(benchmark::State& state)
             return;
         }
         escrites = r.LiniesEscrites;
+        // The engine's cost of deleting the same lines once with their stock triggers: the lines
+        // written again (not timed), then one DELETE.
+        state.PauseTiming();
+        error = e.Executa({S("DELETE FROM KDLIN WHERE L_CANAL='C2'")});
+        if (error.isEmpty())
+            error = omple();
+        state.ResumeTiming();
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        t0 = Rellotge::now();
+        error = e.Executa({S("DELETE FROM KDLIN WHERE L_CANAL='C2'")});
+        esborrar = Segons(t0);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
     }
     state.counters["lines"] = n;
     state.counters["merged_lines"] = escrites;
     state.counters["merge_s"] = segons;
     state.counters["read_s"] = floor;
     state.counters["ratio"] = floor > 0 ? segons / floor : 0;
+    state.counters["delete_alone_s"] = esborrar;
     state.SetLabel(std::string(NomMotor(state)) + ", " + std::to_string(n) + " lines of " + std::to_string(clients) +
                    " customers");
 }

@@ -4,6 +4,8 @@
 //   number); its floor, in the same run: one plain UPDATE of the same rows;
 // - the customer advances applied over 50,000 open receipts of 5,000 customers
 //   (QUORVA_BENCH_ADVANCES); its floor: one plain UPDATE of the same open receipts.
+// Beside each floor, the engine's cost of one plain UPDATE of the invoices the run settled (their
+// triggers carry each invoice into its customer's totals) and the ratio to both together.
 // It prints figures; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Tractaments.Remeses.h"
@@ -67,7 +69,7 @@ void BM_RemesaCobrada(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, factures = 0;
     int marcats = 0;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -89,6 +91,13 @@ void BM_RemesaCobrada(benchmark::State& state)
             error = e.Executa({QStringLiteral("UPDATE KDREV SET R_IMP_COB = R_IMP_REC, R_STATUS = 1, R_VEN_REC = "
                                               "'2026-03-10' WHERE R_REM_BCO = '0102' AND R_IMP_COB = 0")});
         floor = Segons(t0);
+        // The engine's cost of touching the same invoices once (their triggers add to the
+        // customer's yearly totals), beside the floor.
+        t0 = Rellotge::now();
+        if (error.isEmpty())
+            error = e.Executa({QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR WHERE F_CANAL = 'C' AND "
+                                              "F_PEN_COBR < F_TOTAL")});
+        factures = Segons(t0);
         if (!error.isEmpty()) {
             state.SkipWithError(error.toStdString().c_str());
             return;
@@ -98,6 +107,8 @@ void BM_RemesaCobrada(benchmark::State& state)
     state.counters["collected_s"] = segons;
     state.counters["floor_update_s"] = floor;
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
+    state.counters["invoices_update_s"] = factures;
+    state.counters["over_floor_and_invoices"] = floor + factures > 0 ? segons / (floor + factures) : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts");
 }
 
@@ -120,7 +131,7 @@ void BM_AnticipsClients(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, factures = 0;
     tKDResultatAnticips r;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -134,6 +145,11 @@ void BM_AnticipsClients(benchmark::State& state)
         t0 = Rellotge::now();
         error = e.Executa({QStringLiteral("UPDATE KDREV SET R_USUARIO = 'Y' WHERE R_SERIE <> '*' AND R_IMP_COB = 0")});
         floor = Segons(t0);
+        t0 = Rellotge::now();
+        if (error.isEmpty())
+            error = e.Executa({QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR WHERE F_CANAL = 'C' AND "
+                                              "F_PEN_COBR < F_TOTAL")});
+        factures = Segons(t0);
     }
     state.counters["open_receipts"] = n;
     state.counters["customers"] = clients;
@@ -141,6 +157,8 @@ void BM_AnticipsClients(benchmark::State& state)
     state.counters["advances_s"] = segons;
     state.counters["floor_update_s"] = floor;
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
+    state.counters["invoices_update_s"] = factures;
+    state.counters["over_floor_and_invoices"] = floor + factures > 0 ? segons / (floor + factures) : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", " + std::to_string(n) + " open receipts");
 }
 

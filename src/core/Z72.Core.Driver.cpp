@@ -350,6 +350,59 @@ void tZ72BD_Driver::CreaTaulesCorrespondencia(dal::Connection& parConnexio, bool
     CreaTaules(parConnexio, taules, {QStringLiteral("SPOOLER"), QStringLiteral("MFCFG")}, parFalla);
 }
 
+namespace {
+
+// The queue's page in its order (state, sort time, number), and the sendings to look at by state
+// and series (the window's opening reads one row of each).
+struct tIndexSpooler {
+    const char* Nom;
+    const char* Columnes;
+};
+constexpr tIndexSpooler kIndexsSpooler[] = {{"SPOOLER_IDX2", "S_ESTADO,S_DIAHORAO,S_ID"},
+                                            {"SPOOLER_IDX3", "S_ESTADO,S_SERIE,S_CODUSU"}};
+
+}  // namespace
+
+void tZ72BD_Driver::AsseguraIndexsCorrespondencia(dal::Connection& parConnexio)
+{
+    if (!parConnexio.Connected())
+        return;
+    const bool mysql = parConnexio.engine() == dal::Engine::MySQL;
+    if (parConnexio.engine() != dal::Engine::Firebird && !mysql)
+        return;
+    for (const tIndexSpooler& i : kIndexsSpooler) {
+        const QString nom = QString::fromLatin1(i.Nom);
+        const QString crea =
+            QStringLiteral("CREATE INDEX ") + nom + QStringLiteral(" ON SPOOLER (") + QString::fromLatin1(i.Columnes) + u')';
+        // NO WAIT: a table another workstation is using is left for the next opening.
+        dal::TransactionOptions opcions;
+        opcions.wait = false;
+        dal::Transaction t(parConnexio, opcions);
+        if (!t.Start())
+            return;
+        bool falta = false;
+        {
+            // The names are the constants above (information_schema compares in its own collation).
+            dal::Query q(parConnexio,
+                         mysql ? QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                                "DATABASE() AND TABLE_NAME = 'SPOOLER' AND INDEX_NAME = '") +
+                                     nom + u'\''
+                               : QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '") + nom + u'\'',
+                         &t);
+            falta = q.Open() && !q.Eof() && q.Value(0).toInt() == 0;
+        }
+        if (falta) {
+            dal::Query q(parConnexio, mysql ? QStringLiteral("SET STATEMENT lock_wait_timeout=5 FOR ") + crea : crea, &t);
+            if (!q.Exec()) {
+                t.Rollback();
+                continue;
+            }
+        }
+        if (!t.Commit())
+            t.Rollback();
+    }
+}
+
 bool tZ72BD_Driver::CampsUsuaris(dal::Connection& parConnexio, QStringList& parCamps, QString& parError)
 {
     parCamps.clear();

@@ -189,6 +189,9 @@ protected:
     void CreaTaulesInstalador(dal::Connection& parConnexio, bool parFalla);
     void CreaTaulesTextesiAnnexes(dal::Connection& parConnexio, bool parFalla);
     void CreaTaulesCorrespondencia(dal::Connection& parConnexio, bool parFalla);
+    // The queue's indexes a database made before them lacks, made when missing (a failure, such as
+    // the table in use elsewhere, leaves them for the next opening).
+    static void AsseguraIndexsCorrespondencia(dal::Connection& parConnexio);
 
     // Runs the DDL of one table as creation steps (see PasCreacioBD).
     bool ExecutaScriptCreacio(dal::Connection& parConnexio, const QString& parText);

@@ -726,6 +726,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDCorrespondencia(const QString& parIPSer
     fDarrerError.clear();
     if (ObreOCrea(parIPServidor, QStringLiteral("C:\\TOVRANE\\Z72CORRESPONDENCIA.GDB"), parConnection))
         CreaTaulesCorrespondencia(parConnection, false);
+    AsseguraIndexsCorrespondencia(parConnection);
 }
 
 void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,

@@ -515,6 +515,7 @@ void tZ72BD_DriverMySQL::Driver_ObraBDCorrespondencia(const QString& parIPServid
     fDarrerError.clear();
     ObreCompartida(parIPServidor, DonaNomBDCorrespondenciaMySQL(parIPServidor), parConnection,
                    [&](dal::Connection& c) { CreaTaulesCorrespondencia(c, false); });
+    AsseguraIndexsCorrespondencia(parConnection);
 }
 
 void tZ72BD_DriverMySQL::Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,

@@ -9,6 +9,7 @@
 #include "KD.Operacions.Vendes.Esborrar.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.Text.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -80,6 +81,136 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 };
+
+// More invoices than one statement names, deleted together: each customer's risk loses what its
+// own receipts still owed, and the same numbers of another series stay.
+TEST_P(EsborrarDocuments, ManyInvoicesGoTogetherWithTheirReceiptsAndRisk)
+{
+    constexpr int n = 150;
+    Executa(U("UPDATE KDCLI SET C_RIESGO=20000,C_IMPAGADO=0"));
+    for (int i = 1; i <= n; ++i) {
+        const int part = i % 3 == 0 ? 4 : 25;
+        Factura(U("A"), i, part, QDate(2026, 3, 10));
+        Rebut(U("A"), i, QDate(2026, 3, 10), part, 121, 0);
+    }
+    Factura(U("B"), 7, 25, QDate(2026, 3, 10));
+    Rebut(U("B"), 7, QDate(2026, 3, 10), 25, 121, 0);
+    tKDEsborraDocuments e(context);
+    const tKDResultatEsborrat r = e.Executa(U("C3"), U("A"), 1, -1);
+    ASSERT_TRUE(r.Complet()) << r.TextError.toStdString();
+    EXPECT_EQ(r.Esborrats, n);
+    EXPECT_EQ(r.Documents.first(), U("C3 A 150"));
+    EXPECT_EQ(r.Documents.last(), U("C3 A 1"));
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDFAC")), 1);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDREV")), 1);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN")), 1);
+    EXPECT_EQ(N(U("SELECT F_NUM_FAC FROM KDFAC WHERE F_SERIE='B'")), 7);
+    EXPECT_EQ(Mo(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=4")), D(20000 - 121 * (n / 3)));
+    EXPECT_EQ(Mo(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25")), D(20000 - 121 * (n - n / 3)));
+}
+
+// Invoices deleted together leave the data as deleting them one at a time does: risks, unpaid
+// amounts, yearly figures and last dates of the parties, the advances given back, the cash
+// journal in the invoices' order, work orders, and the supplier's balance.
+TEST_P(EsborrarDocuments, InvoicesDeletedTogetherLeaveWhatOneAtATimeLeaves)
+{
+    const auto prepara = [&] {
+        for (const char* t : {"KDLIN", "KDFAC", "KDREV", "KDREC", "KDOTR", "KDCAJ", "KDTPV"})
+            Executa(U("DELETE FROM ") + U(t));
+        Executa(U("UPDATE KDCLI SET C_RIESGO=500,C_IMPAGADO=30,C_ULT_VEN=NULL"));
+        Executa(U("UPDATE KDPRO SET P_SALD_PEN=80,P_ULT_COMP=NULL"));
+        // Advances received: 100 by customer 4.
+        Executa(U("INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_IMP_REC,R_IMP_COB) "
+                  "VALUES ('*',0,'2026-03-01',1,4,100,100)"));
+        for (int n = 1; n <= 8; ++n) {
+            const int part = n % 3 == 0 ? 4 : 25;
+            const QDate d(2026, 3, n);
+            // 5 and 8 collected 101.00 in cash; 3 and 6 paid 30.00 with an advance; 4 has an
+            // unpaid receipt; the others owe their receipts.
+            const bool caixa = n == 5 || n == 8;
+            Factura(U("A"), n, part, d, 121, caixa ? 20 : 121);
+            if (n == 3 || n == 6) {
+                GravaBestretesFactura(eVenda, U("A"), n, d, part, D(30), U("CAFE NOU"), U(""), 0, false);
+                Rebut(U("A"), n, d, part, 30, 30, "AAAA");
+            } else if (n == 4) {
+                Rebut(U("A"), n, d, part, 121, 121, "0000", "S");
+            } else {
+                Rebut(U("A"), n, d, part, 121, caixa ? 101 : 0);
+            }
+        }
+        Executa(U("INSERT INTO KDOTR (T_NUMERO,T_ART_DESC,T_ART_SER,T_ESTADO,T_FECH_DOC,T_IND_PRE,T_FECH_ENT,T_AF,"
+                  "T_AF_SERIE,T_AF_NUM) VALUES (1,'OBRA','S','A','2026-04-01','N','2026-04-01','F','A',7)"));
+        // Purchase invoices 1..3 of supplier 3: 2 paid, 1 and 3 owed.
+        for (int n = 1; n <= 3; ++n) {
+            const QDate d(2026, 3, 10 + n);
+            Executa(U("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_NUM_PRO,F_NOM_CLPR,F_TOTAL,F_PEN_COBR,"
+                      "F_IMP_IMPA,F_FOR_PAGO,F_REM_BCO,F_DIAPAGOA,F_DIAPAGOB,F_B_IMPO1) VALUES "
+                      "('P','A',:n,:d,3,'VINOS SA',20,20,0,'0100000',0,0,0,20)"),
+                    {{U("n"), n}, {U("d"), d}});
+            Linia(U("P3"), U("A"), n, 1, 3, 20, d, 0, 0);
+            Executa(U("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_IMP_REC,R_IMP_PAG,R_REM_BCO) "
+                      "VALUES ('A',:n,:d,1,3,20,:p,'0000')"),
+                    {{U("n"), n}, {U("d"), d}, {U("p"), QVariant::fromValue(D(n == 2 ? 20 : 0))}});
+        }
+    };
+    const auto estat = [&] {
+        QStringList r;
+        for (const char* sql :
+             {"SELECT C_NUMERO,C_RIESGO,C_IMPAGADO,C_ULT_VEN,C_FAC_ANUA,C_BENEFI FROM KDCLI ORDER BY C_NUMERO",
+              "SELECT P_NUMERO,P_SALD_PEN,P_ULT_COMP FROM KDPRO ORDER BY P_NUMERO",
+              "SELECT F_CANAL,F_SERIE,F_NUM_FAC FROM KDFAC ORDER BY F_CANAL,F_SERIE,F_NUM_FAC",
+              "SELECT L_CANAL,L_SERIE,L_NUM_DOC FROM KDLIN ORDER BY L_CANAL,L_SERIE,L_NUM_DOC",
+              "SELECT R_SERIE,R_NUM_FAC,R_LINEA,R_NUM_CLI,R_IMP_REC,R_IMP_COB FROM KDREV "
+              "ORDER BY R_NUM_CLI,R_SERIE,R_NUM_FAC,R_LINEA",
+              "SELECT R_SERIE,R_NUM_FAC,R_IMP_REC,R_IMP_PAG FROM KDREC ORDER BY R_SERIE,R_NUM_FAC",
+              "SELECT J_TIPO_REG,J_SERIE,J_NUM_DOC,J_IMPORTE,J_BASE_IMP FROM KDCAJ ORDER BY J_NUMERO,J_LINEA",
+              "SELECT T_NUMERO,T_AF,T_AF_SERIE,T_AF_NUM FROM KDOTR ORDER BY T_NUMERO"}) {
+            dal::Query q(Empresa(), U(sql));
+            EXPECT_TRUE(q.Open()) << sql;
+            for (; !q.Eof(); q.Next()) {
+                QStringList f;
+                for (int i = 0; i < q.FieldCount(); ++i) {
+                    const QVariant v = q.Value(i);
+                    f << (q.IsNull(i)                                   ? U("null")
+                          : v.metaType() == QMetaType::fromType<Money>() ? MonedaATextAmbPunt(VariantAMoneda(v))
+                                                                          : v.toString().trimmed());
+                }
+                r << U(sql).section(u' ', 3, 3) + u':' + f.join(u' ');
+            }
+            q.Close();
+        }
+        Empresa().Commit();
+        r << U("advances of 4: ") + MonedaATextAmbPunt(DonaSaldoBestretes(eVenda, 4, Money()));
+        return r;
+    };
+    prepara();
+    {
+        tKDEsborraDocuments e(context);
+        const tKDResultatEsborrat r = e.Executa(U("C3"), U("A"), 3, -1);
+        ASSERT_TRUE(r.Complet()) << r.TextError.toStdString();
+        EXPECT_EQ(r.Esborrats, 6);
+        const tKDResultatEsborrat p = e.Executa(U("P3"), U("A"), 1, -1);
+        ASSERT_TRUE(p.Complet()) << p.TextError.toStdString();
+        EXPECT_EQ(p.Esborrats, 3);
+    }
+    const QStringList junts = estat();
+    prepara();
+    {
+        tKDEsborraDocuments e(context);
+        for (int n = 8; n >= 3; --n)
+            ASSERT_EQ(e.Executa(U("C3"), U("A"), n, -1).Esborrats, 1) << n;
+        for (int n = 3; n >= 1; --n)
+            ASSERT_EQ(e.Executa(U("P3"), U("A"), n, -1).Esborrats, 1) << n;
+    }
+    const QStringList unaAUna = estat();
+    EXPECT_EQ(junts.join(u'\n').toStdString(), unaAUna.join(u'\n').toStdString());
+    // What both came to: customer 4's advances back to 100, two cash movements taken back (8 first).
+    EXPECT_EQ(DonaSaldoBestretes(eVenda, 4, Money()), D(100));
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDCAJ")), 2);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDFAC")), 2);
+    EXPECT_TRUE(Valor(U("SELECT T_AF FROM KDOTR")).isNull());
+    EXPECT_EQ(Mo(U("SELECT P_SALD_PEN FROM KDPRO WHERE P_NUMERO=3")), D(80 - 40));
+}
 
 // Sales invoices 100 to 130, first number 120: 130 down to 120 go with what they did; a locked
 // month in the range stops the run there.

@@ -239,6 +239,37 @@ TEST_P(Remeses, AFailureOnTheLastReceiptLeavesTheRemittanceAsItWas)
     EXPECT_TRUE(RemesaTeRebutsOberts(C, "0101"));
 }
 
+// A remittance of more receipts than one statement names, one of them collected from another
+// workstation after the first statement ran: it is left alone together with its invoice, and
+// every other receipt is marked with its invoice settled.
+TEST_P(Remeses, AReceiptCollectedElsewhereMeanwhileIsLeftAloneWithItsInvoice)
+{
+    constexpr int n = 70;
+    for (int i = 1; i <= n; ++i) {
+        Factura("A", i, 7, "10");
+        Rebut("A", i, 1, 7, "10", "0", "0101", QDate(2026, 3, 1));
+    }
+    empresaprova::AltraEstacio altra(Empresa());
+    bool cobrat = false;
+    OnDespresRebutRemesa = [&](int) {
+        if (cobrat)
+            return;
+        cobrat = true;
+        ASSERT_TRUE(altra.Connexio().ExecSQL("UPDATE KDREV SET R_IMP_COB=10 WHERE R_SERIE='A' AND R_NUM_FAC=:n",
+                                             {{"n", n}}));
+        ASSERT_TRUE(altra.Connexio().Commit());
+    };
+    tKDRemesaCobrada r;
+    r.Remesa = "0101";
+    EXPECT_EQ(MarcaRemesaCobrada(C, r), n - 1);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV WHERE R_STATUS = 1").toInt(), n - 1);
+    EXPECT_EQ(Fila("A", n).value("R_STATUS").toInt(), 0);
+    EXPECT_EQ(Pendent("A", n), "10");
+    EXPECT_EQ(Pendent("A", 1), "0");
+    EXPECT_EQ(Pendent("A", n - 1), "0");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDFAC WHERE F_PEN_COBR = 0").toInt(), n - 1);
+}
+
 TEST_P(Remeses, MarkedReceiptsOfACustomerAreWrittenTogether)
 {
     Factura("A", 1, 7, "300");
@@ -328,6 +359,47 @@ TEST_P(Remeses, AdvancesPayOpenReceiptsOldestFirstAndSplitTheLastOne)
     // Nothing left to apply: a second run changes nothing.
     const tKDResultatAnticips r2 = AplicaAnticipsClients(QString());
     EXPECT_EQ(r2.RebutsPagats, 0);
+}
+
+// Several receipts of one invoice paid in one run take one use row of the advances, the amounts
+// added up; a later run adds to the row an invoice already has and numbers a new one after the
+// party's last line: what paying the receipts one at a time gave.
+TEST_P(Remeses, ReceiptsOfOneInvoiceShareItsAdvanceUseRow)
+{
+    Factura("A", 1, 7, "300");
+    Factura("A", 2, 7, "100");
+    for (int l = 1; l <= 3; ++l)
+        Rebut("A", 1, l, 7, "100", "0", "0000", QDate(2026, 2, 1));
+    Rebut("A", 2, 1, 7, "60", "0", "0000", QDate(2026, 2, 1), QDate(2026, 1, 16));
+    Rebut("A", 2, 2, 7, "40", "0", "0000", QDate(2026, 2, 1), QDate(2026, 1, 16));
+    Rebut("*", 0, 1, 7, "150", "150", "0000", QDate(2026, 1, 2), DataZero());
+    const auto usos = [&] {
+        QStringList r;
+        dal::Query q(Empresa(), "SELECT R_LINEA, R_IMP_REC, R_IMP_COB FROM KDREV WHERE R_SERIE='*' AND R_NUM_CLI=7 "
+                                "ORDER BY R_LINEA");
+        EXPECT_TRUE(q.Open());
+        for (; !q.Eof(); q.Next())
+            r << QString("%1:%2/%3").arg(q.Value(0).toInt()).arg(S(q.Value(1)), S(q.Value(2)));
+        q.Close();
+        Empresa().Commit();
+        return r.join(' ');
+    };
+    // 100 of line 1 and 50 of line 2, one use row of 150; a rest of 50 as line 4.
+    tKDResultatAnticips r = AplicaAnticipsClients(QString());
+    EXPECT_EQ(r.RebutsPagats, 2);
+    EXPECT_EQ(r.LiniesNoves, 1);
+    EXPECT_EQ(usos(), "1:150/150 2:0/150");
+    EXPECT_EQ(S(Fila("A", 1, 4).value("R_IMP_REC")), "50");
+    EXPECT_EQ(Pendent("A", 1), "150");
+    // 400 more: lines 3 and 4 of A/1 add 150 to its row; A/2's two receipts a new row of 100.
+    Rebut("*", 0, 3, 7, "400", "400", "0000", QDate(2026, 1, 2), DataZero());
+    r = AplicaAnticipsClients(QString());
+    EXPECT_EQ(r.RebutsPagats, 4);
+    EXPECT_EQ(r.LiniesNoves, 0);
+    EXPECT_EQ(usos(), "1:150/150 2:0/300 3:400/400 4:0/100");
+    EXPECT_EQ(Pendent("A", 1), "0");
+    EXPECT_EQ(Pendent("A", 2), "0");
+    EXPECT_EQ(DonaSaldoBestretes(eVenda, 7, Money()), D("150"));
 }
 
 TEST_P(Remeses, ANegativeReceiptRaisesTheAdvanceBalance)

@@ -193,6 +193,36 @@ TEST(DocumentRTF, WrittenLetterReadsBackWithFieldsTablesPicturesAndHeaders)
     EXPECT_EQ(llegit.EscriuRTF().toStdString(), rtf.toStdString());
 }
 
+// A template read once and copied for each use: every copy writes the bytes the template read
+// would, its fields are its own, and the template is left as it was.
+TEST(DocumentRTF, ACopyWritesWhatTheTemplateWouldAndMergesOnItsOwn)
+{
+    tZ72DocumentRTF doc;
+    OmpleCarta(doc);
+    const QByteArray rtf = doc.EscriuRTF();
+    tZ72DocumentRTF plantilla;
+    ASSERT_TRUE(plantilla.LlegeixRTF(rtf));
+    const QByteArray llegit = plantilla.EscriuRTF();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        tZ72DocumentRTF copia;
+        copia.CopiaDe(plantilla);
+        EXPECT_EQ(copia.EscriuRTF().toStdString(), llegit.toStdString());
+        EXPECT_EQ(copia.Pagina, plantilla.Pagina);
+        EXPECT_EQ(copia.PrimeraPropia, plantilla.PrimeraPropia);
+        const QList<tZ72CampRTF> camps = copia.Camps();
+        ASSERT_EQ(camps.size(), 3);
+        ASSERT_TRUE(copia.PosaTextCamp(camps[0].Id, QStringLiteral("Casa Pepe %1").arg(i)));
+        EXPECT_EQ(copia.Camps()[0].Text, QStringLiteral("Casa Pepe %1").arg(i));
+        tZ72DocumentRTF fresc;
+        ASSERT_TRUE(fresc.LlegeixRTF(rtf));
+        ASSERT_TRUE(fresc.PosaTextCamp(fresc.Camps()[0].Id, QStringLiteral("Casa Pepe %1").arg(i)));
+        EXPECT_EQ(copia.EscriuRTF().toStdString(), fresc.EscriuRTF().toStdString());
+    }
+    EXPECT_EQ(plantilla.Camps()[0].Text, QStringLiteral("Bar Central"));
+    EXPECT_EQ(plantilla.EscriuRTF().toStdString(), llegit.toStdString());
+}
+
 TEST(DocumentRTF, OutsideReaderGetsTheSameTextAndTable)
 {
     if (!QFile::exists(QStringLiteral("/usr/bin/unrtf")))

@@ -301,6 +301,31 @@ TEST_P(Enviament, MergeAndFooterNeverShowSecrets)
     EXPECT_FALSE(text.contains(L("$")));
 }
 
+// The message and the footer are read once for the mailing: each recipient's message has its own
+// merge and ends with the merged footer once, as one read for that recipient alone gave it.
+TEST_P(Enviament, EveryRecipientsMessageEndsWithTheFooterOnce)
+{
+    Executa(L("UPDATE KDINI SET I_PIEEMAIL=:P"), {{L("P"), Missatge(L("Firma {I_EMPRESA}"))}});
+    context.RefrescaValorsTaulaINI();
+    const tZ72ResultatEnviament r = CreaEnviamentSpooler(context, Serie());
+    ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+    ASSERT_EQ(r.Files.size(), 3);
+    const char* noms[] = {"Ana Pérez", "O'Brien", "Bar Luis"};
+    QString primer;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString text = TextMissatge(r.Files.value(i).S_MENSAJE);
+        EXPECT_TRUE(text.startsWith(L("Hola ") + L(noms[i]))) << text.toStdString();
+        EXPECT_EQ(text.count(L("Firma Casa Pepe")), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'{')) << text.toStdString();
+        // Past the name, the same text for everyone.
+        const QString resta = text.mid(text.indexOf(L(noms[i])) + L(noms[i]).size());
+        if (i == 0)
+            primer = resta;
+        EXPECT_EQ(resta.toStdString(), primer.toStdString());
+    }
+}
+
 TEST_P(Enviament, QuestionsAskedOnceAndACancelQueuesEveryoneWithBlanks)
 {
     int preguntes = 0;

@@ -136,6 +136,49 @@ TEST_P(EstatCorrespondencia, AttentionOnOpening)
             << c.usuari;
 }
 
+// The check reads the queue's series state by state: a lower series of someone else's, or one in
+// a later state, is looked past or found.
+TEST_P(EstatCorrespondencia, AttentionLooksPastOtherUsersAndThroughEveryState)
+{
+    Afegeix(1, "M", "Y");           // another user's single sending
+    Afegeix(2, "M", "X", "", "S");  // the user's series
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")).value_or(L("-")), L("S"));
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "W")).value_or(L("-")), L("-"));
+    Afegeix(3, "O", "X");  // a single one in a later state comes first
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")).value_or(L("-")), L("N"));
+    Afegeix(4, "S", "W");  // sent: never looked at
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "W")).value_or(L("-")), L("-"));
+    // A sending without a series, in the last state, reads as the lowest (empty) series.
+    Afegeix(5, "O", "X");
+    ASSERT_TRUE(Corresp().ExecSQL(L("UPDATE SPOOLER SET S_SERIE=NULL WHERE S_ID=5")));
+    Corresp().Commit();
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "X")).value_or(L("-")), L(""));
+    EXPECT_EQ(SerieEnviamentsAtencio(Corresp(), Abast(Usuari, "Y")).value_or(L("-")), L("N"));
+}
+
+// A queue made before the attention index gets it when the database is opened.
+TEST_P(EstatCorrespondencia, AnOpeningMakesTheQueueIndexesThatAreMissing)
+{
+    const bool mysql = Corresp().engine() == dal::Engine::MySQL;
+    const auto hiEs = [&] {
+        dal::Query q(Corresp(), mysql ? L("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = "
+                                          "DATABASE() AND TABLE_NAME = 'SPOOLER' AND INDEX_NAME = 'SPOOLER_IDX3'")
+                                      : L("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'SPOOLER_IDX3'"));
+        const bool r = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+        q.Close();
+        Corresp().Commit();
+        return r;
+    };
+    ASSERT_TRUE(hiEs());
+    ASSERT_TRUE(Corresp().ExecSQL(mysql ? L("DROP INDEX SPOOLER_IDX3 ON SPOOLER") : L("DROP INDEX SPOOLER_IDX3")))
+        << Corresp().LastError().message.toStdString();
+    Corresp().Commit();
+    ASSERT_FALSE(hiEs());
+    context.TancaBDCorrespondencia();
+    ASSERT_TRUE(context.ObraBDCorrespondencia());
+    EXPECT_TRUE(hiEs());
+}
+
 TEST_P(EstatCorrespondencia, SendAgainAndCancel)
 {
     const char* estats[] = {"@", "A", "S", "O", "N", "M", "Z"};

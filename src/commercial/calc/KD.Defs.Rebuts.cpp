@@ -2,6 +2,7 @@
 
 #include "KD.Defs.FormaPagament.h"
 #include "KD.Defs.OperacioBD.h"
+#include "KD.Defs.SentenciesClaus.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -10,6 +11,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -438,6 +441,78 @@ bool ActualitzaRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie
     return true;
 }
 
+namespace {
+
+// A new advance row of the party for an invoice's use, numbered after the party's last line, or
+// parLinia when the caller read the party's lines (taken meanwhile by another workstation: after
+// the last one then).
+void InsereixBestreta(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QString& parSerie, int parNumero,
+                      int parNumClientProveidor, Money parImport, const QString& parNom, const QString& parSubcompte,
+                      int parVenedor, int parLinia = 0)
+{
+    const bool venda = parEstat == eVenda;
+    const QString taula = Taula(parEstat);
+    const QString part = venda ? QStringLiteral("R_NUM_CLI") : QStringLiteral("R_NUM_PRO");
+    const QString linia =
+        parLinia > 0 ? QStringLiteral(":linea,\r\n")
+                     : QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
+                           QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + part +
+                           QStringLiteral("=:numclipro)) AS LINEAS),\r\n");
+    QString insert;
+    if (venda)
+        insert = QStringLiteral("INSERT INTO ") + taula +
+                 QStringLiteral(" (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,\r\n"
+                                "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,\r\n"
+                                "R_VEN_REC,R_FECH_ABO,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,\r\n"
+                                "R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO)\r\nVALUES\r\n(\r\n'*',\r\n0,\r\n") +
+                 linia +
+                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n0,\r\n0,\r\n"
+                                ":descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n:fechaprog,\r\n'N',\r\n0,\r\n0,\r\n"
+                                ":impant,\r\n:fecha0,\r\n:numvenedor,\r\n1,\r\n:usuario\r\n)");
+    else
+        insert = QStringLiteral("INSERT INTO KDREC (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO,R_NOM_PRO,"
+                                "R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,\r\nR_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,"
+                                "R_REM_BCO,\r\nR_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,\r\nR_STATUS,R_USUARIO)\r\n"
+                                "VALUES\r\n(\r\n'*',\r\n0,\r\n") +
+                 linia +
+                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n:fecha0,\r\n"
+                                "'',\r\n0,\r\n0,\r\n:descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n0,\r\n0,\r\n"
+                                ":impant,\r\n1,\r\n:usuario\r\n)");
+    QVariantMap p{{"fecha0", DataZero()},
+                  {"numclipro", parNumClientProveidor},
+                  {"parNomCliPro", parNom},
+                  {"parSbcCliPro", Subcompte(parSubcompte)},
+                  {"descanticip", TextFinancat(parEstat, parSerie, parNumero, DataUsuari())},
+                  {"fechaprog", DataUsuari()},
+                  {"impant", M(parImport)},
+                  {"usuario", CodiUsuari()}};
+    if (venda)
+        p.insert("numvenedor", parVenedor);
+    if (parLinia > 0) {
+        p.insert("linea", parLinia);
+        dal::DbError e;
+        if (op.Intenta(insert, p, e))
+            return;
+        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
+            LlencaErrorBD(insert, e);
+        InsereixBestreta(op, parEstat, parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte,
+                         parVenedor);
+        return;
+    }
+    // Two invoices may number a line of the same party at once: the second takes the next one.
+    for (int intent = 1;; ++intent) {
+        dal::DbError e;
+        if (op.Intenta(insert, p, e))
+            break;
+        if (!(EsClauRepetidaBD(e, op.Motor()) || EsBloqueigBD(e)) || TransaccioDesfetaBD(e, op.Motor()) ||
+            intent >= LimitsRebuts().MaxIntentsLinia)
+            LlencaErrorBD(insert, e);
+        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    }
+}
+
+}  // namespace
+
 void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, int parNumero,
                            const QDate& parDataFactura, int parNumClientProveidor, Money parImport,
                            const QString& parNom, const QString& parSubcompte, int parVenedor, bool parAfegir,
@@ -483,49 +558,92 @@ void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, 
         op.Confirma();
         return;
     }
-    const QString linia = QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
-                          QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + part +
-                          QStringLiteral("=:numclipro)) AS LINEAS),\r\n");
-    QString insert;
-    if (venda)
-        insert = QStringLiteral("INSERT INTO ") + taula +
-                 QStringLiteral(" (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,\r\n"
-                                "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,\r\n"
-                                "R_VEN_REC,R_FECH_ABO,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,\r\n"
-                                "R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO)\r\nVALUES\r\n(\r\n'*',\r\n0,\r\n") +
-                 linia +
-                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n0,\r\n0,\r\n"
-                                ":descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n:fechaprog,\r\n'N',\r\n0,\r\n0,\r\n"
-                                ":impant,\r\n:fecha0,\r\n:numvenedor,\r\n1,\r\n:usuario\r\n)");
-    else
-        insert = QStringLiteral("INSERT INTO KDREC (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO,R_NOM_PRO,"
-                                "R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,\r\nR_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,"
-                                "R_REM_BCO,\r\nR_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,\r\nR_STATUS,R_USUARIO)\r\n"
-                                "VALUES\r\n(\r\n'*',\r\n0,\r\n") +
-                 linia +
-                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n:fecha0,\r\n"
-                                "'',\r\n0,\r\n0,\r\n:descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n0,\r\n0,\r\n"
-                                ":impant,\r\n1,\r\n:usuario\r\n)");
-    QVariantMap p{{"fecha0", DataZero()},
-                  {"numclipro", parNumClientProveidor},
-                  {"parNomCliPro", parNom},
-                  {"parSbcCliPro", Subcompte(parSubcompte)},
-                  {"descanticip", TextFinancat(parEstat, parSerie, parNumero, DataUsuari())},
-                  {"fechaprog", DataUsuari()},
-                  {"impant", M(parImport)},
-                  {"usuario", CodiUsuari()}};
-    if (venda)
-        p.insert("numvenedor", parVenedor);
-    // Two invoices may number a line of the same party at once: the second takes the next one.
-    for (int intent = 1;; ++intent) {
-        dal::DbError e;
-        if (op.Intenta(insert, p, e))
-            break;
-        if (!(EsClauRepetidaBD(e, op.Motor()) || EsBloqueigBD(e)) || TransaccioDesfetaBD(e, op.Motor()) ||
-            intent >= LimitsRebuts().MaxIntentsLinia)
-            LlencaErrorBD(insert, e);
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+    InsereixBestreta(op, parEstat, parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte,
+                     parVenedor);
+    op.Confirma();
+}
+
+void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestreta>& parUsos,
+                              dal::Transaction* parTransaccio)
+{
+    const bool venda = parEstat == eVenda;
+    const QString taula = Taula(parEstat);
+    const QString part = venda ? QStringLiteral("R_NUM_CLI") : QStringLiteral("R_NUM_PRO");
+    const QString cobrat = venda ? QStringLiteral("R_IMP_COB") : QStringLiteral("R_IMP_PAG");
+    QList<QVariantList> parts;
+    {
+        QSet<int> vistes;
+        for (const tKDUsBestreta& u : parUsos)
+            if (!u.Import.isZero() && !vistes.contains(u.Part)) {
+                vistes.insert(u.Part);
+                parts << QVariantList{u.Part};
+            }
     }
+    if (parts.isEmpty())
+        return;
+    tKDOperacioBD op(nullptr, parTransaccio);
+    // Each party's advance rows in line order: the reference of the invoice, the line and its date.
+    struct tFila {
+        QString Text;
+        QVariant Linia, Data;
+        qsizetype Nova = -1;  // its place among the new rows
+    };
+    QHash<int, QList<tFila>> files;
+    QHash<int, int> darrera;
+    LlegeixPerClaus(op, part + QStringLiteral(", R_LINEA, R_FECH_FAC, R_IBAN_BCO"), taula,
+                    QStringLiteral("(R_SERIE='*') AND (R_NUM_FAC=0)"), QStringLiteral("ORDER BY ") + part +
+                        QStringLiteral(", R_LINEA"),
+                    {part}, {}, parts, [&](const QVariantList& f) {
+                        const int p = f.value(0).toInt();
+                        files[p] << tFila{Text(f.value(3)), f.value(1), f.value(2)};
+                        darrera[p] = std::max(darrera.value(p), f.value(1).toInt());
+                    });
+    QList<tKDFilaClau> sumes;        // rows found: line, date, party; the amount added
+    QHash<QString, qsizetype> llocSuma;
+    struct tNova {
+        const tKDUsBestreta* Us;
+        int Linia;
+        Money Import;
+    };
+    QList<tNova> noves;
+    for (const tKDUsBestreta& u : parUsos) {
+        if (u.Import.isZero())
+            continue;
+        QList<tFila>& llista = files[u.Part];
+        tFila* trobada = nullptr;
+        for (tFila& f : llista)
+            if (EsTextFinancatDeFactura(parEstat, f.Text, u.Serie, u.Numero)) {
+                trobada = &f;
+                break;
+            }
+        if (!trobada) {
+            // After the party's last line.
+            const int linia = darrera.value(u.Part) + 1;
+            darrera[u.Part] = linia;
+            noves << tNova{&u, linia, u.Import};
+            llista << tFila{TextFinancat(parEstat, u.Serie, u.Numero, DataUsuari()), QVariant(), QVariant(),
+                            noves.size() - 1};
+        } else if (trobada->Nova >= 0) {
+            noves[trobada->Nova].Import += u.Import;
+        } else {
+            const QString clau = QString::number(u.Part) + u'|' + trobada->Linia.toString();
+            auto it = llocSuma.find(clau);
+            if (it == llocSuma.end()) {
+                llocSuma.insert(clau, sumes.size());
+                sumes << tKDFilaClau{{trobada->Linia, trobada->Data, u.Part}, {M(u.Import)}};
+            } else {
+                QVariant& v = sumes[it.value()].Valors[0];
+                v = M(VariantAMoneda(v) + u.Import);
+            }
+        }
+    }
+    ExecutaPerClaus(op, QStringLiteral("UPDATE ") + taula,
+                    {{cobrat, cobrat + QStringLiteral(" + %1"), tKDTipusValor::Import}},
+                    QStringLiteral("R_USUARIO=:usuario"), QStringLiteral("(R_SERIE='*') AND (R_NUM_FAC=0)"),
+                    {QStringLiteral("R_LINEA"), QStringLiteral("R_FECH_FAC"), part}, {{"usuario", CodiUsuari()}}, sumes);
+    for (const tNova& n : noves)
+        InsereixBestreta(op, parEstat, n.Us->Serie, n.Us->Numero, n.Us->Part, n.Import, n.Us->Nom, n.Us->Subcompte,
+                         n.Us->Venedor, n.Linia);
     op.Confirma();
 }
 

@@ -48,6 +48,20 @@ void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, 
                            const QDate& parDataFactura, int parNumClientProveidor, Money parImport,
                            const QString& parNom, const QString& parSubcompte, int parVenedor, bool parAfegir,
                            dal::Transaction* parTransaccio = nullptr);
+// One invoice's use of its party's advances, for AfegeixBestretesFactures.
+struct tKDUsBestreta {
+    QString Serie;
+    int Numero = 0;
+    int Part = 0;  // customer or supplier
+    Money Import;
+    QString Nom, Subcompte;
+    int Venedor = 0;
+};
+// GravaBestretesFactura adding (parAfegir) the uses of many invoices, in order, in a few
+// statements: the parties' advance rows read once, an invoice's row found there taking the
+// amount, one not yet there written as the party's next line. Uses of 0 write nothing.
+void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestreta>& parUsos,
+                              dal::Transaction* parTransaccio);
 // The party's advances left: received less used, plus the start amount.
 Money DonaSaldoBestretes(tEstatCompraVenda parEstat, int parNumClientProveidor, Money parInici);
 // "N/F A    15 12/03/19": the reference of an invoice in an advance-use row.

@@ -2,6 +2,7 @@
 
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
+#include "KD.Defs.SentenciesClaus.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -51,11 +52,11 @@ tKDTractamentAlbarans::tKDTractamentAlbarans(tZ72DadesDeThread& parContext) : fC
 
 namespace {
 
-QVariantMap FilaActual(const dal::Query& q)
+QVariantMap FilaActual(const dal::Query& q, const QStringList& parNoms)
 {
     QVariantMap f;
-    for (int i = 0; i < q.FieldCount(); ++i)
-        f.insert(q.FieldName(i).toUpper(), q.Value(i));
+    for (int i = 0; i < parNoms.size(); ++i)
+        f.insert(parNoms.at(i), q.Value(i));
     return f;
 }
 
@@ -89,6 +90,10 @@ bool LlegeixLiniesAgrupar(dal::Connection& parConnexio, dal::Transaction& parTra
             return refusa();
         }
     }
+    // The column names once, not for every row.
+    QStringList noms;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        noms << q.FieldName(i).toUpper();
     while (!q.Eof()) {
         bool val = true;
         if (av) {
@@ -103,7 +108,7 @@ bool LlegeixLiniesAgrupar(dal::Connection& parConnexio, dal::Transaction& parTra
             val = v.toBool();
         }
         if (val)
-            parFiles << FilaActual(q);
+            parFiles << FilaActual(q, noms);
         if (!q.Next() && q.LastError().isError())
             throw Exception(q.LastError().message);
     }
@@ -210,15 +215,19 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
                         return sa < sb;
                     return a.value(L("L_CODIGO")).toString() < b.value(L("L_CODIGO")).toString();
                 });
-            // Deletes and inserts of the group, in the run's one transaction.
+            // Deletes and inserts of the group, in the run's one transaction: the lines read go
+            // by their keys, a few statements for the group.
+            QList<tKDFilaClau> claus;
+            claus.reserve(grup.size());
             for (const QVariantMap& f : grup) {
                 if (OnPas)
                     OnPas(L("ESBORRA"));
-                op.Executa(L("DELETE FROM KDLIN WHERE (L_CANAL=:pdL_CANAL_I) AND (L_SERIE=:pdL_SERIE_I) AND "
-                             "(L_NUM_DOC=:pdL_NUM_DOC_I) AND (L_LINEA=:pdL_LINEA_I)"),
-                           {{L("pdL_CANAL_I"), f.value(L("L_CANAL"))}, {L("pdL_SERIE_I"), f.value(L("L_SERIE"))},
-                            {L("pdL_NUM_DOC_I"), f.value(L("L_NUM_DOC"))}, {L("pdL_LINEA_I"), f.value(L("L_LINEA"))}});
+                claus << tKDFilaClau{{f.value(L("L_CANAL")), f.value(L("L_SERIE")), f.value(L("L_NUM_DOC")),
+                                      f.value(L("L_LINEA"))},
+                                     {}};
             }
+            ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), QString(),
+                            {L("L_CANAL"), L("L_SERIE"), L("L_NUM_DOC"), L("L_LINEA")}, {}, claus);
             int linia = 0;
             for (QVariantMap reg : registres) {
                 if (OnPas)

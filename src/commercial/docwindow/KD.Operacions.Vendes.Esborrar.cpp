@@ -6,6 +6,7 @@
 #include "KD.Defs.ImportsLinia.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Defs.SentenciesClaus.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
@@ -14,6 +15,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QMap>
 #include <QSet>
@@ -108,6 +110,11 @@ bool AfegeixLogEsborrats(const QDateTime& parMoment, const QString& parUsuari, c
     ::close(fd);
     return escrit == dades.size();
 }
+
+namespace {
+// Invoices deleted in one transaction at most.
+constexpr qsizetype kFacturesJuntes = 500;
+}  // namespace
 
 struct tKDEsborraDocuments::Impl {
     tKDEsborraDocuments& e;
@@ -321,6 +328,145 @@ struct tKDEsborraDocuments::Impl {
         }
     }
 
+    // Deletes a run of invoices and undoes what they did, in parOp's transaction, a few statements
+    // for all of them: each step's hook is heard for each invoice before the step runs. Throws on
+    // any failure (the caller rolls back and deletes them one by one to find the failing one).
+    void EsborraFacturesJuntes(tKDOperacioBD& op, const QList<const QVariantMap*>& factures, bool venda,
+                               const QString& canal)
+    {
+        const QString taulaRebuts = venda ? DonaTaulaRebutsVenda() : L("KDREC");
+        const QString colPart = venda ? L("R_NUM_CLI") : L("R_NUM_PRO");
+        struct tFactura {
+            const QVariantMap* f;
+            QString serie;
+            int numero, part;
+            QDate data;
+        };
+        QList<tFactura> fs;
+        QList<tKDFilaClau> documents, rebuts;
+        QList<QVariantList> clausRebuts;
+        for (const QVariantMap* f : factures) {
+            tFactura x{f, Text(f->value(L("F_SERIE"))), f->value(L("F_NUM_FAC")).toInt(),
+                       f->value(venda ? L("F_NUM_CLI") : L("F_NUM_PRO")).toInt(), Data(f->value(L("F_FECH_FAC")))};
+            fs << x;
+            documents << tKDFilaClau{{x.serie, x.numero}, {}};
+            clausRebuts << QVariantList{x.serie, x.numero, x.data, x.part};
+            rebuts << tKDFilaClau{clausRebuts.last(), {}};
+        }
+        for (const tFactura& x : fs)
+            Pas("DOCUMENT", x.serie, x.numero);
+        // What the receipts still owe, by invoice, read before anything goes (the receipts match
+        // their invoice's date, so it stands for it in the sums).
+        struct tDeute {
+            Money risc, impagat;
+            bool bestretes = false;
+        };
+        QHash<QString, tDeute> deutes;
+        const auto clau = [](const QVariant& serie, const QVariant& numero) {
+            return serie.toString().trimmed() + u'|' + QString::number(numero.toInt());
+        };
+        const QString sumes =
+            venda ? L("R_SERIE, R_NUM_FAC, SUM({fn IIF(R_IMPAGADO='S',R_IMP_COB,0)}), "
+                      "SUM({fn IIF((R_REM_BCO='AAAA') OR (R_IMP_COB=0) OR (R_FECH_RGO>R_FECH_FAC),R_IMP_REC,0)}), "
+                      "SUM({fn IIF((R_REM_BCO='AAAA'),1,0)})")
+                  : L("R_SERIE, R_NUM_FAC, 0, SUM({fn IIF((R_REM_BCO='AAAA') OR (R_IMP_PAG=0),R_IMP_REC,0)}), "
+                      "SUM({fn IIF((R_REM_BCO='AAAA'),1,0)})");
+        LlegeixPerClaus(op, sumes, taulaRebuts, QString(), L("GROUP BY R_SERIE, R_NUM_FAC"),
+                        {L("R_SERIE"), L("R_NUM_FAC"), L("R_FECH_FAC"), colPart}, {}, clausRebuts,
+                        [&](const QVariantList& r) {
+                            tDeute& d = deutes[clau(r.value(0), r.value(1))];
+                            d.impagat += VariantAMoneda(r.value(2));
+                            d.risc += VariantAMoneda(r.value(3));
+                            d.bestretes = d.bestretes || r.value(4).toLongLong() > 0;
+                        });
+        for (const tFactura& x : fs)
+            Pas("LINIES", x.serie, x.numero);
+        ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), L("L_CANAL = :canal"), {L("L_SERIE"), L("L_NUM_DOC")},
+                        {{L("canal"), canal}}, documents);
+        for (const tFactura& x : fs)
+            Pas("CAPCALERA", x.serie, x.numero);
+        ExecutaPerClaus(op, L("DELETE FROM KDFAC"), {}, QString(), L("F_CANAL = :canal"), {L("F_SERIE"), L("F_NUM_FAC")},
+                        {{L("canal"), canal.left(1)}}, documents);
+        for (const tFactura& x : fs)
+            Pas("TPV", x.serie, x.numero);
+        ExecutaPerClaus(op, L("DELETE FROM KDTPV"), {}, QString(), L("V_TIP_DOC='F'"), {L("V_SER_FAC"), L("V_NUM_DOC")},
+                        {}, documents);
+        for (const tFactura& x : fs)
+            Pas("REBUTS", x.serie, x.numero);
+        ExecutaPerClaus(op, L("DELETE FROM ") + taulaRebuts, {}, QString(), QString(),
+                        {L("R_SERIE"), L("R_NUM_FAC"), L("R_FECH_FAC"), colPart}, {}, rebuts);
+        // Advances the invoices used go back to the party as pending; the cash journal takes back
+        // what was collected (both rare: one invoice at a time).
+        QMap<int, std::pair<Money, Money>> saldos;  // by party: risk (balance) and unpaid
+        QList<int> parts;
+        for (const tFactura& x : fs) {
+            const tDeute d = deutes.value(clau(x.serie, x.numero));
+            if (d.bestretes) {
+                Pas("BESTRETES", x.serie, x.numero);
+                GravaBestretesFactura(venda ? eVenda : eCompra, x.serie, x.numero, x.data, x.part, Money(),
+                                      Text(x.f->value(L("F_NOM_CLPR"))), Text(x.f->value(L("F_SBC_CLPR"))),
+                                      x.f->value(L("F_NUM_VEN")).toInt(), false, &op.Transaccio());
+            }
+            if (venda) {
+                const Money total = VariantAMoneda(x.f->value(L("F_TOTAL")));
+                const Money cobrat = total - VariantAMoneda(x.f->value(L("F_PEN_COBR")));
+                if (!cobrat.isZero()) {
+                    Pas("CAIXA", x.serie, x.numero);
+                    const Money base = VariantAMoneda(x.f->value(L("F_B_IMPO1"))) +
+                                       VariantAMoneda(x.f->value(L("F_B_IMPO2"))) +
+                                       VariantAMoneda(x.f->value(L("F_B_IMPO3")));
+                    QString mitja;
+                    const QString banc =
+                        QString::number(x.f->value(L("F_REM_BCO")).toInt() / 100).rightJustified(2, u'0');
+                    if (!DonaCodiMitjaCobramentRemesa(banc, mitja))
+                        mitja.clear();
+                    GravaMovimentCaixaDocument(e.Usuari, x.serie, QString::number(x.numero), mitja, -cobrat, base, total,
+                                               x.part, &op.Transaccio());
+                }
+            }
+            if (!d.risc.isZero() || (venda && !d.impagat.isZero())) {
+                auto& s = saldos[x.part];
+                s.first += d.risc;
+                s.second += d.impagat;
+            }
+            if (!parts.contains(x.part))
+                parts << x.part;
+        }
+        for (const tFactura& x : fs)
+            Pas("SALDO", x.serie, x.numero);
+        QList<tKDFilaClau> files;
+        for (auto it = saldos.cbegin(); it != saldos.cend(); ++it)
+            files << tKDFilaClau{{it.key()}, {M(it.value().first), M(it.value().second)}};
+        if (venda) {
+            ExecutaPerClaus(op, L("UPDATE KDCLI"),
+                            {{L("C_RIESGO"), L("C_RIESGO - %1"), tKDTipusValor::Import},
+                             {L("C_IMPAGADO"), L("C_IMPAGADO - %1"), tKDTipusValor::Import}},
+                            QString(), QString(), {L("C_NUMERO")}, {}, files);
+            for (int part : std::as_const(parts))
+                Executa(op, L("UPDATE KDCLI SET C_ULT_VEN=(SELECT MAX(F_FECH_FAC) FROM KDFAC WHERE (F_CANAL='C') AND "
+                              "(F_NUM_CLI=:num)) WHERE C_NUMERO=:num2"),
+                        {{L("num"), part}, {L("num2"), part}});
+            // Work orders invoiced by them become free.
+            for (const tFactura& x : fs)
+                Pas("OBRES", x.serie, x.numero);
+            ExecutaPerClaus(op, L("UPDATE KDOTR"), {}, L("T_AF=NULL, T_AF_SERIE=NULL, T_AF_NUM=NULL"), L("T_AF='F'"),
+                            {L("T_AF_SERIE"), L("T_AF_NUM")}, {}, documents);
+        } else {
+            ExecutaPerClaus(op, L("UPDATE KDPRO"), {{L("P_SALD_PEN"), L("P_SALD_PEN - %1"), tKDTipusValor::Import}},
+                            QString(), QString(), {L("P_NUMERO")}, {},
+                            [&] {
+                                QList<tKDFilaClau> r;
+                                for (const tKDFilaClau& f : files)
+                                    r << tKDFilaClau{f.Clau, {f.Valors.value(0)}};
+                                return r;
+                            }());
+            for (int part : std::as_const(parts))
+                Executa(op, L("UPDATE KDPRO SET P_ULT_COMP=(SELECT MAX(F_FECH_FAC) FROM KDFAC WHERE (F_CANAL='P') AND "
+                              "(F_NUM_PRO=:num)) WHERE P_NUMERO=:num2"),
+                        {{L("num"), part}, {L("num2"), part}});
+        }
+    }
+
     // Gives the lines of an invoice that carry a delivery-note number back to their notes.
     tKDLiniesRetornades Retorna(tKDOperacioBD& op, bool venda, const QString& serie, int numero)
     {
@@ -389,42 +535,77 @@ struct tKDEsborraDocuments::Impl {
             res.TextError = x.message();
             return res;
         }
-        for (const QVariantMap& f : factures) {
+        const auto anota = [&](const QVariantMap& f) {
             const int numero = f.value(L("F_NUM_FAC")).toInt();
-            const QDate data = Data(f.value(L("F_FECH_FAC")));
-            // A locked month stops the run here: passing over it would leave a gap in the series.
-            if (MesTancat(data)) {
-                res.MesBloquejat = true;
-                res.DocumentAturat = NomDocument(canal, serie, numero);
-                res.DataAturat = data;
-                return res;
-            }
-            try {
-                Pas("DOCUMENT", serie, numero);
-                auto t = NovaTransaccio();
-                tKDOperacioBD op(nullptr, t.get());
-                if (retornaLinies) {
-                    tKDLiniesRetornades r = Retorna(op, venda, serie, numero);
-                    const int part = f.value(venda ? L("F_NUM_CLI") : L("F_NUM_PRO")).toInt();
-                    SumaSaldo(op, venda, false, part, r.TotalAlbarans);
-                    if (retornades)
-                        *retornades = r;
-                }
-                EsborraFactura(op, f, venda, canal);
-                if (!t->Commit())
-                    throw Exception(t->LastError().message);
-            } catch (const Exception& x) {
-                return Atura(res, canal, serie, numero, x.message());
-            } catch (const ErrorDocument& x) {
-                return Atura(res, canal, serie, numero, x.Missatge);
-            } catch (const std::exception& x) {
-                return Atura(res, canal, serie, numero, QString::fromUtf8(x.what()));
-            }
             if (venda)
                 EscriuLog(L("C3 ") + serie + u' ' + QString::number(numero) + u'/' + QString::number(numero) + u' ' +
                           QString::number(f.value(L("F_NUM_CLI")).toInt()));
             ++res.Esborrats;
             res.Documents << NomDocument(canal, serie, numero);
+        };
+        for (qsizetype i = 0; i < factures.size();) {
+            // A run of invoices up to the first in a locked month, deleted together; a failure in
+            // it is found by deleting them one by one below.
+            qsizetype fi = i;
+            while (!retornaLinies && fi < factures.size() && fi - i < kFacturesJuntes &&
+                   !MesTancat(Data(factures.at(fi).value(L("F_FECH_FAC")))))
+                ++fi;
+            if (fi - i >= 2) {
+                bool fet = false;
+                try {
+                    auto t = NovaTransaccio();
+                    tKDOperacioBD op(nullptr, t.get());
+                    QList<const QVariantMap*> junts;
+                    for (qsizetype k = i; k < fi; ++k)
+                        junts << &factures.at(k);
+                    EsborraFacturesJuntes(op, junts, venda, canal);
+                    fet = t->Commit();
+                } catch (const Exception&) {
+                } catch (const ErrorDocument&) {
+                } catch (const std::exception&) {
+                }
+                if (fet) {
+                    for (qsizetype k = i; k < fi; ++k)
+                        anota(factures.at(k));
+                    i = fi;
+                    continue;
+                }
+            }
+            for (qsizetype k = i; k < std::max(fi, i + 1); ++k) {
+                const QVariantMap& f = factures.at(k);
+                const int numero = f.value(L("F_NUM_FAC")).toInt();
+                const QDate data = Data(f.value(L("F_FECH_FAC")));
+                // A locked month stops the run here: passing over it would leave a gap in the series.
+                if (MesTancat(data)) {
+                    res.MesBloquejat = true;
+                    res.DocumentAturat = NomDocument(canal, serie, numero);
+                    res.DataAturat = data;
+                    return res;
+                }
+                try {
+                    Pas("DOCUMENT", serie, numero);
+                    auto t = NovaTransaccio();
+                    tKDOperacioBD op(nullptr, t.get());
+                    if (retornaLinies) {
+                        tKDLiniesRetornades r = Retorna(op, venda, serie, numero);
+                        const int part = f.value(venda ? L("F_NUM_CLI") : L("F_NUM_PRO")).toInt();
+                        SumaSaldo(op, venda, false, part, r.TotalAlbarans);
+                        if (retornades)
+                            *retornades = r;
+                    }
+                    EsborraFactura(op, f, venda, canal);
+                    if (!t->Commit())
+                        throw Exception(t->LastError().message);
+                } catch (const Exception& x) {
+                    return Atura(res, canal, serie, numero, x.message());
+                } catch (const ErrorDocument& x) {
+                    return Atura(res, canal, serie, numero, x.Missatge);
+                } catch (const std::exception& x) {
+                    return Atura(res, canal, serie, numero, QString::fromUtf8(x.what()));
+                }
+                anota(f);
+            }
+            i = std::max(fi, i + 1);
         }
         return res;
     }

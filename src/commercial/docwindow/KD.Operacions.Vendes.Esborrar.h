@@ -3,8 +3,10 @@
 // on, with everything they did to the rest of the data undone (customer risk and unpaid amount,
 // supplier balance, receipts and advances, cash journal, work-order links, open point-of-sale
 // documents, the counter and the date of the party's last invoice), and the day's deletion log.
-// Each document goes in one transaction of its own: its deletes and balance changes commit
-// together, and a failure stops the run at that document, leaving it and those below it whole.
+// A document's deletes and balance changes commit together: invoices go in runs of several to a
+// transaction, a few statements for the whole run; a run that fails is deleted again one document
+// to a transaction, so a failure still stops the run at that document, leaving it and those below
+// it whole. Other documents go one to a transaction.
 // Also the give-back of an invoice's lines to the delivery notes they came from, run in the
 // invoice's own transaction. Every channel, series, number and party reaches SQL bound.
 #include "KD.Defs.Funcions.h"

@@ -5,8 +5,10 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Defs.SentenciesClaus.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
@@ -864,90 +866,57 @@ int tKDCBMC_B::ActualitzaRiscRebuts(dal::Connection* parConnexio)
     dal::Connection& con = parConnexio ? *parConnexio : GLOB().ThreadPrincipal->ConnexioEmpresa();
     const QString taula = DonaTaulaRebutsVenda();
     const QDate avui = DataTreball();
-    dal::TransactionOptions opcions;
-    opcions.isolation = dal::Isolation::ReadCommittedRecordVersion;
-    opcions.wait = true;
-    dal::Transaction t(con, opcions);
-    const auto falla = [&t](const dal::DbError& e) {
-        const QString missatge = e.message.isEmpty() ? e.toString() : e.message;
-        t.Rollback();
-        throw Exception(missatge);
-    };
-    if (!t.Start())
-        falla(t.LastError());
-    struct tRebut {
-        QVariant serie, numFac, dataFac, linia, client;
-        Money risc;
-    };
-    QList<tRebut> rebuts;
-    {
-        dal::Query q(con,
-                     QStringLiteral("SELECT R_LINEA, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_CLI, R_IMP_COB, R_IMP_REC, "
-                                    "R_FECH_RGO, R_FECH_ABO FROM ") +
-                         taula + QStringLiteral(" WHERE R_FECH_RGO<=:pDATA"),
-                     &t);
-        q.SetParam(QStringLiteral("pDATA"), avui);
-        if (!q.Open())
-            falla(q.LastError());
-        for (; !q.Eof(); q.Next()) {
-            tRebut r{q.Value(1), q.Value(2), q.Value(3), q.Value(0), q.Value(4), Money()};
-            const Money cobrat = VariantAMoneda(q.Value(5));
-            const Money import = VariantAMoneda(q.Value(6));
-            const QDate abonament = q.Value(8).toDate();
-            if (r.serie.toString().trimmed() != QLatin1String("*"))
-                r.risc = -import;
-            else if (!cobrat.isZero() && !import.isZero())
-                r.risc = -cobrat;
-            else if (!cobrat.isZero() && import.isZero() && abonament.isValid() && avui >= abonament)
-                r.risc = cobrat;
-            rebuts << r;
-        }
-        if (q.LastError().kind != dal::ErrorKind::None)
-            falla(q.LastError());
-    }
-    int lots = 0;
-    if (!rebuts.isEmpty()) {
-        // Each receipt keyed by its customer too: advances share series, number and date.
-        dal::Query neteja(con,
-                          QStringLiteral("UPDATE ") + taula +
-                              QStringLiteral(" SET R_FECH_RGO=NULL WHERE (R_SERIE=:pSERIE) AND (R_NUM_FAC=:pNUMFAC) AND "
-                                             "(R_LINEA=:pLINEA) AND (R_FECH_FAC=:pFECHFAC) AND (R_NUM_CLI=:pNUMCLI)"),
-                          &t);
-        dal::Query risc(con, QStringLiteral("UPDATE KDCLI SET C_RIESGO = C_RIESGO + :pRIESGO WHERE (C_NUMERO=:pNUMERO)"),
-                        &t);
-        if (!neteja.Prepare())
-            falla(neteja.LastError());
-        if (!risc.Prepare())
-            falla(risc.LastError());
-        for (qsizetype inici = 0; inici < rebuts.size(); inici += MidaLotRisc) {
-            const qsizetype fi = std::min<qsizetype>(inici + MidaLotRisc, rebuts.size());
-            QMap<qint64, Money> perClient;
-            for (qsizetype i = inici; i < fi; ++i) {
-                const tRebut& r = rebuts[i];
-                neteja.SetParam(QStringLiteral("pSERIE"), r.serie);
-                neteja.SetParam(QStringLiteral("pNUMFAC"), r.numFac);
-                neteja.SetParam(QStringLiteral("pLINEA"), r.linia);
-                neteja.SetParam(QStringLiteral("pFECHFAC"), r.dataFac);
-                neteja.SetParam(QStringLiteral("pNUMCLI"), r.client);
-                if (!neteja.Exec())
-                    falla(neteja.LastError());
-                if (!r.risc.isZero())
-                    perClient[r.client.toLongLong()] += r.risc;
+    // What each due receipt gives back to its customer's risk: an invoice's receipt its amount;
+    // an advance received its collected amount; an applied advance (amount 0) raises the risk by
+    // what it collected once its payment date has come.
+    const QString risc = QStringLiteral(
+        "CASE WHEN TRIM(R_SERIE) <> '*' THEN -R_IMP_REC "
+        "WHEN R_IMP_COB <> 0 AND R_IMP_REC <> 0 THEN -R_IMP_COB "
+        "WHEN R_IMP_COB <> 0 AND COALESCE(R_IMP_REC, 0) = 0 AND R_FECH_ABO <= :pDATA THEN R_IMP_COB "
+        "ELSE 0 END");
+    // The risk by customer and the release are two statements over the same condition: a receipt
+    // whose risk date another workstation changes between them makes the counts differ, and the
+    // run starts again.
+    for (int intent = 1;; ++intent) {
+        // Read committed, waiting for a locked row without limit.
+        tKDOperacioBD op(&con, nullptr, 0);
+        QList<tKDFilaClau> clients;
+        qint64 vencuts = 0;
+        {
+            dal::StatementReuse reutilitza(con);
+            dal::Query q(con,
+                         QStringLiteral("SELECT R_NUM_CLI, COUNT(*), SUM(") + risc + QStringLiteral(") FROM ") + taula +
+                             QStringLiteral(" WHERE R_FECH_RGO<=:pDATA GROUP BY R_NUM_CLI"),
+                         &op.Transaccio());
+            q.SetParam(QStringLiteral("pDATA"), avui);
+            if (!q.Open())
+                LlencaErrorBD(q.SQL(), q.LastError());
+            for (; !q.Eof(); q.Next()) {
+                vencuts += q.Value(1).toLongLong();
+                const Money m = VariantAMoneda(q.Value(2));
+                if (!m.isZero())
+                    clients << tKDFilaClau{{q.Value(0)}, {M(m)}};
             }
-            for (auto it = perClient.cbegin(); it != perClient.cend(); ++it) {
-                if (it.value().isZero())
-                    continue;
-                risc.SetParam(QStringLiteral("pRIESGO"), M(it.value()));
-                risc.SetParam(QStringLiteral("pNUMERO"), it.key());
-                if (!risc.Exec())
-                    falla(risc.LastError());
-            }
-            ++lots;
+            if (q.LastError().isError())
+                LlencaErrorBD(q.SQL(), q.LastError());
         }
+        if (vencuts == 0) {
+            op.Confirma();
+            return 0;
+        }
+        ExecutaPerClaus(op, QStringLiteral("UPDATE KDCLI"),
+                        {{QStringLiteral("C_RIESGO"), QStringLiteral("C_RIESGO + %1"), tKDTipusValor::Import}}, QString(),
+                        QString(), {QStringLiteral("C_NUMERO")}, {}, clients);
+        op.Executa(QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET R_FECH_RGO=NULL WHERE R_FECH_RGO<=:pDATA"),
+                   {{QStringLiteral("pDATA"), avui}});
+        if (op.FilesAfectades() != vencuts) {
+            if (intent >= 5)
+                throw Exception(QStringLiteral("Los recibos han cambiado mientras se liberaba el riesgo."));
+            continue;  // rolled back when op goes
+        }
+        op.Confirma();
+        return int((vencuts + MidaLotRisc - 1) / MidaLotRisc);
     }
-    if (!t.Commit())
-        falla(t.LastError());
-    return lots;
 }
 
 // --- Lookups -----------------------------------------------------------------------------------

@@ -169,8 +169,10 @@ public:
     // Adds a collected amount to the per-means list under its bank.
     static void AcumulaMitjaCobrament(QStringList& parLlista, const QString& parBanc, Money parImport);
 
-    // Risk release: receipts whose risk date has come stop counting in their customer's risk.
-    // Returns the batches of statements run. Throws (everything rolled back) on failure.
+    // Risk release: receipts whose risk date has come stop counting in their customer's risk, in
+    // one transaction of a few statements (the risk summed by customer on the server, the
+    // customers' risks, the receipts' risk dates). Returns the receipts released counted in
+    // batches of MidaLotRisc (rounded up). Throws (everything rolled back) on failure.
     static int ActualitzaRiscRebuts(dal::Connection* parConnexio = nullptr);
     static constexpr int MidaLotRisc = 100;
 

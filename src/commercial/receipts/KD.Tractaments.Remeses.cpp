@@ -6,6 +6,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.OperacioBD.h"
 #include "KD.Defs.Rebuts.h"
+#include "KD.Defs.SentenciesClaus.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
@@ -16,6 +17,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <type_traits>
 
 std::function<void(int)> OnDespresRebutRemesa;
 
@@ -172,73 +174,129 @@ bool RemesaTeRebutsOberts(tKDCostatRebuts parCostat, const QString& parRemesa)
     return !f.isEmpty();
 }
 
-int MarcaRemesaCobrada(tKDCostatRebuts parCostat, const tKDRemesaCobrada& parRemesa)
+namespace {
+
+// A remittance's receipts, their invoices and (payments) their suppliers, written in a few
+// statements each. False when a receipt was collected meanwhile by someone else: a statement then
+// reached fewer receipts than it named, and the caller rolls everything back and reads again.
+bool EscriuRemesaCobrada(tKDOperacioBD& op, tKDCostatRebuts parCostat, const tKDRemesaCobrada& parRemesa,
+                         const QList<QVariantMap>& parRebuts, const QDate& parAvui)
 {
     const bool venda = Venda(parCostat);
     const QString taula = TaulaRebuts(parCostat);
     const QString cobrat = CampCobrat(parCostat);
+    const QString part = CampPart(parCostat);
+    // Every assignment reads the due date as it was stored: R_VEN_REC changes last (MariaDB runs
+    // the assignments in order).
+    const QString vencut = QStringLiteral("(R_VEN_REC IS NULL OR R_VEN_REC <= :pAVUI)");
+    QVariantMap p{{"pAVUI", parAvui}, {"pREM_BCO", parRemesa.Remesa}};
+    QStringList sets;
+    if (venda) {
+        const QString mesDies = op.Motor() == dal::Engine::MySQL
+                                    ? QStringLiteral("DATE_ADD(R_VEN_REC, INTERVAL :pDIES DAY)")
+                                    : QStringLiteral("DATEADD(CAST(:pDIES AS INTEGER) DAY TO R_VEN_REC)");
+        sets << QStringLiteral("R_FECH_RGO = CASE WHEN ") + vencut + QStringLiteral(" THEN :pRGO_AVUI ELSE ") + mesDies +
+                    QStringLiteral(" END");
+        p.insert("pDIES", parRemesa.DiesRisc);
+        p.insert("pRGO_AVUI", parAvui.addDays(parRemesa.DiesRisc));
+        if (parRemesa.DataAbonament.isValid()) {
+            sets << QStringLiteral("R_FECH_ABO = CASE WHEN R_VEN_REC IS NULL OR R_VEN_REC <> :pFECH_ABO THEN :pFECH_ABO "
+                                   "ELSE R_FECH_ABO END");
+            p.insert("pFECH_ABO", parRemesa.DataAbonament);
+        }
+    }
+    sets << QStringLiteral("R_VEN_REC = CASE WHEN ") + vencut + QStringLiteral(" THEN :pAVUI ELSE R_VEN_REC END")
+         << cobrat + QStringLiteral(" = R_IMP_REC") << QStringLiteral("R_STATUS = 1");
+    QList<tKDFilaClau> claus;
+    claus.reserve(parRebuts.size());
+    for (const QVariantMap& r : parRebuts)
+        claus << tKDFilaClau{{r.value("R_SERIE"), r.value("R_NUM_FAC"), r.value("R_FECH_FAC"), r.value("R_LINEA"),
+                              r.value(part)},
+                             {}};
+    bool complet = true;
+    ExecutaPerClaus(op, QStringLiteral("UPDATE ") + taula, {}, sets.join(QStringLiteral(", ")),
+                    QStringLiteral("R_REM_BCO = :pREM_BCO AND ") + cobrat + QStringLiteral(" = 0"),
+                    {QStringLiteral("R_SERIE"), QStringLiteral("R_NUM_FAC"), QStringLiteral("R_FECH_FAC"),
+                     QStringLiteral("R_LINEA"), part},
+                    p, claus, [&](qsizetype de, qsizetype n, qint64 afectades) {
+                        if (afectades != n)
+                            complet = false;
+                        if (OnDespresRebutRemesa)
+                            for (qsizetype i = de; i < de + n; ++i)
+                                OnDespresRebutRemesa(int(i));
+                    });
+    if (!complet)
+        return false;
+    // Each invoice's pending amount, its unpaid amount (negative sales receipts of a positive
+    // invoice) and, for payments, each supplier's pending balance.
+    QMap<std::pair<QString, int>, Money> pendents, impagats;
+    QMap<int, Money> proveidors;
+    QString codi;
+    for (const QVariantMap& r : parRebuts) {
+        const Money import = VariantAMoneda(r.value("R_IMP_REC"));
+        const std::pair<QString, int> factura{r.value("R_SERIE").toString(), r.value("R_NUM_FAC").toInt()};
+        pendents[factura] += import;
+        if (venda && import < Money())
+            impagats[factura] += import;
+        if (!venda)
+            proveidors[r.value("R_NUM_PRO").toInt()] += import;
+        codi = Text(r.value("R_REM_BCO"));
+    }
+    const auto files = [](const auto& parMapa) {
+        QList<tKDFilaClau> f;
+        for (auto it = parMapa.cbegin(); it != parMapa.cend(); ++it) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(it.key())>, int>)
+                f << tKDFilaClau{{it.key()}, {M(it.value())}};
+            else
+                f << tKDFilaClau{{it.key().first, it.key().second}, {M(it.value())}};
+        }
+        return f;
+    };
+    const QStringList clauFactura{QStringLiteral("F_SERIE"), QStringLiteral("F_NUM_FAC")};
+    int remesa = 0;
+    const bool ambRemesa = RemesaNumerica(codi, remesa);
+    QVariantMap pf{{"pCANAL", Canal(parCostat)}};
+    if (ambRemesa)
+        pf.insert("pREMESA", remesa);
+    ExecutaPerClaus(op, QStringLiteral("UPDATE KDFAC"),
+                    {{QStringLiteral("F_PEN_COBR"), QStringLiteral("F_PEN_COBR - %1"), tKDTipusValor::Import}},
+                    ambRemesa ? QStringLiteral("F_REM_BCO = :pREMESA") : QString(), QStringLiteral("F_CANAL = :pCANAL"),
+                    clauFactura, pf, files(pendents));
+    ExecutaPerClaus(op, QStringLiteral("UPDATE KDFAC"),
+                    {{QStringLiteral("F_IMP_IMPA"), QStringLiteral("F_IMP_IMPA + %1"), tKDTipusValor::Import}},
+                    QString(), QStringLiteral("F_CANAL = 'C' AND F_TOTAL > 0"), clauFactura, {}, files(impagats));
+    ExecutaPerClaus(op, QStringLiteral("UPDATE KDPRO"),
+                    {{QStringLiteral("P_SALD_PEN"), QStringLiteral("P_SALD_PEN - %1"), tKDTipusValor::Import}},
+                    QString(), QString(), {QStringLiteral("P_NUMERO")}, {}, files(proveidors));
+    return true;
+}
+
+}  // namespace
+
+int MarcaRemesaCobrada(tKDCostatRebuts parCostat, const tKDRemesaCobrada& parRemesa)
+{
+    const QString taula = TaulaRebuts(parCostat);
+    const QString cobrat = CampCobrat(parCostat);
     const QDate avui = DataTreball();
     tKDOperacioBD op(nullptr);
-    // Every open receipt of the remittance, read whole before anything is written.
-    const QList<QVariantMap> rebuts = op.Files(
-        QStringLiteral("SELECT R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, ") + CampPart(parCostat) +
-            QStringLiteral(", R_REM_BCO, R_IMP_REC, R_VEN_REC FROM ") + taula +
-            QStringLiteral(" WHERE R_REM_BCO = :pREM_BCO AND ") + cobrat +
-            QStringLiteral(" = 0 ORDER BY R_SERIE, R_NUM_FAC, R_LINEA"),
-        {{"pREM_BCO", parRemesa.Remesa}});
-    int marcats = 0;
-    int n = 0;
-    for (const QVariantMap& r : rebuts) {
-        const Money import = VariantAMoneda(r.value("R_IMP_REC"));
-        const QDate venciment = r.value("R_VEN_REC").toDate();
-        // The assignments all read the due date as it was stored.
-        const bool vencut = !venciment.isValid() || venciment <= avui;
-        QVariantMap p{{"pSERIE", r.value("R_SERIE")},   {"pNUM_FAC", r.value("R_NUM_FAC")},
-                      {"pFECH_FAC", r.value("R_FECH_FAC")}, {"pLINEA", r.value("R_LINEA")},
-                      {"pPART", r.value(CampPart(parCostat))}, {"pREMESA", r.value("R_REM_BCO")},
-                      {"pVEN_REC", vencut ? avui : venciment}};
-        QString sql = QStringLiteral("UPDATE ") + taula + QStringLiteral(" SET R_VEN_REC = :pVEN_REC, ") + cobrat +
-                      QStringLiteral(" = R_IMP_REC, R_STATUS = 1");
-        if (venda) {
-            sql += QStringLiteral(", R_FECH_RGO = :pFECH_RGO");
-            p.insert("pFECH_RGO", (vencut ? avui : venciment).addDays(parRemesa.DiesRisc));
-            if (parRemesa.DataAbonament.isValid() && venciment != parRemesa.DataAbonament) {
-                sql += QStringLiteral(", R_FECH_ABO = :pFECH_ABO");
-                p.insert("pFECH_ABO", parRemesa.DataAbonament);
-            }
+    for (int intent = 1;; ++intent) {
+        // Every open receipt of the remittance, read whole before anything is written.
+        const QList<QVariantMap> rebuts = op.Files(
+            QStringLiteral("SELECT R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, ") + CampPart(parCostat) +
+                QStringLiteral(", R_REM_BCO, R_IMP_REC, R_VEN_REC FROM ") + taula +
+                QStringLiteral(" WHERE R_REM_BCO = :pREM_BCO AND ") + cobrat +
+                QStringLiteral(" = 0 ORDER BY R_SERIE, R_NUM_FAC, R_LINEA"),
+            {{"pREM_BCO", parRemesa.Remesa}});
+        if (EscriuRemesaCobrada(op, parCostat, parRemesa, rebuts, avui)) {
+            op.Confirma();
+            return int(rebuts.size());
         }
-        sql += QStringLiteral(" WHERE R_SERIE = :pSERIE AND R_NUM_FAC = :pNUM_FAC AND R_FECH_FAC = :pFECH_FAC AND "
-                              "R_LINEA = :pLINEA AND ") +
-               CampPart(parCostat) + QStringLiteral(" = :pPART AND R_REM_BCO = :pREMESA AND ") + cobrat +
-               QStringLiteral(" = 0");
-        op.Executa(sql, p);
-        // Collected meanwhile from another workstation: its invoice was settled with it.
-        if (op.FilesAfectades() > 0) {
-            ++marcats;
-            QVariantMap f{{"pCANAL", Canal(parCostat)}, {"pSERIE", r.value("R_SERIE")},
-                          {"pNUM_FAC", r.value("R_NUM_FAC")}, {"pIMPORT", M(import)}};
-            int remesa = 0;
-            const bool ambRemesa = RemesaNumerica(Text(r.value("R_REM_BCO")), remesa);
-            if (ambRemesa)
-                f.insert("pREMESA", remesa);
-            op.Executa(QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR - :pIMPORT") +
-                           (ambRemesa ? QStringLiteral(", F_REM_BCO = :pREMESA") : QString()) +
-                           QStringLiteral(" WHERE F_CANAL = :pCANAL AND F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
-                       f);
-            if (venda && import < Money())
-                op.Executa(QStringLiteral("UPDATE KDFAC SET F_IMP_IMPA = F_IMP_IMPA + :pIMPORT WHERE F_CANAL = 'C' "
-                                          "AND F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC AND F_TOTAL > 0"),
-                           {{"pSERIE", r.value("R_SERIE")}, {"pNUM_FAC", r.value("R_NUM_FAC")}, {"pIMPORT", M(import)}});
-            if (!venda)
-                op.Executa(QStringLiteral("UPDATE KDPRO SET P_SALD_PEN = P_SALD_PEN - :pIMPORT WHERE P_NUMERO = :pNUM"),
-                           {{"pIMPORT", M(import)}, {"pNUM", r.value("R_NUM_PRO")}});
-        }
-        if (OnDespresRebutRemesa)
-            OnDespresRebutRemesa(n);
-        ++n;
+        // Collected meanwhile from another workstation: read again without it (its invoice was
+        // settled with it).
+        if (intent >= 5)
+            throw Exception(QStringLiteral("Los recibos de la remesa han cambiado mientras se marcaban."));
+        op.Reinicia();
     }
-    op.Confirma();
-    return marcats;
 }
 
 // --- Open receipts of one party -----------------------------------------------------------------
@@ -400,100 +458,165 @@ QMap<int, Money> SaldosAnticipsClients()
     return r;
 }
 
+namespace {
+
+struct tPagamentAnticip {
+    const QVariantMap* Rebut;
+    Money Import, Pagat;
+};
+
+// The payments decided, written in a few statements each: the receipts, the advance uses, the
+// invoices' pending amounts and the open lines for the rests. False when a receipt was collected
+// meanwhile by someone else (a statement reached fewer receipts than it named): the caller rolls
+// everything back and decides again.
+bool EscriuAnticips(tKDOperacioBD& op, const QList<tPagamentAnticip>& parPagaments, const QDate& parAvui,
+                    const QString& parUsuari, tKDResultatAnticips& r)
+{
+    QList<tKDFilaClau> rebuts;
+    QList<tKDUsBestreta> usos;
+    QMap<std::pair<QString, int>, Money> pendents;
+    QList<QVariantList> restes;
+    for (const tPagamentAnticip& p : parPagaments) {
+        const QVariantMap& f = *p.Rebut;
+        const QString serie = Text(f.value("R_SERIE"));
+        const int numero = f.value("R_NUM_FAC").toInt();
+        rebuts << tKDFilaClau{{serie, numero, f.value("R_LINEA"), f.value("R_FECH_FAC"), f.value("R_NUM_CLI")},
+                              {M(p.Pagat), M(p.Pagat)}};
+        usos << tKDUsBestreta{serie,
+                              numero,
+                              f.value("R_NUM_CLI").toInt(),
+                              p.Pagat,
+                              Text(f.value("R_NOM_CLI")),
+                              Text(f.value("R_SBC_CLI")),
+                              f.value("R_NUM_VEN").toInt()};
+        pendents[{serie, numero}] += p.Pagat;
+        if (p.Import > p.Pagat)
+            restes << QVariantList{serie, numero, f.value("R_FECH_FAC"), f.value("R_NUM_CLI")};
+    }
+    bool complet = true;
+    // R_IMP_COB = 0 is read before anything is assigned, on every engine.
+    ExecutaPerClaus(op, QStringLiteral("UPDATE KDREV"),
+                    {{QStringLiteral("R_IMP_REC"), QStringLiteral("%1"), tKDTipusValor::Import},
+                     {QStringLiteral("R_IMP_COB"), QStringLiteral("%1"), tKDTipusValor::Import}},
+                    QStringLiteral("R_VEN_REC=:pVEN_REC, R_REM_BCO=:pREM_BCO, R_USUARIO=:pUSUARIO"),
+                    QStringLiteral("R_IMP_COB = 0"),
+                    {QStringLiteral("R_SERIE"), QStringLiteral("R_NUM_FAC"), QStringLiteral("R_LINEA"),
+                     QStringLiteral("R_FECH_FAC"), QStringLiteral("R_NUM_CLI")},
+                    {{"pVEN_REC", parAvui}, {"pREM_BCO", QStringLiteral("AAAA")}, {"pUSUARIO", parUsuari}}, rebuts,
+                    [&](qsizetype, qsizetype n, qint64 afectades) {
+                        if (afectades != n)
+                            complet = false;
+                    });
+    if (!complet)
+        return false;
+    r.RebutsPagats = int(parPagaments.size());
+    // The use of the advance for each invoice, and the invoices' pending amounts.
+    AfegeixBestretesFactures(eVenda, usos, &op.Transaccio());
+    r.Aplicacions = int(parPagaments.size());
+    QList<tKDFilaClau> factures;
+    for (auto it = pendents.cbegin(); it != pendents.cend(); ++it)
+        factures << tKDFilaClau{{it.key().first, it.key().second}, {M(it.value())}};
+    ExecutaPerClaus(op, QStringLiteral("UPDATE KDFAC"),
+                    {{QStringLiteral("F_PEN_COBR"), QStringLiteral("F_PEN_COBR - %1"), tKDTipusValor::Import}},
+                    QString(), QStringLiteral("F_CANAL = 'C'"), {QStringLiteral("F_SERIE"), QStringLiteral("F_NUM_FAC")},
+                    {}, factures);
+    // A new open line for each rest, after the last line of its invoice's receipts.
+    const auto clau = [](const QVariant& s, const QVariant& n, const QVariant& d, const QVariant& c) {
+        return Text(s) + u'|' + QString::number(n.toInt()) + u'|' + d.toDate().toString(Qt::ISODate) + u'|' +
+               QString::number(c.toInt());
+    };
+    QHash<QString, int> darreres;
+    LlegeixPerClaus(op, QStringLiteral("R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_CLI, MAX(R_LINEA)"),
+                    QStringLiteral("KDREV"), QString(),
+                    QStringLiteral("GROUP BY R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_CLI"),
+                    {QStringLiteral("R_SERIE"), QStringLiteral("R_NUM_FAC"), QStringLiteral("R_FECH_FAC"),
+                     QStringLiteral("R_NUM_CLI")},
+                    {}, restes, [&](const QVariantList& f) {
+                        darreres.insert(clau(f.value(0), f.value(1), f.value(2), f.value(3)), f.value(4).toInt());
+                    });
+    for (const tPagamentAnticip& p : parPagaments) {
+        if (p.Import <= p.Pagat)
+            continue;
+        const QVariantMap& f = *p.Rebut;
+        QVariantMap n{{"pSERIE", Text(f.value("R_SERIE"))},
+                      {"pNUM_FAC", f.value("R_NUM_FAC").toInt()},
+                      {"pFECH_FAC", f.value("R_FECH_FAC")},
+                      {"pLINEA", darreres.value(clau(f.value("R_SERIE"), f.value("R_NUM_FAC"), f.value("R_FECH_FAC"),
+                                                     f.value("R_NUM_CLI"))) +
+                                     1},
+                      {"pNUM_CLI", f.value("R_NUM_CLI").toInt()},
+                      {"pNOM_CLI", f.value("R_NOM_CLI")},
+                      {"pSBC_CLI", f.value("R_SBC_CLI")},
+                      {"pFOR_PAGO", f.value("R_FOR_PAGO")},
+                      {"pDIAPAGOA", f.value("R_DIAPAGOA")},
+                      {"pDIAPAGOB", f.value("R_DIAPAGOB")},
+                      {"pIBAN", f.value("R_IBAN_BCO")},
+                      {"pBIC", f.value("R_BIC_BCO")},
+                      {"pREM_BCO", f.value("R_REM_BCO")},
+                      {"pVEN_REC", parAvui},
+                      {"pTOT_FAC", f.value("R_TOT_FAC")},
+                      {"pIMP_REC", M(R2(p.Import - p.Pagat))},
+                      {"pNUM_VEN", f.value("R_NUM_VEN")},
+                      {"pUSUARIO", parUsuari}};
+        op.Executa(QStringLiteral(
+                       "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
+                       "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_FECH_ABO,"
+                       "R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES "
+                       "(:pSERIE,:pNUM_FAC,:pFECH_FAC,:pLINEA,:pNUM_CLI,:pNOM_CLI,:pSBC_CLI,:pFOR_PAGO,:pDIAPAGOA,"
+                       ":pDIAPAGOB,:pIBAN,:pBIC,:pREM_BCO,:pVEN_REC,NULL,'N',:pTOT_FAC,:pIMP_REC,0,NULL,:pNUM_VEN,1,"
+                       ":pUSUARIO)"),
+                   n);
+        ++r.LiniesNoves;
+    }
+    return true;
+}
+
+}  // namespace
+
 tKDResultatAnticips AplicaAnticipsClients(const QString& parSerie)
 {
-    tKDResultatAnticips r;
     const QDate avui = DataTreball();
     const QString usuari = CodiUsuari();
     tKDOperacioBD op(nullptr);
-    QMap<int, Money> saldos;
-    for (const QVariantMap& f : op.Files(kSaldoAnticips)) {
-        const Money s = R2(VariantAMoneda(f.value("ANTICIPSCLI")));
-        if (!s.isZero())
-            saldos.insert(f.value("NUMCLI").toInt(), s);
-    }
-    if (saldos.isEmpty())
-        return r;
-    QString sql = QStringLiteral("SELECT * FROM KDREV WHERE R_SERIE <> '*' AND R_IMP_COB = 0");
-    QVariantMap p;
-    if (!parSerie.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND R_SERIE = :pSERIE");
-        p.insert("pSERIE", parSerie.trimmed());
-    }
-    sql += QStringLiteral(" ORDER BY R_FECH_FAC, R_SERIE, R_NUM_FAC, R_LINEA");
-    const QList<QVariantMap> rebuts = op.Files(sql, p);
-    for (const QVariantMap& f : rebuts) {
-        const int client = f.value("R_NUM_CLI").toInt();
-        auto saldo = saldos.find(client);
-        if (saldo == saldos.end() || saldo.value() <= Money())
-            continue;
-        const Money import = R2(VariantAMoneda(f.value("R_IMP_REC")));
-        const Money pagat = saldo.value() >= import ? import : saldo.value();
-        const QString serie = Text(f.value("R_SERIE"));
-        const int numero = f.value("R_NUM_FAC").toInt();
-        const QVariantMap clau{{"pSERIE", serie},
-                               {"pNUM_FAC", numero},
-                               {"pLINEA", f.value("R_LINEA")},
-                               {"pFECH_FAC", f.value("R_FECH_FAC")},
-                               {"pNUM_CLI", client}};
-        QVariantMap u = clau;
-        u.insert("pVEN_REC", avui);
-        u.insert("pREM_BCO", QStringLiteral("AAAA"));
-        u.insert("pIMP_REC", M(pagat));
-        u.insert("pIMP_COB", M(pagat));
-        u.insert("pUSUARIO", usuari);
-        op.Executa(QStringLiteral("UPDATE KDREV SET R_VEN_REC=:pVEN_REC, R_REM_BCO=:pREM_BCO, R_IMP_REC=:pIMP_REC, "
-                                  "R_IMP_COB=:pIMP_COB, R_USUARIO=:pUSUARIO WHERE (R_SERIE=:pSERIE) AND "
-                                  "(R_NUM_FAC=:pNUM_FAC) AND (R_LINEA=:pLINEA) AND (R_FECH_FAC=:pFECH_FAC) AND "
-                                  "(R_NUM_CLI=:pNUM_CLI) AND (R_IMP_COB = 0)"),
-                   u);
-        if (op.FilesAfectades() == 0)
-            continue;  // collected meanwhile elsewhere
-        ++r.RebutsPagats;
-        // The use of the advance for that invoice, and the invoice's pending amount.
-        GravaBestretesFactura(eVenda, serie, numero, f.value("R_FECH_FAC").toDate(), client, pagat,
-                              Text(f.value("R_NOM_CLI")), Text(f.value("R_SBC_CLI")), f.value("R_NUM_VEN").toInt(), true,
-                              &op.Transaccio());
-        ++r.Aplicacions;
-        op.Executa(QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR - :pIMPORT WHERE F_CANAL = 'C' AND "
-                                  "F_SERIE = :pSERIE AND F_NUM_FAC = :pNUM_FAC"),
-                   {{"pIMPORT", M(pagat)}, {"pSERIE", serie}, {"pNUM_FAC", numero}});
-        if (import > pagat) {
-            // A new open line for the rest.
-            const QVariantList max = op.PrimeraFila(
-                QStringLiteral("SELECT COALESCE(MAX(R_LINEA),0) FROM KDREV WHERE R_SERIE=:pSERIE AND "
-                               "R_NUM_FAC=:pNUM_FAC AND R_FECH_FAC=:pFECH_FAC AND R_NUM_CLI=:pNUM_CLI"),
-                {{"pSERIE", serie}, {"pNUM_FAC", numero}, {"pFECH_FAC", f.value("R_FECH_FAC")}, {"pNUM_CLI", client}});
-            QVariantMap n{{"pSERIE", serie},
-                          {"pNUM_FAC", numero},
-                          {"pFECH_FAC", f.value("R_FECH_FAC")},
-                          {"pLINEA", (max.isEmpty() ? 0 : max.first().toInt()) + 1},
-                          {"pNUM_CLI", client},
-                          {"pNOM_CLI", f.value("R_NOM_CLI")},
-                          {"pSBC_CLI", f.value("R_SBC_CLI")},
-                          {"pFOR_PAGO", f.value("R_FOR_PAGO")},
-                          {"pDIAPAGOA", f.value("R_DIAPAGOA")},
-                          {"pDIAPAGOB", f.value("R_DIAPAGOB")},
-                          {"pIBAN", f.value("R_IBAN_BCO")},
-                          {"pBIC", f.value("R_BIC_BCO")},
-                          {"pREM_BCO", f.value("R_REM_BCO")},
-                          {"pVEN_REC", avui},
-                          {"pTOT_FAC", f.value("R_TOT_FAC")},
-                          {"pIMP_REC", M(R2(import - pagat))},
-                          {"pNUM_VEN", f.value("R_NUM_VEN")},
-                          {"pUSUARIO", usuari}};
-            op.Executa(QStringLiteral(
-                           "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
-                           "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_FECH_ABO,"
-                           "R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES "
-                           "(:pSERIE,:pNUM_FAC,:pFECH_FAC,:pLINEA,:pNUM_CLI,:pNOM_CLI,:pSBC_CLI,:pFOR_PAGO,:pDIAPAGOA,"
-                           ":pDIAPAGOB,:pIBAN,:pBIC,:pREM_BCO,:pVEN_REC,NULL,'N',:pTOT_FAC,:pIMP_REC,0,NULL,:pNUM_VEN,1,"
-                           ":pUSUARIO)"),
-                       n);
-            ++r.LiniesNoves;
+    for (int intent = 1;; ++intent) {
+        tKDResultatAnticips r;
+        QMap<int, Money> saldos;
+        for (const QVariantMap& f : op.Files(kSaldoAnticips)) {
+            const Money s = R2(VariantAMoneda(f.value("ANTICIPSCLI")));
+            if (!s.isZero())
+                saldos.insert(f.value("NUMCLI").toInt(), s);
         }
-        saldo.value() = R2(saldo.value() - pagat);
+        if (saldos.isEmpty())
+            return r;
+        // The columns the payments and the rest lines take.
+        QString sql = QStringLiteral("SELECT R_SERIE, R_NUM_FAC, R_FECH_FAC, R_LINEA, R_NUM_CLI, R_NOM_CLI, R_SBC_CLI, "
+                                     "R_FOR_PAGO, R_DIAPAGOA, R_DIAPAGOB, R_IBAN_BCO, R_BIC_BCO, R_REM_BCO, R_TOT_FAC, "
+                                     "R_IMP_REC, R_NUM_VEN FROM KDREV WHERE R_SERIE <> '*' AND R_IMP_COB = 0");
+        QVariantMap p;
+        if (!parSerie.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND R_SERIE = :pSERIE");
+            p.insert("pSERIE", parSerie.trimmed());
+        }
+        sql += QStringLiteral(" ORDER BY R_FECH_FAC, R_SERIE, R_NUM_FAC, R_LINEA");
+        const QList<QVariantMap> rebuts = op.Files(sql, p);
+        // Each customer's balance pays its receipts oldest invoice first.
+        QList<tPagamentAnticip> pagaments;
+        for (const QVariantMap& f : rebuts) {
+            auto saldo = saldos.find(f.value("R_NUM_CLI").toInt());
+            if (saldo == saldos.end() || saldo.value() <= Money())
+                continue;
+            const Money import = R2(VariantAMoneda(f.value("R_IMP_REC")));
+            const Money pagat = saldo.value() >= import ? import : saldo.value();
+            pagaments << tPagamentAnticip{&f, import, pagat};
+            saldo.value() = R2(saldo.value() - pagat);
+        }
+        if (EscriuAnticips(op, pagaments, avui, usuari, r)) {
+            op.Confirma();
+            return r;
+        }
+        // Collected meanwhile elsewhere: the balances are read and spent again without it.
+        if (intent >= 5)
+            throw Exception(QStringLiteral("Los recibos han cambiado mientras se aplicaban los anticipos."));
+        op.Reinicia();
     }
-    op.Confirma();
-    return r;
 }

@@ -86,6 +86,28 @@ void tZ72DocumentRTF::Pren(tZ72DocumentRTF& parAltre)
     parAltre.Neteja();
 }
 
+void tZ72DocumentRTF::CopiaDe(const tZ72DocumentRTF& parAltre)
+{
+    if (&parAltre == this)
+        return;
+    const auto copia = [](const std::unique_ptr<QTextDocument>& parDoc) {
+        std::unique_ptr<QTextDocument> c(parDoc->clone());
+        c->setUndoRedoEnabled(parDoc->isUndoRedoEnabled());
+        return c;
+    };
+    fCos = copia(parAltre.fCos);
+    for (int i = 0; i < 3; ++i) {
+        fCapcaleres[i] = copia(parAltre.fCapcaleres[i]);
+        fPeus[i] = copia(parAltre.fPeus[i]);
+    }
+    Pagina = parAltre.Pagina;
+    PrimeraPropia = parAltre.PrimeraPropia;
+    Imatges = parAltre.Imatges;
+    ObjectesOpacs = parAltre.ObjectesOpacs;
+    fDarrerIdCamp = parAltre.fDarrerIdCamp;
+    fDarrerImatge = parAltre.fDarrerImatge;
+}
+
 int tZ72DocumentRTF::SeguentIdCamp()
 {
     return ++fDarrerIdCamp;

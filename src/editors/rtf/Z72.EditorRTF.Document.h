@@ -161,6 +161,8 @@ public:
 
     // Moves another document's content into this one (the other is left empty).
     void Pren(tZ72DocumentRTF& parAltre);
+    // Makes this one a copy of another (a template read once, copied for each use).
+    void CopiaDe(const tZ72DocumentRTF& parAltre);
     int SeguentIdCamp();
     QString NomNouImatge();
 

@@ -5,6 +5,7 @@
 #include "Llistats.Motor.FusioRTF.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.ProcessadorSpooler.h"
 #include "Z72.Correu.Spooler.h"
@@ -18,6 +19,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -498,7 +502,7 @@ void AplicaMembreteText(tZ72DocumentRTF& parDoc, tZ72DadesDeThread& parContext)
 }
 
 // Puts a merged rich text at the end of the body (the footer of the message's last page).
-void AfegeixAlFinal(tZ72DocumentRTF& parDoc, tZ72DocumentRTF& parPeu)
+void AfegeixAlFinal(tZ72DocumentRTF& parDoc, const tZ72DocumentRTF& parPeu)
 {
     QTextCursor c(parDoc.Cos());
     c.movePosition(QTextCursor::End);
@@ -549,6 +553,8 @@ QString Talla(const QString& parText, int parAmple) { return parText.trimmed().l
 
 bool InsereixFila(dal::Connection& parConnexio, dal::Transaction& parTransaccio, tZ72FilaSpooler& parFila, QString& parError)
 {
+    // A mailing inserts a row per recipient: the statements stay prepared.
+    dal::StatementReuse reutilitza(parConnexio);
     const bool mysql = parConnexio.engine() == dal::Engine::MySQL;
     QString sql = QStringLiteral(
         "INSERT INTO SPOOLER (S_ESTADO,S_DIAHORA,S_DIAHORAO,S_SERIE,S_REINT,S_EMPRESA,S_EJERCICIO,S_REMPRESA,S_RPERSONA,"
@@ -715,6 +721,31 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
             preguntesActives = false;
         }
     };
+    // The message is read once; each recipient merges a copy. The footer (letterhead) of each
+    // language is read and merged once: its fields take the company's and the user's settings
+    // only, the same for every recipient.
+    tZ72DocumentRTF plantilla;
+    if (!parP.Missatge.isEmpty())
+        plantilla.LlegeixRTF(parP.Missatge);
+    const bool plantillaAmbText = !plantilla.EscriuText().trimmed().isEmpty();
+    // By language and kind (footer or letterhead); null when the setting gives no text that reads.
+    std::map<std::pair<int, bool>, std::unique_ptr<tZ72DocumentRTF>> parts;
+    const auto part = [&](const QByteArray& parDada, bool parCapcalera, int parIdioma) -> const tZ72DocumentRTF* {
+        const std::pair<int, bool> clau{parIdioma, parCapcalera};
+        const auto trobada = parts.find(clau);
+        if (trobada != parts.end())
+            return trobada->second.get();
+        std::unique_ptr<tZ72DocumentRTF> p;
+        const QByteArray rtf = TextCapcaleraPeu(parDada, parIdioma);
+        if (!rtf.isEmpty()) {
+            p = std::make_unique<tZ72DocumentRTF>();
+            if (p->LlegeixRTF(rtf))
+                FusionaText(p->Cos(), [&](const QString& n) { return ValorCapcaleraPeu(parContext, n); });
+            else
+                p.reset();
+        }
+        return parts.emplace(clau, std::move(p)).first->second.get();
+    };
     bool darrerSaltat = false;
     const QString usuari = parContext.LUsuari();
     for (int comptador = 1;; ++comptador) {
@@ -788,23 +819,18 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
         if (!saltat) {
             // The message for this recipient.
             tZ72DocumentRTF doc;
-            if (!parP.Missatge.isEmpty())
-                doc.LlegeixRTF(parP.Missatge);
-            const bool ambMissatge = parP.Tipus == teEMail || !doc.EscriuText().trimmed().isEmpty();
+            doc.CopiaDe(plantilla);
+            const bool ambMissatge = parP.Tipus == teEMail || plantillaAmbText;
             if (ambMissatge) {
                 FusionaCampsCorrespondencia(doc, parContext, fila, globals);
                 pregunta(doc);
                 // The footer of e-mails, the letterhead of letters.
                 const auto fusionaPart = [&](const QByteArray& parDada, bool parCapcalera) {
-                    const QByteArray rtf = TextCapcaleraPeu(parDada, idioma);
-                    if (rtf.isEmpty())
+                    const tZ72DocumentRTF* llegida = part(parDada, parCapcalera, idioma);
+                    if (!llegida)
                         return;
-                    tZ72DocumentRTF part;
-                    if (!part.LlegeixRTF(rtf))
-                        return;
-                    FusionaText(part.Cos(), [&](const QString& n) { return ValorCapcaleraPeu(parContext, n); });
                     if (!parCapcalera) {
-                        AfegeixAlFinal(doc, part);
+                        AfegeixAlFinal(doc, *llegida);
                         return;
                     }
                     if (!parP.MembreteActivat)
@@ -814,7 +840,7 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
                     if (cap) {
                         QTextCursor c(cap);
                         c.select(QTextCursor::Document);
-                        c.insertFragment(QTextDocumentFragment(part.Cos()));
+                        c.insertFragment(QTextDocumentFragment(llegida->Cos()));
                     }
                 };
                 if (parP.Tipus == teEMail && (parP.Previsualitzar || parP.MembreteActivat))

@@ -69,16 +69,6 @@ void PosaError(QString* parError, const QString& parText)
         *parError = parText;
 }
 
-// Removes a file when it goes out of scope.
-struct FitxerTemporal {
-    QString Nom;
-    ~FitxerTemporal()
-    {
-        if (!Nom.isEmpty())
-            QFile::remove(Nom);
-    }
-};
-
 bool LlegeixEntrada(zip_t* parZip, const char* parNom, QByteArray& parDades)
 {
     zip_stat_t st;
@@ -100,17 +90,28 @@ bool CodificaZIPEnvio(const QByteArray& parMissatgeRTF, bool parAmbMissatge, con
                       QByteArray& parArxiu, QString* parError)
 {
     parArxiu.clear();
-    FitxerTemporal temporal{CreaFitxerTemporalCorreu()};
-    if (temporal.Nom.isEmpty()) {
-        PosaError(parError, QStringLiteral("No se puede crear un fichero temporal"));
-        return false;
-    }
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(temporal.Nom).constData(), ZIP_TRUNCATE, &err);
-    if (!z) {
+    // The archive is made in memory: no file per message.
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* memoria = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!memoria) {
+        zip_error_fini(&ze);
         PosaError(parError, QStringLiteral("No se puede crear el archivo del mensaje"));
         return false;
     }
+    zip_t* z = zip_open_from_source(memoria, ZIP_TRUNCATE, &ze);
+    zip_error_fini(&ze);
+    if (!z) {
+        zip_source_free(memoria);
+        PosaError(parError, QStringLiteral("No se puede crear el archivo del mensaje"));
+        return false;
+    }
+    // Kept past zip_close, which writes the archive into it.
+    zip_source_keep(memoria);
+    struct Allibera {
+        zip_source_t* s;
+        ~Allibera() { zip_source_free(s); }
+    } allibera{memoria};
     // The sources read from buffers that must live until zip_close.
     QList<QByteArray> dades;
     const auto afegeix = [&](const QString& parNom, const QByteArray& parBytes) {
@@ -155,12 +156,22 @@ bool CodificaZIPEnvio(const QByteArray& parMissatgeRTF, bool parAmbMissatge, con
         PosaError(parError, QStringLiteral("No se puede crear el archivo del mensaje"));
         return false;
     }
-    QFile f(temporal.Nom);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // An archive without entries is never written (libzip leaves nothing), as a file would not be.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(memoria, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0 ||
+        zip_source_open(memoria) != 0) {
         PosaError(parError, QStringLiteral("No se puede leer el archivo del mensaje"));
         return false;
     }
-    parArxiu = f.readAll();
+    parArxiu.resize(qsizetype(st.size));
+    const zip_int64_t llegit = zip_source_read(memoria, parArxiu.data(), st.size);
+    zip_source_close(memoria);
+    if (llegit != zip_int64_t(st.size)) {
+        parArxiu.clear();
+        PosaError(parError, QStringLiteral("No se puede leer el archivo del mensaje"));
+        return false;
+    }
     return true;
 }
 
@@ -168,21 +179,15 @@ bool DecodificaZIPEnvio(const QByteArray& parArxiu, tZ72LlistaAdjunts* parAdjunt
                         QString* parError)
 {
     parMissatge.clear();
-    FitxerTemporal temporal{CreaFitxerTemporalCorreu()};
-    if (temporal.Nom.isEmpty()) {
-        PosaError(parError, QStringLiteral("No se puede crear un fichero temporal"));
-        return false;
-    }
-    {
-        QFile f(temporal.Nom);
-        if (!f.open(QIODevice::WriteOnly) || f.write(parArxiu) != parArxiu.size()) {
-            PosaError(parError, QStringLiteral("No se puede escribir un fichero temporal"));
-            return false;
-        }
-    }
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(temporal.Nom).constData(), ZIP_RDONLY, &err);
+    // Read from memory: the stored bytes need no file of their own.
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* memoria = zip_source_buffer_create(parArxiu.constData(), zip_uint64_t(parArxiu.size()), 0, &ze);
+    zip_t* z = memoria ? zip_open_from_source(memoria, ZIP_RDONLY, &ze) : nullptr;
+    zip_error_fini(&ze);
     if (!z) {
+        if (memoria)
+            zip_source_free(memoria);
         PosaError(parError, QStringLiteral("El mensaje guardado no es un archivo válido"));
         return false;
     }

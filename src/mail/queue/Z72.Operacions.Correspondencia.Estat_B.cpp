@@ -3,6 +3,7 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.Marques.h"
 #include "Z72.Correu.Spooler.h"
@@ -77,17 +78,60 @@ tZ72FiltreEstat FiltreReixaEstat(bool parEnSerie, const tZ72AbastEnviaments& par
 
 std::optional<QString> SerieEnviamentsAtencio(dal::Connection& parConnexio, const tZ72AbastEnviaments& parAbast)
 {
-    QVariantMap p;
-    QString sql = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE ((S_ESTADO='M') OR (S_ESTADO='N') OR (S_ESTADO='O'))")
-                  + CondicioAbast(parAbast, p);
-    sql += QStringLiteral("\nGROUP BY S_SERIE\nORDER BY S_SERIE");
-    std::optional<QString> r;
-    {
-        dal::Query q(parConnexio, sql);
-        for (auto i = p.cbegin(); i != p.cend(); ++i)
+    // The lowest series among the user's sendings in a state to look at: for each such state, its
+    // series in order through the state and series index (few series; one row read for each), the
+    // first that holds one of the user's sendings. Never a count or a grouping of the queue.
+    QVariantMap abast;
+    const QString condicio = CondicioAbast(parAbast, abast);
+    const QString primera = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE IS NOT NULL) "
+                                           "ORDER BY S_ESTADO, S_SERIE {LIMIT(1)}");
+    // A sending without a series reads as an empty one, lower than any.
+    const QString senseSerie = QStringLiteral("SELECT S_ID FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE IS NULL)") +
+                               condicio + QStringLiteral(" {LIMIT(1)}");
+    const QString seguent = QStringLiteral("SELECT S_SERIE FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE>:SERIE) "
+                                           "ORDER BY S_ESTADO, S_SERIE {LIMIT(1)}");
+    const QString teUna = QStringLiteral("SELECT S_ID FROM SPOOLER WHERE (S_ESTADO=:ESTAT) AND (S_SERIE=:SERIE)") +
+                          condicio + QStringLiteral(" {LIMIT(1)}");
+    const auto llegeix = [&](const QString& parSQL, const QVariantMap& parParametres, QVariant& parValor) {
+        dal::StatementReuse reutilitza(parConnexio);
+        dal::Query q(parConnexio, parSQL);
+        for (auto i = parParametres.cbegin(); i != parParametres.cend(); ++i)
             q.SetParam(i.key(), i.value());
-        if (q.Open() && !q.Eof())
-            r = q.Value(0).toString().trimmed();
+        if (!q.Open() || q.Eof())
+            return false;
+        parValor = q.Value(0);
+        return true;
+    };
+    std::optional<QString> r;
+    for (const char* estat : {"M", "N", "O"}) {
+        QVariantMap p{{QStringLiteral("ESTAT"), QString::fromLatin1(estat)}};
+        {
+            QVariantMap d = p;
+            for (auto i = abast.cbegin(); i != abast.cend(); ++i)
+                d.insert(i.key(), i.value());
+            QVariant id;
+            if (llegeix(senseSerie, d, id)) {
+                r = QString();
+                break;
+            }
+        }
+        QVariant serie;
+        for (bool hi = llegeix(primera, p, serie); hi && !serie.isNull();) {
+            const QString s = serie.toString().trimmed();
+            if (r && *r <= s)
+                break;  // an earlier state gave a series as low
+            QVariantMap c = p;
+            c.insert(QStringLiteral("SERIE"), serie);
+            QVariantMap d = c;
+            for (auto i = abast.cbegin(); i != abast.cend(); ++i)
+                d.insert(i.key(), i.value());
+            QVariant id;
+            if (condicio.isEmpty() || llegeix(teUna, d, id)) {
+                r = s;
+                break;
+            }
+            hi = llegeix(seguent, c, serie);
+        }
     }
     if (!parConnexio.AutoCommit())
         parConnexio.Commit();

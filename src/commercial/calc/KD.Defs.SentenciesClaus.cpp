@@ -1,0 +1,171 @@
+#include "KD.Defs.SentenciesClaus.h"
+
+#include "KD.Defs.OperacioBD.h"
+#include "Z72.Core.Data.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+QString NomClau(int parFila, qsizetype parColumna)
+{
+    return QStringLiteral("zk%1_%2").arg(parFila).arg(parColumna);
+}
+QString NomValor(int parFila, qsizetype parValor)
+{
+    return QStringLiteral("zv%1_%2").arg(parFila).arg(parValor);
+}
+
+QString CondicioClau(const QStringList& parColumnes, int parFila)
+{
+    QStringList c;
+    for (qsizetype j = 0; j < parColumnes.size(); ++j)
+        c << parColumnes.at(j) + QStringLiteral("=:") + NomClau(parFila, j);
+    return u'(' + c.join(QStringLiteral(" AND ")) + u')';
+}
+
+QString CondicioClaus(const QStringList& parColumnes)
+{
+    QStringList c;
+    for (int i = 0; i < kKDClausPerSentencia; ++i)
+        c << CondicioClau(parColumnes, i);
+    return u'(' + c.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString Tipus(tKDTipusValor parTipus, dal::Engine parMotor)
+{
+    const bool my = parMotor == dal::Engine::MySQL;
+    switch (parTipus) {
+    case tKDTipusValor::Import: return my ? QStringLiteral("DECIMAL(18,4)") : QStringLiteral("NUMERIC(18,4)");
+    case tKDTipusValor::Data: return QStringLiteral("DATE");
+    case tKDTipusValor::Text: return my ? QStringLiteral("CHAR(250)") : QStringLiteral("VARCHAR(250)");
+    }
+    return QString();
+}
+
+// The place of every key and value parameter in the statement, by row of the statement.
+struct tLlocs {
+    std::vector<qsizetype> Claus, Valors;  // [fila * amplada + columna]
+};
+
+tLlocs Llocs(const dal::Query& q, qsizetype parClau, qsizetype parValors)
+{
+    const QStringList noms = q.ParamNames();
+    QHash<QString, qsizetype> lloc;
+    for (qsizetype i = 0; i < noms.size(); ++i)
+        lloc.insert(noms.at(i), i);
+    tLlocs r;
+    r.Claus.resize(size_t(kKDClausPerSentencia * parClau), -1);
+    r.Valors.resize(size_t(kKDClausPerSentencia * parValors), -1);
+    for (int i = 0; i < kKDClausPerSentencia; ++i) {
+        for (qsizetype j = 0; j < parClau; ++j)
+            r.Claus[size_t(i * parClau + j)] = lloc.value(NomClau(i, j).toUpper(), -1);
+        for (qsizetype a = 0; a < parValors; ++a)
+            r.Valors[size_t(i * parValors + a)] = lloc.value(NomValor(i, a).toUpper(), -1);
+    }
+    return r;
+}
+
+void PosaParametres(dal::Query& q, const QVariantMap& parParametres)
+{
+    for (auto it = parParametres.cbegin(); it != parParametres.cend(); ++it)
+        if (!q.SetParam(it.key(), it.value()))
+            LlencaErrorBD(q.SQL(), q.LastError());
+}
+
+}  // namespace
+
+qint64 ExecutaPerClaus(tKDOperacioBD& parOp, const QString& parInici, const QList<tKDAssignacioClau>& parAssignacions,
+                       const QString& parAltres, const QString& parFiltre, const QStringList& parColumnesClau,
+                       const QVariantMap& parParametres, const QList<tKDFilaClau>& parFiles,
+                       const std::function<void(qsizetype, qsizetype, qint64)>& parCadaSentencia)
+{
+    if (parFiles.isEmpty())
+        return 0;
+    const dal::Engine motor = parOp.Motor();
+    QStringList sets;
+    for (qsizetype a = 0; a < parAssignacions.size(); ++a) {
+        const tKDAssignacioClau& as = parAssignacions.at(a);
+        QString cas = QStringLiteral("CASE");
+        for (int i = 0; i < kKDClausPerSentencia; ++i)
+            cas += QStringLiteral(" WHEN ") + CondicioClau(parColumnesClau, i) + QStringLiteral(" THEN CAST(:") +
+                   NomValor(i, a) + QStringLiteral(" AS ") + Tipus(as.Tipus, motor) + u')';
+        cas += QStringLiteral(" END");
+        sets << as.Columna + QStringLiteral(" = ") + QString(as.Expressio).replace(QStringLiteral("%1"), cas);
+    }
+    if (!parAltres.trimmed().isEmpty())
+        sets << parAltres;
+    QString sql = parInici;
+    if (!sets.isEmpty())
+        sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    sql += QStringLiteral(" WHERE ");
+    if (!parFiltre.trimmed().isEmpty())
+        sql += u'(' + parFiltre + QStringLiteral(") AND ");
+    sql += CondicioClaus(parColumnesClau);
+
+    dal::Query q(parOp.Connexio(), sql, &parOp.Transaccio());
+    if (!q.Prepare())
+        LlencaErrorBD(sql, q.LastError());
+    PosaParametres(q, parParametres);
+    const qsizetype amplada = parColumnesClau.size(), valors = parAssignacions.size();
+    const tLlocs llocs = Llocs(q, amplada, valors);
+    qint64 total = 0;
+    for (qsizetype de = 0; de < parFiles.size(); de += kKDClausPerSentencia) {
+        const qsizetype n = std::min<qsizetype>(kKDClausPerSentencia, parFiles.size() - de);
+        for (int i = 0; i < kKDClausPerSentencia; ++i) {
+            const tKDFilaClau& f = parFiles.at(de + (i < n ? i : 0));
+            for (qsizetype j = 0; j < amplada; ++j)
+                if (llocs.Claus[size_t(i * amplada + j)] >= 0 &&
+                    !q.SetParamAt(llocs.Claus[size_t(i * amplada + j)], f.Clau.value(j)))
+                    LlencaErrorBD(sql, q.LastError());
+            for (qsizetype a = 0; a < valors; ++a)
+                if (llocs.Valors[size_t(i * valors + a)] >= 0 &&
+                    !q.SetParamAt(llocs.Valors[size_t(i * valors + a)], f.Valors.value(a)))
+                    LlencaErrorBD(sql, q.LastError());
+        }
+        if (!q.Exec())
+            LlencaErrorBD(sql, q.LastError());
+        const qint64 afectades = q.RowsAffected();
+        total += afectades;
+        if (parCadaSentencia)
+            parCadaSentencia(de, n, afectades);
+    }
+    return total;
+}
+
+void LlegeixPerClaus(tKDOperacioBD& parOp, const QString& parColumnes, const QString& parDe, const QString& parFiltre,
+                     const QString& parResta, const QStringList& parColumnesClau, const QVariantMap& parParametres,
+                     const QList<QVariantList>& parClaus, const std::function<void(const QVariantList&)>& parFila)
+{
+    if (parClaus.isEmpty())
+        return;
+    QString sql = QStringLiteral("SELECT ") + parColumnes + QStringLiteral(" FROM ") + parDe + QStringLiteral(" WHERE ");
+    if (!parFiltre.trimmed().isEmpty())
+        sql += u'(' + parFiltre + QStringLiteral(") AND ");
+    sql += CondicioClaus(parColumnesClau);
+    if (!parResta.trimmed().isEmpty())
+        sql += u' ' + parResta;
+    dal::Query q(parOp.Connexio(), sql, &parOp.Transaccio());
+    if (!q.Prepare())
+        LlencaErrorBD(sql, q.LastError());
+    PosaParametres(q, parParametres);
+    const qsizetype amplada = parColumnesClau.size();
+    const tLlocs llocs = Llocs(q, amplada, 0);
+    for (qsizetype de = 0; de < parClaus.size(); de += kKDClausPerSentencia) {
+        const qsizetype n = std::min<qsizetype>(kKDClausPerSentencia, parClaus.size() - de);
+        for (int i = 0; i < kKDClausPerSentencia; ++i) {
+            const QVariantList& c = parClaus.at(de + (i < n ? i : 0));
+            for (qsizetype j = 0; j < amplada; ++j)
+                if (!q.SetParamAt(llocs.Claus[size_t(i * amplada + j)], c.value(j)))
+                    LlencaErrorBD(sql, q.LastError());
+        }
+        if (!q.Open())
+            LlencaErrorBD(sql, q.LastError());
+        for (; !q.Eof(); q.Next())
+            parFila(q.Row());
+        if (q.LastError().isError())
+            LlencaErrorBD(sql, q.LastError());
+        q.Close();
+    }
+}
