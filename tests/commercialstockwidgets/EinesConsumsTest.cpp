@@ -304,12 +304,19 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
 {
     Obre();
     Document();
-    QStringList marques;
+    QStringList marques, titols;
     bool accepta = false;
     Eines()->OnMostraDialegEnganxar = [&](TZ72SgridPegarF* d) {
         tZ72StringGrid* g = d->ReixaPegar;
         for (int r = 0; r < g->RowCount(); ++r)
             marques << g->Cells(g->ColCount() - 1, r);
+        // The titles as the shown dialog has them, after its layout.
+        d->show();
+        QApplication::processEvents();
+        titols.clear();
+        for (int c = 0; c < g->ColCount(); ++c)
+            titols << g->ColTitles(c);
+        d->hide();
         return accepta;
     };
     const QByteArray otmf = [] {
@@ -328,6 +335,15 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
     // Cancelled: nothing pasted, the clipboard as it was.
     EXPECT_EQ(Eines()->EnganxaLinies(), 0);
     EXPECT_EQ(marques, (QStringList{U("S"), U("N"), U("N")}));
+    // The preview's columns carry the window's titles and the mark's.
+    ASSERT_FALSE(titols.isEmpty());
+    EXPECT_EQ(titols.takeLast(), U("OK"));
+    QStringList titolsFinestra;
+    for (int c = 0; c < titols.size(); ++c)
+        titolsFinestra << (f->Reixa->horizontalHeaderItem(c) ? f->Reixa->horizontalHeaderItem(c)->text() : QString());
+    EXPECT_EQ(titols, titolsFinestra);
+    EXPECT_TRUE(titols.contains(f->Reixa->horizontalHeaderItem(f->Col(fiCodi))->text()));
+    EXPECT_FALSE(f->Reixa->horizontalHeaderItem(f->Col(fiCodi))->text().isEmpty());
     EXPECT_EQ(f->Reixa->rowCount(), 1);
     EXPECT_TRUE(Eines()->PotEnganxar());
     accepta = true;
