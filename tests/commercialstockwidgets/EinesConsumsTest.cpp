@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -305,6 +306,7 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
     Obre();
     Document();
     QStringList marques, titols;
+    QString titolFinestra;
     bool accepta = false;
     Eines()->OnMostraDialegEnganxar = [&](TZ72SgridPegarF* d) {
         tZ72StringGrid* g = d->ReixaPegar;
@@ -313,6 +315,9 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
         // The titles as the shown dialog has them, after its layout.
         d->show();
         QApplication::processEvents();
+        titolFinestra = d->windowTitle();
+        if (const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS"); !dir.isEmpty())
+            d->grab().save(QDir(dir).filePath(QStringLiteral("FAIC_pegar.png")));
         titols.clear();
         for (int c = 0; c < g->ColCount(); ++c)
             titols << g->ColTitles(c);
@@ -335,7 +340,9 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
     // Cancelled: nothing pasted, the clipboard as it was.
     EXPECT_EQ(Eines()->EnganxaLinies(), 0);
     EXPECT_EQ(marques, (QStringList{U("S"), U("N"), U("N")}));
-    // The preview's columns carry the window's titles and the mark's.
+    // The preview carries the window's title, and its columns the window's titles and the mark's.
+    EXPECT_EQ(titolFinestra, f->windowTitle());
+    EXPECT_FALSE(titolFinestra.isEmpty());
     ASSERT_FALSE(titols.isEmpty());
     EXPECT_EQ(titols.takeLast(), U("OK"));
     QStringList titolsFinestra;
