@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
@@ -110,6 +112,54 @@ TEST(PeuFactura, LegendsAndDiscountTitle)
         FormataPercentatge(true, 0, text, D(g), D(p));
         EXPECT_EQ(text, esperat) << g << " " << p;
     }
+}
+
+// The footers show a band's rate as its stored value with one decimal, never a value worked back
+// from rounded amounts.
+TEST(PeuFactura, FooterRatesKeepOneDecimal)
+{
+    const QString coma = QString(DonaSeparadorDecimal());
+    const std::pair<const char*, QString> casos[] = {
+        {"10", "10" + coma + "0%"}, {"21", "21" + coma + "0%"}, {"4", "4" + coma + "0%"},
+        {"5.2", "5" + coma + "2%"}, {"1.75", "1" + coma + "8%"}, {"0", "0" + coma + "0%"},
+    };
+    for (const auto& [taxa, esperat] : casos)
+        EXPECT_EQ(FormataTaxaPeu(D(taxa)), esperat) << taxa;
+}
+
+// Footer columns wider than the room give up what they have beyond their least widths, in
+// proportion to it, only as much as the room asks and never below those widths.
+TEST(PeuFactura, FooterSeparatorsNarrowToTheRoomLeft)
+{
+    // Columns of 100, 100, 100 with least widths 10, 60, 90: they may give up 90, 40 and 10.
+    const std::array<int, 4> minims{0, 10, 60, 90};
+    struct Cas {
+        const char* nom;
+        int limit;
+        std::array<int, 4> esperat;
+    } casos[] = {
+        {"room enough", 500, {100, 200, 300, 400}},
+        {"just enough", 400, {100, 200, 300, 400}},
+        {"half the spare room", 330, {100, 155, 235, 330}},
+        {"all of it", 260, {100, 110, 170, 260}},
+        {"less than the least widths", 150, {100, 110, 170, 260}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        std::array<int, 4> s{100, 200, 300, 400};
+        EstrenySeparadorsPeu(s.data(), minims.data(), int(s.size()), c.limit);
+        EXPECT_EQ(s, c.esperat);
+        for (size_t i = 1; i < s.size(); ++i)
+            EXPECT_GE(s[i] - s[i - 1], minims[i]) << i;
+    }
+    // Columns already at their least widths stay.
+    std::array<int, 3> justes{0, 40, 100};
+    const std::array<int, 3> minimsJustes{0, 40, 60};
+    EstrenySeparadorsPeu(justes.data(), minimsJustes.data(), 3, 50);
+    EXPECT_EQ(justes, (std::array<int, 3>{0, 40, 100}));
+    int un = 100;
+    EstrenySeparadorsPeu(&un, &un, 1, 0);
+    EXPECT_EQ(un, 100);
 }
 
 }  // namespace

@@ -479,6 +479,12 @@ TEST_P(BotonsLiniaFinestra, LinesCopiedFromAnInvoicePasteIntoANewDeliveryNote)
     ASSERT_TRUE(f->DialegEnganxar);
     tZ72StringGrid* g = f->DialegEnganxar->ReixaPegar;
     const int marca = g->ColCount() - 1;
+    // Shown, the preview carries the window's title and its columns' titles, the mark's last.
+    EXPECT_EQ(f->DialegEnganxar->windowTitle(), f->windowTitle());
+    EXPECT_FALSE(f->windowTitle().isEmpty());
+    EXPECT_EQ(g->ColTitles(marca), U("OK"));
+    EXPECT_FALSE(g->ColTitles(f->ColumnaSlot(kdcCodi)).isEmpty());
+    EXPECT_EQ(g->ColTitles(f->ColumnaSlot(kdcCodi)), f->Reixa->ColTitles(f->ColumnaSlot(kdcCodi)));
     EXPECT_EQ(g->Cells(marca, 0), U("S"));
     EXPECT_EQ(g->Cells(marca, 1), U("N"));
     EXPECT_EQ(f->Reixa->RowCount(), files);

@@ -778,25 +778,81 @@ TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
         SetTextSource(0, nullptr);
         Idioma().TancaLlibreria();
     });
-    FinestraProva* f = Obre(eVenda);
+    FinestraProva* f = Obre(eVenda, QSize(1024, 700));
     f->SeleccionaTipus(eAlbara);
-    // The VAT column's whole title, its hint, is the legal legend (the column shows what fits).
-    const QString iva = f->LPeuIVA->toolTip();
-    EXPECT_EQ(iva, U("IVA incluido en los importes según la normativa vigente"));
-    EXPECT_TRUE(iva.startsWith(f->LPeuIVA->text().remove(QChar(0x2026)))) << f->LPeuIVA->text().toStdString();
-    EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
+    const QString iva = U("IVA incluido en los importes según la normativa vigente");
+    const QString req = U("Operación sujeta a recargo de equivalencia");
+    // Each footer label's text as drawn, by its alignment.
+    auto text = [](QLabel* l) {
+        const int w = l->fontMetrics().horizontalAdvance(l->text());
+        const int x = l->alignment() & Qt::AlignLeft ? l->x() : l->geometry().right() + 1 - w;
+        return QRect(x, l->y(), w, l->height());
+    };
+    // From 800 pixels up no footer text overlaps another or leaves the footer; a title is its
+    // legend whole or the column's short caption, never a cut legend; the whole legend is the hint.
+    auto comprova = [&](const QString& legendaIva, const QString& legendaReq, const QString& ivaA1366,
+                        const QString& reqA1366) {
+        for (const int amplada : {800, 900, 1024, 1366}) {
+            SCOPED_TRACE(amplada);
+            f->resize(amplada, 700);
+            QApplication::processEvents();
+            if (amplada == 800 || amplada == 1366)
+                Foto(f, QStringLiteral("peu_%1_%2").arg(legendaReq.isEmpty() ? U("iva") : U("recarrec")).arg(amplada));
+            EXPECT_EQ(f->LPeuIVA->toolTip(), legendaIva);
+            EXPECT_EQ(f->LPeuREQ->toolTip(), legendaReq);
+            EXPECT_TRUE(f->LPeuIVA->text() == legendaIva || f->LPeuIVA->text() == U("IVA"))
+                << f->LPeuIVA->text().toStdString();
+            EXPECT_TRUE(f->LPeuREQ->text() == legendaReq || f->LPeuREQ->text() == U("R. EQUIVAL."))
+                << f->LPeuREQ->text().toStdString();
+            if (amplada == 1366) {
+                EXPECT_EQ(f->LPeuIVA->text(), ivaA1366);
+                EXPECT_EQ(f->LPeuREQ->text(), reqA1366);
+            }
+            QList<QLabel*> etiquetes;
+            for (QLabel* l : f->PeuReixa->findChildren<QLabel*>())
+                if (l->isVisibleTo(f->PeuReixa) && !l->text().isEmpty())
+                    etiquetes << l;
+            for (QLabel* l : etiquetes) {
+                EXPECT_GE(text(l).left(), 0) << l->objectName().toStdString();
+                EXPECT_LE(text(l).right(), f->PeuReixa->width()) << l->objectName().toStdString();
+                for (QLabel* m : etiquetes) {
+                    if (l != m) {
+                        EXPECT_FALSE(text(l).intersects(text(m)))
+                            << l->objectName().toStdString() << " " << m->objectName().toStdString();
+                    }
+                }
+            }
+        }
+        f->resize(1024, 700);
+        QApplication::processEvents();
+    };
+    // No party yet: the VAT legend, whole on a wide window (over the unused surcharge column).
+    comprova(iva, QString(), iva, QString());
+    EXPECT_TRUE(f->LPeuREQ->text().isEmpty());
+    // A party with surcharge, a discount and a line: the VAT column keeps to itself.
     f->Dto->setText(U("5"));
     f->Client->setFocus();
     f->Client->setText(U("9"));
     QTest::keyClick(f->Client, Qt::Key_Return);
-    EXPECT_EQ(f->LPeuREQ->toolTip(), U("Operación sujeta a recargo de equivalencia"));
-    EXPECT_EQ(f->LPeuIVA->toolTip(), iva);
     EXPECT_TRUE(f->LPeuDto->text().endsWith(U("5%"))) << f->LPeuDto->text().toStdString();
+    // Amounts as wide as a large document's in every column.
+    for (int i = 0; i < 3; ++i) {
+        for (QLabel* l : {f->Suma[size_t(i)], f->DtoPeu[size_t(i)], f->Base[size_t(i)], f->TotIva[size_t(i)],
+                          f->TotRe[size_t(i)]})
+            l->setText(U("12.345,67"));
+        f->Iva[size_t(i)]->setText(U("21,0%"));
+        f->Re[size_t(i)]->setText(U("5,2%"));
+    }
+    f->ImportTotal->setText(U("123.456,78"));
+    comprova(iva, req, U("IVA"), req);
     Foto(f, QStringLiteral("peu_recarrec"));
     f->Client->setText(U("10"));
     QTest::keyClick(f->Client, Qt::Key_Return);
+    // An exempt party: neither legend, nor their captions.
     EXPECT_TRUE(f->LPeuIVA->toolTip().isEmpty());
+    EXPECT_TRUE(f->LPeuIVA->text().isEmpty());
     EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
+    EXPECT_TRUE(f->LPeuREQ->text().isEmpty());
     // Clearing forgets the party: the plain titles again.
     f->PosaTotEnBlanc();
     EXPECT_EQ(f->LPeuIVA->toolTip(), iva);

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,12 +305,23 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
 {
     Obre();
     Document();
-    QStringList marques;
+    QStringList marques, titols;
+    QString titolFinestra;
     bool accepta = false;
     Eines()->OnMostraDialegEnganxar = [&](TZ72SgridPegarF* d) {
         tZ72StringGrid* g = d->ReixaPegar;
         for (int r = 0; r < g->RowCount(); ++r)
             marques << g->Cells(g->ColCount() - 1, r);
+        // The titles as the shown dialog has them, after its layout.
+        d->show();
+        QApplication::processEvents();
+        titolFinestra = d->windowTitle();
+        if (const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS"); !dir.isEmpty())
+            d->grab().save(QDir(dir).filePath(QStringLiteral("FAIC_pegar.png")));
+        titols.clear();
+        for (int c = 0; c < g->ColCount(); ++c)
+            titols << g->ColTitles(c);
+        d->hide();
         return accepta;
     };
     const QByteArray otmf = [] {
@@ -328,6 +340,17 @@ TEST_P(EinesConsums, UnknownArticlesAndOtherYearsAreMarkedNAndLeftOut)
     // Cancelled: nothing pasted, the clipboard as it was.
     EXPECT_EQ(Eines()->EnganxaLinies(), 0);
     EXPECT_EQ(marques, (QStringList{U("S"), U("N"), U("N")}));
+    // The preview carries the window's title, and its columns the window's titles and the mark's.
+    EXPECT_EQ(titolFinestra, f->windowTitle());
+    EXPECT_FALSE(titolFinestra.isEmpty());
+    ASSERT_FALSE(titols.isEmpty());
+    EXPECT_EQ(titols.takeLast(), U("OK"));
+    QStringList titolsFinestra;
+    for (int c = 0; c < titols.size(); ++c)
+        titolsFinestra << (f->Reixa->horizontalHeaderItem(c) ? f->Reixa->horizontalHeaderItem(c)->text() : QString());
+    EXPECT_EQ(titols, titolsFinestra);
+    EXPECT_TRUE(titols.contains(f->Reixa->horizontalHeaderItem(f->Col(fiCodi))->text()));
+    EXPECT_FALSE(f->Reixa->horizontalHeaderItem(f->Col(fiCodi))->text().isEmpty());
     EXPECT_EQ(f->Reixa->rowCount(), 1);
     EXPECT_TRUE(Eines()->PotEnganxar());
     accepta = true;

@@ -155,6 +155,31 @@ TEST(StringGrid, TitlesAndVisibilityComeFromColumnProperties)
     EXPECT_FALSE(f.grid->Site()->isColumnHidden(2));
 }
 
+// A title set on the column holds through every later layout (a resize lays the columns out
+// again) while the column properties give none; a title of the properties is the one shown.
+TEST(StringGrid, TitlesSetOnAColumnHoldThroughResizesUnlessThePropertiesNameOne)
+{
+    FormulariReixa f(3, 1);
+    f.columnes[0] = [](tZ72GridPropietatsCelda& p) { p.TitolText = QStringLiteral("Codi"); };
+    f.grid->SetColTitles(0, QStringLiteral("Posat"));
+    f.grid->SetColTitles(1, QStringLiteral("Quantitat"));
+    f.grid->SetColTitles(2, QStringLiteral("OK"));
+    f.grid->SetColTitles(2, QString());
+    for (const int amplada : {0, 500, 320}) {
+        SCOPED_TRACE(amplada);
+        if (amplada) {
+            f.form.resize(amplada, 300);
+            QCoreApplication::processEvents();
+        } else {
+            f.grid->AplicaColWidthsiTitols();
+        }
+        EXPECT_EQ(f.grid->ColTitles(0), QStringLiteral("Codi"));
+        EXPECT_EQ(f.grid->ColTitles(1), QStringLiteral("Quantitat"));
+        EXPECT_TRUE(f.grid->ColTitles(2).isEmpty());
+    }
+    EXPECT_TRUE(f.grid->Site()->horizontalHeader()->isVisibleTo(f.grid));
+}
+
 TEST(StringGrid, SelectionIsEmptyInCellModeAndFollowsRowMode)
 {
     FormulariReixa f(2, 4);

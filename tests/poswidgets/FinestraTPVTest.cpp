@@ -439,6 +439,129 @@ TEST_P(FinestraTPV, TheFootersVatColumnIsTitledWithItsShortCaption)
     EXPECT_EQ(f->PeuReixa->findChild<QLabel*>(QStringLiteral("LPeuTotal"))->text(), QStringLiteral("TOTAL"));
 }
 
+// The footer shows a band's rate as the company's VAT types give it ("10,0%"), never the quotient
+// of its rounded amounts: a wine of 1,35 carries 0,12 of VAT over a base of 1,23 (9,76 %) and its
+// rate still says 10,0%. The tall footer has a row per band; the small one holds the document's
+// totals, with the rate when one band makes them. One case per band, each on its own and all
+// three together.
+TEST_P(FinestraTPV, TheFooterShowsEachBandsRateFromTheVatTypes)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    // Table 5 takes the second prices.
+    Executa("UPDATE KDART SET A_P_VENTA2=10 WHERE A_CODIGO='A1'");
+    Executa("UPDATE KDART SET A_P_VENTA1=1.35, A_P_VENTA2=1.35, A_DTO_PV2=NULL WHERE A_CODIGO='A2'");
+    Executa("UPDATE KDART SET A_P_VENTA1=0.35, A_P_VENTA2=0.35, A_DTO_PV2=NULL WHERE A_CODIGO='A3'");
+    const QString coma = QString(DonaSeparadorDecimal());
+    const QString r21 = "21" + coma + "0%", r10 = "10" + coma + "0%", r4 = "4" + coma + "0%";
+    const struct Cas {
+        const char* nom;
+        QStringList codis;
+        QStringList taxes;  // tall footer, rows C, B, A
+        QString taxaPetit;  // small footer
+    } casos[] = {
+        {"21 %", {"A1"}, {r21, "", ""}, r21},
+        {"10 %", {"A2"}, {r10, "", ""}, r10},
+        {"4 %", {"A3"}, {r4, "", ""}, r4},
+        {"every band", {"A3", "A1", "A2"}, {r21, r10, r4}, ""},
+    };
+    bool algunQuocientDiferent = false;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Obre(QSize(1024, 768));
+        ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+        ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+        f->PersonesEnter();
+        for (int r = 0; r < c.codis.size(); ++r)
+            ASSERT_TRUE(f->EscriuCella(0, r, c.codis[r]));
+        Processa();
+        // Small: the totals, whatever the bands.
+        const Money total = TextAMoneda(f->TextPeu(QStringLiteral("ImportTotal")));
+        EXPECT_EQ(TextAMoneda(f->TextPeu(QStringLiteral("BaseC"))) + TextAMoneda(f->TextPeu(QStringLiteral("TotIvaC"))),
+                  total);
+        EXPECT_EQ(TextAMoneda(f->TextPeu(QStringLiteral("SumaC"))), total);
+        EXPECT_EQ(f->TextPeu(QStringLiteral("IvaC")), c.taxaPetit);
+        if (c.codis.size() == 3)
+            Captura(f, QStringLiteral("tpv-footer-small"));
+        f->EstilPeu(epPeuGran);
+        Processa();
+        const char* files[] = {"C", "B", "A"};
+        Money bases;
+        for (int i = 0; i < 3; ++i) {
+            const QString fila = QString::fromLatin1(files[i]);
+            EXPECT_EQ(f->TextPeu(QStringLiteral("Iva") + fila), c.taxes[i]) << files[i];
+            const Money base = TextAMoneda(f->TextPeu(QStringLiteral("Base") + fila));
+            const Money iva = TextAMoneda(f->TextPeu(QStringLiteral("TotIva") + fila));
+            bases += base + iva;
+            if (!base.isZero() &&
+                !c.taxes[i].startsWith(MonedaAText(ArrodoneixA2Decimals(DivideixMoneda(iva * 100, base))) + coma))
+                algunQuocientDiferent = true;
+            // No surcharge on this table: its rate stays blank.
+            EXPECT_TRUE(f->TextPeu(QStringLiteral("Re") + fila).isEmpty()) << files[i];
+        }
+        EXPECT_EQ(bases, total);
+        if (c.codis.size() == 3)
+            for (const QSize mida : {QSize(800, 600), QSize(1024, 768), QSize(1366, 768)}) {
+                f->setMinimumSize(f->minimumSize().boundedTo(mida));
+                f->resize(mida);
+                Processa();
+                Captura(f, QStringLiteral("tpv-footer-rates-%1x%2").arg(mida.width()).arg(mida.height()));
+            }
+        f->PosaTotEnBlanc();
+        delete f;
+        f = nullptr;
+        Executa("DELETE FROM KDTPL");
+        Executa("DELETE FROM KDTPV");
+    }
+    // The cases reach the fault: some band's rounded amounts do not give its rate.
+    EXPECT_TRUE(algunQuocientDiferent);
+}
+
+// From 800 pixels up every footer caption and amount keeps inside the footer and left of the
+// total's caption and amount; none of them overlaps another.
+TEST_P(FinestraTPV, TheFooterLaysOutWithoutOverlapFrom800PixelsUp)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre(QSize(1024, 768));
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A2")));
+    ASSERT_TRUE(f->EscriuCella(0, 2, QStringLiteral("A3")));
+    for (const auto& [amplada, estil] : {std::pair{800, epPeuNormal}, {900, epPeuNormal}, {1024, epPeuNormal},
+                                         {1366, epPeuNormal}, {800, epPeuGran}, {1366, epPeuGran}}) {
+        SCOPED_TRACE(amplada);
+        SCOPED_TRACE(int(estil));
+        f->EstilPeu(estil);
+        // On a smaller screen the main window bounds the window's minimum to the screen.
+        f->setMinimumWidth(std::min(f->minimumWidth(), amplada));
+        f->resize(amplada, 700);
+        Processa();
+        QWidget* peu = f->PeuReixa;
+        ASSERT_EQ(f->width(), amplada);
+        // Each label's text as drawn: right-aligned in its box.
+        auto text = [](QLabel* l) {
+            const int w = l->fontMetrics().horizontalAdvance(l->text());
+            return QRect(l->geometry().right() + 1 - w, l->y(), w, l->height());
+        };
+        QList<QLabel*> etiquetes;
+        for (QLabel* l : peu->findChildren<QLabel*>())
+            if (l->isVisibleTo(peu) && !l->text().isEmpty())
+                etiquetes << l;
+        ASSERT_GE(etiquetes.size(), 8);
+        for (QLabel* l : etiquetes) {
+            EXPECT_GE(text(l).left(), 0) << l->objectName().toStdString();
+            EXPECT_LE(text(l).right(), peu->width()) << l->objectName().toStdString();
+            for (QLabel* m : etiquetes) {
+                if (l != m) {
+                    EXPECT_FALSE(text(l).intersects(text(m)))
+                        << l->objectName().toStdString() << " " << m->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
 // Drawing the lines reads nothing from the database: with the company's connection gone the grid
 // still paints (a lost connection never raises its dialog from inside a paint, nor leaves a grid
 // half drawn). Whether a line's description may be typed (its article has none of its own) is read

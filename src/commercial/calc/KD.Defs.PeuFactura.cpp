@@ -38,6 +38,32 @@ QString FormataPercentatgeUnDecimal(Money parValor, bool parDecimalFix)
     return text;
 }
 
+QString FormataTaxaPeu(Money parTaxa)
+{
+    return FormataPercentatgeUnDecimal(parTaxa, true) + u'%';
+}
+
+void EstrenySeparadorsPeu(int* parSeparadors, const int* parMinims, int parNombre, int parLimit)
+{
+    if (parNombre < 2 || parSeparadors[parNombre - 1] <= parLimit)
+        return;
+    qint64 marge = 0;  // the room the columns may give up
+    for (int i = 1; i < parNombre; ++i)
+        marge += qMax(0, parSeparadors[i] - parSeparadors[i - 1] - parMinims[i]);
+    const qint64 cal = qMin<qint64>(marge, parSeparadors[parNombre - 1] - parLimit);
+    if (cal <= 0)
+        return;
+    // Cumulative shares, so that the rounding never adds up to more or less than what is taken.
+    qint64 margeFins = 0;
+    int anteriorOriginal = parSeparadors[0];
+    for (int i = 1; i < parNombre; ++i) {
+        const int original = parSeparadors[i];
+        margeFins += qMax(0, original - anteriorOriginal - parMinims[i]);
+        anteriorOriginal = original;
+        parSeparadors[i] = original - int((margeFins * cal + marge / 2) / marge);
+    }
+}
+
 void DonaBasesFacturaPerSerie(const tKDFila& parFactura, tAcumulats& parAcumulats, tKDPercentatgesIVA& parIvas,
                               const tKDIvasEnUs& parIvasEnUs)
 {

@@ -28,3 +28,11 @@ void FormataPercentatge(bool parIdiomaPropi, int parIdioma, QString& parText, Mo
 
 // A percentage as "#0.#" and as "#0.0" (with the program's decimal separator).
 QString FormataPercentatgeUnDecimal(Money parValor, bool parDecimalFix);
+// A VAT or surcharge rate as the footers of the sale windows show it: "#0.0%" ("10,0%").
+QString FormataTaxaPeu(Money parTaxa);
+
+// The footers' column separators (x positions, left to right) drawn closer when the last one
+// lies right of parLimit: the first stays, and the columns after it (column i ends at separator
+// i) give up the room beyond their least widths parMinims[i] in proportion to it, as much as the
+// limit asks and no more than that room (parMinims[0] is not read).
+void EstrenySeparadorsPeu(int* parSeparadors, const int* parMinims, int parNombre, int parLimit);

@@ -530,6 +530,7 @@ void tZ72StringGrid::SetColTitles(int ACol, const QString& valor)
     if (ACol < 0 || ACol >= fColumnes.size())
         return;
     fColumnes[ACol].titol = valor;
+    fColumnes[ACol].titolPropi = valor;
     fSite->horizontalHeader()->viewport()->update();
 }
 
@@ -673,7 +674,9 @@ void tZ72StringGrid::AplicaColWidthsiTitols()
         if (!p.Visible)
             continue;
         fColumnes[c].ordenable = p.Ordenable == tZ72Co_Si || p.Ordenable == tZ72Co_Especial;
-        fColumnes[c].titol = p.TitolNumIdioma > 0 ? Idioma().LlegeixSenseHint(p.TitolNumIdioma) : p.TitolText;
+        fColumnes[c].titol = p.TitolNumIdioma > 0 ? Idioma().LlegeixSenseHint(p.TitolNumIdioma)
+                             : !p.TitolText.isEmpty() ? p.TitolText
+                                                      : fColumnes[c].titolPropi;
         if (p.AmpladaAutomatica) {
             automatica = c;
         } else {

@@ -116,6 +116,8 @@ public:
     int ColCount() const;
     void SetColCount(int valor);
     QString ColTitles(int ACol) const;
+    // A column's own title: it stays through AplicaColWidthsiTitols (and so through resizes)
+    // unless the cell properties give the column a title of their own.
     void SetColTitles(int ACol, const QString& valor);
     int ColWidths(int ACol) const;
     void SetColWidths(int ACol, int valor);
@@ -222,6 +224,7 @@ private:
 
     struct Columna {
         QString titol;
+        QString titolPropi;  // set by SetColTitles: shown while the cell properties name no title
         bool visible = true;
         bool ordenable = false;
         int ordre = 0;  // 0 none, 1 ascending, 2 descending

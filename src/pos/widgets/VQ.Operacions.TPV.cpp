@@ -4,6 +4,7 @@
 #include "VQ.Operacions.TPC.Descompte.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.PeuFactura.h"
 #include "VQ.Operacions.TPC.Elaboracio.h"
 #include "VQ.Operacions.TPDFF.h"
 #include "VQ.Operacions.TPV.Portapapers.h"
@@ -605,9 +606,21 @@ void TVQTPV::ColocaControls()
     LObservacions->setGeometry(13, baix - 20, (w - 26) / 2, 18);
     LObservacionsArticle->setGeometry(w / 2, baix - 20, w / 2 - 13, 18);
     // Footer columns, right edges.
-    const int s0 = Reixa->ColWidths(0) + 2, s1 = s0 + 120, s2 = s1 + 120, s3 = s2 + 140, s4 = s3 + 155,
-              s5 = s4 + 155;
     const int pw = PeuReixa->width();
+    // On a narrow window the columns draw closer, so that the last one ends left of the total
+    // with room for its amount.
+    int s[] = {Reixa->ColWidths(0) + 2, 0, 0, 0, 0, 0};
+    for (size_t i = 1; i < std::size(s); ++i)
+        s[i] = s[i - 1] + (i <= 2 ? 120 : i == 3 ? 140 : 155);
+    // Least widths: none for the empty column after the sums, an amount in each other one, the
+    // base's title over its amounts, the rates left of the VAT and surcharge amounts.
+    const int import = PeuReixa->fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")) + 12;
+    const QLabel* titolBase = fPeu->Etiquetes.value(QStringLiteral("LPEUBIMPO"));
+    const int minims[] = {0, 0, import,
+                          std::max(import, titolBase ? titolBase->fontMetrics().horizontalAdvance(titolBase->text()) + 12 : 0),
+                          43 + import, 43 + import};
+    EstrenySeparadorsPeu(s, minims, int(std::size(s)), pw - 10 - 120);
+    const int s0 = s[0], s2 = s[2], s3 = s[3], s4 = s[4], s5 = s[5];
     const int vores[] = {s0, s2, s3, s4, s5};
     for (size_t i = 0; i < fSeparadorsPeu.size(); ++i)
         if (fSeparadorsPeu[i])
@@ -631,9 +644,9 @@ void TVQTPV::ColocaControls()
         posa(QStringLiteral("Suma") + f, s0 - 6, y);
         posa(QStringLiteral("Dto") + f, s2 - 6, y);
         posa(QStringLiteral("Base") + f, s3 - 6, y);
-        posa(QStringLiteral("Iva") + f, s3 + 43, y, 40);
+        posa(QStringLiteral("Iva") + f, s3 + 43, y, 50);
         posa(QStringLiteral("TotIva") + f, s4 - 6, y);
-        posa(QStringLiteral("Re") + f, s4 + 43, y, 40);
+        posa(QStringLiteral("Re") + f, s4 + 43, y, 50);
         posa(QStringLiteral("TotRe") + f, s5 - 6, y);
     }
     if (QLabel* t = fPeu->Etiquetes.value(QStringLiteral("IMPORTTOTAL")))
@@ -924,30 +937,43 @@ bool TVQTPV::EscriuCella(int parCol, int parFila, const QString& parText)
 
 void TVQTPV::MostraTotalsPerIva(tAcumulats& a, const tKDPercentatgesIVA& parIvas, bool parGran)
 {
-    Q_UNUSED(parGran);
     // Bands used, in order, onto rows C, B, A.
     QList<int> bandes;
     for (int b = 0; b < 5; ++b)
         if (!a.DesglosatIva[size_t(b)].Suma.isZero() || !a.DesglosatIva[size_t(b)].Base.isZero())
             bandes.append(b);
     const char* files[] = {"C", "B", "A"};
-    for (int i = 0; i < 3; ++i) {
-        const QString f = QString::fromLatin1(files[i]);
-        if (i < bandes.size()) {
+    for (const char* f : files)
+        for (const char* n : {"Suma", "Dto", "Base", "Iva", "TotIva", "Re", "TotRe"})
+            fPeu->PosaText(QString::fromLatin1(n) + QString::fromLatin1(f), QString());
+    // The band's own rates, as the company's VAT types give them (a quotient of the rounded
+    // amounts is no rate: 4,36 over 43,64 is 9,99 for a 10 % band).
+    auto taxes = [&](const QString& f, int banda, Money iva, Money recarrec) {
+        fPeu->PosaText(QStringLiteral("Iva") + f, iva.isZero() ? QString() : FormataTaxaPeu(DonaIvaDeTaula(banda, parIvas)));
+        fPeu->PosaText(QStringLiteral("Re") + f,
+                       recarrec.isZero() ? QString() : FormataTaxaPeu(DonaRecarrecDeTaula(banda, parIvas)));
+    };
+    if (!parGran) {
+        // The small footer's one row holds the document's totals; a rate only when one band
+        // makes them.
+        const QString f = QStringLiteral("C");
+        fPeu->PosaText(QStringLiteral("Suma") + f, FormataImport(false, a.Suma));
+        fPeu->PosaText(QStringLiteral("Dto") + f, FormataImport(false, a.TotDto + a.TotPP));
+        fPeu->PosaText(QStringLiteral("Base") + f, FormataImport(false, a.Base));
+        fPeu->PosaText(QStringLiteral("TotIva") + f, FormataImport(false, a.ImpIva));
+        fPeu->PosaText(QStringLiteral("TotRe") + f, FormataImport(false, a.ImpRec));
+        if (bandes.size() == 1)
+            taxes(f, bandes[0], a.ImpIva, a.ImpRec);
+    } else {
+        for (int i = 0; i < 3 && i < bandes.size(); ++i) {
+            const QString f = QString::fromLatin1(files[i]);
             const tAcumulatIva& v = a.DesglosatIva[size_t(bandes[i])];
             fPeu->PosaText(QStringLiteral("Suma") + f, FormataImport(false, v.Suma));
             fPeu->PosaText(QStringLiteral("Dto") + f, FormataImport(false, v.TotDto + v.TotPP));
             fPeu->PosaText(QStringLiteral("Base") + f, FormataImport(false, v.Base));
-            // The band's rate as its VAT over its base shows it.
-            Q_UNUSED(parIvas);
-            const Money taxa = v.Base.isZero() ? Money()
-                                               : ArrodoneixA2Decimals(DivideixMoneda(v.ImpIva * 100, v.Base));
-            fPeu->PosaText(QStringLiteral("Iva") + f, MonedaAText(taxa));
             fPeu->PosaText(QStringLiteral("TotIva") + f, FormataImport(false, v.ImpIva));
             fPeu->PosaText(QStringLiteral("TotRe") + f, FormataImport(false, v.ImpRec));
-        } else {
-            for (const char* n : {"Suma", "Dto", "Base", "Iva", "TotIva", "Re", "TotRe"})
-                fPeu->PosaText(QString::fromLatin1(n) + f, QString());
+            taxes(f, bandes[i], v.ImpIva, v.ImpRec);
         }
     }
     fPeu->PosaText(QStringLiteral("ImportTotal"), FormataImport(false, a.Total));

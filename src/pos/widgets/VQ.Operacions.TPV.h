@@ -100,6 +100,8 @@ public:
     // --- Commands ---
     void PosaPosicio(tTPVPosicio parPosicio);
     void ClickBoto2Lin(int parBoto);  // 0..4 for A..E
+    // The footer's layout: one row of totals, or a row per VAT band (the bar's button switches).
+    void EstilPeu(tVQTPC_EstilPeu parEstil);
     void BotoFINClick();
     void BotoINTClick();
     void BotoINIClick();
@@ -156,7 +158,6 @@ private:
     void ColocaControls();
     // Ties the grid's quantity editor to the automatic scale reading.
     void ConnectaLecturaBascula();
-    void EstilPeu(tVQTPC_EstilPeu parEstil);
     void ConnectaBotons();
     void ReixaObtePropietatsCelda(int parCol, int parRow, struct tZ72GridPropietatsCelda& p);
     bool ReixaValidaCell(int parCol, int parRow, QString& parText, bool parMissatges);

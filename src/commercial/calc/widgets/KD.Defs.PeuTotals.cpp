@@ -13,7 +13,7 @@ const char* const kNoms[] = {"SumaA", "SumaB", "SumaC", "DtoA", "DtoB", "DtoC", 
                              "ReB", "ReC", "TotReA", "TotReB", "TotReC", "ImportTotal"};
 
 Money Abs(Money m) { return m < Money() ? -m : m; }
-QString Pct(Money m) { return FormataPercentatgeUnDecimal(m, true) + u'%'; }
+QString Pct(Money m) { return FormataTaxaPeu(m); }
 
 struct Peu {
     QHash<QString, tZ72Label*> l;

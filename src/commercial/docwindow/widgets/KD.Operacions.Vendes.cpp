@@ -6,6 +6,7 @@
 #include "KD.Operacions.Vendes.Capcalera.h"
 
 #include "KD.Defs.Funcions.Risc.h"
+#include "KD.Defs.PeuFactura.h"
 #include "KD.Informes.Vendes.h"
 #include "KD.Defs.Rebuts.h"
 #include "KD.Defs.ReixaLiniesGrid.h"
@@ -96,7 +97,9 @@ QString TextDefecte(int id)
     case 39604: return QStringLiteral("Importe cobrado");
     case 39580: return QStringLiteral("SUMAS");
     case 39582: return QStringLiteral("Bases imponibles");
+    case 39037:
     case 39583: return QStringLiteral("IVA");
+    case 39038: return QStringLiteral("R. EQUIVAL.");
     case 39585: return QStringLiteral("TOTAL");
     case 39589: return QStringLiteral("COMISIONES");
     case 39590: return QStringLiteral("BENEFICIO");
@@ -1025,12 +1028,23 @@ void TKDVECL::ColocaPeu()
     const int scroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int codi =
         ConfCol.Posicio[kdcCodi] >= 0 ? Reixa->ObtePropietatsCelda(ConfCol.Posicio[kdcCodi], 0).CalculaWidth() : 110;
-    const std::array<int, 7> s = kdvecl::SeparadorsPeu(codi, scroll);
+    std::array<int, 7> s = kdvecl::SeparadorsPeu(codi, scroll);
+    const int wp = PeuReixa->width();
+    // The total's caption and amount keep to the right edge; on a narrow window the columns draw
+    // closer, so that the last one ends left of them with room for the amount.
+    const int xTotal = s[6] + wp - 140 - 6;
+    // Least widths: none for the empty column after the sums, an amount in each other one, the
+    // discount's and the base's titles over their amounts, the rates left of the VAT and
+    // surcharge amounts.
+    const int import = PeuReixa->fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")) + 12;
+    const auto ampleTitol = [](const QLabel* l) { return l->fontMetrics().horizontalAdvance(l->text()) + 13; };
+    const int minims[] = {0,           0,           qMax(import, ampleTitol(LPeuDto)), qMax(import, ampleTitol(LPeuBImpo)),
+                          43 + import, 43 + import};
+    EstrenySeparadorsPeu(s.data(), minims, 6, xTotal + 140 - 110);
     QStringList seps;
     for (int v : s)
         seps << QString::number(v);
     PeuReixa->SetSeparadors(seps);
-    const int wp = PeuReixa->width();
     auto dreta = [](QLabel* l, int sep, int top, int amplada = 110) {
         amplada = qMax(amplada, l->fontMetrics().horizontalAdvance(l->text()) + 4);
         l->setGeometry(sep - amplada - 6, top, amplada, 16);
@@ -1041,13 +1055,39 @@ void TKDVECL::ColocaPeu()
     dreta(LPeuSumes, s[0], titol, qMax(40, s[0] - 10));
     dreta(LPeuDto, s[2] - 7, titol);
     dreta(LPeuBImpo, s[3], titol);
-    // The VAT and surcharge legends keep to their columns; the whole text is the hint.
-    for (const auto& [l, esquerra, dretaSep] : {std::tuple{LPeuIVA, s[3], s[4]}, std::tuple{LPeuREQ, s[4], s[5]}}) {
-        const int amplada = qMax(20, dretaSep - esquerra - 12);
-        const QString complet = l->property("TextComplet").toString();
-        l->setToolTip(complet);
-        l->setText(l->fontMetrics().elidedText(complet, Qt::ElideRight, amplada));
-        l->setGeometry(dretaSep - amplada - 6, titol, amplada, 16);
+    LPeuTotal->setGeometry(xTotal, titol, 140, 16);
+    // The VAT and surcharge columns are titled with the party's legends, the ones the document
+    // prints: a whole legend where the title row has room for it (over the columns to its right
+    // while they are unused, up to the total's caption), else the column's short caption. The
+    // whole legend is the hint.
+    const int finsTotal =
+        LPeuTotal->geometry().right() + 1 - LPeuTotal->fontMetrics().horizontalAdvance(LPeuTotal->text()) - 8;
+    const bool ambRecarrec = !LPeuREQ->property("TextComplet").toString().isEmpty();
+    const struct {
+        QLabel* l;
+        int esquerra, dretaSep, fi, curt;
+    } titols[] = {{LPeuIVA, s[3], s[4], ambRecarrec ? s[4] - 6 : finsTotal, 39037},
+                  {LPeuREQ, s[4], s[5], finsTotal, 39038}};
+    QPalette banda = PeuReixa->palette();
+    banda.setColor(QPalette::Window, QColorDeTColor(DonaColorClar(PeuReixa->Color())));
+    for (const auto& t : titols) {
+        const QString complet = t.l->property("TextComplet").toString();
+        t.l->setToolTip(complet);
+        const int x = t.esquerra + 6;
+        const int ample = t.l->fontMetrics().horizontalAdvance(complet) + 4;
+        const bool sencer = !complet.isEmpty() && x + ample <= t.fi;
+        if (sencer) {
+            t.l->setText(complet);
+            t.l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            t.l->setGeometry(x, titol, ample, 16);
+        } else {
+            t.l->setText(complet.isEmpty() ? QString() : TextId(t.curt));
+            t.l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            dreta(t.l, t.dretaSep, titol, qMax(20, t.dretaSep - t.esquerra - 12));
+        }
+        // A legend over the next column hides the separator line behind it: one title over both.
+        t.l->setAutoFillBackground(sencer && t.l->geometry().right() >= t.dretaSep - 2);
+        t.l->setPalette(banda);
     }
     for (int i = 0; i < 3; ++i) {
         const int y = files[i];
@@ -1063,8 +1103,6 @@ void TKDVECL::ColocaPeu()
                           Re[size_t(i)], TotRe[size_t(i)]})
             l->setVisible(visible);
     }
-    const int xTotal = s[6] + wp - 140 - 6;
-    LPeuTotal->setGeometry(xTotal, titol, 140, 16);
     ImportTotal->setGeometry(xTotal, MostraPeuGran ? files[2] : files[0], 140, 18);
     // Under the footer.
     const int yb = topPeu + alcadaPeu + 5;

@@ -982,6 +982,8 @@ void TKDOTMF::EnganxaLinies()
         const int columnes = conf.ColumnesTotals;
         g->SetColCount(columnes + 1);
         g->SetRowCount(int(files.size()));
+        for (int c = 0; c < columnes; ++c)
+            g->SetColTitles(c, GridLIN->horizontalHeaderItem(c) ? GridLIN->horizontalHeaderItem(c)->text() : QString());
         for (int r = 0; r < files.size(); ++r) {
             for (int c = 0; c < columnes; ++c) {
                 const int k = conf.TipusDeColumna(c);
