@@ -189,8 +189,7 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
     };
     for (const Cas& c : casos) {
         SCOPED_TRACE(c.nom);
-        // Archive names carry the second.
-        QThread::msleep(1100);
+        EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
         QString errors;
         EXPECT_EQ(Executa(c.switches, &errors), c.codi) << errors.toStdString();
         const QStringList ara = Arxius(carpeta);
@@ -243,7 +242,7 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.nom);
-            QThread::msleep(1100);
+            EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
             const QStringList abans = Arxius(carpeta);
             QString errors;
             QByteArray linia;
@@ -294,7 +293,7 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
 
     // A user at work in that company and year: code 6 and no archive.
     MarcaTreballant(true);
-    QThread::msleep(1100);
+    EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
     EXPECT_EQ(Executa({QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/BORRAR_COPIA:S")}), 6);
     EXPECT_EQ(Arxius(carpeta), arxius);
     MarcaTreballant(false);

@@ -16,10 +16,19 @@
 #include "Z72.Finestres.Main.h"
 #include "Z72.LlistesDef.AvisImpressores.h"
 #include "Z72.LlistesDef.h"
+#include "Z72.Util.Paths.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,7 +70,7 @@ QStringList TakeLog()
     return std::exchange(gLog, {});
 }
 
-void AnswerFirstStart(ScriptedUser& user, const QString& password)
+void AnswerFreshFirstStart(ScriptedUser& user, const QString& password)
 {
     user.Expect(QStringLiteral("Z72ClauNovaF"), [password](QWidget* w) {
         ScriptedUser::Type(w, QStringLiteral("EClau"), password);
@@ -71,6 +80,18 @@ void AnswerFirstStart(ScriptedUser& user, const QString& password)
     user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
         ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
         ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+}
+
+void AnswerFirstStart(ScriptedUser& user, const QString& password)
+{
+    Journey* journey = Journey::Current();
+    if (password != kSeedPassword || journey == nullptr || !journey->SeedInstallRoot())
+        return AnswerFreshFirstStart(user, password);
+    user.Expect(QStringLiteral("Z72IDUSF"), [password](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("X"));
+        ScriptedUser::Type(w, QStringLiteral("EClave"), password);
+        ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
     });
 }
 
@@ -113,14 +134,17 @@ QString Journey::Pictures()
         .arg(starts + 1);
 }
 
-int Journey::Start(ScriptedUser& user, const QStringList& extra, int limitMs)
+namespace {
+
+// Runs the program on the install root with the extra arguments until it ends (the user's script
+// closes it, or the watchdog after limitMs, which then sets watchdog); its exit code.
+int RunProgram(const QString& root, const QStringList& extra, int limitMs, bool& watchdog)
 {
-    ++starts;
     TakeLog();
     // A journey that hangs ends here with a failure instead of stopping the run.
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [this] {
+    QObject::connect(&limit, &QTimer::timeout, [&watchdog] {
         watchdog = true;
         for (int i = 0; i < 20; ++i) {
             QWidget* modal = QApplication::activeModalWidget();
@@ -153,10 +177,212 @@ int Journey::Start(ScriptedUser& user, const QStringList& extra, int limitMs)
             OnAvisSenseImpressores = nullptr;
     });
     tZ72GLOBInstancia glob;
-    QStringList arguments{QStringLiteral("--home"), root.path()};
+    QStringList arguments{QStringLiteral("--home"), root};
     arguments += extra;
     const int r = ExecutaPrograma(*static_cast<tZ72Aplicacio*>(qApp), *glob, arguments);
     limit.stop();
+    return r;
+}
+
+Journey* gCurrent = nullptr;
+
+// Written last into a finished template folder.
+const QString kFinished = QStringLiteral(".complete");
+
+QString TemplatesFolder()
+{
+    const QString env = qEnvironmentVariable("QUORVA_TEST_TEMPLATES");
+    return env.isEmpty() ? QStringLiteral(QUORVA_JOURNEY_TEMPLATES) : env;
+}
+
+// What a template is made for: this test executable as it was built (the program is linked into
+// it), the screen, and the day (the first start creates the company of today's year).
+QString SeedTemplateFolder()
+{
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QByteArray key = exe.canonicalFilePath().toUtf8() + '|'
+                           + QByteArray::number(exe.lastModified().toMSecsSinceEpoch()) + '|'
+                           + QByteArray::number(exe.size()) + '|' + ScreenName().toUtf8() + '|'
+                           + QDate::currentDate().toString(Qt::ISODate).toUtf8();
+    return TemplatesFolder() + QStringLiteral("/journey-") + ScreenName() + u'-'
+           + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+bool CopyTree(const QString& from, const QString& to, QString& error)
+{
+    const QDir origin(from);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = origin.relativeFilePath(path);
+        if (relative == kFinished)
+            continue;
+        const QString target = to + u'/' + relative;
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target)) {
+                error = QStringLiteral("cannot make ") + target;
+                return false;
+            }
+        } else if (!QFile::copy(path, target)) {
+            error = QStringLiteral("cannot copy ") + path + QStringLiteral(" to ") + target;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first start on the empty folder, answered as a journey answers it, and the program left at
+// once; the placement of the main window it stores on leaving is taken out again, so that a
+// journey's first window opens as on a first start.
+bool FirstStartInto(const QString& folder, QString& error)
+{
+    QTemporaryDir pictures;
+    ScriptedUser user(pictures.path());
+    AnswerFreshFirstStart(user, kSeedPassword);
+    QString common;
+    user.AtMainWindow([&common](TZ72MainF& main) {
+        common = GLOB().ThreadPrincipal->ConnexioComu().Param(QStringLiteral("Database"));
+        WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 10000);
+        // The owner types the company's tax id and address before the first invoice, which is
+        // refused without them.
+        IdentitatFiscalEmpresa();
+        main.close();
+    });
+    const QString previous = InstallRoot();
+    SetInstallRoot(folder);
+    bool watchdog = false;
+    const int r = RunProgram(folder, {}, 120000, watchdog);
+    SetInstallRoot(previous);
+    TakeLog();
+    if (r != 0 || watchdog || !user.ScriptDone() || !user.Unexpected.isEmpty() || !user.Messages.isEmpty()
+        || common.isEmpty()) {
+        error = QStringLiteral("the first start did not end cleanly (exit %1): %2").arg(r).arg(
+            (user.Unexpected + user.Messages).join(QStringLiteral("; ")));
+        return false;
+    }
+    dal::Connection c;
+    c.Params() = {QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + common,
+                  QStringLiteral("User_Name=SYSDBA"), QStringLiteral("Password=masterkey")};
+    if (!c.Open() || !c.ExecSQL(QStringLiteral("DELETE FROM CONFIG WHERE C_IDENT = :I"),
+                                {{QStringLiteral("I"), QStringLiteral("Z72MAINFORM")}})
+        || !c.Commit()) {
+        error = QStringLiteral("the main window's placement stays: ") + c.LastError().toString();
+        return false;
+    }
+    c.Close();
+    return true;
+}
+
+}  // namespace
+
+const QString kSeedPassword = QStringLiteral("secreto1");
+
+bool IdentitatFiscalEmpresa()
+{
+    const bool fet = Executa(QStringLiteral("UPDATE KDINI SET I_NIF_IMP = :N, I_NIF = :N, I_DOM_IMP = :D, I_DOMICIL = :D, "
+                                  "I_LOCALID = :L"),
+                   {{QStringLiteral("N"), QStringLiteral("B87654323")},
+                    {QStringLiteral("D"), QStringLiteral("CALLE MAYOR 10")},
+                    {QStringLiteral("L"), QStringLiteral("28013 MADRID")}});
+    // The program reads the company's settings again, as saving the initial data does.
+    GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+    return fet;
+}
+
+QString MakeSeedTemplate(QString* error)
+{
+    QString reason;
+    const QString folder = SeedTemplateFolder();
+    if (QFile::exists(folder + u'/' + kFinished))
+        return folder;
+    if (!QDir().mkpath(TemplatesFolder())) {
+        if (error)
+            *error = QStringLiteral("cannot make ") + TemplatesFolder();
+        return QString();
+    }
+    QLockFile lock(folder + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        if (error)
+            *error = QStringLiteral("cannot lock ") + lock.fileName();
+        return QString();
+    }
+    if (QFile::exists(folder + u'/' + kFinished))
+        return folder;
+    QTemporaryDir work(folder + QStringLiteral(".build-XXXXXX"));
+    if (!FirstStartInto(work.path(), reason)) {
+        if (error)
+            *error = reason;
+        return QString();
+    }
+    // Earlier builds' and days' templates of the screen go; this one takes their place.
+    QDir templates(TemplatesFolder());
+    const QString name = QFileInfo(folder).fileName();
+    for (const QString& old : templates.entryList({QStringLiteral("journey-") + ScreenName() + QStringLiteral("-*")},
+                                                  QDir::Dirs | QDir::NoDotAndDotDot))
+        if (old != name && !old.contains(QLatin1String(".build-")))
+            QDir(templates.filePath(old)).removeRecursively();
+    QDir(folder).removeRecursively();
+    QFile mark(work.filePath(kFinished));
+    if (!mark.open(QIODevice::WriteOnly) || !QDir().rename(work.path(), folder)) {
+        if (error)
+            *error = QStringLiteral("cannot move the template to ") + folder;
+        return QString();
+    }
+    mark.close();
+    work.setAutoRemove(false);
+    return folder;
+}
+
+Journey::Journey()
+{
+    gCurrent = this;
+}
+
+Journey::~Journey()
+{
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+Journey* Journey::Current()
+{
+    return gCurrent;
+}
+
+bool Journey::SeedInstallRoot()
+{
+    if (starts != 0)
+        return false;
+    // Made before the tests (ctest's setup entry, or the test program's start): a first start made
+    // here would meet this journey's scripted user, already watching the windows.
+    const QString folder = SeedTemplateFolder();
+    if (!QFile::exists(folder + u'/' + kFinished))
+        return false;
+    // What the journey put in its root before the start (a folder of certificates, say) stays,
+    // unless the installation has an entry of that name.
+    const QDir raiz(root.path());
+    for (const QString& nom : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (nom != kFinished && raiz.exists(nom))
+            return false;
+    QString error;
+    if (!CopyTree(folder, root.path(), error)) {
+        ADD_FAILURE() << "the install root was not seeded: " << error.toStdString();
+        return false;
+    }
+    seeded = true;
+    return true;
+}
+
+int Journey::Start(ScriptedUser& user, const QStringList& extra, int limitMs)
+{
+    ++starts;
+    // The seeded installation keeps its data in the embedded engine.
+    if (seeded && starts == 1)
+        for (const QString& a : extra)
+            if (a.startsWith(QLatin1String("-s")) || a.startsWith(QLatin1String("/SERVIDOR"), Qt::CaseInsensitive))
+                ADD_FAILURE() << "a journey on a data server answers the fresh first start (AnswerFreshFirstStart)";
+    const int r = RunProgram(root.path(), extra, limitMs, watchdog);
     EXPECT_FALSE(watchdog) << "the journey did not end; pending steps: " << user.PendingSteps().size();
     return r;
 }
@@ -238,6 +464,14 @@ void TeclejaTPT(TVQTPT* f, const QString& numero)
 {
     for (QChar c : numero)
         QTest::mouseClick(f->BotonsNumeros[c.digitValue()], Qt::LeftButton);
+}
+
+bool WaitForTheNextSecondAfterNewestFile(const QString& folder)
+{
+    qint64 newest = -1;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        newest = std::max(newest, f.lastModified().toSecsSinceEpoch());
+    return WaitFor([newest] { return QDateTime::currentSecsSinceEpoch() > newest; }, 3000);
 }
 
 bool Executa(const QString& sql, const QVariantMap& p)

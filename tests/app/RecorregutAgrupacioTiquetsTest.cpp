@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 
 using namespace journey;
 
@@ -94,13 +95,13 @@ TEST_F(Journey, SupervisorGroupsAMonthOfTicketsIntoSimplifiedInvoices)
     QList<std::pair<int, int>> impresos;
     user.AtMainWindow([&](TZ72MainF& main) {
         tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
-        const QDate avui = ctx.DataUsuari().isValid() ? ctx.DataUsuari().date() : QDate::currentDate();
+        // The user works on a fixed day of the company's year, whose previous month lies in the
+        // same year whatever today is: the grouping proposes that day for its limit and invoices.
+        ctx.SetDataUsuari(QDateTime(QDate(ctx.Exercici().toInt(), 4, 15), QTime(12, 0)));
+        const QDate avui = ctx.DataUsuari().date();
         const QDate primer = QDate(avui.year(), avui.month(), 1).addMonths(-1);
         const QDate darrer = QDate(avui.year(), avui.month(), 1).addDays(-1);
-        if (primer.year() != ctx.Exercici().toInt()) {
-            main.close();
-            GTEST_SKIP() << "the previous month lies in another fiscal year";
-        }
+        EXPECT_EQ(primer.year(), ctx.Exercici().toInt());
         const bool preparat =
             Executa(S("UPDATE KDINI SET I_FACT_TIC='G', I_IVA1=21, I_SER_FACT='A'"))
             && SiFalta(S("SELECT COUNT(*) FROM KDSEC WHERE S_NUMERO=0"), S("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')"))

@@ -36,15 +36,7 @@ void EscriuCodi(TKDARMF* f, const QString& codi)
 TEST_F(Journey, ArticlesFromTheMenuWithEanCodesAndCopies)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauArticles);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauArticles);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauArticles);
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {
         QMdiSubWindow* sub = OpenByOperation(main, OperacioArticles);

@@ -24,15 +24,7 @@ const QString kClauClients = QStringLiteral("secreto1");
 TEST_F(Journey, CustomersFromTheMenuWithTheirHistory)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauClients);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauClients);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauClients);
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);

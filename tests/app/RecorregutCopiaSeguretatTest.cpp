@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QThread>
 
 using namespace journey;
 
@@ -64,7 +63,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         primera = Arxius(carpeta);
         // Archive names carry the second: the next one is a new file.
-        QThread::msleep(1100);
+        EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
         // Second: the company with a password, deleting the earlier company copies.
         user.Expect(QStringLiteral("Z72FinestraCopiaSeguretat"), [&](QWidget* w) {
             textosRecordats = w->findChild<tZ72CheckBox*>(QStringLiteral("CheckTextosCorrespondencia"))->Checked();
@@ -131,7 +130,7 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
 
     // The same backup unattended, as a scheduler starts it: the program runs it and ends with
     // its exit code, replacing the earlier company copy.
-    QThread::msleep(1100);
+    EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

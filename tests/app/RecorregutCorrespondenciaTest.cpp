@@ -94,6 +94,9 @@ void CierraDadesInicials(TZ72MainF& main)
                 return s;
         return nullptr;
     };
+    // Only a first start opens it; on the seeded installation the program starts as on a later day.
+    if (Journey::Current() != nullptr && Journey::Current()->Seeded())
+        return;
     WaitFor([&] { return dades() != nullptr; }, 20000);
     if (QMdiSubWindow* s = dades())
         s->close();

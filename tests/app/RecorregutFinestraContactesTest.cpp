@@ -1,8 +1,9 @@
 // The contacts window journey: after the first start the user opens Procesos > Contactos from the
 // menu and lands on the day's list; on the maintenance page a visit with a bad end is refused and,
-// put right, saved; the week, month and other-users pages are looked at; a task opens on the
-// maintenance page from a hint preview's go-to; another workstation writes a task and the day
-// list shows it at the next poll of the change counters.
+// put right, saved; a call to a customer typed by his number takes its subject from his name; the
+// week is moved on a day from its header and one of its days opened; the month and other-users
+// pages are looked at; a task opens on the maintenance page from a hint preview's go-to; another
+// workstation writes a task and the day list shows it at the next poll of the change counters.
 #include "Recorregut.h"
 
 #include "KD.Defs.HintAPreview.ObreDocument.h"
@@ -16,8 +17,10 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.Controls.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTest>
@@ -51,8 +54,9 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
 {
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    QString paginaInicial, assumpte, avis, paginaGoTo, assumpteGoTo;
-    int itemsAbans = -1, itemsDespres = -1;
+    QString paginaInicial, assumpte, avis, paginaGoTo, assumpteGoTo, destinatariLlamada, assumpteProposat, assumpteLlamada;
+    int itemsAbans = -1, itemsDespres = -1, primerDiaSetmana = -1, diaObert = -1;
+    QString paginaDia;
     bool timerMant = true, timerDia = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         dal::Connection& empresa = GLOB().ThreadPrincipal->ConnexioEmpresa();
@@ -94,6 +98,10 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
         QMetaObject::invokeMethod(f, [f] { f->BotoFINClick(); f->BotoINTClick(); }, Qt::QueuedConnection);
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
+        // The message gone, the window is the user's again (the keys below go to its focus).
+        main.activateWindow();
+        (void)QTest::qWaitForWindowActive(&main, 20000);
+        main.AreaMDI()->setActiveSubWindow(sub);
         ScriptedUser::Type(f, QStringLiteral("HORA_F"), QStringLiteral("1130"));
         user.Picture(sub, QStringLiteral("maintenance"));
         f->BotoFINClick();
@@ -103,9 +111,52 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
         assumpte = Valor(empresa, QStringLiteral("SELECT MIN(X_ASUNTO) FROM KDCRM WHERE X_HORA_F='1130'")).toString().trimmed();
         empresa.Commit();
 
-        // The planners.
+        // A call to a customer by his number: leaving the kind chooses the customer, leaving the
+        // number names the subject after him.
+        empresa.ExecSQL(QStringLiteral("INSERT INTO KDCLI (C_NUMERO, C_EMPRESA) VALUES (12, 'BAR PLAZA')"));
+        empresa.Commit();
+        Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaDiaria")));
+        Pestanya(f, f->Mant);
+        f->Codi->setFocus();
+        f->Codi->clear();
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->Estat() == etAlta; });
+        f->ComboTarea->setFocus(Qt::MouseFocusReason);
+        f->ComboTarea->setCurrentIndex(3);
+        QTest::keyClick(f->ComboTarea, Qt::Key_Tab);
+        WaitFor([f] { return f->ComboDestinatario->currentIndex() == IndexDestinatariCLI; });
+        destinatariLlamada = f->ComboDestinatario->currentText();
+        ScriptedUser::Type(f, QStringLiteral("NUM_CLI"), QStringLiteral("12"));
+        ScriptedUser::Type(f, QStringLiteral("FECHA_I"), dia);
+        assumpteProposat = f->Descrip->text().trimmed();
+        ScriptedUser::Type(f, QStringLiteral("HORA_I"), QStringLiteral("1200"));
+        ScriptedUser::Type(f, QStringLiteral("FECHA_F"), dia);
+        ScriptedUser::Type(f, QStringLiteral("HORA_F"), QStringLiteral("1215"));
+        user.Picture(sub, QStringLiteral("subject-named"));
+        f->BotoFINClick();
+        f->BotoINTClick();
+        QCoreApplication::processEvents();
+        WaitFor([f] { return f->Estat() == etMostra; });
+        assumpteLlamada =
+            Valor(empresa, QStringLiteral("SELECT MIN(X_ASUNTO) FROM KDCRM WHERE X_HORA_F='1215' AND X_NUM_CLI=12")).toString().trimmed();
+        empresa.Commit();
+
+        // The planners. On the week's header the strip after the last day moves the week on a
+        // day, and a day's title opens that day.
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaSemanal")));
         user.Picture(sub, QStringLiteral("week"));
+        tZ72DBPlanner* setmana = f->Pagines->PlannerSetmana;
+        const QDate dilluns = setmana->LlegeixDay();
+        const int yCapcalera = setmana->ZonaVisible().top() + setmana->AltCapcalera() / 2;
+        QTest::mouseClick(setmana, Qt::LeftButton, {}, QPoint(setmana->width() - 4, yCapcalera));
+        QCoreApplication::processEvents();
+        primerDiaSetmana = dilluns.daysTo(setmana->LlegeixDay());
+        user.Picture(sub, QStringLiteral("week-moved"));
+        QTest::mouseClick(setmana, Qt::LeftButton, {}, QPoint(setmana->Punt(1, QTime(12, 0)).x(), yCapcalera));
+        QCoreApplication::processEvents();
+        paginaDia = f->PageControl->currentWidget()->objectName();
+        diaObert = dilluns.daysTo(f->Pagines->Data());
+        user.Picture(sub, QStringLiteral("day-from-week"));
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("ListaMensual")));
         user.Picture(sub, QStringLiteral("month"));
         Pestanya(f, f->findChild<QWidget*>(QStringLiteral("OtrosUsuarios")));
@@ -152,6 +203,12 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
     EXPECT_FALSE(timerMant);
     EXPECT_EQ(avis, QStringLiteral("El final de la tarea debe ser posterior a su inicio."));
     EXPECT_EQ(assumpte, QStringLiteral("VISITA CLIENTE"));
+    EXPECT_EQ(destinatariLlamada, QStringLiteral("Cliente"));
+    EXPECT_EQ(assumpteProposat, QStringLiteral("Llamar a BAR PLAZA"));
+    EXPECT_EQ(assumpteLlamada, QStringLiteral("Llamar a BAR PLAZA"));
+    EXPECT_EQ(primerDiaSetmana, 1);
+    EXPECT_EQ(paginaDia, QStringLiteral("ListaDiaria"));
+    EXPECT_EQ(diaObert, 2);
     EXPECT_GE(itemsAbans, 1);
     EXPECT_EQ(itemsDespres, itemsAbans + 1);
     EXPECT_EQ(paginaGoTo, QStringLiteral("Mant"));

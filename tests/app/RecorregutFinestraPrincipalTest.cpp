@@ -30,7 +30,7 @@ TEST_F(Journey, TheMainWindowFillsTheScreenAndKeepsItsSizeAndPlaceAcrossStarts)
     {
         // First start: nothing stored, the window takes the whole screen.
         ScriptedUser user(Pictures());
-        AnswerFirstStart(user, kClau);
+        AnswerFreshFirstStart(user, kClau);
         bool reached = false;
         user.AtMainWindow([&](TZ72MainF& main) {
             reached = true;
@@ -49,7 +49,7 @@ TEST_F(Journey, TheMainWindowFillsTheScreenAndKeepsItsSizeAndPlaceAcrossStarts)
                 EXPECT_NE(deixat, client);
             main.showNormal();
             main.setGeometry(deixat);
-            QTRY_COMPARE(main.geometry(), deixat);
+            EXPECT_TRUE(WaitFor([&] { return main.geometry() == deixat; })) << "the window did not take the size it was given";
             main.close();
         });
         EXPECT_EQ(Start(user), 0);
@@ -67,7 +67,7 @@ TEST_F(Journey, TheMainWindowFillsTheScreenAndKeepsItsSizeAndPlaceAcrossStarts)
             EXPECT_EQ(main.geometry(), deixat);
             user.Picture(&main, QStringLiteral("as_left"));
             main.showMaximized();
-            QTRY_VERIFY(main.isMaximized());
+            EXPECT_TRUE(WaitFor([&] { return main.isMaximized(); })) << "the window was not maximised";
             main.close();
         });
         EXPECT_EQ(Start(user), 0);

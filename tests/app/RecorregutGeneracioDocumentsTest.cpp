@@ -38,6 +38,13 @@ QVariant Llegeix(const QString& sql)
     return v;
 }
 
+// The generation window is no longer on the screen.
+bool GeneracioTancada()
+{
+    TKDVEREF* g = TKDVEREF::FinestraActiva();
+    return g == nullptr || !g->isVisible();
+}
+
 TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
 {
     ScriptedUser user(Pictures());
@@ -101,7 +108,10 @@ TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
             });
         });
         ScriptedUser::Click(f, QStringLiteral("Boto2LinA"));
-        WaitFor([&user] { return user.ScriptDone() && TKDVEREF::FinestraActiva() == nullptr; }, 30000);
+        // The generation window closes when its run is done (it is deleted later, once the event loop
+        // it was opened from runs again).
+        EXPECT_TRUE(WaitFor([&user] { return user.ScriptDone() && GeneracioTancada(); }, 30000))
+            << "the generation window did not close";
         vist << QStringLiteral("invoices:%1").arg(Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")).toInt());
 
         // A generic quotation run for every customer.
@@ -118,7 +128,8 @@ TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
         f->Client->setFocus();
         WaitFor([f] { return f->Boto2LinA->isVisible() && f->Boto2LinA->isEnabled(); }, 5000);
         ScriptedUser::Click(f, QStringLiteral("Boto2LinA"));
-        WaitFor([&user] { return user.ScriptDone() && TKDVEREF::FinestraActiva() == nullptr; }, 30000);
+        EXPECT_TRUE(WaitFor([&user] { return user.ScriptDone() && GeneracioTancada(); }, 30000))
+            << "the generation window did not close";
         vist << QStringLiteral("quotations:%1/%2/%3/receipts:%4")
                     .arg(Llegeix(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C0'")).toInt())
                     .arg(Llegeix(QStringLiteral("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C0'")).toInt())

@@ -102,15 +102,7 @@ QString Imprimeix(TZ72LISRF* d, PlanificadorCups& cups, const QString& esperat)
 TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauLlistats);
     QStringList vist;
     bool dissenyat = false;
     QString guardat;
@@ -233,15 +225,7 @@ TEST_F(Journey, TheCompanyListToTheScreenThePrinterAndAPdf)
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauLlistats);
     const QString pdf = root.file(QStringLiteral("empresas.pdf"));
     QStringList vist;
     QString imprès;
@@ -286,15 +270,7 @@ TEST_F(Journey, TheUsersAccessListToTheScreenThePrinterAndAPdf)
     PlanificadorCups cups;
     OBRE_PLANIFICADOR_CUPS(cups);
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauLlistats);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauLlistats);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauLlistats);
     const QString pdf = root.file(QStringLiteral("accesos.pdf"));
     QStringList vist;
     QString imprès;

@@ -81,7 +81,7 @@ tZ72Edit* Camp(QWidget* f, const char* nom) { return f->findChild<tZ72Edit*>(QLa
 TEST_F(Journey, TheFirstDayTypesRealData)
 {
     ScriptedUser user(Pictures());
-    AnswerFirstStart(user, kClau);
+    AnswerFreshFirstStart(user, kClau);
     QStringList vist;
     QString seccio, article, preus, marge, codiPrimer, codiSegon, nifs, noms;
     QString refusada, promocio;

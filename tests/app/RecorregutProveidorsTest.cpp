@@ -105,15 +105,7 @@ bool Enfoca(TZ72MainF& main, QMdiSubWindow* sub, QWidget* w)
 TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
 {
     ScriptedUser user(Pictures());
-    user.Expect(QStringLiteral("Z72ClauNovaF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EClau"), kClauProveidors);
-        ScriptedUser::Type(w, QStringLiteral("ERepeticio"), kClauProveidors);
-        ScriptedUser::Click(w, QStringLiteral("Aceptar"));
-    });
-    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-    });
+    AnswerFirstStart(user, kClauProveidors);
     QStringList vist;
     QStringList pasos;
     const QString diari = root.file(QStringLiteral("purchases-journal.pdf"));

@@ -52,8 +52,12 @@ protected:
 
 TEST_F(JourneyCorreu, RestoreACompanyFromAMailbox)
 {
-    if (!fEnMarxa)
+    if (!fEnMarxa) {
+        // scripts/install-deps installs it: under CI a server that does not start is a failure.
+        if (testsupport::UnderCI())
+            FAIL() << "dovecot did not start (scripts/install-deps installs it)";
         GTEST_SKIP() << "no dovecot (scripts/install-deps)";
+    }
     Buida();
     TZ72FinestraCopiaSeguretatRecuperacio4::FitxerCA = fDir->path() + QStringLiteral("/cert.pem");
     const QString carpeta = root.file(QStringLiteral("copias"));

@@ -60,7 +60,7 @@ TEST_F(Journey, FirstStartThenAWrongAndARightPassword)
 {
     {
         ScriptedUser user(Pictures());
-        ScriptFirstStart(user);
+        AnswerFreshFirstStart(user, kClau);
         bool reached = false;
         user.AtMainWindow([&](TZ72MainF& main) {
             reached = true;
@@ -380,7 +380,7 @@ TEST_F(Journey, FirstStartOnTheFirebirdServer)
                                QStringLiteral("-p") + TransformaClau(testsupport::TestServer(QStringLiteral("QUORVA_TEST_FB_PASSWORD")))};
     {
         ScriptedUser user(Pictures());
-        ScriptFirstStart(user);
+        AnswerFreshFirstStart(user, kClau);
         QString ip;
         user.AtMainWindow([&](TZ72MainF& main) {
             ip = GLOB().ThreadPrincipal->IPServidor;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTextStream>
 #include <gtest/gtest.h>
 
 // Journeys run in the program's own application object on the offscreen platform, with one
@@ -52,7 +53,21 @@ int main(int argc, char** argv)
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         ::testing::InitGoogleTest(&argc, argv);
         testsupport::PrepareTestRun();
-        r = RUN_ALL_TESTS();
+        if (QCoreApplication::arguments().contains(QStringLiteral("--make-journey-template"))) {
+            // ctest's setup entry: the installation the journeys start on, made before them.
+            QString error;
+            const QString folder = journey::MakeSeedTemplate(&error);
+            QTextStream(folder.isEmpty() ? stderr : stdout)
+                << (folder.isEmpty() ? QStringLiteral("journey template not made: ") + error
+                                     : QStringLiteral("journey template: ") + folder)
+                << '\n';
+            r = folder.isEmpty() ? 1 : 0;
+        } else {
+            // A journey run by hand finds the seeded installation made here when it is missing.
+            if (!GTEST_FLAG_GET(list_tests))
+                journey::MakeSeedTemplate();
+            r = RUN_ALL_TESTS();
+        }
     }
     QFile::remove(config);
     QDir(locks).removeRecursively();

@@ -7,7 +7,9 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <QDeadlineTimer>
 #include <QSet>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -166,7 +168,20 @@ TEST_P(Caixa, EightConnectionsNumberTheirMovementsApart)
     EXPECT_EQ(errors.load(), 0);
     // One row set per movement: lines 1 and 2 of one terminal and document under one number, the
     // numbers 1 to 200 without gap or repeat, and each terminal's document under one number only.
-    EXPECT_EQ(Files(), kFils * kMoviments * 2);
+    // On a failure, the rows of every number that is not one movement's two lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), "SELECT K.J_NUMERO, K.J_LINEA, K.J_TERMINAL, K.J_NUM_DOC FROM KDCAJ K WHERE K.J_NUMERO IN "
+                                "(SELECT J_NUMERO FROM KDCAJ GROUP BY J_NUMERO HAVING COUNT(*) <> 2 OR "
+                                "COUNT(DISTINCT J_TERMINAL) <> 1 OR COUNT(DISTINCT J_NUM_DOC) <> 1) OR EXISTS (SELECT 1 "
+                                "FROM KDCAJ O WHERE O.J_TERMINAL = K.J_TERMINAL AND O.J_NUM_DOC = K.J_NUM_DOC AND "
+                                "O.J_NUMERO <> K.J_NUMERO) ORDER BY K.J_NUMERO, K.J_LINEA");
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1/%2 %3 %4").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toString().trimmed()).arg(q.Value(3).toInt());
+    }
+    EXPECT_EQ(Files(), kFils * kMoviments * 2) << rares.join(QStringLiteral("; ")).toStdString();
     EXPECT_EQ(Valor("SELECT COUNT(DISTINCT J_NUMERO) FROM KDCAJ").toInt(), kFils * kMoviments);
     EXPECT_EQ(Valor("SELECT MIN(J_NUMERO) FROM KDCAJ").toInt(), 1);
     EXPECT_EQ(Valor("SELECT MAX(J_NUMERO) FROM KDCAJ").toInt(), kFils * kMoviments);
@@ -180,6 +195,74 @@ TEST_P(Caixa, EightConnectionsNumberTheirMovementsApart)
                   .toInt(),
               kFils * kMoviments);
     RecordProperty("reintents", reintents.load());
+}
+
+// The retry itself, forced: another workstation holds number 1 uncommitted while this one reads 1
+// as the next number and waits on that row; the other commits, and the insert that found the number
+// taken is tried again in its transaction started anew, on the number read afresh. One row of this
+// workstation under number 2, the other's under 1, and nothing of the failed attempt.
+TEST_P(Caixa, ANumberTakenWhileTheInsertWaitsIsRetriedOnTheNextOne)
+{
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    dal::Transaction ta(altra);
+    ASSERT_TRUE(ta.Start());
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_TERMINAL,J_ACUMULAD) "
+                              "VALUES (1,1,'T','ALTRA','N')",
+                              {}, &ta))
+        << altra.LastError().message.toStdString();
+
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1}, reintents{-1};
+    std::string error;
+    std::thread estacio([&] {
+        dal::Connection c;
+        c.Params() = parametres;
+        if (!c.Open()) {
+            error = c.LastError().message.toStdString();
+            return;
+        }
+        try {
+            int n = 0, r = 0;
+            GravaMovimentCaixa(n, 1, "TERM1", "T", "A", 15, 0, "Pago", D("12.5"), "EF", {}, D("10"), D("12.5"), 2, "N",
+                               QDateTime(), "0", nullptr, &r, &c);
+            numero = n;
+            reintents = r;
+        } catch (const Exception& e) {
+            error = e.message().toStdString();
+        }
+    });
+    // Its insert runs, waiting on the other's row (its next number was read before it, in the same
+    // transaction): the statement as the server lists it while it runs.
+    dal::Connection vigia;
+    vigia.Params() = parametres;
+    ASSERT_TRUE(vigia.Open());
+    const QString espera = EsMySQL()
+        ? QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+                         "COMMAND <> 'Sleep' AND INFO LIKE 'INSERT INTO KDCAJ%'")
+        : QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                         "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'INSERT INTO KDCAJ'");
+    QDeadlineTimer limit(std::chrono::seconds(8));
+    bool esperant = false;
+    while (!esperant && !limit.hasExpired()) {
+        {
+            dal::Query q(vigia, espera);
+            esperant = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+        }
+        vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+        if (!esperant)
+            QThread::msleep(5);
+    }
+    EXPECT_TRUE(esperant) << "the insert never waited on the other workstation's row";
+    ASSERT_TRUE(ta.Commit());
+    estacio.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(reintents.load(), 1);
+    EXPECT_EQ(numero.load(), 2);
+    EXPECT_EQ(Files(), 2);
+    EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=1 AND J_LINEA=1").toString().trimmed(), "ALTRA");
+    EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=2 AND J_LINEA=1").toString().trimmed(), "TERM1");
 }
 
 EMPRESA_PROVA_MOTORS(Caixa);

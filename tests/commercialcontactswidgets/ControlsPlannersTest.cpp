@@ -106,6 +106,15 @@ void ComprovaParpelleig(Planner& pl, const std::function<QRect(int)>& rectItem)
     EXPECT_TRUE(testsupport::Espera([&] { return color() == apagat; }, 5000)) << color().name().toStdString();
 }
 
+// The lit phase of a flashing task takes the selection's system colour: the palette's, never its
+// code read as red, green and blue (near black).
+TEST(ControlsPlanners, ASystemColourIsThePalettes)
+{
+    EXPECT_EQ(ColorCRM(clHighlight), QGuiApplication::palette().color(QPalette::Highlight));
+    EXPECT_EQ(ColorCRM(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ColorCRM(0xEDF5F6), QColor(0xF6, 0xF5, 0xED));
+}
+
 TEST(ControlsPlanners, TasksStartedTodayFlashOnTheTimerInBothPlanners)
 {
     {

@@ -4,9 +4,11 @@
 // in its dialog, the window closes for a user without access to it, and the planner columns are
 // lighter where the user may not change the tasks.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
+#include "RespostesMissatges.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 
 using empresaprova::EmpresaProva;
@@ -246,6 +249,88 @@ TEST_P(MantenimentContactes, EnterOnABlankNumberBeginsATaskOnlyWithFullRight)
     }
 }
 
+// The journey's walk: a visit saved, a planner page looked at through its tab, and back on the
+// maintenance page Enter on the blank number begins the next task (the planner page leaves the
+// page blank and its number open). Changes to a task shown are saved when a planner page is
+// chosen; a change the rules refuse keeps the page.
+TEST_P(MantenimentContactes, AfterASavedTaskAndAPlannerPageEnterOnABlankNumberBeginsTheNextTask)
+{
+    TKDCRMF* f = Obre();
+    auto pestanya = [f](QWidget* w) {
+        QTabBar* barra = f->PageControl->tabBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(f->PageControl->indexOf(w)).center());
+        Processa();
+    };
+    QWidget* diaria = f->findChild<QWidget*>(QStringLiteral("ListaDiaria"));
+    auto escriu = [this](const char* nom, const char* text) {
+        Camp(nom)->setFocus(Qt::TabFocusReason);
+        Camp(nom)->setText(U(text));
+    };
+    pestanya(f->Mant);
+    Nova();
+    ASSERT_EQ(f->Estat(), etAlta);
+    Tria(2, IndexDestinatariCLI);
+    f->Descrip->setText(U("VISITA CLIENTE"));
+    for (const auto& [nom, text] : {std::pair{"FECHA_I", "16/03/26"}, {"HORA_I", "1000"}, {"FECHA_F", "16/03/26"},
+                                    {"HORA_F", "1130"}})
+        escriu(nom, text);
+    f->BotoFINClick();
+    f->BotoINTClick();
+    Processa();
+    ASSERT_EQ(f->Estat(), etMostra);
+    EXPECT_EQ(Compta("X_ASUNTO='VISITA CLIENTE'"), 1);
+    pestanya(diaria);
+    EXPECT_EQ(f->Estat(), etBuit);
+    pestanya(f->Mant);
+    EXPECT_TRUE(f->Codi->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), f->Codi);
+    f->Codi->clear();
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    ASSERT_EQ(f->Estat(), etAlta);
+    // A call typed by the customer's number, with the keys: Tab from the kind chooses the
+    // customer, leaving the number names the subject after him.
+    f->ComboTarea->setFocus(Qt::MouseFocusReason);
+    f->ComboTarea->setCurrentIndex(3);
+    QTest::keyClick(f->ComboTarea, Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(f->ComboDestinatario->currentIndex(), IndexDestinatariCLI);
+    Enfoca(Camp("NUM_CLI"));
+    QTest::keyClicks(Camp("NUM_CLI"), QStringLiteral("12"));
+    QTest::keyClick(Camp("NUM_CLI"), Qt::Key_Tab);
+    Processa();
+    EXPECT_EQ(f->Descrip->text().trimmed(), U("Llamar a BAR PLAZA"));
+    pestanya(diaria);
+    EXPECT_EQ(Compta("1=1"), 5);
+
+    // A task shown and changed: saved on the way to the planner page.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    f->Descrip->setFocus(Qt::TabFocusReason);
+    Processa();
+    ASSERT_EQ(f->Estat(), etModificant);
+    f->Descrip->setText(U("LLAMADA CAMBIADA"));
+    pestanya(diaria);
+    EXPECT_EQ(f->PageControl->currentWidget(), diaria);
+    EXPECT_EQ(f->Estat(), etBuit);
+    EXPECT_EQ(Valor(U("SELECT X_ASUNTO FROM KDCRM WHERE X_NUMERO=3")).toString().trimmed(), U("LLAMADA CAMBIADA"));
+    Empresa().Commit();
+    // An end before the start is refused: the page and the typed values stay, nothing is saved.
+    ASSERT_TRUE(f->Manteniment_MostraPestanya(U("3"), fJo));
+    f->Descrip->setFocus(Qt::TabFocusReason);
+    Processa();
+    f->Descrip->setText(U("NO SE GRABA"));
+    escriu("HORA_F", "0800");
+    {
+        RespostesMissatges respostes({U("Aceptar")});
+        pestanya(diaria);
+        EXPECT_EQ(respostes.Textos, QStringList{U("El final de la tarea debe ser posterior a su inicio.")});
+    }
+    EXPECT_EQ(f->PageControl->currentWidget(), f->Mant);
+    EXPECT_EQ(f->Descrip->text().trimmed(), U("NO SE GRABA"));
+    EXPECT_EQ(Valor(U("SELECT X_ASUNTO FROM KDCRM WHERE X_NUMERO=3")).toString().trimmed(), U("LLAMADA CAMBIADA"));
+    Empresa().Commit();
+}
+
 TEST_P(MantenimentContactes, TheWorkingDateSetInItsDialogReloadsThePendingList)
 {
     TKDCRMF* f = Obre();
@@ -297,7 +382,8 @@ TEST_P(MantenimentContactes, WithoutAccessToTheWindowItClosesWithItsMessage)
             continue;
         }
         EXPECT_EQ(avisos, QStringList{U("No tiene acceso a esta operación.")});
-        QTRY_VERIFY(f.isNull() || !f->isVisible());
+        EXPECT_TRUE(testsupport::Espera([&] { return f.isNull() || !f->isVisible(); }, 5000))
+            << "the window the user may not use stays open";
     }
     SetInformationHandler(nullptr);
 }

@@ -4,15 +4,23 @@
 // database and view as they were, a delete, and the month exported from its page.
 #include "EmpresaProva.h"
 #include "KD.Operacions.Contactes.Alarmes.h"
+#include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Operacions.Contactes.Finestra_B.h"
 #include "KD.Operacions.Contactes.Pagines.h"
 #include "KD.Operacions.Contactes.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -362,6 +370,271 @@ TEST_P(PlannersContactes, ADeleteHandlerTakesTheDeleteKeyOnBothPlanners)
     Processa();
     EXPECT_EQ(Fila(1), U("none"));
     EXPECT_EQ(LlegeixContadorCRM(context, fJo), U("1"));
+}
+
+// The bar's delete on a planner page runs the planner's own delete once, with its question,
+// also while the focus is on the bar (the planner's Delete key is the bar's key then).
+TEST_P(PlannersContactes, TheBarsDeleteRunsThePlannersDeleteOnce)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, fJo, "T", D(2026, 3, 16), "1200", D(2026, 3, 16), "1300");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    ASSERT_EQ(pl->Items().size(), 2);
+    pl->SeleccionaItem(Index(pl->Items(), "1"));
+    fFinestra->BotoINT->setFocus(Qt::OtherFocusReason);
+    fFinestra->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(fFinestra->BotoSUP->isEnabled());
+    {
+        RespostesMissatges respostes({U("Si")});
+        fFinestra->BotoSUPClick();
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList{U("¿Desea borrar la tarea?")});
+    }
+    EXPECT_EQ(Fila(1), U("none"));
+    // The Delete key sent to the planner while the bar has the focus.
+    pl->SeleccionaItem(Index(pl->Items(), "2"));
+    fFinestra->BotoINT->setFocus(Qt::OtherFocusReason);
+    fFinestra->RefrescaBotonsSegonsPosicio();
+    {
+        RespostesMissatges respostes({U("Si")});
+        QTest::keyClick(pl, Qt::Key_Delete);
+        Processa();
+        EXPECT_EQ(respostes.Textos, QStringList{U("¿Desea borrar la tarea?")});
+    }
+    EXPECT_EQ(Fila(2), U("none"));
+    EXPECT_TRUE(pl->Items().isEmpty());
+}
+
+// The week's header: its corner and the strip after the last day move the first day one day
+// back and on (never past the calendar's last day), a day's title opens that day on the day
+// page; a click on the header selects no item under it. The day page's header does nothing.
+TEST_P(PlannersContactes, TheWeekHeaderMovesItsFirstDayAndOpensADay)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "0000", D(2026, 3, 16), "2300");
+    tKDPaginesAgenda* p = Obre("ListaSemanal", D(2026, 3, 18));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerSetmana;
+    ASSERT_EQ(pl->LlegeixDay(), D(2026, 3, 16));
+    const int dies = pl->Posicions();
+    ASSERT_GE(dies, 5);
+    // Clicks at the middle of the header's height, where it is drawn (the top of the rows shown).
+    auto clica = [pl](int x) {
+        QTest::mouseClick(pl, Qt::LeftButton, {}, QPoint(x, pl->ZonaVisible().top() + pl->AltCapcalera() / 2));
+        Processa();
+    };
+    const int ample = (pl->Punt(1, QTime(0, 0)) - pl->Punt(0, QTime(0, 0))).x();
+    auto centreDia = [&](int posicio) { return pl->Punt(posicio, QTime(0, 0)).x(); };
+    EXPECT_EQ(pl->SeccioCapcalera(QPoint(5, pl->ZonaVisible().top() + 5)), 0);
+    EXPECT_EQ(pl->SeccioCapcalera(QPoint(centreDia(0), pl->ZonaVisible().top() + 5)), 1);
+    EXPECT_EQ(pl->SeccioCapcalera(QPoint(pl->width() - 4, pl->ZonaVisible().top() + 5)), dies + 1);
+    EXPECT_EQ(pl->SeccioCapcalera(QPoint(centreDia(0), pl->ZonaVisible().top() + pl->AltCapcalera() + 1)), -1);
+    EXPECT_GT(ample, 20);
+    if (!qEnvironmentVariableIsEmpty("QUORVA_TEST_GRABS"))
+        fFinestra->grab().save(qEnvironmentVariable("QUORVA_TEST_GRABS") + U("/week-header.png"));
+
+    clica(5);
+    EXPECT_EQ(pl->LlegeixDay(), D(2026, 3, 15));
+    clica(pl->width() - 4);
+    clica(pl->width() - 4);
+    EXPECT_EQ(pl->LlegeixDay(), D(2026, 3, 17));
+    EXPECT_EQ(pl->ItemSeleccionat(), -1);
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaSemanal"));
+    // The third day's title: the day page on 19 March.
+    clica(centreDia(2));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    EXPECT_EQ(p->Data(), D(2026, 3, 19));
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 19));
+    // The day page's header changes nothing.
+    tZ72DBPlanner* dia = p->PlannerDia;
+    QTest::mouseClick(dia, Qt::LeftButton, {}, QPoint(5, dia->ZonaVisible().top() + 5));
+    Processa();
+    EXPECT_EQ(p->Data(), D(2026, 3, 19));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+
+    // The calendar's last day is 31 December 2027: the first day stops on it.
+    p->DesplacamentSetmana = 0;
+    p->FixaData(D(2027, 12, 31));
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(QStringLiteral("ListaSemanal")));
+    Processa();
+    ASSERT_EQ(pl->LlegeixDay(), D(2027, 12, 27));
+    for (int i = 0; i < 6; ++i)
+        clica(pl->width() - 4);
+    EXPECT_EQ(pl->LlegeixDay(), D(2027, 12, 31));
+}
+
+// The other users' header: a column's title makes its user the active one (the calendar's marks
+// and the unassigned list become his, his column is marked), the corner and the strip after the
+// last column step to the previous and the next user.
+TEST_P(PlannersContactes, TheOtherUsersHeaderChoosesTheActiveUser)
+{
+    const QString beatriz = U("BEATRIZ");
+    GravaFiltreUsuarisCRM(context, fJo, {fJo, beatriz});
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, beatriz, "V", D(2026, 3, 20), "1000", D(2026, 3, 20), "1100");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_ASUNTO, X_STATUS) "
+            "VALUES (3, :u, 'T', ' ', 'SIN FECHA DE BEATRIZ', 'P')",
+            {{"u", beatriz}});
+    tKDPaginesAgenda* p = Obre("OtrosUsuarios", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
+    ASSERT_EQ(pl->Posicions(), 2);
+    const int posBeatriz = pl->DBPlanner_UsuariActiu(1) == beatriz ? 1 : 0;
+    const int y = pl->ZonaVisible().top() + pl->AltCapcalera() / 2;
+    auto clica = [pl, y](int x) {
+        QTest::mouseClick(pl, Qt::LeftButton, {}, QPoint(x, y));
+        Processa();
+    };
+    auto estat = [&] {
+        return p->UsuariLlistes() + u' ' + pl->UsuariMarcat + u' ' + (DiaMarcatCRM(p->Marques, D(2026, 3, 20)) ? u'M' : u'-')
+               + (DiaMarcatCRM(p->Marques, D(2026, 3, 16)) ? u'M' : u'-') + u' '
+               + (p->SinAsignar->FilaDe(U("3")) >= 0 ? u'S' : u'-');
+    };
+    EXPECT_EQ(estat(), fJo + u' ' + fJo + U(" -M -"));
+    clica(pl->Punt(posBeatriz, QTime(0, 0)).x());
+    EXPECT_EQ(estat(), beatriz + u' ' + beatriz + U(" M- S"));
+    // Previous and next, from the corner and the strip after the last column.
+    clica(posBeatriz == 1 ? 5 : pl->width() - 4);
+    EXPECT_EQ(p->UsuariLlistes(), fJo);
+    clica(posBeatriz == 1 ? pl->width() - 4 : 5);
+    EXPECT_EQ(estat(), beatriz + u' ' + beatriz + U(" M- S"));
+    // Past the last user it stays.
+    clica(posBeatriz == 1 ? pl->width() - 4 : 5);
+    EXPECT_EQ(p->UsuariLlistes(), beatriz);
+    EXPECT_EQ(pl->ItemSeleccionat(), -1);
+}
+
+// The arrows over the day planner show while items lie above or below the rows shown, and hide
+// when the items are scrolled into view.
+TEST_P(PlannersContactes, ArrowsShowItemsHiddenAboveAndBelowTheRowsShown)
+{
+    Tasca(1, fJo, "T", D(2026, 3, 16), "0100", D(2026, 3, 16), "0130");
+    Tasca(2, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(3, fJo, "T", D(2026, 3, 16), "2200", D(2026, 3, 16), "2230");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    ASSERT_EQ(pl->Items().size(), 3);
+    QLabel* amunt = p->IndicadorItemsOcults(pl, true);
+    QLabel* avall = p->IndicadorItemsOcults(pl, false);
+    ASSERT_TRUE(amunt && avall);
+    QScrollArea* s = nullptr;
+    for (QWidget* w = pl->parentWidget(); w && !s; w = w->parentWidget())
+        s = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(s);
+    auto desplaca = [&](int valor) {
+        s->verticalScrollBar()->setValue(valor);
+        Processa();
+        return QString(amunt->isVisible() ? u'A' : u'-') + (avall->isVisible() ? u'B' : u'-');
+    };
+    // Open on the morning: the night's call above, the evening's below.
+    ASSERT_GT(s->verticalScrollBar()->value(), pl->RectItem(0).bottom());
+    EXPECT_EQ(desplaca(s->verticalScrollBar()->value()), U("AB"));
+    if (!qEnvironmentVariableIsEmpty("QUORVA_TEST_GRABS"))
+        s->grab().save(qEnvironmentVariable("QUORVA_TEST_GRABS") + U("/planner-hidden-items.png"));
+    // The arrows sit in the side bar: the upper one in the header's corner.
+    EXPECT_EQ(amunt->geometry().top(), pl->AltCapcalera() - 19);
+    EXPECT_LE(amunt->geometry().right(), pl->AmpleBarra() / 2);
+    EXPECT_EQ(avall->geometry().left(), amunt->geometry().left());
+    EXPECT_EQ(avall->geometry().bottom(), s->viewport()->height() - 4);
+    EXPECT_EQ(desplaca(0), U("-B"));
+    EXPECT_EQ(desplaca(s->verticalScrollBar()->maximum()), U("A-"));
+    // Under the header counts as hidden: the night's call just under the header's bottom edge.
+    EXPECT_EQ(desplaca(pl->RectItem(0).bottom() - pl->AltCapcalera() + 1), U("AB"));
+    EXPECT_EQ(desplaca(pl->RectItem(0).bottom() - pl->AltCapcalera()), U("-B"));
+    // New items without the hidden ones: both go.
+    p->FixaData(D(2026, 3, 17));
+    Processa();
+    EXPECT_TRUE(pl->Items().isEmpty());
+    EXPECT_FALSE(amunt->isVisible());
+    EXPECT_FALSE(avall->isVisible());
+}
+
+// The task in focus leads: the detail panel, while shown, follows the item clicked and the wait
+// list's entry chosen; on the other-users page the item clicked makes its user the active one
+// (his lists and marks). A day chosen in the calendar opens on the day page from the week.
+TEST_P(PlannersContactes, TheSelectionLeadsTheDetailAndTheActiveUserAndTheCalendarOpensADay)
+{
+    const QString beatriz = U("BEATRIZ");
+    GravaFiltreUsuarisCRM(context, fJo, {fJo, beatriz});
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1000", D(2026, 3, 16), "1100");
+    Tasca(2, beatriz, "T", D(2026, 3, 16), "1200", D(2026, 3, 16), "1300");
+    Tasca(4, beatriz, "T", D(2026, 3, 25), "1200", D(2026, 3, 25), "1300");
+    Executa("INSERT INTO KDCRM (X_NUMERO, X_USUARIO, X_TAREA, X_TIP_DEST, X_ASUNTO, X_STATUS) "
+            "VALUES (3, :u, 'T', ' ', 'SIN FECHA', 'P')",
+            {{"u", fJo}});
+    tKDPaginesAgenda* p = Obre("OtrosUsuarios", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerAltresUsuaris;
+    ASSERT_EQ(pl->Items().size(), 2);
+    fFinestra->Boto2LinAClick();
+    Processa();
+    ASSERT_TRUE(fFinestra->PanelDetalle && fFinestra->PanelDetalle->isVisible());
+    auto clicaItem = [&](const char* clau) {
+        const QRect r = pl->RectItem(Index(pl->Items(), clau));
+        QTest::mouseClick(pl, Qt::LeftButton, {}, r.center());
+        Processa();
+        return fFinestra->PanelDetalle->Detalle_Asunto->text().trimmed();
+    };
+    EXPECT_EQ(clicaItem("2"), U("TAREA 2"));
+    EXPECT_EQ(p->UsuariLlistes(), beatriz);
+    EXPECT_TRUE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    EXPECT_EQ(p->SinAsignar->FilaDe(U("3")), -1);
+    EXPECT_EQ(clicaItem("1"), U("TAREA 1"));
+    EXPECT_EQ(p->UsuariLlistes(), fJo);
+    EXPECT_FALSE(DiaMarcatCRM(p->Marques, D(2026, 3, 25)));
+    // A wait-list entry chosen with no item selected.
+    QTest::mouseClick(pl, Qt::LeftButton, {}, pl->Punt(0, QTime(20, 0)));
+    Processa();
+    const int fila = p->SinAsignar->FilaDe(U("3"));
+    ASSERT_GE(fila, 0);
+    p->SinAsignar->setCurrentRow(fila);
+    Processa();
+    EXPECT_EQ(fFinestra->PanelDetalle->Detalle_Asunto->text().trimmed(), U("SIN FECHA"));
+
+    // From the week, a day of the calendar opens on the day page; on the day page it moves the day.
+    fFinestra->PageControl->setCurrentWidget(fFinestra->findChild<QWidget*>(U("ListaSemanal")));
+    Processa();
+    auto clicaDia = [p](const QDate& d) {
+        p->Calendari->setSelectedDate(d);
+        emit p->Calendari->clicked(d);
+        Processa();
+    };
+    clicaDia(D(2026, 3, 19));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 19));
+    clicaDia(D(2026, 3, 20));
+    EXPECT_EQ(fFinestra->PageControl->currentWidget()->objectName(), U("ListaDiaria"));
+    EXPECT_EQ(p->PlannerDia->LlegeixDay(), D(2026, 3, 20));
+}
+
+// The day planner opens on the morning; reading the same day again (after a write, a poll)
+// keeps the rows the user scrolled to, another day opens on the morning again.
+TEST_P(PlannersContactes, ReadingTheSameDayAgainKeepsTheRowsScrolledTo)
+{
+    Tasca(1, fJo, "V", D(2026, 3, 16), "1900", D(2026, 3, 16), "2000");
+    tKDPaginesAgenda* p = Obre("ListaDiaria", D(2026, 3, 16));
+    ASSERT_TRUE(p);
+    tZ72DBPlanner* pl = p->PlannerDia;
+    QScrollArea* s = nullptr;
+    for (QWidget* w = pl->parentWidget(); w && !s; w = w->parentWidget())
+        s = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(s);
+    QScrollBar* barra = s->verticalScrollBar();
+    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
+    EXPECT_EQ(barra->value(), mati);
+    barra->setValue(barra->maximum());
+    Processa();
+    p->Recarrega();
+    EXPECT_EQ(barra->value(), barra->maximum());
+    // The visit dragged an hour later: written, the view stays where it was.
+    const QRect r = pl->RectItem(0);
+    Arrossega(pl, QPoint(r.center().x(), r.top() + 2), QPoint(r.center().x(), pl->Punt(0, QTime(20, 0)).y() + 2));
+    EXPECT_EQ(Fila(1), U("1603 2000 1603 2100 ") + fJo);
+    EXPECT_EQ(barra->value(), barra->maximum());
+    p->FixaData(D(2026, 3, 17));
+    EXPECT_EQ(barra->value(), mati);
 }
 
 EMPRESA_PROVA_MOTORS(PlannersContactes);

@@ -244,8 +244,8 @@ TEST_P(ExerciciSeguent, WithoutPointOfSaleTablesTheFirstClosingMakesThemEmpty)
 {
     // An opening-cash row that a whole company would carry.
     Executa(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_ACUMULAD) VALUES (1,1,'S','N')"));
-    if (!Empresa().ExecSQL(QStringLiteral("DROP TABLE KDREG")))
-        GTEST_SKIP() << "the engine keeps KDREG: " << Empresa().LastError().message.toStdString();
+    // Nothing of the fixture's holds the table: every engine drops it.
+    ASSERT_TRUE(Empresa().ExecSQL(QStringLiteral("DROP TABLE KDREG"))) << Empresa().LastError().message.toStdString();
     Empresa().Commit();
     ASSERT_TRUE(PrimerTancament());
     auto n = Seguent();

@@ -39,17 +39,22 @@ protected:
         Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_NIF) VALUES (:n, :e, :nif)",
                 {{"n", numero}, {"e", QStringLiteral("Proveedor %1").arg(numero)}, {"nif", U(nif)}});
     }
+    // The suppliers numbered from de to fins, in one statement: the numbers made from the digits
+    // 0 to 9 crossed five times (0 to 99999).
     void Diversos(int de, int fins)
     {
-        dal::Connection& c = Empresa();
-        dal::Transaction t(c);
-        dal::Query q(c, U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) VALUES (:n, 'X')"), &t);
-        ASSERT_TRUE(q.Prepare()) << q.LastError().message.toStdString();
-        for (int n = de; n <= fins; ++n) {
-            q.SetParam(U("n"), n);
-            ASSERT_TRUE(q.Exec()) << q.LastError().message.toStdString();
-        }
-        ASSERT_TRUE(t.Commit());
+        QStringList digits;
+        for (int d = 0; d <= 9; ++d)
+            digits << QStringLiteral("SELECT %1 AS D").arg(d) + (EsMySQL() ? QString() : U(" FROM RDB$DATABASE"));
+        const QString taula = u'(' + digits.join(U(" UNION ALL ")) + u')';
+        Executa(U("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA) SELECT N, 'X' FROM (SELECT A.D + 10 * B.D + 100 * C.D + "
+                  "1000 * E.D + 10000 * F.D AS N FROM ")
+                    + taula + U(" A, ") + taula + U(" B, ") + taula + U(" C, ") + taula + U(" E, ") + taula
+                    + U(" F) NUMS WHERE N BETWEEN :de AND :fins"),
+                {{"de", de}, {"fins", fins}});
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPRO WHERE P_NUMERO BETWEEN :de AND :fins", {{"de", de}, {"fins", fins}})
+                      .toInt(),
+                  fins - de + 1);
     }
 };
 

@@ -453,8 +453,8 @@ TEST_F(AjudaFinestra, HintsArePlacedInsideTheScreenAndAboveLowButtons)
         finestra.setGeometry(100, pantalla.bottom() - 80, 200, 40);
         finestra.show();
         QCursor::setPos(boto->mapToGlobal(QPoint(10, 10)));
-        if (QApplication::widgetAt(QCursor::pos()) != boto)
-            GTEST_SKIP() << "the platform does not move the mouse";
+        // The tests' platform (offscreen) moves the pointer: the hint finds its button under it.
+        ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), boto) << "the platform did not move the mouse";
         const QPoint origen = boto->mapToGlobal(QPoint(0, 0));
         h.ActivateHint(QRect(origen + QPoint(5, 40), QSize(1, 1)), QStringLiteral("Graba"));
         if (QLatin1String(pare) == QLatin1String("PanellBotons")) {
@@ -475,8 +475,7 @@ TEST_F(AjudaFinestra, TooltipsShowInTheHintWindowAfterTheHintPause)
     w.setToolTip(QStringLiteral("<B>Grabar</B>\rGraba el registro"));
     w.show();
     QCursor::setPos(w.mapToGlobal(QPoint(10, 10)));
-    if (QApplication::widgetAt(QCursor::pos()) != &w)
-        GTEST_SKIP() << "the platform does not move the mouse";
+    ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), &w) << "the platform did not move the mouse";
     AmagaHintAplicacio();
     QHelpEvent consulta(QEvent::ToolTip, QPoint(10, 10), w.mapToGlobal(QPoint(10, 10)));
     EXPECT_TRUE(QApplication::sendEvent(&w, &consulta));

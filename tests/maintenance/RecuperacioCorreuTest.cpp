@@ -29,8 +29,12 @@ protected:
     static void TearDownTestSuite() { Atura(); }
     void SetUp() override
     {
-        if (!fEnMarxa)
+        if (!fEnMarxa) {
+            // scripts/install-deps installs it: under CI a server that does not start is a failure.
+            if (testsupport::UnderCI())
+                FAIL() << "dovecot did not start (scripts/install-deps installs it)";
             GTEST_SKIP() << "no dovecot (scripts/install-deps)";
+        }
         Buida();
     }
 };

@@ -41,16 +41,22 @@ protected:
             return;
         ASSERT_TRUE(carpeta.isValid());
         Carpeta = carpeta.path() + u'/';
+        // The user has the right of restoring in every company here (the rights in the company
+        // acted on have their own test, with the program's wiring).
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
         CreaTaules();
     }
 
     void TearDown() override
     {
         context.TancaBDEmpresa();
+        // What the restores made beside the fixture's company. The company itself stays: on MariaDB
+        // the process's copy of the template puts back what a test changed in it, and dropping it
+        // would make the whole copy again for the next test.
         for (const char* empresa : {"0002", "0005"})
             for (const char* programa : {"KD", "KDTMP", "Q8"})
                 context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QString::fromLatin1(empresa));
-        for (const char* programa : {"KD", "KDTMP", "Q8"})
+        for (const char* programa : {"KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), QStringLiteral("2026"), QStringLiteral("0001"));
         EmpresaProva::TearDown();
     }

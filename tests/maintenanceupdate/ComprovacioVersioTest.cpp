@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkInterface>
 
 using empresaprova::EmpresaProva;
 using namespace instaladorsprova;
@@ -95,14 +94,6 @@ protected:
         preguntes.clear();
         executats.clear();
     }
-    // A host of this machine's network that is not the loopback.
-    static QString HostLocal()
-    {
-        for (const QHostAddress& a : QNetworkInterface::allAddresses())
-            if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
-                return a.toString();
-        return {};
-    }
 
     std::unique_ptr<dal::Connection> instal;
     QByteArray privada;
@@ -148,9 +139,9 @@ TEST_P(ComprovacioVersio, NewSiteTakesTheDateOfASignedInstallerOnly)
 
 TEST_P(ComprovacioVersio, TwoWorkstationsTheOlderOneUpdatesFromTheDatabase)
 {
-    const QString host = EsFirebird() ? HostLocal() : QStringLiteral("127.0.0.1");
-    if (host.isEmpty())
-        GTEST_SKIP() << "no network address on this machine";
+    // On Firebird a server of this machine's network that is not 127.0.0.1: a loopback address of
+    // its own, on the loopback's network that every machine has.
+    const QString host = EsFirebird() ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.1");
     // Workstation A runs the newer program and leaves its signed installer in the database.
     Instalador(kD, true);
     tZ72ResultatVersio a = ComprovaVersioInstaladaBD(*instal, Estacio(kD, host));

@@ -60,8 +60,12 @@ protected:
         EmpresaProva::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (!fEnMarxa)
+        if (!fEnMarxa) {
+            // scripts/install-deps installs it: under CI a server that does not start is a failure.
+            if (testsupport::UnderCI())
+                FAIL() << "dovecot did not start (scripts/install-deps installs it)";
             GTEST_SKIP() << "no dovecot (scripts/install-deps)";
+        }
         Buida();
         // The program's texts, so that the questions read as the user reads them.
         ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));

@@ -525,6 +525,7 @@ protected:
             tZ72DestiLlista desti = tZ72DestiLlistaExporta;
             o.fPosaValorOpcio(S("{NoMostrarMensajeNoHayDatos}"), S("S"));
             noms << o.fBuscaValorOpcio(S("NombreDocumento")).toString();
+            descripcions << o.fBuscaValorOpcio(S("DescripcionDocumento")).toString();
             tZ72LISRDef::ExecutaDocument(c, desti, o, nullptr, &f);
             f.close();
             QProcess p;
@@ -534,7 +535,7 @@ protected:
         };
     }
     QTemporaryDir dir;
-    QStringList textos, noms;
+    QStringList textos, noms, descripcions;
 };
 
 TEST_P(ImpressioCaixa, XAndZPrints)
@@ -545,6 +546,8 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     tVQTPC_X::Executa(&context, QString(), false);
     ASSERT_EQ(textos.size(), 2);
     EXPECT_EQ(noms.value(0), S("VQARCA05"));
+    // Each goes by its name, not its layout's code.
+    EXPECT_EQ(descripcions, (QStringList{S("Informe X de la caja A"), S("Informe X de la caja B")}));
     EXPECT_TRUE(textos[0].contains(S("122,40"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("DOLAR"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("147,40"))) << textos[0].toStdString();
@@ -552,6 +555,7 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     // The detail of one terminal: its groups and totals per code.
     textos.clear();
     noms.clear();
+    descripcions.clear();
     tVQTPC_X::Executa(&context, S("A"), true);
     ASSERT_EQ(textos.size(), 1);
     EXPECT_EQ(noms.value(0), S("KDTPVX01"));
@@ -560,10 +564,12 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     // A detailed Z with a float prints it; the journal is closed after the print.
     textos.clear();
     noms.clear();
+    descripcions.clear();
     tVQConfiguracioZ z{tVQTPC_ZDetallat, S("A"), true, M("50")};
     tVQTPC_Z::Executa(&context, z);
     ASSERT_EQ(textos.size(), 1);
     EXPECT_EQ(noms.value(0), S("KDTPVZ01"));
+    EXPECT_EQ(descripcions.value(0), S("Cierre Z de la caja A"));
     EXPECT_TRUE(textos[0].contains(S("Remanente en caja"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("Z - CIERRE"))) << textos[0].toStdString();
     EXPECT_EQ(Obertes("A"), 2);
@@ -593,8 +599,8 @@ TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
     tVQTPC_Z::Executa(&context, z);
     OnSenseImpressora = nullptr;
     SetInformationHandler(nullptr);
-    ASSERT_EQ(ofertes.size(), 1);
-    EXPECT_FALSE(ofertes.at(0).isEmpty());
+    // The question names the closing, not its layout.
+    EXPECT_EQ(ofertes, QStringList{S("Cierre Z de la caja A")});
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -618,6 +624,7 @@ TEST_P(ImpressioCaixa, CountAndVoucherPrints)
     ASSERT_EQ(textos.size(), 1);
     for (const char* t : {"TARJETA", "72,50", "RECUENTO", "60,00", "0,50"})
         EXPECT_TRUE(textos[0].contains(S(t))) << t << "\n" << textos[0].toStdString();
+    EXPECT_EQ(descripcions.value(0), S("Arqueo de la caja X"));
     // Without the right the balances are left out, the notes still printed.
     tVQTPCImpressioArqueigCaixa::Imprimeix(S("X"), tVQTPC_ArqueigCaixa::CreaParametresImpressio(saldos, q, false),
                                            tZ72DestiLlistaImpressora);

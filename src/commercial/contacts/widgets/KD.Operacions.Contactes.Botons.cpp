@@ -134,7 +134,7 @@ protected:
         case QEvent::FocusIn:
         case QEvent::FocusOut:
             QMetaObject::invokeMethod(
-                fFinestra, [f = QPointer<TKDCRMF>(fFinestra)] { if (f) f->RefrescaBotonsSegonsPosicio(); }, Qt::QueuedConnection);
+                fFinestra, [f = QPointer<TKDCRMF>(fFinestra)] { if (f) f->MostraSeleccioADetall(); }, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -633,18 +633,49 @@ void TKDCRMF::MostraOcultaDetall()
         PanelDetalle->setParent(pagina);
         baix->insertWidget(0, PanelDetalle);
     }
-    const bool mensual = NumeroPagina(pagina) == 3;
-    const tKDPlannerItem* it = ItemPagina(*this, mensual);
+    PanelDetalle->show();
+    // Shown again: read again.
+    fClauDetall.reset();
+    MostraDetallTasca();
+    RefrescaBotonsSegonsPosicio();
+}
+
+const tKDPlannerItem* TKDCRMF::TascaEnFocus() const
+{
+    if (!Pagines || !Pagines->EsPaginaPlanner())
+        return nullptr;
+    const tKDPlannerItem* it = ItemPagina(*this, NumeroPagina(PageControl->currentWidget()) == 3);
     if (!it)
         it = EntradaSeleccionada(Pagines->Pendientes);
     if (!it)
         it = EntradaSeleccionada(Pagines->SinAsignar);
+    return it;
+}
+
+void TKDCRMF::MostraDetallTasca()
+{
+    if (!PanelDetalle || !PanelDetalle->isVisible() || !Dades()) {
+        fClauDetall.reset();
+        return;
+    }
+    const tKDPlannerItem* it = TascaEnFocus();
+    const QString clau = it ? it->DBKey : QString();
+    if (fClauDetall && *fClauDetall == clau)
+        return;
+    fClauDetall = clau;
     if (it)
         PanelDetalle->MostraContacte(&Dades()->Agenda().Connexio(), it->DBKey, ObteTarea_DeItem(*it),
                                      ObteTipoDestinatario_DeItem(*it), ObteDestinatario_DeItem(*it), ObteAsunto_DeItem(*it), false);
     else
         PanelDetalle->MostraContacte(&Dades()->Agenda().Connexio(), QString(), QString(), QString(), QString(), QString(), false);
-    PanelDetalle->show();
+}
+
+void TKDCRMF::MostraSeleccioADetall()
+{
+    if (Pagines && Pagines->EsPaginaAltresUsuaris())
+        if (tZ72DBPlanner* pl = DBPlanner(); pl && pl->ItemSeleccionat() >= 0)
+            Pagines->FixaUsuariActiuAltres(ObteUsuario_DeItem(pl->Items().at(pl->ItemSeleccionat())));
+    MostraDetallTasca();
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -810,19 +841,12 @@ void TKDCRMF::EsborraRegistreManteniment()
 
 bool TKDCRMF::EsborraItemSeleccionat()
 {
-    // The planner's own delete, as its Delete key runs it.
-    QWidget* desti = nullptr;
-    if (NumeroPagina(PageControl->currentWidget()) == 3) {
-        if (Pagines->DBPlannerMensual->ItemSeleccionat() >= 0)
-            desti = Pagines->DBPlannerMensual;
-    } else if (tZ72DBPlanner* pl = DBPlanner(); pl && pl->ItemSeleccionat() >= 0) {
-        desti = pl;
-    }
-    if (!desti)
-        return false;
-    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(desti, &tecla);
-    return true;
+    // The planner's own delete, as its Delete key runs it: called, never through a key sent to
+    // the planner (a key reaching a planner without the focus is the bar's Delete again).
+    if (NumeroPagina(PageControl->currentWidget()) == 3)
+        return Pagines->DBPlannerMensual->EsborraSeleccionat();
+    tZ72DBPlanner* pl = DBPlanner();
+    return pl && pl->EsborraSeleccionat();
 }
 
 void TKDCRMF::BotoINIClick()

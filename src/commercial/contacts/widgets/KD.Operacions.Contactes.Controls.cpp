@@ -1,5 +1,8 @@
 #include "KD.Operacions.Contactes.Controls.h"
 
+#include "Z72.Util.System.h"
+
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QDrag>
 #include <QHash>
@@ -62,7 +65,9 @@ QString Span(const QDateTime& i, const QDateTime& f)
 
 QColor ColorCRM(TColor parColor)
 {
-    return QColor(int(parColor & 0xFF), int((parColor >> 8) & 0xFF), int((parColor >> 16) & 0xFF));
+    // A system colour (the selection's, the flashing items' lit phase) is the palette's.
+    const TColor c = ColorToRGB(parColor);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 QImage RecoloreixMarcaCRM(const QImage& parPlantilla, int parTipus, bool parCancellat)
@@ -249,6 +254,7 @@ void tZ72DBPlanner::FixaAltFranja(int parAlt)
     setMinimumHeight(kAltCapcalera + 24 * 60 / fInterval * fAltFranja);
     updateGeometry();
     update();
+    ComprovaItemsOcults();
 }
 
 void tZ72DBPlanner::FixaItems(const QList<tKDPlannerItem>& parItems)
@@ -256,6 +262,7 @@ void tZ72DBPlanner::FixaItems(const QList<tKDPlannerItem>& parItems)
     fItems = parItems;
     fSeleccionat = -1;
     update();
+    ComprovaItemsOcults();
 }
 
 QString tZ72DBPlanner::DBPlanner_UsuariActiu(int parPosicio) const
@@ -271,12 +278,83 @@ void tZ72DBPlanner::SeleccionaItem(int parIndex)
 
 QSize tZ72DBPlanner::sizeHint() const
 {
-    return {kAmpleBarra + 120 * qMax(1, Posicions()), kAltCapcalera + (24 * 60 / fInterval) * fAltFranja};
+    return {kAmpleBarra + 120 * qMax(1, Posicions()) + AmpleFinal(), kAltCapcalera + (24 * 60 / fInterval) * fAltFranja};
 }
 
 int tZ72DBPlanner::AmplePosicio(int parAmple) const
 {
-    return qMax(20, (parAmple - kAmpleBarra) / qMax(1, Posicions()));
+    return qMax(20, (parAmple - kAmpleBarra - AmpleFinal()) / qMax(1, Posicions()));
+}
+
+void tZ72DBPlanner::FixaCapcaleraNavegable(bool parNavegable)
+{
+    if (fNavegable == parNavegable)
+        return;
+    fNavegable = parNavegable;
+    updateGeometry();
+    update();
+}
+
+int tZ72DBPlanner::SeccioCapcalera(const QPoint& parPunt) const
+{
+    const int yCap = ZonaVisible().top();
+    if (parPunt.y() < yCap || parPunt.y() >= yCap + kAltCapcalera || parPunt.x() < 0 || parPunt.x() >= width())
+        return -1;
+    if (parPunt.x() < kAmpleBarra)
+        return 0;
+    const int p = (parPunt.x() - kAmpleBarra) / AmplePosicio(width());
+    if (p < Posicions())
+        return p + 1;
+    return fNavegable ? Posicions() + 1 : Posicions();
+}
+
+QRect tZ72DBPlanner::ZonaVisible() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* s = qobject_cast<QAbstractScrollArea*>(w)) {
+            const QWidget* vista = s->viewport();
+            if (!vista->isAncestorOf(this))
+                break;
+            const QPoint origen = mapFrom(vista, QPoint(0, 0));
+            return QRect(origen, vista->size()).intersected(rect());
+        }
+    return rect();
+}
+
+bool tZ72DBPlanner::ItemsOcults(bool parAmunt) const
+{
+    const QRect vista = ZonaVisible();
+    // The header covers the first row shown.
+    const int dalt = vista.top() + kAltCapcalera;
+    for (int i = 0; i < fItems.size(); ++i) {
+        const QRect r = RectItem(i);
+        if (r.isEmpty())
+            continue;
+        if (parAmunt ? r.bottom() < dalt : r.top() > vista.bottom())
+            return true;
+    }
+    return false;
+}
+
+void tZ72DBPlanner::ComprovaItemsOcults()
+{
+    if (!OnItemsOcults)
+        return;
+    OnItemsOcults(true, ItemsOcults(true));
+    OnItemsOcults(false, ItemsOcults(false));
+}
+
+void tZ72DBPlanner::moveEvent(QMoveEvent* parEvent)
+{
+    QWidget::moveEvent(parEvent);
+    // Inside a scroll area a scroll moves the planner.
+    ComprovaItemsOcults();
+}
+
+void tZ72DBPlanner::resizeEvent(QResizeEvent* parEvent)
+{
+    QWidget::resizeEvent(parEvent);
+    ComprovaItemsOcults();
 }
 
 QDate tZ72DBPlanner::DiaPosicio(int parPosicio) const
@@ -360,7 +438,10 @@ void tZ72DBPlanner::PrintTo(QPainter& parPainter, const QRect& parRect)
     parPainter.translate(parRect.topLeft());
     const double escala = qMin(1.0, double(parRect.height()) / sizeHint().height());
     parPainter.scale(1.0, escala);
+    // Paper has no header arrows and no strip after the last position.
+    fImprimint = true;
     Dibuixa(parPainter, QRect(0, 0, parRect.width(), int(parRect.height() / escala)), true);
+    fImprimint = false;
     parPainter.restore();
 }
 
@@ -407,6 +488,25 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
     // The positions' titles stay at the top of what is shown when the planner is scrolled.
     const int yCap = parImpressio ? 0 : qMax(0, visibleRegion().boundingRect().top());
     p.fillRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera), QColor(0xDD, 0xE4, 0xEE));
+    if (fNavegable && !parImpressio) {
+        // Back from the corner, on from the strip after the last position.
+        const int xFinal = kAmpleBarra + Posicions() * ample;
+        const QRect final(xFinal, yCap, qMax(kAmpleFinal, parRect.width() - xFinal), kAltCapcalera);
+        p.fillRect(final, QColor(0xDD, 0xE4, 0xEE));
+        p.setPen(kBlauGris);
+        p.drawRect(final.adjusted(0, 0, -1, -1));
+        p.drawRect(QRect(0, yCap, kAmpleBarra, kAltCapcalera).adjusted(0, 0, -1, -1));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0x75, 0xEA));
+        const int ym = yCap + kAltCapcalera / 2;
+        // The corner's left part holds the arrow for items hidden above.
+        p.drawPolygon(QPolygon({QPoint(kAmpleBarra - 15, ym), QPoint(kAmpleBarra - 8, ym - 6), QPoint(kAmpleBarra - 8, ym + 6)}));
+        const int xm = final.left() + final.width() / 2;
+        p.drawPolygon(QPolygon({QPoint(xm + 4, ym), QPoint(xm - 3, ym - 6), QPoint(xm - 3, ym + 6)}));
+        p.setBrush(Qt::NoBrush);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    }
     for (int pos = 0; pos < Posicions(); ++pos) {
         const int x = kAmpleBarra + pos * ample;
         const QString titol = !Titols.value(pos).isEmpty() ? Titols.value(pos).trimmed()
@@ -418,7 +518,8 @@ void tZ72DBPlanner::Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio
         p.setPen(kBlauGris);
         p.drawRect(cap.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
-        p.drawText(cap, Qt::AlignCenter, titol);
+        // A title wider than its position is cut with an ellipsis.
+        p.drawText(cap, Qt::AlignCenter, p.fontMetrics().elidedText(titol, Qt::ElideRight, qMax(0, cap.width() - 6)));
         // On screen the week marks today's column in red, the other users' page the active user's in blue.
         const bool avui = fMode == tModePlanner::Dies && fDies > 1 && DiaPosicio(pos) == QDate::currentDate();
         const bool actiu = fMode == tModePlanner::Usuaris && !UsuariMarcat.isEmpty() && fUsuaris.value(pos) == UsuariMarcat;
@@ -440,6 +541,13 @@ void tZ72DBPlanner::mousePressEvent(QMouseEvent* parEvent)
 {
     setFocus();
     const QPoint pt = parEvent->position().toPoint();
+    // The header lies over the first rows shown: its clicks are its own.
+    if (const int seccio = SeccioCapcalera(pt); seccio >= 0) {
+        fArrossegament = Arrossegament::Cap;
+        if (parEvent->button() == Qt::LeftButton && OnClicCapcalera)
+            OnClicCapcalera(seccio);
+        return;
+    }
     fSeleccionat = ItemA(pt);
     fArrossegament = Arrossegament::Cap;
     fIniciNou = fFiNou = {};
@@ -600,23 +708,30 @@ void tZ72DBPlanner::keyReleaseEvent(QKeyEvent* parEvent)
 
 void tZ72DBPlanner::keyPressEvent(QKeyEvent* parEvent)
 {
-    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && OnItemDelete) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        OnItemDelete(it);
+    if (parEvent->key() == Qt::Key_Delete && EsborraSeleccionat())
         return;
-    }
-    if (parEvent->key() == Qt::Key_Delete && fSeleccionat >= 0 && Escriptura) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        if (!it.FixedPos && Escriptura->EsborraItem(it)) {
-            fItems.removeAt(fSeleccionat);
-            fSeleccionat = -1;
-            if (OnCanvi)
-                OnCanvi();
-        }
-        update();
-        return;
-    }
     QWidget::keyPressEvent(parEvent);
+}
+
+bool tZ72DBPlanner::EsborraSeleccionat()
+{
+    if (fSeleccionat < 0)
+        return false;
+    const tKDPlannerItem it = fItems.at(fSeleccionat);
+    if (OnItemDelete) {
+        OnItemDelete(it);
+        return true;
+    }
+    if (!Escriptura)
+        return false;
+    if (!it.FixedPos && Escriptura->EsborraItem(it)) {
+        fItems.removeAt(fSeleccionat);
+        fSeleccionat = -1;
+        if (OnCanvi)
+            OnCanvi();
+    }
+    update();
+    return true;
 }
 
 void tZ72DBPlanner::UpdateTimer()
@@ -1000,6 +1115,25 @@ bool tZ72DBPlannerMonthView::TeclaSenseItem(QKeyEvent* parEvent)
     }
 }
 
+bool tZ72DBPlannerMonthView::EsborraSeleccionat()
+{
+    if (fSeleccionat < 0)
+        return false;
+    if (OnItemDelete) {
+        OnItemDelete(fItems.at(fSeleccionat));
+        return true;
+    }
+    if (Escriptura && !fItems.at(fSeleccionat).FixedPos && Escriptura->EsborraItem(fItems.at(fSeleccionat))) {
+        fItems.removeAt(fSeleccionat);
+        fSeleccionat = -1;
+        Distribueix();
+        if (OnCanvi)
+            OnCanvi();
+        update();
+    }
+    return true;
+}
+
 void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
 {
     if (fSeleccionat < 0) {
@@ -1007,9 +1141,8 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
             QWidget::keyPressEvent(parEvent);
         return;
     }
-    if (parEvent->key() == Qt::Key_Delete && OnItemDelete) {
-        const tKDPlannerItem it = fItems.at(fSeleccionat);
-        OnItemDelete(it);
+    if (parEvent->key() == Qt::Key_Delete) {
+        EsborraSeleccionat();
         return;
     }
     int pas = 0;
@@ -1018,16 +1151,6 @@ void tZ72DBPlannerMonthView::keyPressEvent(QKeyEvent* parEvent)
     case Qt::Key_Right: pas = 1; break;
     case Qt::Key_Up: pas = -7; break;
     case Qt::Key_Down: pas = 7; break;
-    case Qt::Key_Delete:
-        if (Escriptura && !fItems.at(fSeleccionat).FixedPos && Escriptura->EsborraItem(fItems.at(fSeleccionat))) {
-            fItems.removeAt(fSeleccionat);
-            fSeleccionat = -1;
-            Distribueix();
-            if (OnCanvi)
-                OnCanvi();
-            update();
-        }
-        return;
     default: QWidget::keyPressEvent(parEvent); return;
     }
     const tKDPlannerItem it = fItems.at(fSeleccionat);

@@ -33,7 +33,7 @@ bool RecalculaParpelleigCRM(QList<tKDPlannerItem>& parItems, const QDateTime& pa
 // the data is not a task).
 QMimeData* MimeTascaCRM(const tKDPlannerItem& parItem);
 QString ClauTascaDeMimeCRM(const QMimeData* parDades);
-// A colour stored red in the low byte as a toolkit colour.
+// A colour stored red in the low byte as a toolkit colour; a system colour is the palette's.
 QColor ColorCRM(TColor parColor);
 // The item's HTML drawn in a rectangle, with its pictures.
 // A flashing item in its lit phase is drawn in its track colours.
@@ -83,8 +83,9 @@ public:
     QRect RectItem(int parIndex) const;
     QPoint Punt(int parPosicio, const QTime& parHora) const;
     int AltFranja() const { return fAltFranja; }
-    // Width of the side bar of slots, left of the positions.
+    // Width of the side bar of slots, left of the positions, and height of the header.
     int AmpleBarra() const { return kAmpleBarra; }
+    int AltCapcalera() const { return kAltCapcalera; }
 
     // Draws the planner on a printer's page (no selection, no hint).
     void PrintTo(QPainter& parPainter, const QRect& parRect);
@@ -107,6 +108,28 @@ public:
     std::function<void()> OnCanvi;
     // The Delete key: when set, the handler gets the selected item and nothing else is done.
     std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+    // What the Delete key does with the selected item; false without one.
+    bool EsborraSeleccionat();
+
+    // The header, drawn at the top of the rows shown: section 0 is the corner over the side bar,
+    // 1 to Posicions() the positions, Posicions() + 1 the strip after the last position (kept
+    // only while the header navigates). -1 off the header.
+    int SeccioCapcalera(const QPoint& parPunt) const;
+    // A left click on the header (its section); no item is selected from the header.
+    std::function<void(int parSeccio)> OnClicCapcalera;
+    // The header of the week and other-users planners steps back from its corner and on from the
+    // strip after the last position: both show an arrow.
+    void FixaCapcaleraNavegable(bool parNavegable);
+    bool CapcaleraNavegable() const { return fNavegable; }
+
+    // The rows shown (the planner's own rectangle inside its scroll area, the header included).
+    QRect ZonaVisible() const;
+    // Whether some item lies wholly above the rows shown (hidden under the header or scrolled
+    // away) or wholly below them.
+    bool ItemsOcults(bool parAmunt) const;
+    // Tells OnItemsOcults both answers (after a scroll, a resize or new items).
+    void ComprovaItemsOcults();
+    std::function<void(bool parAmunt, bool parVisible)> OnItemsOcults;
 
     // Flashing: a 500 ms timer; each tick calls OnTimer, then switches the lit phase of the
     // flashing items. RefrescaParpelleigItems re-evaluates the rule every eighth call.
@@ -129,10 +152,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* parEvent) override;
     void dragMoveEvent(QDragMoveEvent* parEvent) override;
     void dropEvent(QDropEvent* parEvent) override;
+    void moveEvent(QMoveEvent* parEvent) override;
+    void resizeEvent(QResizeEvent* parEvent) override;
 
 private:
     void Dibuixa(QPainter& p, const QRect& parRect, bool parImpressio);
     int AmplePosicio(int parAmple) const;
+    // Width of the strip after the last position (0 unless the header navigates, and on paper).
+    int AmpleFinal() const { return fNavegable && !fImprimint ? kAmpleFinal : 0; }
     QDate DiaPosicio(int parPosicio) const;
     int PosicioDeItem(const tKDPlannerItem& parItem) const;
     QRect RectItemA(const tKDPlannerItem& parItem, int parPosicio, const QDateTime& parInici,
@@ -152,6 +179,9 @@ private:
     int fAltFranja = 18;
     static constexpr int kAmpleBarra = 48;
     static constexpr int kAltCapcalera = 22;
+    static constexpr int kAmpleFinal = 18;
+    bool fNavegable = false;
+    bool fImprimint = false;
     QList<tKDPlannerItem> fItems;
     int fSeleccionat = -1;
     // Drag state.
@@ -206,6 +236,8 @@ public:
     std::function<void()> OnCanvi;
     // The Delete key: when set, the handler gets the selected item and nothing else is done.
     std::function<void(const tKDPlannerItem& parItem)> OnItemDelete;
+    // What the Delete key does with the selected item; false without one.
+    bool EsborraSeleccionat();
     // The shown date moved by the keys inside the month.
     std::function<void(const QDate& parData)> OnCanviData;
 

@@ -677,8 +677,10 @@ bool tKDInteraccioAgenda::FiltraPlanner(tZ72DBPlanner* pl, QEvent* e)
         return true;
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
-        // The side bar: dragging it down zooms in, up zooms out.
-        if (m->button() != Qt::LeftButton || m->position().x() >= pl->AmpleBarra())
+        // The side bar: dragging it down zooms in, up zooms out (its corner in the header is the
+        // header's).
+        if (m->button() != Qt::LeftButton || m->position().x() >= pl->AmpleBarra()
+            || pl->SeccioCapcalera(m->position().toPoint()) >= 0)
             return false;
         fFentZoom = true;
         fYZoom = int(m->position().y());
@@ -704,7 +706,7 @@ bool tKDInteraccioAgenda::FiltraPlanner(tZ72DBPlanner* pl, QEvent* e)
         return true;
     case QEvent::MouseButtonDblClick: {
         auto* m = static_cast<QMouseEvent*>(e);
-        const int i = ItemPlannerA(pl, m->position().toPoint());
+        const int i = pl->SeccioCapcalera(m->position().toPoint()) >= 0 ? -1 : ItemPlannerA(pl, m->position().toPoint());
         if (i < 0)
             return false;
         const tKDPlannerItem it = pl->Items().at(i);

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +32,21 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The arrow shown over a planner while items lie above (parAmunt) or below the rows shown.
+QPixmap FletxaItemsOcults(bool parAmunt)
+{
+    QPixmap pm(12, 9);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0x00, 0x4C, 0x99), 1));
+    p.setBrush(QColor(0x00, 0x75, 0xEA));
+    const QPolygonF punta = parAmunt ? QPolygonF({QPointF(6, 0.5), QPointF(11.5, 8.5), QPointF(0.5, 8.5)})
+                                     : QPolygonF({QPointF(6, 8.5), QPointF(11.5, 0.5), QPointF(0.5, 0.5)});
+    p.drawPolygon(punta);
+    return pm;
+}
 
 void Avisa(int parText)
 {
@@ -225,6 +241,8 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
     PlannerSetmana->setObjectName(QStringLiteral("DBPlannerSemanal"));
     PlannerAltresUsuaris = prepara(new tZ72DBPlanner);
     PlannerAltresUsuaris->setObjectName(QStringLiteral("DBPlannerOtrosUsuarios"));
+    PlannerSetmana->FixaCapcaleraNavegable(true);
+    PlannerAltresUsuaris->FixaCapcaleraNavegable(true);
     DBPlannerMensual = new tZ72DBPlannerMonthView;
     DBPlannerMensual->Escriptura = fEscriptura.get();
     DBPlannerMensual->Imatges = fImatges;
@@ -322,11 +340,23 @@ tKDPaginesAgenda::tKDPaginesAgenda(QTabWidget* parPagines, tKDCRMF_B& parStore)
         });
         l->installEventFilter(this);
     }
-    connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) { FixaData(d); });
+    // A day chosen in the calendar: on the week and month pages it opens on the day page.
+    connect(Calendari, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+        QWidget* actual = fPagines->currentWidget();
+        const QString nom = actual ? actual->objectName() : QString();
+        QWidget* diaria = fPagines->findChild<QWidget*>(QStringLiteral("ListaDiaria"));
+        if (diaria && (nom == QStringLiteral("ListaSemanal") || nom == QStringLiteral("ListaMensual"))) {
+            fData = DataDinsLimits(d);
+            fPagines->setCurrentWidget(diaria);
+            if (fPagines->currentWidget() == diaria)
+                return;
+        }
+        FixaData(d);
+    });
     connect(Calendari, &QCalendarWidget::currentPageChanged, this, [this](int a, int m) {
         if (fMovent)
             return;
-        Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), QDate(a, m, 1));
+        Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), QDate(a, m, 1));
         PintaMarquesCalendari();
     });
     Pagina(QStringLiteral("ListaDiaria"), QStringLiteral("Lista Diaria"), PlannerDia, true);
@@ -376,6 +406,21 @@ QWidget* tKDPaginesAgenda::Pagina(const QString& parNom, const QString& parTitol
         s->setWidget(parPlanner);
         // The titles follow the scrolled top: a scroll repaints the whole planner.
         connect(s->verticalScrollBar(), &QScrollBar::valueChanged, parPlanner, qOverload<>(&QWidget::update));
+        // The arrows for items hidden above and below the rows shown stay over the scroll
+        // area's view, in the side bar; clicks go through them to the planner.
+        auto* pl = static_cast<tZ72DBPlanner*>(parPlanner);
+        tIndicadorsOcults ind{pl, new QLabel(s->viewport()), new QLabel(s->viewport())};
+        ind.Amunt->setObjectName(QStringLiteral("DBPlanner_PanelImageNVITop"));
+        ind.Avall->setObjectName(QStringLiteral("DBPlanner_PanelImageNVIBottom"));
+        for (QLabel* l : {ind.Amunt, ind.Avall}) {
+            l->setPixmap(FletxaItemsOcults(l == ind.Amunt));
+            l->setFixedSize(l->pixmap().size());
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->hide();
+        }
+        fIndicadors << ind;
+        // A view made taller or shorter changes what is hidden without moving the planner.
+        connect(s->verticalScrollBar(), &QScrollBar::rangeChanged, pl, [pl] { pl->ComprovaItemsOcults(); });
         cos->addWidget(s);
     } else {
         cos->addWidget(parPlanner);
@@ -433,14 +478,50 @@ void tKDPaginesAgenda::Mou(int parSentit)
     FixaData(nova);
 }
 
-void tKDPaginesAgenda::FixaData(const QDate& parData)
+bool tKDPaginesAgenda::DesplacaIniciSetmana(int parDies)
+{
+    const QDate inici = DonaIniciSetmanaCRM(fData).addDays(DesplacamentSetmana + parDies);
+    if ((fMinima.isValid() && inici < fMinima) || (fMaxima.isValid() && inici > fMaxima))
+        return false;
+    DesplacamentSetmana += parDies;
+    Recarrega();
+    return true;
+}
+
+bool tKDPaginesAgenda::FixaUsuariActiuAltres(const QString& parUsuari)
+{
+    if (!EsPaginaAltresUsuaris() || !LlistaActiusUsuarisL.contains(parUsuari) || UsuariLlistes() == parUsuari)
+        return false;
+    UsuariActiuAltres = parUsuari;
+    PlannerAltresUsuaris->UsuariMarcat = parUsuari;
+    PlannerAltresUsuaris->update();
+    CarregaMarquesMes();
+    SinAsignar_Carrega();
+    Pendientes_Carrega();
+    return true;
+}
+
+QLabel* tKDPaginesAgenda::IndicadorItemsOcults(const tZ72DBPlanner* parPlanner, bool parAmunt) const
+{
+    for (const tIndicadorsOcults& i : fIndicadors)
+        if (i.Planner == parPlanner)
+            return parAmunt ? i.Amunt : i.Avall;
+    return nullptr;
+}
+
+QDate tKDPaginesAgenda::DataDinsLimits(const QDate& parData) const
 {
     QDate d = LimitaDataExerciciCRM(parData, Exercici);
     if (fMinima.isValid() && d < fMinima)
         d = fMinima;
     if (fMaxima.isValid() && d > fMaxima)
         d = fMaxima;
-    fData = d;
+    return d;
+}
+
+void tKDPaginesAgenda::FixaData(const QDate& parData)
+{
+    fData = DataDinsLimits(parData);
     Recarrega();
 }
 
@@ -495,7 +576,8 @@ bool tKDPaginesAgenda::SetFiltreTasques(const QString& parFiltre)
 void tKDPaginesAgenda::CarregaMarquesMes()
 {
     const QDate mes = fData.isValid() ? fData : QDate::currentDate();
-    Marques = CarregaMarquesMesCRM(fStore.Connexio(), fStore.Thread().LUsuari().trimmed(), mes);
+    // On the other-users page the marks are the active user's.
+    Marques = CarregaMarquesMesCRM(fStore.Connexio(), UsuariLlistes(), mes);
     PintaMarquesCalendari();
 }
 
@@ -636,6 +718,9 @@ void tKDPaginesAgenda::Recarrega()
         AjustaEscalaAgenda(PlannerDia, {DonaHorariDiaCRM(t, fData)});
         PlannerDia->FixaItems(Items(tDiario, fData, {}, PlannerDia->Context));
         text = es.toString(fData, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"));
+        // The day's title is its long date.
+        QString titol = es.toString(fData, QStringLiteral("dddd, d MMMM yyyy"));
+        PlannerDia->Titols = {titol.left(1).toUpper() + titol.mid(1)};
     } else if (nom == QStringLiteral("ListaSemanal")) {
         const QDate dilluns = DonaIniciSetmanaCRM(fData).addDays(DesplacamentSetmana);
         const int dies = DonaDiesSetmanaCRM(t);
@@ -648,6 +733,12 @@ void tKDPaginesAgenda::Recarrega()
         PlannerSetmana->FixaHoraris(h);
         AjustaEscalaAgenda(PlannerSetmana, h);
         PlannerSetmana->FixaItems(Items(tSemanal, dilluns, {}, PlannerSetmana->Context));
+        // Each day's title: its weekday and its day of the month.
+        PlannerSetmana->Titols.clear();
+        for (int d = 0; d < dies; ++d) {
+            const QString nom = es.dayName(dilluns.addDays(d).dayOfWeek(), QLocale::LongFormat);
+            PlannerSetmana->Titols << nom.left(1).toUpper() + nom.mid(1) + u' ' + QString::number(dilluns.addDays(d).day());
+        }
         text = QStringLiteral("Semana %1: %2 - %3")
                    .arg(dilluns.weekNumber())
                    .arg(es.toString(dilluns, QStringLiteral("d MMM")), es.toString(dilluns.addDays(dies - 1), QStringLiteral("d MMM yyyy")));
@@ -685,12 +776,26 @@ void tKDPaginesAgenda::Recarrega()
     SinAsignar_Carrega();
     Pendientes_Carrega();
     AnotaContadors();
-    // The day planners open on the morning.
+    // The day planners open on the morning; reading the same page and days again (after a
+    // write, a poll, a filter) keeps the rows the user scrolled to.
+    tZ72DBPlanner* mostrat = nom == QStringLiteral("ListaSemanal") ? PlannerSetmana
+                             : nom == QStringLiteral("OtrosUsuarios") ? PlannerAltresUsuaris
+                             : nom == QStringLiteral("ListaDiaria")   ? PlannerDia
+                                                                      : nullptr;
+    const QString vista = mostrat ? nom + u'|' + mostrat->LlegeixDay().toString(Qt::ISODate) : QString();
+    if (vista == fVistaDesplacada)
+        return;
+    fVistaDesplacada.clear();
     for (tZ72DBPlanner* pl : {PlannerDia, PlannerSetmana, PlannerAltresUsuaris})
         if (pl->isVisibleTo(actual))
             for (QWidget* w = pl->parentWidget(); w; w = w->parentWidget())
                 if (auto* s = qobject_cast<QScrollArea*>(w)) {
-                    s->verticalScrollBar()->setValue(pl->Punt(0, QTime(8, 0)).y() - 24);
+                    QScrollBar* barra = s->verticalScrollBar();
+                    const int mati = pl->Punt(0, QTime(8, 0)).y() - 24;
+                    barra->setValue(mati);
+                    // Before the view is laid out the bar cannot reach the morning: tried again.
+                    if (barra->value() == mati)
+                        fVistaDesplacada = vista;
                     break;
                 }
 }

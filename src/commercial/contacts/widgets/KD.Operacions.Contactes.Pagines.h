@@ -82,6 +82,7 @@ public:
     QDate Data() const { return fData; }
     // Shows a date, kept within the fiscal window and the calendar's limits.
     void FixaData(const QDate& parData);
+    QDate DataDinsLimits(const QDate& parData) const;
     // Reads the shown page's tasks again.
     void Recarrega();
     // The month to a spreadsheet, asking for the file name.
@@ -93,6 +94,15 @@ public:
     bool EsPaginaAltresUsuaris() const;
     // Moves the shown date by days, weeks or months; nothing past the calendar's limits.
     void Mou(int parSentit);
+    // The week page's first day one day earlier or later; false when it stays (a first day past
+    // the calendar's limits).
+    bool DesplacaIniciSetmana(int parDies);
+    // The other-users page's active user (a column user): the calendar's marks and the two lists
+    // become his; false when he is not shown or already active.
+    bool FixaUsuariActiuAltres(const QString& parUsuari);
+    // The arrows over a planner's scroll area for items hidden above or below the rows shown
+    // (hidden until the window shows them); null for a planner without scroll area.
+    QLabel* IndicadorItemsOcults(const tZ72DBPlanner* parPlanner, bool parAmunt) const;
 
     // Users of the company (codes and names, by code) and the company's year; read by CarregaUsuaris.
     QStringList LlistaTotsUsuarisL;
@@ -177,4 +187,12 @@ private:
     QStringList fNomsDefinibles;
     bool fMovent = false;
     QList<QLabel*> fEtiquetes;
+    // The page and first day the planner was last scrolled to the morning for.
+    QString fVistaDesplacada;
+    struct tIndicadorsOcults {
+        const tZ72DBPlanner* Planner;
+        QLabel* Amunt;
+        QLabel* Avall;
+    };
+    QList<tIndicadorsOcults> fIndicadors;
 };

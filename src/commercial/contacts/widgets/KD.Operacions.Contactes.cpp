@@ -365,10 +365,12 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
         Pagines = new tKDPaginesAgenda(PageControl, Dades()->Agenda());
         Pagines->OnObreTasca = [this](const QString& n, const QString& u) { Manteniment_MostraPestanya(n, u); };
         for (QListWidget* l : {static_cast<QListWidget*>(Pagines->SinAsignar), static_cast<QListWidget*>(Pagines->Pendientes)})
-            connect(l, &QListWidget::itemSelectionChanged, this, [this] { RefrescaBotonsSegonsPosicio(); });
+            connect(l, &QListWidget::itemSelectionChanged, this, [this] { MostraSeleccioADetall(); });
         for (tZ72DBPlanner* pl : {Pagines->PlannerDia, Pagines->PlannerSetmana, Pagines->PlannerAltresUsuaris}) {
             pl->OnDragOver = [this, pl](const QMimeData* d, const QPoint& p) { return AcceptaDeixarPlanner(pl, d, p); };
             pl->OnDragDrop = [this, pl](const QMimeData* d, const QPoint& p) { DeixaAlPlanner(pl, d, p); };
+            pl->OnClicCapcalera = [this, pl](int s) { ClicCapcaleraAgenda(pl, s); };
+            pl->OnItemsOcults = [this, pl](bool amunt, bool visible) { MostraIndicadorItemsOcults(pl, amunt, visible); };
         }
         Interaccio = new tKDInteraccioAgenda(*this, *Pagines);
         Pagines->OnDretLlista = [this](tKDLlistaEsperaCRM* l) { return DretAgenda(l == Pagines->SinAsignar); };
@@ -522,9 +524,14 @@ void TKDCRMF::EsborraTascaProvisional()
 
 bool TKDCRMF::PageControlChanging(int parNovaPagina)
 {
-    if (NumeroPagina(PageControl->widget(parNovaPagina)) > 0 || PageControl->widget(parNovaPagina) == EdGlo) {
+    const bool planner = NumeroPagina(PageControl->widget(parNovaPagina)) > 0;
+    if (planner || PageControl->widget(parNovaPagina) == EdGlo) {
         if (fPaginaMostrada == Mant) {
             if (fEstat == etModificant && !Manteniment_ValidaRegistre(true))
+                return false;
+            // A planner page leaves the maintenance page blank: the changes made to the task
+            // shown are saved first, and a refused save keeps the page.
+            if (planner && fEstat == etModificant && GravaModificacions(false, false) != mrYes)
                 return false;
             if (fEstat == etAlta)
                 EsborraTascaProvisional();
@@ -537,11 +544,23 @@ void TKDCRMF::PageControlChange()
 {
     if (IDTimer)
         IDTimer->stop();
+    const int n = NumeroPagina(PageControl->currentWidget());
+    // The planner pages hold no record: the task the maintenance page showed is let go (and its
+    // lock with it), so that the number field is open for the next task when it is shown again.
+    if (n > 0) {
+        if (fEstat != etBuit)
+            PosaTotEnBlanc();
+        Manteniment_BotoINTHadeTornarAPlanneralaPestanya = 0;
+    }
     TZ72MANTRF::PageControlChange();
     fPaginaMostrada = PageControl->currentWidget();
-    if (PageControl->currentWidget() == Mant)
+    if (PageControl->currentWidget() == Mant) {
         MostraUsuariTasca();
-    const int n = NumeroPagina(PageControl->currentWidget());
+        if (fEstat == etBuit) {
+            SetPosicio(poMRCodi);
+            EnfocaCodi();
+        }
+    }
     if (n > 0) {
         Manteniment_Usuari = Usuari();
         if (IDTimer)
@@ -1067,6 +1086,69 @@ void TKDCRMF::BotoSUPClick()
     else if (Pagines->Pendientes->Seleccionat() >= 0)
         Pagines->EsborraEntrada(Pagines->Pendientes);
     RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCRMF::ClicCapcaleraAgenda(tZ72DBPlanner* parPlanner, int parSeccio)
+{
+    if (!Pagines || !parPlanner || parPlanner != DBPlanner())
+        return;
+    const int pagina = NumeroPagina(PageControl->currentWidget());
+    if (pagina != 2 && pagina != 4)
+        return;
+    // The planner lets the focus go to the bar first, as the last-record button does.
+    if (parPlanner->hasFocus() && BotoFIN->isEnabled())
+        BotoFINClick();
+    const int posicions = parPlanner->Posicions();
+    const bool voraDavant = parSeccio == 0;
+    const bool voraDarrere = parSeccio > posicions;
+    if (pagina == 4) {
+        if (voraDavant || voraDarrere) {
+            // The previous or next user, as the keys - and + do, once the click is over.
+            QMetaObject::invokeMethod(
+                this,
+                [f = QPointer<TKDCRMF>(this), sentit = voraDavant ? -1 : 1] {
+                    if (f && f->Interaccio && f->Pagines && f->Pagines->EsPaginaAltresUsuaris())
+                        f->Interaccio->CanviaUsuariActiu(sentit);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (Pagines->FixaUsuariActiuAltres(parPlanner->DBPlanner_UsuariActiu(parSeccio - 1)))
+            RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    if (voraDavant || voraDarrere) {
+        Pagines->DesplacaIniciSetmana(voraDavant ? -1 : 1);
+        RefrescaBotonsSegonsPosicio();
+        return;
+    }
+    // A day of the week on the day page.
+    const QDate dia = parPlanner->LlegeixDay().addDays(parSeccio - 1);
+    QWidget* diaria = PageControl->findChild<QWidget*>(QStringLiteral("ListaDiaria"));
+    if (!diaria)
+        return;
+    PageControl->setCurrentWidget(diaria);
+    if (PageControl->currentWidget() != diaria)
+        return;
+    Pagines->FixaData(dia);
+    RefrescaBotonsSegonsPosicio();
+}
+
+void TKDCRMF::MostraIndicadorItemsOcults(tZ72DBPlanner* parPlanner, bool parAmunt, bool parVisible)
+{
+    QLabel* fletxa = Pagines ? Pagines->IndicadorItemsOcults(parPlanner, parAmunt) : nullptr;
+    if (!fletxa || !fletxa->parentWidget())
+        return;
+    if (parVisible) {
+        // At the side bar's left, clear of the hours: the upper one in the header's corner, 19
+        // pixels above its bottom; the lower one at the foot of the rows shown.
+        const QWidget* vista = fletxa->parentWidget();
+        const int x = 2;
+        const int y = parAmunt ? parPlanner->AltCapcalera() - 19 : vista->height() - fletxa->height() - 3;
+        fletxa->move(x, y);
+        fletxa->raise();
+    }
+    fletxa->setVisible(parVisible);
 }
 
 bool TKDCRMF::AcceptaDeixarPlanner(tZ72DBPlanner* parPlanner, const QMimeData* parDades, const QPoint& parPunt) const

@@ -11,7 +11,9 @@
 #include "Z72.Finestres.MantenimentR_B.h"
 
 #include <QTimer>
+#include <optional>
 
+struct tKDPlannerItem;
 class tKDInteraccioAgenda;
 class tKDPaginesAgenda;
 class tZ72DBPlanner;
@@ -134,9 +136,20 @@ public:
     void PosaTotEnBlanc() override;
     // The day planner of the page shown (day, week or other users); null on the other pages.
     tZ72DBPlanner* DBPlanner() const;
+    // A click on a planner's header section (0 the corner, 1 on the positions, then the strip
+    // after the last one). On the week page the corner and the strip move its first day one day
+    // back and on, a day opens it on the day page; on the other-users page they step to the
+    // previous and next user, a column makes its user the active one. Nothing on the day page.
+    void ClicCapcaleraAgenda(tZ72DBPlanner* parPlanner, int parSeccio);
+    // Shows or hides a planner's arrow for items hidden above (parAmunt) or below the rows shown.
+    void MostraIndicadorItemsOcults(tZ72DBPlanner* parPlanner, bool parAmunt, bool parVisible);
     // The read-only detail of the task in focus under the planners, shown and hidden by the first
     // two-line button.
     TKDCRMFR* PanelDetalle = nullptr;
+    // After the selection moved on a planner page (a click, a key, a wait list): on the
+    // other-users page the selected item's user becomes the active one; the detail panel, while
+    // shown, follows the task in focus; the bar is set again.
+    void MostraSeleccioADetall();
     // On the other-users page: the configuration of users shown and kinds hidden.
     void BotoConfigClick() override;
     // On the planner pages: deletes the selected wait-list entry's task.
@@ -214,6 +227,12 @@ private:
     void ReenviaCorrespondencia();
     void RepeteixTasca();
     void MostraOcultaDetall();
+    // The task in focus on a planner page: the planner's selected item, else the selected entry
+    // of the pending list, else of the unassigned list; null without one.
+    const tKDPlannerItem* TascaEnFocus() const;
+    // The detail panel shows the task in focus (read again only when another task is in focus).
+    void MostraDetallTasca();
+    std::optional<QString> fClauDetall;
     void SeguentItem(bool parEnrere);
     void MouCalendari(int parSentit);
     bool TornaAlPlanner();
