@@ -178,7 +178,8 @@ TEST_F(Journey, SupervisorSetsTheCompanyOptionsAndParameters)
 TEST_F(Journey, TheCompanyDataAndItsOptionsFitTheScreen)
 {
     ScriptedUser user(Pictures());
-    AnswerFirstStart(user, kClau);
+    // The initial data opens by itself on the first start only.
+    AnswerFreshFirstStart(user, kClau);
     QStringList fora;
     int mesurades = 0;
     // The bar's buttons shown by a window, each inside the rectangle given in global coordinates.

@@ -16,9 +16,13 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <cups/cups.h>
 
 using namespace empresaprova;
@@ -326,6 +330,82 @@ TEST_P(Caixa, ClosingRowsAreNumberedAgainTogetherWhenANumberIsTaken)
     EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception);
     t2.Rollback();
     LimitsNumeracioCaixa() = limits;
+}
+
+// Another terminal writes a movement with an automatic number while the closing of A writes its
+// rows: it waits for the closing (on Firebird at the journal's numbering lock, before any insert
+// of its own, although the journal's last row is B's, which the closing does not mark) and takes
+// the number after the closing's rows.
+TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1};
+    std::string error;
+    std::thread altra;
+    QString esperant;
+    // After the closing's first row, the other terminal starts; the closing goes on once the
+    // other's statement waits on it, as the server lists it.
+    tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+        if (fila != 1 || altra.joinable())
+            return;
+        altra = std::thread([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                error = c.LastError().message.toStdString();
+                return;
+            }
+            try {
+                int n = 0;
+                GravaMovimentCaixa(n, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(),
+                                   Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &c);
+                numero = n;
+            } catch (const Exception& e) {
+                error = e.message().toStdString();
+            }
+        });
+        dal::Connection vigia;
+        vigia.Params() = parametres;
+        ASSERT_TRUE(vigia.Open());
+        const QString espera = EsMySQL()
+            ? S("SELECT INFO FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND COMMAND <> 'Sleep' "
+                "AND INFO LIKE '%KDCAJ%'")
+            : S("SELECT MON$SQL_TEXT FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'KDCAJ'");
+        QDeadlineTimer limit(std::chrono::seconds(8));
+        while (esperant.isEmpty() && !limit.hasExpired()) {
+            {
+                dal::Query q(vigia, espera);
+                if (q.Open() && !q.Eof())
+                    esperant = q.Value(0).toString().simplified();
+            }
+            vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+            if (esperant.isEmpty())
+                QThread::msleep(5);
+        }
+    };
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    ASSERT_NO_THROW(tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui));
+    ASSERT_TRUE(t.Commit());
+    ASSERT_TRUE(altra.joinable());
+    altra.join();
+    ASSERT_FALSE(esperant.isEmpty()) << "the other terminal never waited on the closing";
+    if (EsFirebird()) {
+        EXPECT_TRUE(esperant.endsWith(S("WITH LOCK"))) << esperant.toStdString();
+    }
+    EXPECT_EQ(error, "");
+    const int ultimaTancament = Valor(S("SELECT MAX(J_NUMERO) FROM KDCAJ WHERE J_TERMINAL='A'")).toInt();
+    EXPECT_GT(ultimaTancament, darrer);
+    EXPECT_EQ(numero.load(), ultimaTancament + 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='OTRA'")).toInt(), 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO > :n"), {{S("n"), darrer}}).toInt(),
+              ultimaTancament - darrer + 1);
 }
 
 TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)
