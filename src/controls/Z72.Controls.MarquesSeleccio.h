@@ -3,6 +3,7 @@
 // floor plan's sprite zone and the report designer's design surface share.
 // A handle is numbered by its place in a 3 x 3 grid, row by row without the centre: 0 none, 1 top left,
 // 2 top centre, 3 top right, 4 middle left, 5 middle right, 6 bottom left, 7 bottom centre, 8 bottom right.
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -54,3 +55,78 @@ std::vector<tZ72CanviMarca> CanvisMarquesEnPremer(const std::vector<tZ72Marcatge
 // QRect keeps them). With parNomesSolapament, the item and the band must share an area wider and taller
 // than one pixel; otherwise touching the band is enough.
 bool BandaMarcaRectangle(const QRect& parBanda, const QRect& parItem, bool parNomesSolapament);
+
+// The items of a design surface in list order, as the floor plan's sprite zone and the report designer's
+// surface keep them: painted layer by layer, each layer in this order. Each list owns its items and says how
+// it refuses an index outside 0..Count-1.
+template <class tItem>
+class tZ72LlistaItemsSuperficie {
+public:
+    int Count() const { return int(fItems.size()); }
+    int IndexOf(const tItem* parItem) const { return int(fItems.indexOf(const_cast<tItem*>(parItem))); }
+    void Add(tItem* parItem) { fItems.append(parItem); }
+    void Insert(int Index, tItem* parItem) { fItems.insert(Index, parItem); }
+    // Removes the entry without freeing the item.
+    void Delete(int Index) { fItems.removeAt(Index); }
+    void Move(int CurIndex, int NewIndex) { fItems.move(CurIndex, NewIndex); }
+    const QList<tItem*>& Items() const { return fItems; }
+
+protected:
+    bool IndexValid(int Index) const { return Index >= 0 && Index < fItems.size(); }
+    QList<tItem*> fItems;
+};
+
+// The topmost item containing (X, Y), hidden ones included: the highest layer first (parMaxCapes down to
+// 0), within a layer the last of the list first. Null when none.
+template <class tItem>
+tItem* ItemAPosicio(const QList<tItem*>& parItems, int parMaxCapes, int X, int Y)
+{
+    for (int capa = parMaxCapes; capa >= 0; --capa) {
+        for (qsizetype i = parItems.size() - 1; i >= 0; --i) {
+            tItem* s = parItems.at(i);
+            if (s->Capa == capa && s->X() <= X && X < s->X() + s->Width() && s->Y() <= Y && Y < s->Y() + s->Height())
+                return s;
+        }
+    }
+    return nullptr;
+}
+
+// An item to the end of its list (painted last in its layer) or to its start; nothing for one not listed.
+template <class tItem>
+void PortaItemAlDavant(tZ72LlistaItemsSuperficie<tItem>& parLlista, const tItem* parItem)
+{
+    const int i = parLlista.IndexOf(parItem);
+    if (i >= 0)
+        parLlista.Move(i, parLlista.Count() - 1);
+}
+template <class tItem>
+void EnviaItemAlFons(tZ72LlistaItemsSuperficie<tItem>& parLlista, const tItem* parItem)
+{
+    const int i = parLlista.IndexOf(parItem);
+    if (i >= 0)
+        parLlista.Move(i, 0);
+}
+
+// A new item into the list: before the cursor item (the last one) while there is one, else at the end.
+template <class tItem>
+void AfegeixItem(tZ72LlistaItemsSuperficie<tItem>& parLlista, tItem* parItem, bool parHiHaCursor)
+{
+    if (parHiHaCursor && parLlista.Count() > 0)
+        parLlista.Insert(parLlista.Count() - 1, parItem);
+    else
+        parLlista.Add(parItem);
+}
+
+// Frees an item of the list (nothing for one not listed); the cursor item pointer is cleared when it was that
+// one.
+template <class tItem>
+void EsborraItem(tZ72LlistaItemsSuperficie<tItem>& parLlista, tItem* parItem, tItem*& parCursor)
+{
+    const int i = parLlista.IndexOf(parItem);
+    if (i < 0)
+        return;
+    parLlista.Delete(i);
+    if (parItem == parCursor)
+        parCursor = nullptr;
+    delete parItem;
+}

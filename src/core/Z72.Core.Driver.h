@@ -69,6 +69,16 @@ public:
     virtual bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
                                       const QString& parExercici, const QString& parNumEmpresa,
                                       const QString& parDiscEmpresesFireBird, dal::Connection& parConnexioEmpresa) = 0;
+    // Driver_CreaBDEmpresa for a database that becomes a company only once it is whole, so that a creation
+    // stopped half way never leaves a company that opens with tables missing. Each engine says how.
+    virtual bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
+                                         const QString& parExercici, const QString& parNumEmpresa,
+                                         const QString& parDiscEmpresesFireBird, dal::Connection& parConnexioEmpresa) = 0;
+    // Ends a creation begun by Driver_ComencaBDEmpresa once the caller filled the database. False, with the
+    // reason in DarrerError, when it could not; call Driver_AbandonaBDEmpresa then.
+    virtual bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa) = 0;
+    // Drops a creation that did not end; true when what it had begun is gone.
+    virtual bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa) = 0;
     // Deletes the company database; true only when it was deleted. Close your own connections first.
     virtual bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2,
                                          const QString& parExercici, const QString& parNumEmpresa,
@@ -212,6 +222,58 @@ protected:
     QString fBDEmpresaDanyada;
     QString fBDEmpresaDanyadaMotiu;
 };
+
+// The declarations of an engine's implementation of every operation of tZ72BD_Driver, written once: each
+// driver class names them in its public part.
+#define Z72_BD_DRIVER_IMPLEMENTACIO                                                                                        \
+    tZ72DriverResultatTestConnexio Driver_TestConnexioServidor(const QString& parIPServidor,                               \
+                                                               const QString& parPrograma2B) override;                     \
+    void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B, dal::Connection& parConnection,     \
+                           bool& parUsuariiPswOk, bool parCalCrearSiNoExisteix) override;                                  \
+    void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,                               \
+                                 const QString& parAnyRevisio, dal::Connection& parConnection) override;                   \
+    void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) override;               \
+    void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) override;              \
+    void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,       \
+                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,                        \
+                              dal::Connection& parConnexioEmpresa) override;                                               \
+    bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,       \
+                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,                        \
+                              dal::Connection& parConnexioEmpresa) override;                                               \
+    bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,    \
+                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,                     \
+                                 dal::Connection& parConnexioEmpresa) override;                                            \
+    bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa) override;                                           \
+    bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa) override;                                           \
+    bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,    \
+                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;           \
+    bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) override;                        \
+    bool Driver_CreaCarpeta(dal::Connection& parConnexioBDComu, const QString& parRutaCarpeta) override;                   \
+    int Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa, const QString& parPrograma2,                     \
+                                     const QString& parIpServidor, const QString& parExercici,                             \
+                                     const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;       \
+    int Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,    \
+                                 const QString& parNumEmpresa, const QString& parNouPrograma2,                             \
+                                 const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;        \
+    QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,                                                      \
+                                     tZ72DriverElementDefs parElementsAIncloure) override;                                 \
+    QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,                      \
+                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,           \
+                                           const QString& parFiltreEmpresa) override;                                      \
+    QStringList Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,                       \
+                                          const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,            \
+                                          const QString& parFiltreExercici) override;                                      \
+    void Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,                                \
+                                 const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,                     \
+                                 QStringList& parLlistaEmpreses) override;                                                 \
+    QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,                      \
+                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override; \
+    QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;                                               \
+    bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,                                  \
+                                    QString& parNomApartat) override;                                                      \
+    QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,                               \
+                                          tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,         \
+                                          const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
 
 // A step of creating a database: the database itself, each statement of its tables, its first rows, its
 // closing and its move into place. The program sets no hook; a test sets one to stop the process at a

@@ -82,76 +82,26 @@ bool RegistraInstallacioServidor(dal::Connection& parConnexioComu, const QString
 // The file work the server once did through its function library (listing database files,
 // deleting duplicates, renaming company databases, creating folders) is done by ServerFiles:
 // on this host only; a remote server answers "not available on a remote server yet".
-// Company names of the company information are read by opening each company database.
+// Company names of the company information are read by opening each company database, one entry
+// per call. How its operations differ from the other engine's:
+// - Driver_TestConnexioServidor opens the common database WITHOUT creating it: te_rtc_Si when it
+//   opened, and also when the server accepted the login but the database does not exist yet (the
+//   server is reachable; opening the common database later creates it); te_rtc_UsuariPswIncorrecte
+//   when the server refused the login; te_rtc_No otherwise. DarrerError() says which.
+// - The installation, texts and correspondence databases raise Exception when the existing database
+//   does not open.
+// - Driver_ComencaBDEmpresa makes the company database, on this host, under a temporary name beside
+//   the final one (a remote server makes it in place); Driver_CompletaBDEmpresa commits, closes, puts
+//   it in its place and opens it there again; Driver_AbandonaBDEmpresa is true when the temporary
+//   database was removed (the final name was never there), false when there was none and the caller
+//   must delete the company database itself.
+// - Driver_EsborraBDEmpresa drops the database through the engine (which refuses while others are
+//   connected to it); Driver_EsborraDUP deletes only a ".dup" file of the duplicates folder.
 class tZ72BD_DriverFireBird : public tZ72BD_Driver {
 public:
     tZ72BD_DriverFireBird();
 
-    // Opens the common database WITHOUT creating it: te_rtc_Si when it opened, and also when
-    // the server accepted the login but the database does not exist yet (the server is
-    // reachable; opening the common database later creates it); te_rtc_UsuariPswIncorrecte
-    // when the server refused the login; te_rtc_No otherwise. DarrerError() says which.
-    tZ72DriverResultatTestConnexio Driver_TestConnexioServidor(const QString& parIPServidor,
-                                                               const QString& parPrograma2B) override;
-    void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B, dal::Connection& parConnection,
-                           bool& parUsuariiPswOk, bool parCalCrearSiNoExisteix) override;
-    // The installation, texts and correspondence databases raise Exception when the existing
-    // database does not open.
-    void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
-                                 const QString& parAnyRevisio, dal::Connection& parConnection) override;
-    void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) override;
-    void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) override;
-    void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                              dal::Connection& parConnexioEmpresa) override;
-    bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                              dal::Connection& parConnexioEmpresa) override;
-    // Driver_CreaBDEmpresa for a database that becomes a company only once it is whole: on this host it is
-    // made under a temporary name beside the final one (a remote server makes it in place), so that a
-    // creation stopped half way never leaves a company that opens with tables missing.
-    bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                                 dal::Connection& parConnexioEmpresa);
-    // Ends a creation begun by Driver_ComencaBDEmpresa once the caller filled the database: commits, closes,
-    // puts it in its place and opens it there again. False, with the reason in DarrerError, when it could
-    // not; call Driver_AbandonaBDEmpresa then.
-    bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa);
-    // Drops a creation that did not end: true when the temporary database was removed (the final name was
-    // never there); false when there was none and the caller must delete the company database itself.
-    bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa);
-    // Drops the database through the engine (which refuses while others are connected to it).
-    bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    // Only a ".dup" file of the duplicates folder.
-    bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) override;
-    bool Driver_CreaCarpeta(dal::Connection& parConnexioBDComu, const QString& parRutaCarpeta) override;
-    int Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa, const QString& parPrograma2,
-                                     const QString& parIpServidor, const QString& parExercici,
-                                     const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    int Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parNouPrograma2,
-                                 const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
-                                     tZ72DriverElementDefs parElementsAIncloure) override;
-    QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
-                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                           const QString& parFiltreEmpresa) override;
-    QStringList Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,
-                                          const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                          const QString& parFiltreExercici) override;
-    // One entry per call.
-    void Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,
-                                 const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                 QStringList& parLlistaEmpreses) override;
-    QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
-                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override;
-    QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;
-    bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
-                                    QString& parNomApartat) override;
-    QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
-                                          tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,
-                                          const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
+    Z72_BD_DRIVER_IMPLEMENTACIO
 
 private:
     // The company database being created under a temporary name (its final file name and the

@@ -45,78 +45,31 @@ void PosaParametresConnexioMySQL(dal::Connection& parConnexio, const QString& pa
 // The engine driver for MySQL/MariaDB: one database (schema) per database of the system on one
 // server. Every name it builds passes the data layer's identifier check; values reach SQL as
 // parameters. Its connections never reconnect by themselves (a new session would lose the named
-// locks of the old one).
+// locks of the old one). How its operations differ from the other engine's:
+// - Driver_TestConnexioServidor opens (creating when missing) the common database: te_rtc_Si when it
+//   ended connected. In Driver_ObraBDComu a missing database whose creation was not allowed leaves the
+//   connection closed; an existing one that does not open raises Exception.
+// - Driver_CreaBDEmpresa makes the database in utf8mb4 with the Spanish collation; no table is
+//   created there.
+// - A schema cannot be renamed, so the one Driver_ComencaBDEmpresa makes gets the table Z72CREANDO
+//   first and loses it last (Driver_CompletaBDEmpresa commits and drops it). A schema that still has
+//   it is one whose creation never finished: it is not listed nor opened as a company, and making the
+//   company again drops it first (as it does an empty schema of the name), unless a session is
+//   connected to it (another workstation making it right now). A whole company is refused.
+//   Driver_AbandonaBDEmpresa is true when the new schema was dropped; false when none was begun here
+//   or it could not be dropped (it stays marked, so it is never taken for a company).
+// - Driver_RenombraBDEmpresa moves the tables to a new database and recreates there the procedures
+//   and triggers of the old one (a table with triggers cannot move to another database on MySQL). A
+//   database of the new name already there answers 1 and touches nothing; a failed move answers 4 and
+//   leaves the old database as it was.
+// - Driver_DonaInfoEmpreses gives up to 10 entries per call in one query; when that query fails (a
+//   database without its settings table), each entry is asked alone and one that cannot be read comes
+//   back "ER".
 class tZ72BD_DriverMySQL : public tZ72BD_Driver {
 public:
     tZ72BD_DriverMySQL();
 
-    // Opens (creating when missing) the common database: te_rtc_Si when it ended connected.
-    tZ72DriverResultatTestConnexio Driver_TestConnexioServidor(const QString& parIPServidor,
-                                                               const QString& parPrograma2B) override;
-    // A missing database whose creation was not allowed leaves the connection closed; an
-    // existing one that does not open raises Exception.
-    void Driver_ObraBDComu(const QString& parIPServidor, const QString& parPrograma2B, dal::Connection& parConnection,
-                           bool& parUsuariiPswOk, bool parCalCrearSiNoExisteix) override;
-    void Driver_ObraBDInstalador(const QString& parIPServidor, const QString& parPrograma2B,
-                                 const QString& parAnyRevisio, dal::Connection& parConnection) override;
-    void Driver_ObraBDTextesiAnnexes(const QString& parIPServidor, dal::Connection& parConnection) override;
-    void Driver_ObraBDCorrespondencia(const QString& parIPServidor, dal::Connection& parConnection) override;
-    void Driver_ObraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                              dal::Connection& parConnexioEmpresa) override;
-    // The database in utf8mb4 with the Spanish collation; no table is created here.
-    bool Driver_CreaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                              const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                              dal::Connection& parConnexioEmpresa) override;
-    // Driver_CreaBDEmpresa for a database that becomes a company only once it is whole: a schema cannot be
-    // renamed, so the new one gets the table Z72CREANDO first and loses it last (Driver_CompletaBDEmpresa).
-    // A schema that still has it is one whose creation never finished: it is not listed nor opened as a
-    // company, and making the company again drops it first (as it does an empty schema of the name), unless
-    // a session is connected to it (another workstation making it right now). A whole company is refused.
-    bool Driver_ComencaBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird,
-                                 dal::Connection& parConnexioEmpresa);
-    // Ends a creation begun by Driver_ComencaBDEmpresa once the caller filled the database: commits and drops
-    // the marker table. False, with the reason in DarrerError, when it could not; call Driver_AbandonaBDEmpresa.
-    bool Driver_CompletaBDEmpresa(dal::Connection& parConnexioEmpresa);
-    // Drops a creation that did not end: true when the new schema was dropped; false when none was begun here
-    // or it could not be dropped (it stays marked, so it is never taken for a company).
-    bool Driver_AbandonaBDEmpresa(dal::Connection& parConnexioEmpresa);
-    bool Driver_EsborraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    bool Driver_EsborraDUP(dal::Connection& parConnexioBDComu, const QString& parRutaDup) override;
-    bool Driver_CreaCarpeta(dal::Connection& parConnexioBDComu, const QString& parRutaCarpeta) override;
-    int Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa, const QString& parPrograma2,
-                                     const QString& parIpServidor, const QString& parExercici,
-                                     const QString& parNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    // Moves the tables to a new database and recreates there the procedures and triggers of the
-    // old one (a table with triggers cannot move to another database on MySQL). A database of the
-    // new name already there answers 1 and touches nothing; a failed move answers 4 and leaves the
-    // old database as it was.
-    int Driver_RenombraBDEmpresa(const QString& parIPServidor, const QString& parPrograma2, const QString& parExercici,
-                                 const QString& parNumEmpresa, const QString& parNouPrograma2,
-                                 const QString& parNouNumEmpresa, const QString& parDiscEmpresesFireBird) override;
-    QString Driver_DonaDDLCrearTaula(const tZ72DefTaula& parDefTaula,
-                                     tZ72DriverElementDefs parElementsAIncloure) override;
-    QStringList Driver_DonaLlistaExercicis(const QString& parIPServidor, const QString& parPrograma2,
-                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                           const QString& parFiltreEmpresa) override;
-    QStringList Driver_DonaLlistaEmpreses(const QString& parIPServidor, const QString& parPrograma2,
-                                          const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                          const QString& parFiltreExercici) override;
-    // Up to 10 entries per call in one query; when that query fails (a database without its
-    // settings table), each entry is asked alone and one that cannot be read comes back "ER".
-    void Driver_DonaInfoEmpreses(const QString& parIPServidor, const QString& parPrograma2,
-                                 const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio,
-                                 QStringList& parLlistaEmpreses) override;
-    QStringList Driver_DonaLlistaDuplicats(const QString& parIPServidor, const QString& parPrograma2,
-                                           const QString& parDiscEmpresesFireBird, dal::Connection& parConnexio) override;
-    QString Driver_DonaValorConstantCamp(const QVariant& parValor) override;
-    bool Driver_ApartaBDComuDanyada(const QString& parIPServidor, const QString& parLloc,
-                                    QString& parNomApartat) override;
-    QString Driver_DonaCadenaDefincioCamp(const QString& parNomCamp, tZ72TipusDada parTipus,
-                                          tZ72Constraints parConstraints, quint16 parLongitud, quint8 parDecimals,
-                                          const QVariant& parValorPerDefecte, tZ72DriverTipusDefCamp parInfo) override;
+    Z72_BD_DRIVER_IMPLEMENTACIO
 
     // The connection parameters for a database of the address, with this program's command line.
     void Driver_PosaConnectionParams(dal::Connection& parConnection, const QString& parIP,

@@ -142,18 +142,12 @@ void tZ72Sprite::Invalidate()
 
 void tZ72Sprite::BringToFront()
 {
-    tZ72LlistaSprites& llista = *ZonaAmbSprites->LlistaSprites;
-    const int i = llista.IndexOf(this);
-    if (i >= 0)
-        llista.Move(i, llista.Count() - 1);
+    PortaItemAlDavant<tZ72Sprite>(*ZonaAmbSprites->LlistaSprites, this);
 }
 
 void tZ72Sprite::SendToBack()
 {
-    tZ72LlistaSprites& llista = *ZonaAmbSprites->LlistaSprites;
-    const int i = llista.IndexOf(this);
-    if (i >= 0)
-        llista.Move(i, 0);
+    EnviaItemAlFons<tZ72Sprite>(*ZonaAmbSprites->LlistaSprites, this);
 }
 
 void tZ72Sprite::DibuixaSprite(QPainter& parCanvas)
@@ -212,25 +206,16 @@ tZ72LlistaSprites::~tZ72LlistaSprites()
 
 tZ72Sprite* tZ72LlistaSprites::Get(int Index) const
 {
-    if (Index < 0 || Index >= fItems.size())
+    if (!IndexValid(Index))
         throw Exception(QStringLiteral("tZ72Sprite : Get,Index=") + QString::number(Index));
     return fItems.at(Index);
 }
 
 void tZ72LlistaSprites::Put(int Index, tZ72Sprite* parSprite)
 {
-    if (Index < 0 || Index >= fItems.size())
+    if (!IndexValid(Index))
         throw Exception(QStringLiteral("tZ72Sprite : Put,Index=") + QString::number(Index));
     fItems[Index] = parSprite;
-}
-
-int tZ72LlistaSprites::IndexOf(const tZ72Sprite* parSprite) const
-{
-    for (int i = 0; i < fItems.size(); ++i) {
-        if (fItems.at(i) == parSprite)
-            return i;
-    }
-    return -1;
 }
 
 // ---- Zone ----------------------------------------------------------------------------------
@@ -265,10 +250,7 @@ tZ72Sprite* tZ72ZonaAmbSprites::AddSprite(const QPixmap& parDibuix, int parCapa,
     s->Capa = parCapa;
     s->SetX(X);
     s->SetY(Y);
-    if (SpriteCursor && LlistaSprites->Count() > 0)
-        LlistaSprites->Insert(LlistaSprites->Count() - 1, s);
-    else
-        LlistaSprites->Add(s);
+    AfegeixItem<tZ72Sprite>(*LlistaSprites, s, SpriteCursor != nullptr);
     return s;
 }
 
@@ -285,13 +267,7 @@ tZ72Sprite* tZ72ZonaAmbSprites::PosaSpriteaCursor(const QPixmap& parDibuix, int 
 
 void tZ72ZonaAmbSprites::DeleteSprite(tZ72Sprite* parSprite)
 {
-    const int i = LlistaSprites->IndexOf(parSprite);
-    if (i < 0)
-        return;
-    LlistaSprites->Delete(i);
-    if (parSprite == SpriteCursor)
-        SpriteCursor = nullptr;
-    delete parSprite;
+    EsborraItem<tZ72Sprite>(*LlistaSprites, parSprite, SpriteCursor);
 }
 
 void tZ72ZonaAmbSprites::DeleteSpritesMarcats()
@@ -308,16 +284,7 @@ void tZ72ZonaAmbSprites::DeleteSpritesMarcats()
 
 tZ72Sprite* tZ72ZonaAmbSprites::SpriteaPosicio(int X, int Y) const
 {
-    const QList<tZ72Sprite*>& items = LlistaSprites->Items();
-    for (int capa = MAXCAPES; capa >= 0; --capa) {
-        for (qsizetype i = items.size() - 1; i >= 0; --i) {
-            tZ72Sprite* s = items.at(i);
-            if (s->Capa == capa && s->X() <= X && X < s->X() + s->Width() && s->Y() <= Y
-                && Y < s->Y() + s->Height())
-                return s;
-        }
-    }
-    return nullptr;
+    return ItemAPosicio(LlistaSprites->Items(), MAXCAPES, X, Y);
 }
 
 void tZ72ZonaAmbSprites::SetOperacioCursor(tZ72OperacioDefinicioZona valor)

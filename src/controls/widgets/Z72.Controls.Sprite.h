@@ -1,4 +1,5 @@
 #pragma once
+#include "Z72.Controls.MarquesSeleccio.h"
 #include "Z72.Util.System.h"
 
 #include <QList>
@@ -128,29 +129,18 @@ private:
 };
 
 // The zone's sprites in list order; owns them.
-class tZ72LlistaSprites {
+class tZ72LlistaSprites : public tZ72LlistaItemsSuperficie<tZ72Sprite> {
 public:
     tZ72LlistaSprites() = default;
     ~tZ72LlistaSprites();
     tZ72LlistaSprites(const tZ72LlistaSprites&) = delete;
     tZ72LlistaSprites& operator=(const tZ72LlistaSprites&) = delete;
 
-    int Count() const { return int(fItems.size()); }
     // Raise "tZ72Sprite : Get,Index=" / "tZ72Sprite : Put,Index=" and the index outside 0..Count-1.
     tZ72Sprite* Get(int Index) const;
     void Put(int Index, tZ72Sprite* parSprite);
     tZ72Sprite* operator[](int Index) const { return Get(Index); }
-    int IndexOf(const tZ72Sprite* parSprite) const;
-    void Add(tZ72Sprite* parSprite) { fItems.append(parSprite); }
-    void Insert(int Index, tZ72Sprite* parSprite) { fItems.insert(Index, parSprite); }
-    // Removes the entry without freeing the sprite.
-    void Delete(int Index) { fItems.removeAt(Index); }
-    void Move(int CurIndex, int NewIndex) { fItems.move(CurIndex, NewIndex); }
     tZ72Sprite* Last() const { return fItems.isEmpty() ? nullptr : fItems.last(); }
-    const QList<tZ72Sprite*>& Items() const { return fItems; }
-
-private:
-    QList<tZ72Sprite*> fItems;
 };
 
 // The panel on which the floor plan and the touch layouts are drawn and edited: it paints its

@@ -46,42 +46,17 @@ QString CarpetaGravacioDe(const QString& parCarpeta)
 
 TZ72FinestraCopiaSeguretat2::TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int parNumFinestra,
                                                          const tZ72Opcions& parOpcions)
-    : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
+    : TZ72FinestraProgresCopia(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("Z72FinestraCopiaSeguretat2"));
-    // It works and closes by itself: nobody answers it.
-    setProperty("FinestraProgres", true);
-    LEmpresa = new QLabel(this);
-    LEmpresa->setObjectName(QStringLiteral("LEmpresa"));
-    LEmpresa->setGeometry(20, 56, 440, 22);
-    LTabla = new QLabel(this);
-    LTabla->setObjectName(QStringLiteral("LTabla"));
-    LTabla->setGeometry(20, 82, 440, 22);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 1000);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setGeometry(20, 112, 440, 20);
-    LTiempo = new QLabel(this);
-    LTiempo->setObjectName(QStringLiteral("LTiempo"));
-    LTiempo->setGeometry(20, 140, 300, 22);
     LProcesando = new QLabel(this);
     LProcesando->setObjectName(QStringLiteral("LProcesando"));
     LProcesando->setGeometry(20, 166, 440, 22);
-    ImageCandau = new QLabel(this);
-    ImageCandau->setObjectName(QStringLiteral("ImageCandau"));
-    ImageCandau->setGeometry(330, 140, 130, 22);
-    ImageCandau->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ImageCandau->hide();
-    Timer = new QTimer(this);
-    Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { MostraTemps(); });
 }
 
 void TZ72FinestraCopiaSeguretat2::FormCreate()
 {
-    TZ72TRAREspecialF::FormCreate();
+    TZ72FinestraProgresCopia::FormCreate();
     // Esc asks before it cancels.
     disconnect(BotoESC, &QAbstractButton::clicked, nullptr, nullptr);
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { Cancela(); });
@@ -97,42 +72,16 @@ void TZ72FinestraCopiaSeguretat2::FormCreate()
 
 void TZ72FinestraCopiaSeguretat2::PreparaModificacions(tModificacionsAFerAControls& m)
 {
-    TZ72TRAREspecialF::PreparaModificacions(m);
-    for (int i = 0; i < NumControlsAModificar; ++i)
-        if (tControlsAModificar(i) != tBotoESC)
-            m[tControlsAModificar(i)].pVisible = false;
+    TZ72FinestraProgresCopia::PreparaModificacions(m);
     m[tBotoESC].pVisible = !Desatesa;
     // Nothing stops a burn half-way: Esc waits for it.
     m[tBotoESC].pEnabled = !CancelarProces && !fGravant;
 }
 
-void TZ72FinestraCopiaSeguretat2::showEvent(QShowEvent* e)
+void TZ72FinestraCopiaSeguretat2::PrimerCopVisible()
 {
-    TZ72TRAREspecialF::showEvent(e);
-    if (fIniciat)
-        return;
-    fIniciat = true;
     if (Desatesa)
         move(x(), 100000);
-    // The run starts once the window is on screen.
-    QTimer::singleShot(0, this, [this] { MessageInicia(); });
-}
-
-void TZ72FinestraCopiaSeguretat2::reject()
-{
-    if (fExecutant)
-        Cancela();
-    else
-        TZ72TRAREspecialF::reject();
-}
-
-void TZ72FinestraCopiaSeguretat2::MostraTemps()
-{
-    const qint64 s = (fCronometre.elapsed() - fMsPausa) / 1000;
-    LTiempo->setText(DonaTextIdioma(kTextTemps)
-                         .arg(s / 3600, 2, 10, QChar(u'0'))
-                         .arg((s / 60) % 60, 2, 10, QChar(u'0'))
-                         .arg(s % 60, 2, 10, QChar(u'0')));
 }
 
 void TZ72FinestraCopiaSeguretat2::SetRegistresTractats(qint64 parRegistres)
@@ -151,33 +100,18 @@ void TZ72FinestraCopiaSeguretat2::Cancela()
 {
     if (CancelarProces || !fExecutant)
         return;
-    Timer->stop();
-    QElapsedTimer pregunta;
-    pregunta.start();
-    bool si = false;
-    if (ConfirmaCancelacio)
-        si = ConfirmaCancelacio();
-    else
-        si = MostraMissatge(DonaTextIdioma(kTextConfirmaCancelar), mtConfirmation, mbYes | mbNo, 0,
-                            DonaTextIdioma(1041), bdNo)
-             == mrYes;
-    // The time the question was open does not count.
-    fMsPausa += pregunta.elapsed();
-    if (si) {
-        CancelarProces = true;
-        RefrescaBotonsSegonsPosicio();
-    } else {
-        Timer->start();
-    }
+    PreguntaCancelacio([this] {
+        if (ConfirmaCancelacio)
+            return ConfirmaCancelacio();
+        return MostraMissatge(DonaTextIdioma(kTextConfirmaCancelar), mtConfirmation, mbYes | mbNo, 0,
+                              DonaTextIdioma(1041), bdNo)
+               == mrYes;
+    });
 }
 
 void TZ72FinestraCopiaSeguretat2::MessageInicia()
 {
-    fExecutant = true;
-    fCronometre.start();
-    fMsPausa = 0;
-    Timer->start();
-    MostraTemps();
+    IniciaCronometre();
     const bool ambClau = !Opcions.fBuscaValorOpcio(QStringLiteral("contraseña")).toString().trimmed().isEmpty();
     ImageCandau->setVisible(ambClau);
     ImageCandau->setText(ambClau ? DonaTextIdioma(3345) : QString());

@@ -1,12 +1,8 @@
 #pragma once
-#include "Z72.Finestres.TractamentEspecial.h"
 #include "Z72.Operacions.CopiaSeguretat2_B.h"
-
-#include <QElapsedTimer>
+#include "Z72.Operacions.ProgresCopia.h"
 
 class QLabel;
-class QProgressBar;
-class QTimer;
 class TCDBurner;
 
 // The backup run: a progress window that writes every archive its options ask for (see
@@ -23,20 +19,13 @@ struct tZ72SwitchesCopiaDirecta {
     bool Borrar = false;
 };
 
-class TZ72FinestraCopiaSeguretat2 : public TZ72TRAREspecialF {
+class TZ72FinestraCopiaSeguretat2 : public TZ72FinestraProgresCopia {
     Q_OBJECT
 public:
     TZ72FinestraCopiaSeguretat2(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
 
-    QLabel* LEmpresa = nullptr;
-    QLabel* LTabla = nullptr;
-    QLabel* LTiempo = nullptr;
     QLabel* LProcesando = nullptr;
-    QLabel* ImageCandau = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QTimer* Timer = nullptr;
 
-    bool CancelarProces = false;
     qint64 TotalRegistres = 0;
     int CodiSortida = 0;
     // An unattended run: no window on screen, no question.
@@ -54,7 +43,7 @@ public:
     // Sets the rows written: moves the bar by per-mille and lets pending messages run.
     void SetRegistresTractats(qint64 parRegistres);
     // Esc: asks (text 3311) and marks the run cancelled on Yes.
-    void Cancela();
+    void Cancela() override;
 
     // The unattended backup of one company; the exit code.
     static int ExecutaCopiaSeguretatDirecta(const QString& parPrograma2, const QString& parExercici, bool parBorrar,
@@ -74,19 +63,13 @@ public:
 
 protected:
     void FormCreate() override;
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
+    // An unattended run's window is moved out of sight.
+    void PrimerCopVisible() override;
 
 private:
-    void MessageInicia();
-    void MostraTemps();
+    void MessageInicia() override;
     // Burns the staging folder onto the writer's disc; false when the burn failed.
     bool GravaCD();
 
-    bool fIniciat = false;
-    bool fExecutant = false;
     bool fGravant = false;
-    int fPerMil = -1;
-    QElapsedTimer fCronometre;
-    qint64 fMsPausa = 0;
 };

@@ -391,38 +391,14 @@ bool TZ72FinestraCopiaSeguretatRecuperacio2::eventFilter(QObject* watched, QEven
 
 TZ72FinestraCopiaSeguretatRecuperacio3::TZ72FinestraCopiaSeguretatRecuperacio3(QWidget* aOwner, int parNumFinestra,
                                                                                const tZ72Opcions& parOpcions)
-    : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
+    : TZ72FinestraProgresCopia(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacio3"));
-    setProperty("FinestraProgres", true);
-    LEmpresa = new QLabel(this);
-    LEmpresa->setObjectName(QStringLiteral("LEmpresa"));
-    LEmpresa->setGeometry(20, 56, 440, 22);
-    LTabla = new QLabel(this);
-    LTabla->setObjectName(QStringLiteral("LTabla"));
-    LTabla->setGeometry(20, 82, 440, 22);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 1000);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setGeometry(20, 112, 440, 20);
-    LTiempo = new QLabel(this);
-    LTiempo->setObjectName(QStringLiteral("LTiempo"));
-    LTiempo->setGeometry(20, 140, 300, 22);
-    ImageCandau = new QLabel(this);
-    ImageCandau->setObjectName(QStringLiteral("ImageCandau"));
-    ImageCandau->setGeometry(330, 140, 130, 22);
-    ImageCandau->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ImageCandau->hide();
-    Timer = new QTimer(this);
-    Timer->setInterval(1000);
-    connect(Timer, &QTimer::timeout, this, [this] { MostraTemps(); });
 }
 
 void TZ72FinestraCopiaSeguretatRecuperacio3::FormCreate()
 {
-    TZ72TRAREspecialF::FormCreate();
+    TZ72FinestraProgresCopia::FormCreate();
     disconnect(BotoESC, &QAbstractButton::clicked, nullptr, nullptr);
     connect(BotoESC, &QAbstractButton::clicked, this, [this] { Cancela(); });
     PosaTitol(this, Titol, QStringLiteral("Recuperación Copia de Seguridad"));
@@ -433,65 +409,24 @@ void TZ72FinestraCopiaSeguretatRecuperacio3::FormCreate()
 
 void TZ72FinestraCopiaSeguretatRecuperacio3::PreparaModificacions(tModificacionsAFerAControls& m)
 {
-    TZ72TRAREspecialF::PreparaModificacions(m);
-    for (int i = 0; i < NumControlsAModificar; ++i)
-        if (tControlsAModificar(i) != tBotoESC)
-            m[tControlsAModificar(i)].pVisible = false;
+    TZ72FinestraProgresCopia::PreparaModificacions(m);
     m[tBotoESC].pEnabled = !CancelarProces && BotoESCEnabled;
-}
-
-void TZ72FinestraCopiaSeguretatRecuperacio3::showEvent(QShowEvent* e)
-{
-    TZ72TRAREspecialF::showEvent(e);
-    if (fIniciat)
-        return;
-    fIniciat = true;
-    QTimer::singleShot(0, this, [this] { MessageInicia(); });
-}
-
-void TZ72FinestraCopiaSeguretatRecuperacio3::reject()
-{
-    if (fExecutant)
-        Cancela();
-    else
-        TZ72TRAREspecialF::reject();
-}
-
-void TZ72FinestraCopiaSeguretatRecuperacio3::MostraTemps()
-{
-    const qint64 s = (fCronometre.elapsed() - fMsPausa) / 1000;
-    LTiempo->setText(DonaTextIdioma(3315)
-                         .arg(s / 3600, 2, 10, QChar(u'0'))
-                         .arg((s / 60) % 60, 2, 10, QChar(u'0'))
-                         .arg(s % 60, 2, 10, QChar(u'0')));
 }
 
 void TZ72FinestraCopiaSeguretatRecuperacio3::Cancela()
 {
     if (CancelarProces || !fExecutant || !BotoESCEnabled)
         return;
-    Timer->stop();
-    QElapsedTimer pregunta;
-    pregunta.start();
-    const bool si = MostraMissatge(DonaTextIdioma(kTextConfirmaCancelarRecuperacio), mtConfirmation, mbYes | mbNo, 0,
-                                   windowTitle(), bdNo)
-                    == mrYes;
-    fMsPausa += pregunta.elapsed();
-    if (si) {
-        CancelarProces = true;
-        RefrescaBotonsSegonsPosicio();
-    } else {
-        Timer->start();
-    }
+    PreguntaCancelacio([this] {
+        return MostraMissatge(DonaTextIdioma(kTextConfirmaCancelarRecuperacio), mtConfirmation, mbYes | mbNo, 0,
+                              windowTitle(), bdNo)
+               == mrYes;
+    });
 }
 
 void TZ72FinestraCopiaSeguretatRecuperacio3::MessageInicia()
 {
-    fExecutant = true;
-    fCronometre.start();
-    fMsPausa = 0;
-    Timer->start();
-    MostraTemps();
+    IniciaCronometre();
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
     tZ72Recuperacio_B recuperacio(ctx, Opcions);
     tZ72RecuperacioEntorn entorn;

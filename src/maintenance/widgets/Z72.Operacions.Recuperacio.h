@@ -2,6 +2,7 @@
 // The restore windows: the source choice (a folder or the e-mail node), the archive list of a
 // folder, the restore progress window that drives tZ72Recuperacio_B, and its two questions.
 #include "Z72.Finestres.TractamentEspecial.h"
+#include "Z72.Operacions.ProgresCopia.h"
 #include "Z72.Operacions.RecuperacioCorreu_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
 
@@ -65,39 +66,23 @@ private:
 
 // The restore: a progress window that restores every archive of its options and opens the
 // restored company. Its modal result is mrOk or mrCancel.
-class TZ72FinestraCopiaSeguretatRecuperacio3 : public TZ72TRAREspecialF {
+class TZ72FinestraCopiaSeguretatRecuperacio3 : public TZ72FinestraProgresCopia {
     Q_OBJECT
 public:
     TZ72FinestraCopiaSeguretatRecuperacio3(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
 
-    QLabel* LEmpresa = nullptr;
-    QLabel* LTabla = nullptr;
-    QLabel* LTiempo = nullptr;
-    QLabel* ImageCandau = nullptr;
-    QProgressBar* ProgressBar = nullptr;
-    QTimer* Timer = nullptr;
-    bool CancelarProces = false;
     bool BotoESCEnabled = true;
     // Archives restored by the run.
     int Recuperats = 0;
 
     void PreparaModificacions(tModificacionsAFerAControls& m) override;
-    void Cancela();
+    void Cancela() override;
 
 protected:
     void FormCreate() override;
-    void showEvent(QShowEvent* e) override;
-    void reject() override;
 
 private:
-    void MessageInicia();
-    void MostraTemps();
-
-    bool fIniciat = false;
-    bool fExecutant = false;
-    int fPerMil = -1;
-    QElapsedTimer fCronometre;
-    qint64 fMsPausa = 0;
+    void MessageInicia() override;
 };
 
 // What the mailbox window is doing; it may close only while the list is shown, a message waits

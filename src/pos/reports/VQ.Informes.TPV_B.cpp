@@ -23,15 +23,6 @@ namespace {
 QString L(const char* t) { return QString::fromLatin1(t); }
 const QString U = QStringLiteral("(1=1)");
 
-tZ72DadesDeThread* Thread(tLLInforme& i) { return i.Document() != nullptr ? i.Document()->ThreadZ72Ptr : i.ThreadZ72Ptr; }
-
-QDate DataDe(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.toDate();
-}
-
 // The first row of a statement with bound values, as a name-to-value map; empty without a row.
 QVariantMap PrimeraFila(dal::Connection& c, const QString& sql, const QVariantMap& params)
 {
@@ -190,15 +181,15 @@ std::pair<QDate, QDate> DatesDiariObert(tZ72DadesDeThread* parThread, const QDat
             const QVariantMap a = PrimeraFila(c, L("SELECT J_FECHA FROM KDCAJ WHERE (J_TIPO_REG=:pTIPUSREG) AND (J_ACUMULAD<>'S') "
                                                    "AND (J_FECHA<:pDATAMIN) ORDER BY J_TIPO_REG, J_NUM_DOC, J_LINEA"),
                                               {{L("pTIPUSREG"), L(tipus)}, {L("pDATAMIN"), minim}});
-            if (!a.isEmpty() && DataDe(a.value(L("J_FECHA"))).isValid()) {
-                minim = DataDe(a.value(L("J_FECHA")));
+            if (!a.isEmpty() && DataDeValor(a.value(L("J_FECHA"))).isValid()) {
+                minim = DataDeValor(a.value(L("J_FECHA")));
                 trobat = true;
             }
             const QVariantMap b = PrimeraFila(c, L("SELECT J_FECHA FROM KDCAJ WHERE (J_TIPO_REG=:pTIPUSREG) AND (J_ACUMULAD<>'S') "
                                                    "AND (J_FECHA>:pDATAMAX) ORDER BY J_TIPO_REG, J_NUM_DOC DESC, J_LINEA DESC"),
                                               {{L("pTIPUSREG"), L(tipus)}, {L("pDATAMAX"), maxim}});
-            if (!b.isEmpty() && DataDe(b.value(L("J_FECHA"))).isValid())
-                maxim = DataDe(b.value(L("J_FECHA")));
+            if (!b.isEmpty() && DataDeValor(b.value(L("J_FECHA"))).isValid())
+                maxim = DataDeValor(b.value(L("J_FECHA")));
         }
     }
     if (!trobat)
@@ -221,7 +212,7 @@ std::pair<QDate, QDate> RangDatesCaixa(tZ72DadesDeThread* parThread, bool parSen
                             "(J_TIPO_REG<>:pTIPOREGS) AND (J_TIPO_REG<>:pTIPOREGR)"),
                           {{L("pTIPOREGS"), L("S")}, {L("pTIPOREGR"), L("R")}})
             : PrimeraFila(parThread->ConnexioEmpresa(), L("SELECT MIN(J_FECHA) AS DATAINICIAL, MAX(J_FECHA) AS DATAFINAL FROM KDCAJ"), {});
-    const QDate a = DataDe(f.value(L("DATAINICIAL"))), b = DataDe(f.value(L("DATAFINAL")));
+    const QDate a = DataDeValor(f.value(L("DATAINICIAL"))), b = DataDeValor(f.value(L("DATAFINAL")));
     if (!a.isValid() || !b.isValid())
         return exercici;
     return {a, b};
@@ -240,7 +231,7 @@ tVQRangTiquets RangTiquetsCaixa(tZ72DadesDeThread* parThread, const QDate& parDa
         return r;
     r.Primer = primer.toLongLong();
     r.Ultim = o.fBuscaValorOpcio(L("NUMEROFINAL")).toLongLong();
-    const QDate a = DataDe(o.fBuscaValorOpcio(L("DATAINICIAL"))), b = DataDe(o.fBuscaValorOpcio(L("DATAFINAL")));
+    const QDate a = DataDeValor(o.fBuscaValorOpcio(L("DATAINICIAL"))), b = DataDeValor(o.fBuscaValorOpcio(L("DATAFINAL")));
     if (a.isValid())
         r.DataInicial = a;
     if (b.isValid())
@@ -565,7 +556,7 @@ void FnNOMBRE_TERMINAL(void* const* v, int h, QString& r)
     const QString codi = CampFila(*i, "J_TERMINAL").toString().trimmed();
     auto it = m->NomsTerminals.constFind(codi);
     if (it == m->NomsTerminals.constEnd())
-        it = m->NomsTerminals.insert(codi, NomUsuariCaixa(Thread(*i), codi));
+        it = m->NomsTerminals.insert(codi, NomUsuariCaixa(ThreadInforme(*i), codi));
     r = it.value();
 }
 
@@ -587,7 +578,7 @@ double FnULTIMO_DIA(void* const* v, int h)
     auto* e = VariablesFuncio<tVQESPOVariables>(v, h, &i);
     if (e == nullptr)
         return 0;
-    return DiaReal(e->UltimoDia(DataDe(CampFila(*i, "FECHA"))));
+    return DiaReal(e->UltimoDia(DataDeValor(CampFila(*i, "FECHA"))));
 }
 qint32 FnDIAS(void* const* v, int h)
 {
@@ -615,7 +606,7 @@ qint32 FnMESAS(void* const* v, int h)
     auto* e = VariablesFuncio<tVQESPOVariables>(v, h, &i);
     if (e == nullptr)
         return 0;
-    e->Mesas(qint32(CampFila(*i, "J_VENDEDOR").toLongLong()), DataDe(CampFila(*i, "J_FECHA")));
+    e->Mesas(qint32(CampFila(*i, "J_VENDEDOR").toLongLong()), DataDeValor(CampFila(*i, "J_FECHA")));
     return 1;
 }
 
@@ -649,7 +640,7 @@ bool PreviMovimentsCaixa(tLLComponent& parComponent)
     o.fPosaValorOpcio(L("Expresion_Usuario"), ExpressioTerminalCaixa(usuari));
     o.fPosaValorOpcio(L("Expresion_Moneda"), ExpressioMonedaCaixa(TextOpcio(o, "Todos_Medios") != QLatin1String("N"),
                                                                   TextOpcio(o, "Medio_Cobro")));
-    tZ72DadesDeThread* th = Thread(*i);
+    tZ72DadesDeThread* th = ThreadInforme(*i);
     tLLAvaluador& a = *i->Avaluador;
     a.AfegeixVariable(L("ANTERIORTERMINAL"), QString());
     a.AfegeixVariable(L("ANTERIORMONEDA"), L("-1"));
@@ -766,8 +757,8 @@ bool PreviEstadistiques(tLLComponent& parComponent)
     tZ72Opcions& o = i->Opcions;
     const QString llistat = TextOpcio(o, "Llistat");
     // The period as the layouts' headings print it.
-    i->Avaluador->AfegeixVariable(L("PERIODO"), L("Del ") + DataDe(o.fBuscaValorOpcio(L("Fecha_Inicial"))).toString(QStringLiteral("dd/MM/yy"))
-                                                 + L(" al ") + DataDe(o.fBuscaValorOpcio(L("Fecha_Final"))).toString(QStringLiteral("dd/MM/yy")));
+    i->Avaluador->AfegeixVariable(L("PERIODO"), L("Del ") + DataDeValor(o.fBuscaValorOpcio(L("Fecha_Inicial"))).toString(QStringLiteral("dd/MM/yy"))
+                                                 + L(" al ") + DataDeValor(o.fBuscaValorOpcio(L("Fecha_Final"))).toString(QStringLiteral("dd/MM/yy")));
     if (llistat == QLatin1String("0")) {
         i->Avaluador->AfegeixVariable(L("PRWHVQESPO_FACTURA"), QString());
     } else if (llistat == QLatin1String("1")) {
@@ -782,8 +773,8 @@ bool PreviEstadistiques(tLLComponent& parComponent)
         Registra(*i, "DIAS_TOTALES", rdtInteger, CbEnter(FnDIAS_TOTALES));
         Registra(*i, "MESAS", rdtInteger, CbEnter(FnMESAS));
     } else if (llistat == QLatin1String("2")) {
-        const Money total = TotalBaseTiquetsFactures(Thread(*i), DataDe(o.fBuscaValorOpcio(L("Fecha_Inicial"))),
-                                                     DataDe(o.fBuscaValorOpcio(L("Fecha_Final"))));
+        const Money total = TotalBaseTiquetsFactures(ThreadInforme(*i), DataDeValor(o.fBuscaValorOpcio(L("Fecha_Inicial"))),
+                                                     DataDeValor(o.fBuscaValorOpcio(L("Fecha_Final"))));
         if (total.isZero())
             return false;
         VariablesDe<tVQESPOHoresVariables>(*i);
@@ -855,7 +846,7 @@ bool PreviConsumDates(tLLComponent& parComponent)
     tZ72Opcions& o = i->Opcions;
     tLLAvaluador& a = *i->Avaluador;
     a.AfegeixVariable(L("DR"), qint32(TextOpcio(o, "Modalidad").toInt()));
-    const QDate inici = DataDe(o.fBuscaValorOpcio(L("Fecha_Inicial"))), fi = DataDe(o.fBuscaValorOpcio(L("Fecha_Final")));
+    const QDate inici = DataDeValor(o.fBuscaValorOpcio(L("Fecha_Inicial"))), fi = DataDeValor(o.fBuscaValorOpcio(L("Fecha_Final")));
     a.AfegeixVariable(L("PRIM_DATA"), L("de ") + inici.toString(QStringLiteral("dd/MM/yy")) + L(" a "));
     a.AfegeixVariable(L("ULT_DATA"), fi.toString(QStringLiteral("dd/MM/yy")));
     return true;

@@ -20,15 +20,6 @@ namespace {
 QString L(const char* t) { return QString::fromLatin1(t); }
 const QString U = QStringLiteral("(1=1)");
 
-tZ72DadesDeThread* Thread(tLLInforme& i) { return i.Document() != nullptr ? i.Document()->ThreadZ72Ptr : i.ThreadZ72Ptr; }
-
-QDate DataDe(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return v.toDate();
-}
-
 // Two values of a one-row statement with bound parameters.
 std::pair<QVariant, QVariant> DosValors(tZ72DadesDeThread* t, const QString& sql, const QVariantMap& params)
 {
@@ -168,7 +159,7 @@ std::pair<QDate, QDate> tKDCBPC_B::RangVenciments(tZ72DadesDeThread* parThread, 
     if (!serie.isEmpty())
         p.insert(L("SERIE"), serie);
     const auto v = DosValors(parThread, sql, p);
-    const QDate a = DataDe(v.first), b = DataDe(v.second);
+    const QDate a = DataDeValor(v.first), b = DataDeValor(v.second);
     if (!a.isValid())
         return {QDate(AnyExercici(parThread), 1, 1), DataTreballRebuts()};
     return {a, b};
@@ -273,7 +264,7 @@ std::pair<QDate, QDate> tKDCBLR_B::RangVenciments(tZ72DadesDeThread* parThread, 
                              L("SELECT MIN(R_VEN_REC), MAX(R_VEN_REC) FROM KDREV WHERE (R_REM_BCO = :REMESA) AND (R_IMP_REC <> 0) "
                                "AND (R_IMP_COB = 0)"),
                              {{L("REMESA"), parRemesa.trimmed()}});
-    const QDate a = DataDe(v.first), b = DataDe(v.second);
+    const QDate a = DataDeValor(v.first), b = DataDeValor(v.second);
     if (!a.isValid()) {
         const int any = AnyExercici(parThread);
         return {QDate(any, 1, 1), QDate(any, 12, 31)};
@@ -483,19 +474,19 @@ bool ConstrueixPosicio(tLLInforme& i)
             const Money cob = VariantAMoneda(proveidor ? v("R_IMP_PAG") : v("R_IMP_COB"));
             if (serie == QLatin1String("*") && !rec.isZero()) {
                 tipus = text(48826, "Anticipo");
-                data = DataDe(v("R_VEN_REC"));
+                data = DataDeValor(v("R_VEN_REC"));
                 import = -cob;
             } else if (serie == QLatin1String("*")) {
                 tipus = text(48827, "Anticipo aplic.");
-                data = DataDe(v("R_VEN_REC"));
+                data = DataDeValor(v("R_VEN_REC"));
                 import = cob;
             } else if (cob.isZero()) {
                 tipus = text(48824, "Recibo pendiente");
-                data = DataDe(v("R_VEN_REC"));
+                data = DataDeValor(v("R_VEN_REC"));
                 import = rec;
             } else if (!proveidor) {
                 tipus = text(48823, "Recibo cobrado");
-                data = DataDe(v("R_FECH_RGO"));
+                data = DataDeValor(v("R_FECH_RGO"));
                 import = cob;
             }
             seriDoc = serie == QLatin1String("*") ? QString() : serie;
@@ -518,7 +509,7 @@ bool ConstrueixPosicio(tLLInforme& i)
             tipus = canal == QLatin1String("C1") || canal == QLatin1String("P1")   ? text(48822, "Pedido")
                     : canal == QLatin1String("C2") || canal == QLatin1String("P2") ? text(48821, "Albarán")
                                                                                     : text(48820, "Documento");
-            data = DataDe(dataDoc);
+            data = DataDeValor(dataDoc);
             seriDoc = serie == QLatin1String("_") ? serie : QString();
         } else {
             ++pos;
@@ -530,7 +521,7 @@ bool ConstrueixPosicio(tLLInforme& i)
         t->SetValue(L("SERI_DOC"), seriDoc);
         t->SetValue(L("NUME_DOC"), numero);
         t->SetValue(L("NUME_RECEP"), QString::number(numeroRecep.toLongLong()));
-        t->SetValue(L("FECH_DOC"), DataDe(dataDoc).isValid() ? QVariant(DataDe(dataDoc)) : QVariant());
+        t->SetValue(L("FECH_DOC"), DataDeValor(dataDoc).isValid() ? QVariant(DataDeValor(dataDoc)) : QVariant());
         t->SetValue(L("FECH_RECEP"), data.isValid() ? QVariant(data) : QVariant());
         t->SetValue(L("IMPO_DOC"), QVariant::fromValue(import));
         // The party columns (customer or supplier): number, name, number, number.
@@ -599,7 +590,7 @@ bool ConstrueixRiscBancari(tLLInforme& i)
     if (t == nullptr)
         return false;
     for (; !q.Eof(); q.Next()) {
-        const QDate abo = DataDe(q.Value(0)), ven = DataDe(q.Value(1)), rgo = DataDe(q.Value(2));
+        const QDate abo = DataDeValor(q.Value(0)), ven = DataDeValor(q.Value(1)), rgo = DataDeValor(q.Value(2));
         for (const tKDMovimentRisc& m : tKDCBRI_B::MovimentsRisc(ref, abo, ven, rgo, VariantAMoneda(q.Value(7)), mod == 1)) {
             if (!t->Append())
                 return false;
@@ -691,7 +682,7 @@ bool tKDCBRE_B::Previ(tLLComponent& parComponent)
         return true;
     if (!EscriuExpressions(i->Opcions))
         return false;
-    i->Avaluador->AfegeixVariable(L("NOMBRE_EMPRESA"), ValorEmpresa(Thread(*i), "I_EMPRESA"));
+    i->Avaluador->AfegeixVariable(L("NOMBRE_EMPRESA"), ValorEmpresa(ThreadInforme(*i), "I_EMPRESA"));
     RegistraFuncionsComercials(*i, true, false);
     i->SQL = AfegeixIdiomaASQL(i->SQL);
     InstallaIdiomaPerRegistre(*i);
@@ -908,7 +899,7 @@ bool tKDCBMS_B::Previ(tLLComponent& parComponent)
     tLLInforme* i = ComInforme(parComponent);
     if (i == nullptr)
         return true;
-    i->Avaluador->AfegeixVariable(L("IDENTIFICADOR"), Identificador(Thread(*i)));
+    i->Avaluador->AfegeixVariable(L("IDENTIFICADOR"), Identificador(ThreadInforme(*i)));
     if (!EscriuExpressions(i->Opcions))
         return false;
     FuncioText(*i, "PROVINCIA", {rdtString}, FnPROVINCIA);

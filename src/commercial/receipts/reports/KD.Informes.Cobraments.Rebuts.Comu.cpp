@@ -208,9 +208,21 @@ void InstallaIdiomaPerRegistre(tLLInforme& parInforme)
     };
 }
 
+tZ72DadesDeThread* ThreadInforme(tLLInforme& parInforme)
+{
+    return parInforme.Document() != nullptr ? parInforme.Document()->ThreadZ72Ptr : parInforme.ThreadZ72Ptr;
+}
+
+QDate DataDeValor(const QVariant& parValor)
+{
+    if (parValor.typeId() == QMetaType::QDateTime)
+        return parValor.toDateTime().date();
+    return parValor.toDate();
+}
+
 QString SQLInformeSubstituida(tLLInforme& parInforme, const QString& parSQL)
 {
-    tZ72DadesDeThread* thread = parInforme.Document() != nullptr ? parInforme.Document()->ThreadZ72Ptr : parInforme.ThreadZ72Ptr;
+    tZ72DadesDeThread* thread = ThreadInforme(parInforme);
     QString sql = AdaptaSQLSegonsOpcions(parSQL, parInforme.Opcions);
     sql = AdaptaSQLaFnQ8(sql, thread);
     return AdaptaSQLaMySQL(sql, thread);

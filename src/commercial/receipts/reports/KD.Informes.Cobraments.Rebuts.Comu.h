@@ -35,6 +35,10 @@ public:
 
 // The report's variables object, attached when the report carries none (or another kind).
 tKDCBREVariables& VariablesRebuts(tLLInforme& parInforme);
+// The thread context a report reads with: its document's, else the report's own.
+tZ72DadesDeThread* ThreadInforme(tLLInforme& parInforme);
+// The date of a value read from a row: the date itself, or the date of a date and time.
+QDate DataDeValor(const QVariant& parValor);
 
 // --- Answers -----------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "KD.Defs.FormatsImpressio.h"
 #include "KD.Informes.Cobraments.Llistes_B.h"
+#include "KD.Informes.Preguntes.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "VQ.Defs.DretsAcces.h"
@@ -26,21 +27,8 @@ constexpr TColor ColorTPV = 358917;
 
 using Pregunta = tZ72DialegDefObjecteFormulari;
 
-Pregunta Titol(const QString& text)
-{
-    Pregunta q;
-    q.Tipus = tZ72DialegDefTipusObjecteTitol;
-    q.TexteLabelSenseTag = text;
-    q.Color = ColorTPV;
-    return q;
-}
-Pregunta NomLlistat(const QString& regla)
-{
-    Pregunta q;
-    q.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    q.CalculNomInforme = regla;
-    return q;
-}
+Pregunta Titol(const QString& text) { return kdpreguntes::Titol(text, ColorTPV); }
+using kdpreguntes::NomLlistat;
 Pregunta Data(const char* nom, int id, const char* text, const QDate& defecte, bool alCostat = false)
 {
     Pregunta q;
@@ -73,13 +61,7 @@ Pregunta Numero(const char* nom, int id, const char* text, const QVariant& defec
 }
 Pregunta Radio(const char* nom, int id, const char* text, const char* valors, int columnes)
 {
-    Pregunta q;
-    q.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.ValorsResultatRadiooCombo = L(valors);
-    q.NumeroColumnes = columnes;
-    return q;
+    return kdpreguntes::Radio(nom, Tx(id, text), valors, columnes);
 }
 Pregunta Casella(const char* nom, const QString& text)
 {
@@ -94,14 +76,7 @@ Pregunta Casella(const char* nom, const QString& text)
 }
 Pregunta Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini)
 {
-    Pregunta q;
-    q.Tipus = tZ72DialegDefTipusObjectePreg;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.TipusPreg = tipus;
-    q.TipusInicialitzacioPreg = ini;
-    q.AdmetBuit = true;
-    return q;
+    return kdpreguntes::Preg(nom, Tx(id, text), tipus, ini);
 }
 QDate DataTreball(tZ72DadesDeThread* t)
 {

@@ -71,19 +71,9 @@ void tLLSprite::Invalidate() {
     if (ZonaAmbSprites) ZonaAmbSprites->update();
 }
 
-void tLLSprite::BringToFront() {
-    auto& l = *ZonaAmbSprites->LlistaSprites;
-    const int i = l.IndexOf(this);
-    if (i < 0) return;
-    l.Move(i, l.Count() - 1);
-}
+void tLLSprite::BringToFront() { PortaItemAlDavant<tLLSprite>(*ZonaAmbSprites->LlistaSprites, this); }
 
-void tLLSprite::SendToBack() {
-    auto& l = *ZonaAmbSprites->LlistaSprites;
-    const int i = l.IndexOf(this);
-    if (i < 0) return;
-    l.Move(i, 0);
-}
+void tLLSprite::SendToBack() { EnviaItemAlFons<tLLSprite>(*ZonaAmbSprites->LlistaSprites, this); }
 
 void tLLSprite::DibuixaSprite(QPainter& c) {
     if (!Visible) return;
@@ -135,12 +125,12 @@ void tLLSpriteLlistaSprites::Clear() {
 }
 
 tLLSprite* tLLSpriteLlistaSprites::Get(int i) const {
-    if (i < 0 || i >= fItems.size()) throw std::out_of_range(("tLLSprite : Get,Index=" + std::to_string(i)).c_str());
+    if (!IndexValid(i)) throw std::out_of_range(("tLLSprite : Get,Index=" + std::to_string(i)).c_str());
     return fItems[i];
 }
 
 void tLLSpriteLlistaSprites::Put(int i, tLLSprite* s) {
-    if (i < 0 || i >= fItems.size()) throw std::out_of_range(("tLLSprite: Put,Index=" + std::to_string(i)).c_str());
+    if (!IndexValid(i)) throw std::out_of_range(("tLLSprite: Put,Index=" + std::to_string(i)).c_str());
     fItems[i] = s;
 }
 
@@ -172,8 +162,7 @@ tLLSprite* tLLSpriteZonaAmbSprites::AddSprite(const QPixmap& d, int capa, int X,
     s->Capa = capa;
     s->SetX(X);
     s->SetY(Y);
-    if (SpriteCursor != nullptr && LlistaSprites->Count() > 0) LlistaSprites->Insert(LlistaSprites->Count() - 1, s);
-    else LlistaSprites->Add(s);
+    AfegeixItem<tLLSprite>(*LlistaSprites, s, SpriteCursor != nullptr);
     return s;
 }
 
@@ -186,13 +175,7 @@ tLLSprite* tLLSpriteZonaAmbSprites::PosaSpriteaCursor(const QPixmap& d, int capa
     return s;
 }
 
-void tLLSpriteZonaAmbSprites::DeleteSprite(tLLSprite* s) {
-    const int i = LlistaSprites->IndexOf(s);
-    if (i < 0) return;
-    LlistaSprites->Delete(i);
-    if (s == SpriteCursor) SpriteCursor = nullptr;
-    delete s;
-}
+void tLLSpriteZonaAmbSprites::DeleteSprite(tLLSprite* s) { EsborraItem<tLLSprite>(*LlistaSprites, s, SpriteCursor); }
 
 void tLLSpriteZonaAmbSprites::DeleteSpritesMarcats() {
     for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items()))
@@ -200,15 +183,7 @@ void tLLSpriteZonaAmbSprites::DeleteSpritesMarcats() {
     update();
 }
 
-tLLSprite* tLLSpriteZonaAmbSprites::SpriteaPosicio(int x, int y) const {
-    const auto& l = LlistaSprites->Items();
-    for (int capa = kLLMaxCapes; capa >= 0; --capa)
-        for (int i = l.size() - 1; i >= 0; --i) {
-            tLLSprite* s = l[i];
-            if (s->Capa == capa && s->X() <= x && x < s->X() + s->Width() && s->Y() <= y && y < s->Y() + s->Height()) return s;
-        }
-    return nullptr;
-}
+tLLSprite* tLLSpriteZonaAmbSprites::SpriteaPosicio(int x, int y) const { return ItemAPosicio(LlistaSprites->Items(), kLLMaxCapes, x, y); }
 
 void tLLSpriteZonaAmbSprites::SetOperacioCursor(tLLSpriteOperacioDefinicioZona v) {
     if (SpriteCursor) DeleteSprite(SpriteCursor);

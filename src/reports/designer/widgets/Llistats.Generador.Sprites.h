@@ -3,6 +3,8 @@
 // alone or as a group with a first member, resized by eight handles, selected by a rubber band,
 // placed by a template that follows the pointer. Zones nest: a zone inside a zone paints the
 // parent's picture as its background. It knows nothing of reports: the owner acts on its events.
+#include "Z72.Controls.MarquesSeleccio.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -94,28 +96,18 @@ private:
 };
 
 // The sprites of a zone in list order; owns them.
-class tLLSpriteLlistaSprites {
+class tLLSpriteLlistaSprites : public tZ72LlistaItemsSuperficie<tLLSprite> {
 public:
     tLLSpriteLlistaSprites() = default;
     ~tLLSpriteLlistaSprites();
     tLLSpriteLlistaSprites(const tLLSpriteLlistaSprites&) = delete;
     tLLSpriteLlistaSprites& operator=(const tLLSpriteLlistaSprites&) = delete;
-    int Count() const { return int(fItems.size()); }
     // Raise "tLLSprite : Get,Index=" / "tLLSprite: Put,Index=" and the index outside 0..Count-1.
     tLLSprite* Get(int Index) const;
     void Put(int Index, tLLSprite* parSprite);
     tLLSprite* operator[](int Index) const { return Get(Index); }
-    int IndexOf(const tLLSprite* parSprite) const { return fItems.indexOf(const_cast<tLLSprite*>(parSprite)); }
-    void Add(tLLSprite* s) { fItems.append(s); }
-    void Insert(int i, tLLSprite* s) { fItems.insert(i, s); }
-    void Delete(int i) { fItems.removeAt(i); }
-    void Move(int de, int a) { fItems.move(de, a); }
     // Frees every sprite.
     void Clear();
-    const QList<tLLSprite*>& Items() const { return fItems; }
-
-private:
-    QList<tLLSprite*> fItems;
 };
 
 class tLLSpriteZonaAmbSprites : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "KD.Informes.Cobraments.KDCBIR_B.h"
 #include "KD.Informes.Cobraments.Llistes_B.h"
+#include "KD.Informes.Preguntes.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
@@ -19,47 +20,13 @@ QString DataText(const QDate& d) { return d.isValid() ? d.toString(QStringLitera
 
 bool EsControl(QWidget* c, const char* nom) { return c != nullptr && c->objectName().compare(L(nom), Qt::CaseInsensitive) == 0; }
 
-tZ72DialegDefObjecteFormulari Titol(int id, const char* text)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteTitol;
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.Color = ColorInformesCobraments;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Info(const QString& text)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteRectangleAmbInfo;
-    q.TexteLabelSenseTag = text;
-    q.Color = ColorInformesCobraments;
-    return q;
-}
-tZ72DialegDefObjecteFormulari Constant(const char* nom, const QVariant& valor)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteValorConstant;
-    q.Name = L(nom);
-    q.ValorPredefinit = valor;
-    return q;
-}
-tZ72DialegDefObjecteFormulari NomLlistat(const QString& formula)
-{
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    q.CalculNomInforme = formula;
-    return q;
-}
+tZ72DialegDefObjecteFormulari Titol(int id, const char* text) { return kdpreguntes::Titol(id, text, ColorInformesCobraments); }
+tZ72DialegDefObjecteFormulari Info(const QString& text) { return kdpreguntes::Rectangle(text, ColorInformesCobraments); }
+using kdpreguntes::Constant;
+using kdpreguntes::NomLlistat;
 tZ72DialegDefObjecteFormulari Preg(const char* nom, int id, const char* text, tZ72PregTipus tipus, tZ72TipusInicialitzacio ini)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjectePreg;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.TipusPreg = tipus;
-    q.TipusInicialitzacioPreg = ini;
-    q.AdmetBuit = true;
-    return q;
+    return kdpreguntes::Preg(nom, Tx(id, text), tipus, ini);
 }
 tZ72DialegDefObjecteFormulari Edit(const char* nom, int id, const char* text, tZ72TipusDada tipus, int longitud)
 {
@@ -75,13 +42,7 @@ tZ72DialegDefObjecteFormulari Edit(const char* nom, int id, const char* text, tZ
 }
 tZ72DialegDefObjecteFormulari Radio(const char* nom, int id, const char* text, const char* valors, int columnes = 2)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = tZ72DialegDefTipusObjecteRadioGroup;
-    q.Name = L(nom);
-    q.TexteLabelSenseTag = Tx(id, text);
-    q.ValorsResultatRadiooCombo = L(valors);
-    q.NumeroColumnes = columnes;
-    return q;
+    return kdpreguntes::Radio(nom, Tx(id, text), valors, columnes);
 }
 tZ72DialegDefObjecteFormulari Casella(const char* nom, int id, const char* text, bool marcada)
 {
