@@ -918,9 +918,40 @@ QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const
             pendent(parContext.DarrerErrorDriver());
             return false;
         };
+        // On MySQL a move drops a company's triggers before its tables go: the company left in
+        // the place gets them again here, before anyone works in it (a failure is told and the
+        // mark stays for its next opening).
+        const auto refaProcessos = [&] {
+            dal::Connection c;
+            QString error;
+            try {
+                if (parContext.ObraBDEmpresaDeterminada(modul, exercici, numero, c) && c.Connected()) {
+                    if (c.engine() != dal::Engine::MySQL || parContext.RefaProcessosPendents(c))
+                        return;
+                    error = c.LastError().message;
+                }
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            pendent(error.isEmpty() ? parContext.DarrerErrorDriver() : error);
+        };
         if (EmpresaUtilitzable(parContext, modul, exercici, numero)) {
-            // The swap had ended, or never began: the set-aside alone was left.
-            esborraApartat(kTextApartatSobrant);
+            if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)) {
+                // The swap had ended: the set-aside alone was left, and the temporary name a cut
+                // move may have left empty.
+                esborraApartat(kTextApartatSobrant);
+                if (EmpresaExisteix(parContext, temporal, exercici, numero)
+                    && !EmpresaUtilitzable(parContext, temporal, exercici, numero))
+                    parContext.EsborraBDEmpresa(temporal, exercici, numero);
+            } else if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero)) {
+                // Stopped while the company was being set aside, before its tables had gone (MySQL
+                // drops the triggers first): it never left its place, and the restored copy goes.
+                parContext.EsborraBDEmpresa(temporal, exercici, numero);
+                avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            } else {
+                pendent(parContext.DarrerErrorDriver());
+            }
+            refaProcessos();
             continue;
         }
         // The restored copy takes the place when it is whole, else the set-aside goes back.
@@ -931,14 +962,17 @@ QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const
             && parContext.RenombraBDEmpresa(temporal, exercici, numero, modul, numero) == 0
             && EmpresaUtilitzable(parContext, modul, exercici, numero)) {
             esborraApartat(kTextSubstitucioAcabada);
+            refaProcessos();
             continue;
         }
         if (!treuBuida())
             continue;
         if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)
+            && MarcaProcessosPendents(parContext, kCodiApartat, exercici, numero)
             && parContext.RenombraBDEmpresa(kCodiApartat, exercici, numero, modul, numero) == 0) {
             parContext.EsborraBDEmpresa(temporal, exercici, numero);
             avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            refaProcessos();
             continue;
         }
         pendent(parContext.DarrerErrorDriver());

@@ -3,6 +3,8 @@
 // at the table load, the upgrade and the move leaving the destination as it was, a group in one
 // transaction, and the archive list of a folder.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.CopiaSeguretat.Zip.h"
@@ -11,6 +13,7 @@
 #include "Z72.Operacions.RecuperacioCorreu_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Driver.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.TextCatalogue.h"
 
@@ -155,11 +158,12 @@ protected:
         return o;
     }
 
-    // A value of the company parEmpresa of 2026 (its own connection).
-    QVariant ValorDe(const QString& empresa, const QString& sql)
+    // A value of the company parEmpresa of 2026 (its own connection); parPrograma: the database
+    // of that code (a company set aside, a restored copy).
+    QVariant ValorDe(const QString& empresa, const QString& sql, const QString& programa = QStringLiteral("KD"))
     {
         dal::Connection c;
-        if (!context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), empresa, c) || !c.Connected())
+        if (!context.ObraBDEmpresaDeterminada(programa, QStringLiteral("2026"), empresa, c) || !c.Connected())
             return QStringLiteral("<no existe>");
         dal::Query q(c, sql);
         if (!q.Open())
@@ -183,6 +187,13 @@ protected:
             files << v.join(u'|');
         }
         return files;
+    }
+
+    // The triggers of company parEmpresa's database (MySQL).
+    int Triggers(const QString& empresa)
+    {
+        return ValorDe(empresa, QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"))
+            .toInt();
     }
 
     // The integer type a CAST names on this engine.
@@ -408,22 +419,21 @@ TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
     const auto nom = [this](const char* empresa) {
         return ValorDe(QString::fromLatin1(empresa), QStringLiteral("SELECT I_EMPRESA FROM KDINI")).toString().trimmed();
     };
-    // 0001 the company in use ("Anterior"), 0005 a whole copy ("Origen SL"): for the swap a
-    // company is a database whose settings table reads.
+    // On MySQL a move drops the company's triggers: the company in the place afterwards has them
+    // all again (the fixture's company has every one).
+    const int triggers = EsMySQL() ? Triggers(QStringLiteral("0001")) : 0;
+    // 0001 the company in use ("Anterior"), 0005 a whole copy ("Origen SL"), the archive restored
+    // there as a restore makes its copy.
     const auto prepara = [&] {
         for (const char* programa : {"KD", "KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0005"));
         for (const char* programa : {"KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0001"));
         {
-            dal::Connection c;
-            ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), any, QStringLiteral("0005"), c));
-            if (!c.Connected())
-                ASSERT_TRUE(c.Open());
-            ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE KDINI (I_EMPRESA VARCHAR(40), I_VERPAS2 CHAR(1))")));
-            ASSERT_TRUE(c.Commit());
-            ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDINI (I_EMPRESA, I_VERPAS2) VALUES ('Origen SL', ' ')")));
-            ASSERT_TRUE(c.Commit());
+            tZ72Recuperacio_B r(context, Opcions({arxiu}));
+            tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+            ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+            Missatges.clear();
         }
         dal::Connection c;
         ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), any, QStringLiteral("1"), c));
@@ -476,10 +486,11 @@ TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
         EXPECT_TRUE(avisos.at(0).contains(QString::fromUtf8(cas.avis))) << avisos.at(0).toStdString();
         EXPECT_EQ(nom("0001"), QString::fromLatin1(cas.queda));
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
-        // On MySQL a move drops and makes again a company's triggers: a copy put in place by
-        // the end of a cut swap makes them again at its next opening.
-        if (EsMySQL() && QByteArray(cas.queda) == "Origen SL") {
-            EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString(), QStringLiteral("*"));
+        // On MySQL a move drops and makes again a company's triggers: the company the end of a cut
+        // swap leaves in the place has them all, made again there and then.
+        if (EsMySQL()) {
+            EXPECT_EQ(Triggers(QStringLiteral("0001")), triggers);
+            EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString().trimmed(), QString());
         }
         // Ended once: nothing is left to end.
         EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
@@ -716,6 +727,124 @@ TEST_P(Recuperacio, GroupIsOneTransaction)
 }
 
 EMPRESA_PROVA_MOTORS(Recuperacio);
+
+// ---- Another program on the company: a second process, as another workstation is ----
+
+namespace {
+
+QString L(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+namespace {
+
+// The step of the database move the restore below is stopped at, and how many such steps pass first.
+QString gPasAturada;
+int gVegadaAturada = 0;
+
+void AturaAlPas(const char* parPas)
+{
+    if (gPasAturada != QLatin1String(parPas) || --gVegadaAturada != 0)
+        return;
+    testsupport::DiuAlPare(L("ATURADA"));
+    testsupport::LiniaDelPare();  // killed here
+}
+
+}  // namespace
+
+// A program restoring the archive the parent names onto company 0001, stopped at step "PAS" of its
+// "VEGADA"th database move (1: the company set aside, 2: the restored copy put in its place),
+// where it says "ATURADA" and waits to be killed.
+QUORVA_FILL(RecuperacioQueEsMata)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    context.TancaBDEmpresa();
+    gPasAturada = testsupport::ValorFill(L("PAS"));
+    gVegadaAturada = testsupport::ValorFill(L("VEGADA")).toInt();
+    SetHookPasMovimentBD(&AturaAlPas);
+    tZ72Opcions o;
+    const QFileInfo arxiu(testsupport::ValorFill(L("ARXIU")));
+    o.fPosaValorOpcio(L("ruta"), arxiu.absolutePath() + u'/');
+    o.fPosaValorOpcio(L("OP0"), arxiu.fileName());
+    tZ72RecuperacioEntorn e;
+    e.PreguntaEmpresaDesti = [](QString& empresa) {
+        empresa = L("1");
+        return true;
+    };
+    e.PotSubstituir = [](const QString&, const QString&) { return true; };
+    e.MostraError = [](int id, const QString& text) {
+        testsupport::DiuAlPare(L("ERROR %1 ").arg(id) + QString(text).replace(u'\n', u' '));
+    };
+    tZ72Recuperacio_B r(context, o);
+    r.Executa(e);
+    SetHookPasMovimentBD(nullptr);
+    testsupport::DiuAlPare(L("ACABADA"));
+}
+
+namespace {
+
+class RecuperacioMySQL : public Recuperacio {};
+
+}  // namespace
+
+// A restore killed while MySQL moves a database, at each step where the move holds the company in
+// two pieces: the triggers dropped and the tables not yet moved, or the tables moved and the
+// triggers not yet made, of either move (the company set aside, the restored copy put in its
+// place). The next start ends the swap, says which way, and the company in the place has every
+// trigger again and nothing is left beside it.
+TEST_P(RecuperacioMySQL, ARestoreKilledInTheMiddleOfAMoveIsEndedAtTheNextStart)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const QString arxiu = Copia();  // "Origen SL"
+    ASSERT_FALSE(arxiu.isEmpty());
+    const int triggers = Triggers(L("0001"));
+    EXPECT_EQ(triggers, 14);
+    context.TancaBDEmpresa();
+    struct Cas {
+        const char* pas;
+        int vegada;
+        const char* queda;  // I_EMPRESA of 0001 afterwards
+        const char* avis;
+    };
+    for (const Cas& cas : {Cas{"triggers", 1, "Anterior", "se ha devuelto la empresa anterior"},
+                           Cas{"taules", 1, "Origen SL", "se ha completado con la empresa recuperada"},
+                           Cas{"triggers", 2, "Origen SL", "se ha completado con la empresa recuperada"},
+                           Cas{"taules", 2, "Origen SL", "Se ha borrado la empresa anterior apartada"}}) {
+        SCOPED_TRACE(std::string(cas.pas) + ' ' + std::to_string(cas.vegada));
+        {
+            dal::Connection c;
+            ASSERT_TRUE(context.ObraBDEmpresaDeterminada(L("KD"), L("2026"), L("1"), c));
+            ASSERT_TRUE(c.ExecSQL(L("UPDATE KDINI SET I_EMPRESA = 'Anterior'")));
+            ASSERT_TRUE(c.Commit());
+        }
+        testsupport::ProcesFill programa(L("RecuperacioQueEsMata"),
+                                         testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X"),
+                                                                    {{L("ARXIU"), arxiu},
+                                                                     {L("PAS"), L(cas.pas)},
+                                                                     {L("VEGADA"), QString::number(cas.vegada)}}));
+        ASSERT_EQ(programa.Resposta().toStdString(), "ATURADA") << programa.Sortida().toStdString();
+        programa.Mata();
+        // The next start ends it and says so.
+        bool pendent = true;
+        const QStringList avisos = AcabaSubstitucionsInterrompudes(context, QString(), QString(), &pendent);
+        EXPECT_FALSE(pendent);
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos.at(0).contains(L(cas.avis))) << avisos.at(0).toStdString();
+        EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), L(cas.queda));
+        EXPECT_EQ(Triggers(L("0001")), triggers);
+        EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_VERPAS2 FROM KDINI")).toString().trimmed(), QString());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+        EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
+    }
+}
+
+EMPRESA_PROVA_NOMES(RecuperacioMySQL, empresaprova::Motor::MySQL);
 
 namespace {
 
