@@ -737,7 +737,66 @@ QString L(const char* text)
     return QString::fromUtf8(text);
 }
 
+// One posting of a till, whole in one transaction: a ticket (two lines) with its cash row, or an
+// invoice with its three lines; numbered parNumero. The error's text, empty when committed.
+QString Posta(dal::Connection& c, const QString& parQue, int parNumero)
+{
+    const QVariantMap p{{L("N"), parNumero}, {L("D"), QDate(2026, 3, 10)}};
+    const auto amb = [&](int linia) {
+        QVariantMap q = p;
+        q.insert(L("L"), linia);
+        return q;
+    };
+    if (!c.StartTransaction())
+        return c.LastError().message;
+    bool ok = true;
+    const auto executa = [&](const char* sql, const QVariantMap& params) {
+        ok = ok && c.ExecSQL(L(sql), params);
+    };
+    if (parQue == u"TIQUET") {
+        for (int l = 1; l <= 2; ++l)
+            executa("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_CODIGO,T_SECCION,T_VEN_CAM,T_DESCRIP,T_CANTIDAD,T_P_UNIT,"
+                    "T_ACUMULAD) VALUES (:N,:L,:D,NULL,0,0,'CAFE',1,1.5,'N')",
+                    amb(l));
+        executa("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_NUM_DOC,J_TERMINAL,J_FECHA,J_HORA,J_IMPORTE,J_DESCRIP,"
+                "J_VENDEDOR,J_MONEDA,J_ACUMULAD) VALUES (:N,1,'T',:N,'CAJA1',:D,'12:00',3,'TIQUET',0,NULL,'N')",
+                p);
+    } else {
+        executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_STATUS,F_NUM_CLI,F_NUM_PRO,F_NUM_VEN) "
+                "VALUES ('C','A',:N,:D,2,NULL,NULL,NULL)", p);
+        for (int l = 1; l <= 3; ++l)
+            executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_DESCRIP,L_CANTIDAD,L_P_UNIT,L_CODIGO,"
+                    "L_SECCION,L_NUM_CLI,L_NUM_PCL,L_NUM_PRO,L_NUM_VEN) VALUES ('C3','A',:N,:L,:D,'ENTRECOT',1,10,NULL,NULL,"
+                    "NULL,NULL,NULL,NULL)",
+                    amb(l));
+    }
+    if (ok && c.Commit())
+        return {};
+    QString error = c.LastError().message;
+    c.Rollback();
+    return error.isEmpty() ? L("error") : error.replace(u'\n', u' ');
+}
+
 }  // namespace
+
+// Another workstation on the company: it stays attached and posts what the parent asks ("TIQUET n",
+// "DOCUMENT n"), answering "FET" once committed; any other line closes its connections, and it
+// says "FORA" once they are closed.
+QUORVA_FILL(EstacioQuePosta)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    testsupport::DiuAlPare(L("OBERTA"));
+    for (QString linia = testsupport::LiniaDelPare();
+         linia.startsWith(u"TIQUET ") || linia.startsWith(u"DOCUMENT "); linia = testsupport::LiniaDelPare()) {
+        const QString error = Posta(context.ConnexioEmpresa(), linia.section(u' ', 0, 0), linia.section(u' ', 1).toInt());
+        testsupport::DiuAlPare(error.isEmpty() ? L("FET") : L("ERROR ") + error);
+    }
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    testsupport::DiuAlPare(L("FORA"));
+}
 
 namespace {
 
@@ -788,9 +847,154 @@ QUORVA_FILL(RecuperacioQueEsMata)
 
 namespace {
 
+class RecuperacioServidors : public Recuperacio {
+protected:
+    // The agent and the section a till's ticket names (0, as every company made by the program has).
+    void PreparaTiquets()
+    {
+        CreaVenedorZero();
+        Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)"));
+    }
+};
 class RecuperacioMySQL : public Recuperacio {};
 
 }  // namespace
+
+// Another program attached to the destination and posting there while the restore waits: the
+// restore is refused, the user told that the company is open on one more workstation; Retry
+// while it stays is refused again, and the company is not touched meanwhile (its postings land
+// there). Once it has left, Retry replaces the company with the archive's, as the user asked:
+// what the other program posted before leaving is in the company set aside, which is kept until
+// the restored company opens in its place (at the swap it holds every one of those postings), and
+// no workstation is attached to either when they swap, so nothing can be posted into the one set
+// aside afterwards.
+TEST_P(RecuperacioServidors, AnotherProgramPostingInTheDestinationIsWaitedFor)
+{
+    // What the user is told, in the program's words.
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    testsupport::ProcesFill estacio(L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+    ASSERT_EQ(estacio.Resposta().toStdString(), "OBERTA") << estacio.Sortida().toStdString();
+    const auto posta = [&](const QString& que) {
+        estacio.Envia(que);
+        return estacio.Resposta().toStdString();
+    };
+    ASSERT_EQ(posta(L("TIQUET 1")), "FET");
+    const QString caixa = L("SELECT COUNT(*) FROM KDCAJ");
+    QStringList preguntes;
+    bool fora = false;
+    int caixaApartada = -1;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        if (preguntes.size() == 1) {
+            // While the question is on screen the other program goes on posting; Retry.
+            EXPECT_EQ(posta(L("DOCUMENT 1")), "FET");
+            EXPECT_EQ(posta(L("TIQUET 2")), "FET");
+            return true;
+        }
+        if (!fora) {
+            // Refused again: it posts once more and leaves; Retry.
+            EXPECT_EQ(posta(L("TIQUET 3")), "FET");
+            estacio.Envia(L("SURT"));
+            EXPECT_EQ(estacio.Resposta().toStdString(), "FORA");
+            EXPECT_TRUE(estacio.EsperaFi());
+            fora = true;
+            // Nothing of the company was touched so far.
+            EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 3);
+            EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")).toInt(), 3);
+        }
+        // MariaDB drops a closed session from its list a moment after the client has gone.
+        return preguntes.size() < 100000;
+    };
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"apartada")
+            caixaApartada = ValorDe(L("0001"), caixa, L("Q8")).toInt();
+        return false;
+    };
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    ASSERT_GE(preguntes.size(), 2);
+    EXPECT_TRUE(fora);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(preguntes.at(i).contains(L("La empresa 0001 está abierta en 1 puesto(s) más"))) << preguntes.at(i).toStdString();
+    // At the swap, the company set aside held every posting; the restored one is the archive's.
+    EXPECT_EQ(caixaApartada, 3);
+    EXPECT_EQ(r.EmpresaDesti, L("0001"));
+    EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 0);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDSIIAA")).toInt(), 3);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+}
+
+// A backup taken while another program posts (a ticket with its cash row and an invoice with its
+// lines committed as each of their four tables is about to be read), restored onto another
+// company: every invoice there has its lines and every line its invoice, every cash row its ticket
+// and every ticket its cash row; the archive holds what was committed when it began.
+TEST_P(RecuperacioServidors, ABackupTakenWhileAnotherProgramPostsRestoresEveryPostingWhole)
+{
+    PreparaTiquets();
+    testsupport::ProcesFill estacio(L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+    ASSERT_EQ(estacio.Resposta().toStdString(), "OBERTA") << estacio.Sortida().toStdString();
+    int postats = 0;
+    const auto posta = [&] {
+        ++postats;
+        for (const char* que : {"TIQUET", "DOCUMENT"}) {
+            estacio.Envia(L(que) + u' ' + QString::number(postats));
+            EXPECT_EQ(estacio.Resposta().toStdString(), "FET") << que;
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        posta();
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("tipocopia"), 0);
+    o.fPosaValorOpcio(L("check_datos"), L("S"));
+    for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                            "correoelectronico"})
+        o.fPosaValorOpcio(L(nom), L("N"));
+    o.fPosaValorOpcio(L("subdirdestino"), Carpeta);
+    tZ72CopiaSeguretat_B copia(context, o, false);
+    tZ72CopiaSeguretatEntorn entorn;
+    entorn.Progres = [](qint64) { return false; };
+    entorn.MostraError = [](int, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    const QRegularExpression parella(L("\\b(KDCAJ|KDTIK|KDFAC|KDLIN)\\b"));
+    entorn.PosaTaula = [&](const QString& text) {
+        if (parella.match(text).hasMatch())
+            posta();
+    };
+    ASSERT_EQ(copia.Executa(entorn), csCopiaFeta);
+    ASSERT_EQ(copia.ArxiusCreats.size(), 1);
+    EXPECT_EQ(postats, 7);
+    estacio.Envia(L("SURT"));
+    EXPECT_EQ(estacio.Resposta().toStdString(), "FORA");
+    context.TancaBDEmpresa();
+
+    tZ72Recuperacio_B r(context, Opcions(copia.ArxiusCreats));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("5"));
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    ASSERT_EQ(r.EmpresaDesti, L("0005"));
+    const QString empresa = L("0005");
+    EXPECT_EQ(Files(empresa, L("SELECT F_NUM_FAC FROM KDFAC f WHERE F_CANAL='C' AND (SELECT COUNT(*) FROM KDLIN l "
+                               "WHERE l.L_CANAL='C3' AND l.L_SERIE=f.F_SERIE AND l.L_NUM_DOC=f.F_NUM_FAC) <> 3")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT DISTINCT L_NUM_DOC FROM KDLIN l WHERE L_CANAL='C3' AND NOT EXISTS (SELECT 1 FROM "
+                               "KDFAC f WHERE f.F_CANAL='C' AND f.F_SERIE=l.L_SERIE AND f.F_NUM_FAC=l.L_NUM_DOC)")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT J_NUMERO FROM KDCAJ j WHERE J_TIPO_REG='T' AND (SELECT COUNT(*) FROM KDTIK t "
+                               "WHERE t.T_NUMERO=j.J_NUM_DOC) <> 2")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT DISTINCT T_NUMERO FROM KDTIK t WHERE NOT EXISTS (SELECT 1 FROM KDCAJ j "
+                               "WHERE j.J_TIPO_REG='T' AND j.J_NUM_DOC=t.T_NUMERO)")),
+              QStringList());
+    EXPECT_EQ(ValorDe(empresa, L("SELECT COUNT(*) FROM KDCAJ")).toInt(), 3);
+    EXPECT_EQ(ValorDe(empresa, L("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")).toInt(), 3);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDCAJ")).toInt(), postats);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")).toInt(), 3 * postats);
+}
 
 // A restore killed while MySQL moves a database, at each step where the move holds the company in
 // two pieces: the triggers dropped and the tables not yet moved, or the tables moved and the
@@ -844,6 +1048,7 @@ TEST_P(RecuperacioMySQL, ARestoreKilledInTheMiddleOfAMoveIsEndedAtTheNextStart)
     }
 }
 
+EMPRESA_PROVA_SERVIDORS(RecuperacioServidors);
 EMPRESA_PROVA_NOMES(RecuperacioMySQL, empresaprova::Motor::MySQL);
 
 namespace {
