@@ -931,6 +931,68 @@ TEST_P(RecuperacioServidors, AnotherProgramPostingInTheDestinationIsWaitedFor)
     EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
 }
 
+// A program that opens the company just as the restore has found it free (between the check and
+// the swap): the restore sees it all the same, asks, and replaces the company only once it has
+// left; what it posted is in the company set aside at the swap, and nothing is posted into that
+// one afterwards. On Firebird the company is back in its place while the user is asked, and the
+// program goes on posting there; on MySQL its tables have gone aside and what it posts is refused
+// out loud (no such table); the company is kept aside, never deleted, until its name is free.
+TEST_P(RecuperacioServidors, AProgramOpeningTheCompanyAsTheSwapBeginsIsWaitedForToo)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    std::unique_ptr<testsupport::ProcesFill> estacio;
+    const auto posta = [&](const QString& que) {
+        estacio->Envia(que);
+        return estacio->Resposta().toStdString();
+    };
+    const QString caixa = L("SELECT COUNT(*) FROM KDCAJ");
+    QStringList preguntes;
+    bool fora = false;
+    int caixaApartada = -1;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"lliure" && !estacio) {
+            estacio = std::make_unique<testsupport::ProcesFill>(
+                L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "OBERTA") << estacio->Sortida().toStdString();
+            EXPECT_EQ(posta(L("TIQUET 1")), "FET");
+        }
+        if (pas == u"apartada")
+            caixaApartada = ValorDe(L("0001"), caixa, L("Q8")).toInt();
+        return false;
+    };
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        if (!fora && estacio) {
+            if (EsMySQL())
+                EXPECT_NE(posta(L("TIQUET 2")).find("KDTIK' doesn't exist"), std::string::npos);
+            else
+                EXPECT_EQ(posta(L("TIQUET 2")), "FET");
+            estacio->Envia(L("SURT"));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "FORA");
+            EXPECT_TRUE(estacio->EsperaFi());
+            fora = true;
+        }
+        return preguntes.size() < 100000;
+    };
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    ASSERT_TRUE(estacio);
+    EXPECT_TRUE(fora);
+    ASSERT_FALSE(preguntes.isEmpty());
+    EXPECT_TRUE(preguntes.at(0).contains(L("La empresa 0001 está abierta en 1 puesto(s) más"))) << preguntes.at(0).toStdString();
+    EXPECT_EQ(caixaApartada, EsMySQL() ? 1 : 2);
+    EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 0);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDSIIAA")).toInt(), 3);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+}
+
 // A backup taken while another program posts (a ticket with its cash row and an invoice with its
 // lines committed as each of their four tables is about to be read), restored onto another
 // company: every invoice there has its lines and every line its invoice, every cash row its ticket
