@@ -856,7 +856,7 @@ protected:
         Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)"));
     }
 };
-class RecuperacioMySQL : public Recuperacio {};
+class RecuperacioMySQL : public RecuperacioServidors {};
 
 }  // namespace
 
@@ -1108,6 +1108,64 @@ TEST_P(RecuperacioMySQL, ARestoreKilledInTheMiddleOfAMoveIsEndedAtTheNextStart)
         EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
         EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
     }
+}
+
+// MySQL: a program that opened the company just as the restore found it free keeps the company's
+// old name once its tables have gone aside. The user who cancels there is told that the company was
+// not replaced and comes back at the next start; once the program has left, the next start gives
+// it back with what the program had posted, every trigger and nothing beside it.
+TEST_P(RecuperacioMySQL, ACancelWhileTheCompanysNameIsHeldGivesItBackAtTheNextStart)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    Executa(L("UPDATE KDINI SET I_EMPRESA = 'Anterior'"));
+    const int triggers = Triggers(L("0001"));
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    std::unique_ptr<testsupport::ProcesFill> estacio;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"lliure" && !estacio) {
+            estacio = std::make_unique<testsupport::ProcesFill>(
+                L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "OBERTA") << estacio->Sortida().toStdString();
+            estacio->Envia(L("TIQUET 1"));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "FET");
+        }
+        return false;
+    };
+    QStringList preguntes;
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        return false;
+    };
+    r.Executa(e);
+    EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+    ASSERT_TRUE(estacio);
+    ASSERT_EQ(preguntes.size(), 1);
+    EXPECT_TRUE(preguntes.at(0).contains(L("está abierta en 1 puesto(s) más"))) << preguntes.at(0).toStdString();
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).contains(L("no se ha sustituido. Volverá a su lugar al iniciar el programa")))
+        << Missatges.at(0).toStdString();
+    estacio->Envia(L("SURT"));
+    EXPECT_EQ(estacio->Resposta().toStdString(), "FORA");
+    EXPECT_TRUE(estacio->EsperaFi());
+    // The next start; MariaDB lists a closed session a moment after the client has gone, and the
+    // swap waits for it.
+    QStringList avisos;
+    bool pendent = true;
+    for (int i = 0; pendent && i < 100000; ++i)
+        avisos = AcabaSubstitucionsInterrompudes(context, QString(), QString(), &pendent);
+    EXPECT_FALSE(pendent) << avisos.join(u'\n').toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.at(0).contains(L("se ha devuelto la empresa anterior"))) << avisos.at(0).toStdString();
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), L("Anterior"));
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDCAJ")).toInt(), 1);
+    EXPECT_EQ(Triggers(L("0001")), triggers);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
 }
 
 EMPRESA_PROVA_SERVIDORS(RecuperacioServidors);
