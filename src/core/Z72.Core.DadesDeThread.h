@@ -78,6 +78,11 @@ public:
                                                                         const QString& parNumEmpresa,
                                                                         bool parPotMostrarMissatges);
     void MostraMissatgesErrorTransformacio(tZ72VerDades_ResultatTransformacio parResultatTransformacio);
+    // The upgrade's second pass: when the settings row carries its mark (I_VERPAS2 "*", left by an
+    // upgrade, a restored copy or a company moved to another name), the procedures and triggers of
+    // every company table of the module are made again and the mark cleared. True when there was
+    // no mark or the pass ended; a failure keeps the mark for the next opening.
+    bool RefaProcessosPendents(dal::Connection& parConnexio);
     bool CreaTaula(dal::Connection& parConnexio, const tZ72DefTaula& vDefTaula,
                    tZ72DriverElementDefs parElementsAIncloure);
     bool fCreaBDEmpresaSenseTaules(const QString& parPrograma2, const QString& parExercici,

@@ -238,7 +238,19 @@ int tZ72BD_Driver::LlegeixComptador(dal::Query& parQuery)
 
 namespace {
 std::atomic<tZ72HookPasCreacioBD> gHookPasCreacioBD{nullptr};
+std::atomic<tZ72HookPasMovimentBD> gHookPasMovimentBD{nullptr};
 }  // namespace
+
+void SetHookPasMovimentBD(tZ72HookPasMovimentBD parHook)
+{
+    gHookPasMovimentBD = parHook;
+}
+
+void PasMovimentBD(const char* parPas)
+{
+    if (const tZ72HookPasMovimentBD hook = gHookPasMovimentBD.load())
+        hook(parPas);
+}
 
 void SetHookPasCreacioBD(tZ72HookPasCreacioBD parHook)
 {

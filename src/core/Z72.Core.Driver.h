@@ -282,6 +282,14 @@ using tZ72HookPasCreacioBD = void (*)();
 void SetHookPasCreacioBD(tZ72HookPasCreacioBD parHook);
 void PasCreacioBD();
 
+// A step of moving a company database to another name where the engine moves it piece by piece
+// (MySQL: "triggers" once the triggers are dropped and before the tables move, "taules" once the
+// tables are in the new database and before its triggers are made). The program sets no hook; a
+// test sets one to stop the process there, the way a power cut would.
+using tZ72HookPasMovimentBD = void (*)(const char* parPas);
+void SetHookPasMovimentBD(tZ72HookPasMovimentBD parHook);
+void PasMovimentBD(const char* parPas);
+
 // Makes the driver of an engine: Firebird or MySQL; any other value gives none (nullptr).
 std::unique_ptr<tZ72BD_Driver> CreaDriverBD(tZ72Engine engine);
 

@@ -933,23 +933,15 @@ bool tZ72BD_DriverFireBird::Driver_CreaCarpeta(dal::Connection& parConnexioBDCom
 }
 
 int tZ72BD_DriverFireBird::Driver_DonaConnexionsActives(dal::Connection& parConnexioEmpresa,
-                                                        const QString& parPrograma2, const QString& /*parIpServidor*/,
-                                                        const QString& parExercici, const QString& parNumEmpresa,
-                                                        const QString& parDiscEmpresesFireBird)
+                                                        const QString& /*parPrograma2*/, const QString& /*parIpServidor*/,
+                                                        const QString& /*parExercici*/, const QString& /*parNumEmpresa*/,
+                                                        const QString& /*parDiscEmpresesFireBird*/)
 {
     fDarrerError.clear();
-    QString fitxer = DonaRutaBDFireBird(
-        DonaFitxerBDEmpresaFireBird(parDiscEmpresesFireBird, parPrograma2, parExercici, parNumEmpresa));
-    // The engine records the path with links resolved.
-    if (IsLocalServer(ServidorDeConnexio(parConnexioEmpresa))) {
-        const QString real = QFileInfo(fitxer).canonicalFilePath();
-        if (!real.isEmpty())
-            fitxer = real;
-    }
+    // The monitoring tables list the attachments of the database this connection is on, by
+    // whatever name each reached it: one that attached before the file was renamed is counted too.
     // The engine's own attachments (cache writer, garbage collector) are no connections.
-    dal::Query q(parConnexioEmpresa, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                                    "WHERE MON$ATTACHMENT_NAME = :FITXER AND MON$SYSTEM_FLAG = 0"));
-    q.SetParam(QStringLiteral("FITXER"), fitxer);
+    dal::Query q(parConnexioEmpresa, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
     return LlegeixComptador(q);
 }
 

@@ -975,6 +975,8 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
                                 + dal::QuoteMySqlIdentifier(triggers[esborrats].value(0))))
             break;
     bool mogudes = esborrats == triggers.size();
+    if (mogudes)
+        PasMovimentBD("triggers");
     if (mogudes && !taules.isEmpty()) {
         QStringList parelles;
         for (const QStringList& t : std::as_const(taules)) {
@@ -991,6 +993,7 @@ int tZ72BD_DriverMySQL::Driver_RenombraBDEmpresa(const QString& parIPServidor, c
         fDarrerError = error;
         return desfesNova();
     }
+    PasMovimentBD("taules");
     // The triggers are made again in the new database before the old one goes; when one
     // cannot be, the tables go back with their triggers and the old database stays whole.
     for (const QString& text : std::as_const(textosTriggers)) {

@@ -300,21 +300,29 @@ tZ72VerDades_ResultatTransformacio tZ72DadesDeThread::VerificaVersioDades(dal::C
     const tZ72ArrayOfVariant fila = LlegeixVersio(parConnexio, modul);
     if (fila.size() < 2 || Text(fila.at(0)).trimmed() != verDat)
         return tZ72Transf_ErrorTransformacio;
-    if (Text(fila.at(1)) == QLatin1String("*")) {
-        // Second pass: procedures and triggers of every company table again. Any failure keeps
-        // the mark so the pass runs again at the next opening.
-        bool ok = true;
-        for (const tZ72DefTaula& taula : GLOB().ThreadPrincipal->Taules) {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents();
-            if (EsTaulaEmpresaDelModul(taula, modul) && !CreaTaula(parConnexio, taula, te_edProcessos))
-                ok = false;
-        }
-        if (!ok || !parConnexio.ExecSQL(QStringLiteral("UPDATE ") + modul + QStringLiteral("INI SET I_VERPAS2=' '")))
-            return tZ72Transf_ErrorTransformacio;
-        parConnexio.Commit();
-    }
+    if (Text(fila.at(1)) == QLatin1String("*") && !RefaProcessosPendents(parConnexio))
+        return tZ72Transf_ErrorTransformacio;
     return resultat;
+}
+
+bool tZ72DadesDeThread::RefaProcessosPendents(dal::Connection& parConnexio)
+{
+    const QString modul = fIdentitat.Programa2;
+    const tZ72ArrayOfVariant fila = LlegeixVersio(parConnexio, modul);
+    if (fila.size() < 2 || Text(fila.at(1)) != QLatin1String("*"))
+        return true;
+    // Procedures and triggers of every company table again. Any failure keeps the mark so the
+    // pass runs again at the next opening.
+    bool ok = true;
+    for (const tZ72DefTaula& taula : GLOB().ThreadPrincipal->Taules) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (EsTaulaEmpresaDelModul(taula, modul) && !CreaTaula(parConnexio, taula, te_edProcessos))
+            ok = false;
+    }
+    if (!ok || !parConnexio.ExecSQL(QStringLiteral("UPDATE ") + modul + QStringLiteral("INI SET I_VERPAS2=' '")))
+        return false;
+    return parConnexio.Commit();
 }
 
 void tZ72DadesDeThread::EnviaMissatgeVersio(int parIdText)

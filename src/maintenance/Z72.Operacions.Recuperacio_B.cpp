@@ -120,6 +120,26 @@ bool EmpresaExisteix(tZ72DadesDeThread& ctx, const QString& programa, const QStr
     }
 }
 
+// The connections to the company database of that code other than the one this counts with;
+// -1 when they cannot be counted (the caller refuses then).
+int AltresConnexions(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici, const QString& numero)
+{
+    dal::Connection c;
+    int altres = -1;
+    try {
+        tZ72BD_Driver* driver = ctx.DonaDriver();
+        if (driver && ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected()) {
+            const int n = driver->Driver_DonaConnexionsActives(c, programa, ctx.IPServidor, exercici, numero,
+                                                               ctx.DiscEmpresesFireBird());
+            altres = n < 1 || !driver->DarrerError().isEmpty() ? -1 : n - 1;
+        }
+    } catch (const std::exception&) {
+        altres = -1;
+    }
+    c.Close();
+    return altres;
+}
+
 // On MySQL a move drops a company's triggers and makes them again in the new database; the mark
 // of the second upgrade pass makes the next opening make them again, so a move cut short never
 // leaves a company that works without them. Firebird moves files whole and needs no mark.
@@ -918,9 +938,40 @@ QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const
             pendent(parContext.DarrerErrorDriver());
             return false;
         };
+        // On MySQL a move drops a company's triggers before its tables go: the company left in
+        // the place gets them again here, before anyone works in it (a failure is told and the
+        // mark stays for its next opening).
+        const auto refaProcessos = [&] {
+            dal::Connection c;
+            QString error;
+            try {
+                if (parContext.ObraBDEmpresaDeterminada(modul, exercici, numero, c) && c.Connected()) {
+                    if (c.engine() != dal::Engine::MySQL || parContext.RefaProcessosPendents(c))
+                        return;
+                    error = c.LastError().message;
+                }
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            pendent(error.isEmpty() ? parContext.DarrerErrorDriver() : error);
+        };
         if (EmpresaUtilitzable(parContext, modul, exercici, numero)) {
-            // The swap had ended, or never began: the set-aside alone was left.
-            esborraApartat(kTextApartatSobrant);
+            if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)) {
+                // The swap had ended: the set-aside alone was left, and the temporary name a cut
+                // move may have left empty.
+                esborraApartat(kTextApartatSobrant);
+                if (EmpresaExisteix(parContext, temporal, exercici, numero)
+                    && !EmpresaUtilitzable(parContext, temporal, exercici, numero))
+                    parContext.EsborraBDEmpresa(temporal, exercici, numero);
+            } else if (parContext.EsborraBDEmpresa(kCodiApartat, exercici, numero)) {
+                // Stopped while the company was being set aside, before its tables had gone (MySQL
+                // drops the triggers first): it never left its place, and the restored copy goes.
+                parContext.EsborraBDEmpresa(temporal, exercici, numero);
+                avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            } else {
+                pendent(parContext.DarrerErrorDriver());
+            }
+            refaProcessos();
             continue;
         }
         // The restored copy takes the place when it is whole, else the set-aside goes back.
@@ -931,14 +982,17 @@ QStringList AcabaSubstitucionsInterrompudes(tZ72DadesDeThread& parContext, const
             && parContext.RenombraBDEmpresa(temporal, exercici, numero, modul, numero) == 0
             && EmpresaUtilitzable(parContext, modul, exercici, numero)) {
             esborraApartat(kTextSubstitucioAcabada);
+            refaProcessos();
             continue;
         }
         if (!treuBuida())
             continue;
         if (EmpresaUtilitzable(parContext, kCodiApartat, exercici, numero)
+            && MarcaProcessosPendents(parContext, kCodiApartat, exercici, numero)
             && parContext.RenombraBDEmpresa(kCodiApartat, exercici, numero, modul, numero) == 0) {
             parContext.EsborraBDEmpresa(temporal, exercici, numero);
             avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            refaProcessos();
             continue;
         }
         pendent(parContext.DarrerErrorDriver());
@@ -954,23 +1008,14 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
     // opens. A swap an earlier run left half done was ended before this restore began.
     const QString apartat = kCodiApartat;
     bool teAnterior = false;
+    // MySQL: the tables set aside, but a session is still in the company's name, which the move
+    // could not drop; the company is kept aside until that name is free.
+    bool retinguda = false;
     for (;;) {
         // Nobody else may be working in the destination: their postings would go into the
         // company set aside and be lost with it.
-        if (EmpresaExisteix(fContext, modul, parExercici, parDesti)) {
-            dal::Connection c;
-            int altres = -1;
-            try {
-                tZ72BD_Driver* driver = fContext.DonaDriver();
-                if (driver && fContext.ObraBDEmpresaDeterminada(modul, parExercici, parDesti, c) && c.Connected()) {
-                    const int n = driver->Driver_DonaConnexionsActives(c, modul, fContext.IPServidor, parExercici, parDesti,
-                                                                       fContext.DiscEmpresesFireBird());
-                    altres = n < 1 || !driver->DarrerError().isEmpty() ? -1 : n - 1;
-                }
-            } catch (const std::exception&) {
-                altres = -1;
-            }
-            c.Close();
+        if (!retinguda && EmpresaExisteix(fContext, modul, parExercici, parDesti)) {
+            const int altres = AltresConnexions(fContext, modul, parExercici, parDesti);
             if (altres != 0) {
                 const QString text = altres > 0 ? DonaTextIdioma(kTextEmpresaEnUs).arg(parDesti).arg(altres)
                                                 : DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti);
@@ -978,20 +1023,53 @@ bool tZ72Recuperacio_B::Mou(tZ72RecuperacioEntorn& parEntorn, const QString& par
                     return false;
                 continue;
             }
+            if (parEntorn.Falla && parEntorn.Falla(QStringLiteral("lliure")))
+                return false;
             // A move cut short on MySQL leaves neither copy without its triggers.
             MarcaProcessosPendents(fContext, modul, parExercici, parDesti);
         }
-        fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
-        const int r = fContext.RenombraBDEmpresa(modul, parExercici, parDesti, apartat, parDesti);
-        if (r == 0) {
+        int r = 0;
+        if (!retinguda) {
+            fContext.EsborraBDEmpresa(apartat, parExercici, parDesti);
+            r = fContext.RenombraBDEmpresa(modul, parExercici, parDesti, apartat, parDesti);
+            if (r == 3)  // there is no destination yet
+                break;
+            retinguda = r != 0 && EmpresaUtilitzable(fContext, apartat, parExercici, parDesti)
+                        && !EmpresaUtilitzable(fContext, modul, parExercici, parDesti);
+            if (r != 0 && !retinguda) {
+                if (!parEntorn.PreguntaReintentar
+                    || !parEntorn.PreguntaReintentar(DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti)))
+                    return false;
+                continue;
+            }
+        }
+        // A workstation that opened the company between the check above and the move is on it
+        // still: on Firebird attached to the file now set aside (its postings would go there and
+        // be lost with it), on MySQL in the company's old name.
+        const int altres = AltresConnexions(fContext, retinguda ? modul : apartat, parExercici, parDesti);
+        if (altres == 0 && (!retinguda || fContext.EsborraBDEmpresa(modul, parExercici, parDesti))) {
             teAnterior = true;
             break;
         }
-        if (r == 3)  // there is no destination yet
-            break;
-        if (!parEntorn.PreguntaReintentar
-            || !parEntorn.PreguntaReintentar(DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti)))
+        // Firebird: the company goes back to its name while the user is asked.
+        if (!retinguda && fContext.RenombraBDEmpresa(apartat, parExercici, parDesti, modul, parDesti) != 0) {
+            if (parEntorn.MostraError)
+                parEntorn.MostraError(kTextMovimentInesperat, DonaTextIdioma(kTextMovimentInesperat).arg(parDesti).arg(-1)
+                                                                  + u'\n' + fContext.DarrerErrorDriver());
             return false;
+        }
+        const QString text = altres > 0 ? DonaTextIdioma(kTextEmpresaEnUs).arg(parDesti).arg(altres)
+                                        : DonaTextIdioma(kTextDestiNoSubstituible).arg(parDesti);
+        if (!parEntorn.PreguntaReintentar || !parEntorn.PreguntaReintentar(text)) {
+            if (retinguda) {
+                // The restored copy goes: the next start gives the company set aside back to
+                // its place once the name is free.
+                fContext.EsborraBDEmpresa(temporal, parExercici, parDesti);
+                if (parEntorn.MostraError)
+                    parEntorn.MostraError(kTextEmpresaRetinguda, DonaTextIdioma(kTextEmpresaRetinguda).arg(parDesti));
+            }
+            return false;
+        }
     }
     // A program stopped here leaves the set-aside and the whole restored copy: the next start
     // or restore puts the copy in place.

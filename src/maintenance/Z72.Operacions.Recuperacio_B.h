@@ -54,6 +54,7 @@ inline constexpr int kTextSubstitucioDesfeta = 92903;   // an interrupted swap w
 inline constexpr int kTextApartatSobrant = 92904;       // a finished swap's set-aside was deleted
 inline constexpr int kTextSubstitucioPendent = 92905;   // an interrupted swap could not be ended
 inline constexpr int kTextSenseDretDesti = 92906;       // no right in the destination company
+inline constexpr int kTextEmpresaRetinguda = 92917;     // set aside, its name still held by another session
 
 // The operation whose right restores archives.
 inline constexpr int kOperacioRecuperaCopia = 1042;

@@ -3,6 +3,8 @@
 // at the table load, the upgrade and the move leaving the destination as it was, a group in one
 // transaction, and the archive list of a folder.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.CopiaSeguretat.Zip.h"
@@ -11,6 +13,7 @@
 #include "Z72.Operacions.RecuperacioCorreu_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Controls.Idioma.h"
+#include "Z72.Core.Driver.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.TextCatalogue.h"
 
@@ -155,11 +158,12 @@ protected:
         return o;
     }
 
-    // A value of the company parEmpresa of 2026 (its own connection).
-    QVariant ValorDe(const QString& empresa, const QString& sql)
+    // A value of the company parEmpresa of 2026 (its own connection); parPrograma: the database
+    // of that code (a company set aside, a restored copy).
+    QVariant ValorDe(const QString& empresa, const QString& sql, const QString& programa = QStringLiteral("KD"))
     {
         dal::Connection c;
-        if (!context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), QStringLiteral("2026"), empresa, c) || !c.Connected())
+        if (!context.ObraBDEmpresaDeterminada(programa, QStringLiteral("2026"), empresa, c) || !c.Connected())
             return QStringLiteral("<no existe>");
         dal::Query q(c, sql);
         if (!q.Open())
@@ -183,6 +187,13 @@ protected:
             files << v.join(u'|');
         }
         return files;
+    }
+
+    // The triggers of company parEmpresa's database (MySQL).
+    int Triggers(const QString& empresa)
+    {
+        return ValorDe(empresa, QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"))
+            .toInt();
     }
 
     // The integer type a CAST names on this engine.
@@ -408,22 +419,21 @@ TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
     const auto nom = [this](const char* empresa) {
         return ValorDe(QString::fromLatin1(empresa), QStringLiteral("SELECT I_EMPRESA FROM KDINI")).toString().trimmed();
     };
-    // 0001 the company in use ("Anterior"), 0005 a whole copy ("Origen SL"): for the swap a
-    // company is a database whose settings table reads.
+    // On MySQL a move drops the company's triggers: the company in the place afterwards has them
+    // all again (the fixture's company has every one).
+    const int triggers = EsMySQL() ? Triggers(QStringLiteral("0001")) : 0;
+    // 0001 the company in use ("Anterior"), 0005 a whole copy ("Origen SL"), the archive restored
+    // there as a restore makes its copy.
     const auto prepara = [&] {
         for (const char* programa : {"KD", "KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0005"));
         for (const char* programa : {"KDTMP", "Q8"})
             context.EsborraBDEmpresa(QString::fromLatin1(programa), any, QStringLiteral("0001"));
         {
-            dal::Connection c;
-            ASSERT_TRUE(context.fCreaBDEmpresaSenseTaules(QStringLiteral("KD"), any, QStringLiteral("0005"), c));
-            if (!c.Connected())
-                ASSERT_TRUE(c.Open());
-            ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE KDINI (I_EMPRESA VARCHAR(40), I_VERPAS2 CHAR(1))")));
-            ASSERT_TRUE(c.Commit());
-            ASSERT_TRUE(c.ExecSQL(QStringLiteral("INSERT INTO KDINI (I_EMPRESA, I_VERPAS2) VALUES ('Origen SL', ' ')")));
-            ASSERT_TRUE(c.Commit());
+            tZ72Recuperacio_B r(context, Opcions({arxiu}));
+            tZ72RecuperacioEntorn e = Entorn(QString(), QStringLiteral("5"));
+            ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+            Missatges.clear();
         }
         dal::Connection c;
         ASSERT_TRUE(context.ObraBDEmpresaDeterminada(QStringLiteral("KD"), any, QStringLiteral("1"), c));
@@ -476,10 +486,11 @@ TEST_P(Recuperacio, ASwapCutShortIsEndedAfterwards)
         EXPECT_TRUE(avisos.at(0).contains(QString::fromUtf8(cas.avis))) << avisos.at(0).toStdString();
         EXPECT_EQ(nom("0001"), QString::fromLatin1(cas.queda));
         EXPECT_TRUE(context.DonaLlistaEmpreses(QStringLiteral("Q8"), QString()).isEmpty());
-        // On MySQL a move drops and makes again a company's triggers: a copy put in place by
-        // the end of a cut swap makes them again at its next opening.
-        if (EsMySQL() && QByteArray(cas.queda) == "Origen SL") {
-            EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString(), QStringLiteral("*"));
+        // On MySQL a move drops and makes again a company's triggers: the company the end of a cut
+        // swap leaves in the place has them all, made again there and then.
+        if (EsMySQL()) {
+            EXPECT_EQ(Triggers(QStringLiteral("0001")), triggers);
+            EXPECT_EQ(ValorDe(QStringLiteral("0001"), QStringLiteral("SELECT I_VERPAS2 FROM KDINI")).toString().trimmed(), QString());
         }
         // Ended once: nothing is left to end.
         EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
@@ -716,6 +727,449 @@ TEST_P(Recuperacio, GroupIsOneTransaction)
 }
 
 EMPRESA_PROVA_MOTORS(Recuperacio);
+
+// ---- Another program on the company: a second process, as another workstation is ----
+
+namespace {
+
+QString L(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// One posting of a till, whole in one transaction: a ticket (two lines) with its cash row, or an
+// invoice with its three lines; numbered parNumero. The error's text, empty when committed.
+QString Posta(dal::Connection& c, const QString& parQue, int parNumero)
+{
+    const QVariantMap p{{L("N"), parNumero}, {L("D"), QDate(2026, 3, 10)}};
+    const auto amb = [&](int linia) {
+        QVariantMap q = p;
+        q.insert(L("L"), linia);
+        return q;
+    };
+    if (!c.StartTransaction())
+        return c.LastError().message;
+    bool ok = true;
+    const auto executa = [&](const char* sql, const QVariantMap& params) {
+        ok = ok && c.ExecSQL(L(sql), params);
+    };
+    if (parQue == u"TIQUET") {
+        for (int l = 1; l <= 2; ++l)
+            executa("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_CODIGO,T_SECCION,T_VEN_CAM,T_DESCRIP,T_CANTIDAD,T_P_UNIT,"
+                    "T_ACUMULAD) VALUES (:N,:L,:D,NULL,0,0,'CAFE',1,1.5,'N')",
+                    amb(l));
+        executa("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_NUM_DOC,J_TERMINAL,J_FECHA,J_HORA,J_IMPORTE,J_DESCRIP,"
+                "J_VENDEDOR,J_MONEDA,J_ACUMULAD) VALUES (:N,1,'T',:N,'CAJA1',:D,'12:00',3,'TIQUET',0,NULL,'N')",
+                p);
+    } else {
+        executa("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_FECH_FAC,F_STATUS,F_NUM_CLI,F_NUM_PRO,F_NUM_VEN) "
+                "VALUES ('C','A',:N,:D,2,NULL,NULL,NULL)", p);
+        for (int l = 1; l <= 3; ++l)
+            executa("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC,L_DESCRIP,L_CANTIDAD,L_P_UNIT,L_CODIGO,"
+                    "L_SECCION,L_NUM_CLI,L_NUM_PCL,L_NUM_PRO,L_NUM_VEN) VALUES ('C3','A',:N,:L,:D,'ENTRECOT',1,10,NULL,NULL,"
+                    "NULL,NULL,NULL,NULL)",
+                    amb(l));
+    }
+    if (ok && c.Commit())
+        return {};
+    QString error = c.LastError().message;
+    c.Rollback();
+    return error.isEmpty() ? L("error") : error.replace(u'\n', u' ');
+}
+
+}  // namespace
+
+// Another workstation on the company: it stays attached and posts what the parent asks ("TIQUET n",
+// "DOCUMENT n"), answering "FET" once committed; any other line closes its connections, and it
+// says "FORA" once they are closed.
+QUORVA_FILL(EstacioQuePosta)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    testsupport::DiuAlPare(L("OBERTA"));
+    for (QString linia = testsupport::LiniaDelPare();
+         linia.startsWith(u"TIQUET ") || linia.startsWith(u"DOCUMENT "); linia = testsupport::LiniaDelPare()) {
+        const QString error = Posta(context.ConnexioEmpresa(), linia.section(u' ', 0, 0), linia.section(u' ', 1).toInt());
+        testsupport::DiuAlPare(error.isEmpty() ? L("FET") : L("ERROR ") + error);
+    }
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    testsupport::DiuAlPare(L("FORA"));
+}
+
+namespace {
+
+// The step of the database move the restore below is stopped at, and how many such steps pass first.
+QString gPasAturada;
+int gVegadaAturada = 0;
+
+void AturaAlPas(const char* parPas)
+{
+    if (gPasAturada != QLatin1String(parPas) || --gVegadaAturada != 0)
+        return;
+    testsupport::DiuAlPare(L("ATURADA"));
+    testsupport::LiniaDelPare();  // killed here
+}
+
+}  // namespace
+
+// A program restoring the archive the parent names onto company 0001, stopped at step "PAS" of its
+// "VEGADA"th database move (1: the company set aside, 2: the restored copy put in its place),
+// where it says "ATURADA" and waits to be killed.
+QUORVA_FILL(RecuperacioQueEsMata)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    tZ72DadesDeThread& context = estacio.Context();
+    context.TancaBDEmpresa();
+    gPasAturada = testsupport::ValorFill(L("PAS"));
+    gVegadaAturada = testsupport::ValorFill(L("VEGADA")).toInt();
+    SetHookPasMovimentBD(&AturaAlPas);
+    tZ72Opcions o;
+    const QFileInfo arxiu(testsupport::ValorFill(L("ARXIU")));
+    o.fPosaValorOpcio(L("ruta"), arxiu.absolutePath() + u'/');
+    o.fPosaValorOpcio(L("OP0"), arxiu.fileName());
+    tZ72RecuperacioEntorn e;
+    e.PreguntaEmpresaDesti = [](QString& empresa) {
+        empresa = L("1");
+        return true;
+    };
+    e.PotSubstituir = [](const QString&, const QString&) { return true; };
+    e.MostraError = [](int id, const QString& text) {
+        testsupport::DiuAlPare(L("ERROR %1 ").arg(id) + QString(text).replace(u'\n', u' '));
+    };
+    tZ72Recuperacio_B r(context, o);
+    r.Executa(e);
+    SetHookPasMovimentBD(nullptr);
+    testsupport::DiuAlPare(L("ACABADA"));
+}
+
+namespace {
+
+class RecuperacioServidors : public Recuperacio {
+protected:
+    // The agent and the section a till's ticket names (0, as every company made by the program has).
+    void PreparaTiquets()
+    {
+        CreaVenedorZero();
+        Executa(QStringLiteral("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE,S_FAMILIA) VALUES (0,'',0)"));
+    }
+};
+class RecuperacioMySQL : public RecuperacioServidors {};
+
+}  // namespace
+
+// Another program attached to the destination and posting there while the restore waits: the
+// restore is refused, the user told that the company is open on one more workstation; Retry
+// while it stays is refused again, and the company is not touched meanwhile (its postings land
+// there). Once it has left, Retry replaces the company with the archive's, as the user asked:
+// what the other program posted before leaving is in the company set aside, which is kept until
+// the restored company opens in its place (at the swap it holds every one of those postings), and
+// no workstation is attached to either when they swap, so nothing can be posted into the one set
+// aside afterwards.
+TEST_P(RecuperacioServidors, AnotherProgramPostingInTheDestinationIsWaitedFor)
+{
+    // What the user is told, in the program's words.
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    testsupport::ProcesFill estacio(L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+    ASSERT_EQ(estacio.Resposta().toStdString(), "OBERTA") << estacio.Sortida().toStdString();
+    const auto posta = [&](const QString& que) {
+        estacio.Envia(que);
+        return estacio.Resposta().toStdString();
+    };
+    ASSERT_EQ(posta(L("TIQUET 1")), "FET");
+    const QString caixa = L("SELECT COUNT(*) FROM KDCAJ");
+    QStringList preguntes;
+    bool fora = false;
+    int caixaApartada = -1;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        if (preguntes.size() == 1) {
+            // While the question is on screen the other program goes on posting; Retry.
+            EXPECT_EQ(posta(L("DOCUMENT 1")), "FET");
+            EXPECT_EQ(posta(L("TIQUET 2")), "FET");
+            return true;
+        }
+        if (!fora) {
+            // Refused again: it posts once more and leaves; Retry.
+            EXPECT_EQ(posta(L("TIQUET 3")), "FET");
+            estacio.Envia(L("SURT"));
+            EXPECT_EQ(estacio.Resposta().toStdString(), "FORA");
+            EXPECT_TRUE(estacio.EsperaFi());
+            fora = true;
+            // Nothing of the company was touched so far.
+            EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 3);
+            EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")).toInt(), 3);
+        }
+        // MariaDB drops a closed session from its list a moment after the client has gone.
+        return preguntes.size() < 100000;
+    };
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"apartada")
+            caixaApartada = ValorDe(L("0001"), caixa, L("Q8")).toInt();
+        return false;
+    };
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    ASSERT_GE(preguntes.size(), 2);
+    EXPECT_TRUE(fora);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(preguntes.at(i).contains(L("La empresa 0001 está abierta en 1 puesto(s) más"))) << preguntes.at(i).toStdString();
+    // At the swap, the company set aside held every posting; the restored one is the archive's.
+    EXPECT_EQ(caixaApartada, 3);
+    EXPECT_EQ(r.EmpresaDesti, L("0001"));
+    EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 0);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDSIIAA")).toInt(), 3);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+}
+
+// A program that opens the company just as the restore has found it free (between the check and
+// the swap): the restore sees it all the same, asks, and replaces the company only once it has
+// left; what it posted is in the company set aside at the swap, and nothing is posted into that
+// one afterwards. On Firebird the company is back in its place while the user is asked, and the
+// program goes on posting there; on MySQL its tables have gone aside and what it posts is refused
+// out loud (no such table); the company is kept aside, never deleted, until its name is free.
+TEST_P(RecuperacioServidors, AProgramOpeningTheCompanyAsTheSwapBeginsIsWaitedForToo)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    std::unique_ptr<testsupport::ProcesFill> estacio;
+    const auto posta = [&](const QString& que) {
+        estacio->Envia(que);
+        return estacio->Resposta().toStdString();
+    };
+    const QString caixa = L("SELECT COUNT(*) FROM KDCAJ");
+    QStringList preguntes;
+    bool fora = false;
+    int caixaApartada = -1;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"lliure" && !estacio) {
+            estacio = std::make_unique<testsupport::ProcesFill>(
+                L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "OBERTA") << estacio->Sortida().toStdString();
+            EXPECT_EQ(posta(L("TIQUET 1")), "FET");
+        }
+        if (pas == u"apartada")
+            caixaApartada = ValorDe(L("0001"), caixa, L("Q8")).toInt();
+        return false;
+    };
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        if (!fora && estacio) {
+            if (EsMySQL())
+                EXPECT_NE(posta(L("TIQUET 2")).find("KDTIK' doesn't exist"), std::string::npos);
+            else
+                EXPECT_EQ(posta(L("TIQUET 2")), "FET");
+            estacio->Envia(L("SURT"));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "FORA");
+            EXPECT_TRUE(estacio->EsperaFi());
+            fora = true;
+        }
+        return preguntes.size() < 100000;
+    };
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    EXPECT_TRUE(Missatges.isEmpty()) << Missatges.join(u'\n').toStdString();
+    ASSERT_TRUE(estacio);
+    EXPECT_TRUE(fora);
+    ASSERT_FALSE(preguntes.isEmpty());
+    EXPECT_TRUE(preguntes.at(0).contains(L("La empresa 0001 está abierta en 1 puesto(s) más"))) << preguntes.at(0).toStdString();
+    EXPECT_EQ(caixaApartada, EsMySQL() ? 1 : 2);
+    EXPECT_EQ(ValorDe(L("0001"), caixa).toInt(), 0);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDSIIAA")).toInt(), 3);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+}
+
+// A backup taken while another program posts (a ticket with its cash row and an invoice with its
+// lines committed as each of their four tables is about to be read), restored onto another
+// company: every invoice there has its lines and every line its invoice, every cash row its ticket
+// and every ticket its cash row; the archive holds what was committed when it began.
+TEST_P(RecuperacioServidors, ABackupTakenWhileAnotherProgramPostsRestoresEveryPostingWhole)
+{
+    PreparaTiquets();
+    testsupport::ProcesFill estacio(L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+    ASSERT_EQ(estacio.Resposta().toStdString(), "OBERTA") << estacio.Sortida().toStdString();
+    int postats = 0;
+    const auto posta = [&] {
+        ++postats;
+        for (const char* que : {"TIQUET", "DOCUMENT"}) {
+            estacio.Envia(L(que) + u' ' + QString::number(postats));
+            EXPECT_EQ(estacio.Resposta().toStdString(), "FET") << que;
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        posta();
+    tZ72Opcions o;
+    o.fPosaValorOpcio(L("tipocopia"), 0);
+    o.fPosaValorOpcio(L("check_datos"), L("S"));
+    for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                            "correoelectronico"})
+        o.fPosaValorOpcio(L(nom), L("N"));
+    o.fPosaValorOpcio(L("subdirdestino"), Carpeta);
+    tZ72CopiaSeguretat_B copia(context, o, false);
+    tZ72CopiaSeguretatEntorn entorn;
+    entorn.Progres = [](qint64) { return false; };
+    entorn.MostraError = [](int, const QString& text) { ADD_FAILURE() << text.toStdString(); };
+    const QRegularExpression parella(L("\\b(KDCAJ|KDTIK|KDFAC|KDLIN)\\b"));
+    entorn.PosaTaula = [&](const QString& text) {
+        if (parella.match(text).hasMatch())
+            posta();
+    };
+    ASSERT_EQ(copia.Executa(entorn), csCopiaFeta);
+    ASSERT_EQ(copia.ArxiusCreats.size(), 1);
+    EXPECT_EQ(postats, 7);
+    estacio.Envia(L("SURT"));
+    EXPECT_EQ(estacio.Resposta().toStdString(), "FORA");
+    context.TancaBDEmpresa();
+
+    tZ72Recuperacio_B r(context, Opcions(copia.ArxiusCreats));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("5"));
+    ASSERT_TRUE(r.Executa(e)) << Missatges.join(u'\n').toStdString();
+    ASSERT_EQ(r.EmpresaDesti, L("0005"));
+    const QString empresa = L("0005");
+    EXPECT_EQ(Files(empresa, L("SELECT F_NUM_FAC FROM KDFAC f WHERE F_CANAL='C' AND (SELECT COUNT(*) FROM KDLIN l "
+                               "WHERE l.L_CANAL='C3' AND l.L_SERIE=f.F_SERIE AND l.L_NUM_DOC=f.F_NUM_FAC) <> 3")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT DISTINCT L_NUM_DOC FROM KDLIN l WHERE L_CANAL='C3' AND NOT EXISTS (SELECT 1 FROM "
+                               "KDFAC f WHERE f.F_CANAL='C' AND f.F_SERIE=l.L_SERIE AND f.F_NUM_FAC=l.L_NUM_DOC)")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT J_NUMERO FROM KDCAJ j WHERE J_TIPO_REG='T' AND (SELECT COUNT(*) FROM KDTIK t "
+                               "WHERE t.T_NUMERO=j.J_NUM_DOC) <> 2")),
+              QStringList());
+    EXPECT_EQ(Files(empresa, L("SELECT DISTINCT T_NUMERO FROM KDTIK t WHERE NOT EXISTS (SELECT 1 FROM KDCAJ j "
+                               "WHERE j.J_TIPO_REG='T' AND j.J_NUM_DOC=t.T_NUMERO)")),
+              QStringList());
+    EXPECT_EQ(ValorDe(empresa, L("SELECT COUNT(*) FROM KDCAJ")).toInt(), 3);
+    EXPECT_EQ(ValorDe(empresa, L("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'")).toInt(), 3);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDCAJ")).toInt(), postats);
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")).toInt(), 3 * postats);
+}
+
+// A restore killed while MySQL moves a database, at each step where the move holds the company in
+// two pieces: the triggers dropped and the tables not yet moved, or the tables moved and the
+// triggers not yet made, of either move (the company set aside, the restored copy put in its
+// place). The next start ends the swap, says which way, and the company in the place has every
+// trigger again and nothing is left beside it.
+TEST_P(RecuperacioMySQL, ARestoreKilledInTheMiddleOfAMoveIsEndedAtTheNextStart)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    const QString arxiu = Copia();  // "Origen SL"
+    ASSERT_FALSE(arxiu.isEmpty());
+    const int triggers = Triggers(L("0001"));
+    EXPECT_EQ(triggers, 14);
+    context.TancaBDEmpresa();
+    struct Cas {
+        const char* pas;
+        int vegada;
+        const char* queda;  // I_EMPRESA of 0001 afterwards
+        const char* avis;
+    };
+    for (const Cas& cas : {Cas{"triggers", 1, "Anterior", "se ha devuelto la empresa anterior"},
+                           Cas{"taules", 1, "Origen SL", "se ha completado con la empresa recuperada"},
+                           Cas{"triggers", 2, "Origen SL", "se ha completado con la empresa recuperada"},
+                           Cas{"taules", 2, "Origen SL", "Se ha borrado la empresa anterior apartada"}}) {
+        SCOPED_TRACE(std::string(cas.pas) + ' ' + std::to_string(cas.vegada));
+        {
+            dal::Connection c;
+            ASSERT_TRUE(context.ObraBDEmpresaDeterminada(L("KD"), L("2026"), L("1"), c));
+            ASSERT_TRUE(c.ExecSQL(L("UPDATE KDINI SET I_EMPRESA = 'Anterior'")));
+            ASSERT_TRUE(c.Commit());
+        }
+        testsupport::ProcesFill programa(L("RecuperacioQueEsMata"),
+                                         testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X"),
+                                                                    {{L("ARXIU"), arxiu},
+                                                                     {L("PAS"), L(cas.pas)},
+                                                                     {L("VEGADA"), QString::number(cas.vegada)}}));
+        ASSERT_EQ(programa.Resposta().toStdString(), "ATURADA") << programa.Sortida().toStdString();
+        programa.Mata();
+        // The next start ends it and says so.
+        bool pendent = true;
+        const QStringList avisos = AcabaSubstitucionsInterrompudes(context, QString(), QString(), &pendent);
+        EXPECT_FALSE(pendent);
+        ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+        EXPECT_TRUE(avisos.at(0).contains(L(cas.avis))) << avisos.at(0).toStdString();
+        EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), L(cas.queda));
+        EXPECT_EQ(Triggers(L("0001")), triggers);
+        EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_VERPAS2 FROM KDINI")).toString().trimmed(), QString());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+        EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+        EXPECT_TRUE(AcabaSubstitucionsInterrompudes(context).isEmpty());
+    }
+}
+
+// MySQL: a program that opened the company just as the restore found it free keeps the company's
+// old name once its tables have gone aside. The user who cancels there is told that the company was
+// not replaced and comes back at the next start; once the program has left, the next start gives
+// it back with what the program had posted, every trigger and nothing beside it.
+TEST_P(RecuperacioMySQL, ACancelWhileTheCompanysNameIsHeldGivesItBackAtTheNextStart)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
+    PreparaTiquets();
+    Executa(L("UPDATE KDINI SET I_EMPRESA = 'Anterior'"));
+    const int triggers = Triggers(L("0001"));
+    const QString arxiu = Copia();
+    ASSERT_FALSE(arxiu.isEmpty());
+    context.TancaBDEmpresa();
+    std::unique_ptr<testsupport::ProcesFill> estacio;
+    tZ72Recuperacio_B r(context, Opcions({arxiu}));
+    tZ72RecuperacioEntorn e = Entorn(QString(), L("1"));
+    e.Falla = [&](const QString& pas) {
+        if (pas == u"lliure" && !estacio) {
+            estacio = std::make_unique<testsupport::ProcesFill>(
+                L("EstacioQuePosta"), testsupport::ValorsEstacio(context, GetParam(), root.path(), L("X")));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "OBERTA") << estacio->Sortida().toStdString();
+            estacio->Envia(L("TIQUET 1"));
+            EXPECT_EQ(estacio->Resposta().toStdString(), "FET");
+        }
+        return false;
+    };
+    QStringList preguntes;
+    e.PreguntaReintentar = [&](const QString& text) {
+        preguntes << text;
+        return false;
+    };
+    r.Executa(e);
+    EXPECT_TRUE(r.EmpresaDesti.isEmpty());
+    ASSERT_TRUE(estacio);
+    ASSERT_EQ(preguntes.size(), 1);
+    EXPECT_TRUE(preguntes.at(0).contains(L("está abierta en 1 puesto(s) más"))) << preguntes.at(0).toStdString();
+    ASSERT_EQ(Missatges.size(), 1);
+    EXPECT_TRUE(Missatges.at(0).contains(L("no se ha sustituido. Volverá a su lugar al iniciar el programa")))
+        << Missatges.at(0).toStdString();
+    estacio->Envia(L("SURT"));
+    EXPECT_EQ(estacio->Resposta().toStdString(), "FORA");
+    EXPECT_TRUE(estacio->EsperaFi());
+    // The next start; MariaDB lists a closed session a moment after the client has gone, and the
+    // swap waits for it.
+    QStringList avisos;
+    bool pendent = true;
+    for (int i = 0; pendent && i < 100000; ++i)
+        avisos = AcabaSubstitucionsInterrompudes(context, QString(), QString(), &pendent);
+    EXPECT_FALSE(pendent) << avisos.join(u'\n').toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u'\n').toStdString();
+    EXPECT_TRUE(avisos.at(0).contains(L("se ha devuelto la empresa anterior"))) << avisos.at(0).toStdString();
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), L("Anterior"));
+    EXPECT_EQ(ValorDe(L("0001"), L("SELECT COUNT(*) FROM KDCAJ")).toInt(), 1);
+    EXPECT_EQ(Triggers(L("0001")), triggers);
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("Q8"), QString()).isEmpty());
+    EXPECT_TRUE(context.DonaLlistaEmpreses(L("KDTMP"), QString()).isEmpty());
+}
+
+EMPRESA_PROVA_SERVIDORS(RecuperacioServidors);
+EMPRESA_PROVA_NOMES(RecuperacioMySQL, empresaprova::Motor::MySQL);
 
 namespace {
 

@@ -81,6 +81,25 @@ TEST_P(MantenimentTerminal, UserFormatsAreCopiedCheckedAndDeleted)
     EXPECT_EQ(ValorComu(QStringLiteral("SELECT COUNT(*) FROM DOCUMENTOS")).toInt(), 2);
 }
 
+// A stored format with "Descripción" and "€" in it (as the list engine writes texts: ASCII, other
+// characters as #codes) is copied byte for byte on every engine.
+TEST_P(MantenimentTerminal, AFormatWithAccentsAndTheEuroIsCopiedByteForByte)
+{
+    const QByteArray format("object tLLDocument\r\n  Titulo = 'Descripci'#243'n 12,50 '#8364\r\nend\r\n");
+    ASSERT_TRUE(Comu().ExecSQL(QStringLiteral("INSERT INTO DOCUMENTOS (D_GRUPO, D_NOMBRE, D_USUARIO, D_DOCUMENTO) "
+                                              "VALUES ('KD_FMT_VETK', 'PROPIO', 'X', :D)"),
+                               {{QStringLiteral("D"), QString::fromLatin1(format)}}))
+        << Comu().LastError().message.toStdString();
+    QString resposta;
+    ASSERT_EQ(CreaFormatUsuari(Comu(), kModul, QStringLiteral("VETKPROPIO"), false, QStringLiteral("COPIA"), QStringLiteral("X"),
+                               QString(), resposta),
+              nfCreat);
+    for (const char* nom : {"PROPIO", "COPIA"}) {
+        const QVariant v = ValorComu(QStringLiteral("SELECT D_DOCUMENTO FROM DOCUMENTOS WHERE D_NOMBRE=:N"), {{"N", nom}});
+        EXPECT_EQ(v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8(), format) << nom;
+    }
+}
+
 // A built-in format is copied from the master archive of the installation.
 TEST_P(MantenimentTerminal, ABuiltInFormatIsCopiedFromTheMasterArchive)
 {

@@ -8,6 +8,7 @@
 #include "Z72.LlistesDef.Destins.h"
 #include "Z72.LlistesDef.Mestres.h"
 #include "Z72.LlistesDef.h"
+#include "Z72.Llistats.Documents.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -22,6 +23,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -557,6 +559,73 @@ TEST_P(ExecucioLlistes, PreviewAndDesignerThroughTheirHooks)
         tZ72LISRDef::ExecutaDocument(classe, d, o);
         EXPECT_FALSE(TextPdf(pdf).contains(L("Segunda")));
     }
+}
+
+// A format holding "Descripción" and "€": the list engine writes every text as plain ASCII (other
+// characters as #codes), so each way of storing it (the designer's save, the catalogue's copy
+// under a new condition) and of reading it (the run, the catalogue's reader, the copy's source)
+// gives back the same bytes on every engine, and the run prints the text as typed.
+TEST_P(ExecucioLlistes, AFormatWithAccentsAndTheEuroComesBackAsWrittenThroughEveryPath)
+{
+    const QString titol = L("Descripción 12,50 €");
+    const QString condicio = L("F_SERIE <> 'Descripción €'");
+    dal::Connection& llistats = *context.ConnexioComuLlistats();
+    const auto desat = [&](const QString& grup, const QString& nom) {
+        dal::Query q(llistats, L("SELECT D_DOCUMENTO FROM DOCUMENTOS WHERE D_GRUPO=:G AND D_NOMBRE=:N"));
+        q.SetParam(L("G"), grup);
+        q.SetParam(L("N"), nom);
+        if (!q.Open() || q.Eof())
+            return QByteArray("<cap>");
+        const QVariant v = q.Value(0);
+        return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    };
+    const auto ascii = [](const QByteArray& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 128; });
+    };
+    tLLDocument doc;
+    tLLErrorLectura e;
+    ASSERT_TRUE(LlegeixDocumentLlistat(doc, DocumentFactures(titol), nullptr, true, nullptr, &e)) << e.Text().toStdString();
+    const QByteArray escrit = GravaDocumentLlistat(doc);
+    ASSERT_TRUE(ascii(escrit));
+    EXPECT_TRUE(escrit.contains("#243") && escrit.contains("#8364")) << escrit.constData();
+
+    // The designer's save, as the engine stores it; the catalogue's reader.
+    std::unique_ptr<tZ72LISRDef> def(classe.CreaObjecte());
+    QString error;
+    ASSERT_TRUE(def->GravaDocumentUsuari(&context, doc, L("KDFACPROVA01"), L("KDFACPROVA"), &error)) << error.toStdString();
+    EXPECT_EQ(desat(L("KDFACPROVA"), L("KDFACPROVA01")), escrit);
+    QByteArray llegit;
+    ASSERT_TRUE(LlegeixFormatDocument(llistats, L("KDFACPROVA"), L("KDFACPROVA01"), llegit, &error)) << error.toStdString();
+    EXPECT_EQ(llegit, escrit);
+    // The run reads the stored copy and prints the title as typed.
+    const QString pdf = QDir(root.path()).filePath(L("accents.pdf"));
+    tZ72Opcions o = Opcions(L("KDFACPROVA01"));
+    o.fPosaValorOpcio(L("{NombreFicheroExportacion}"), pdf);
+    tZ72DestiLlista d = tZ72DestiLlistaExporta;
+    tZ72LISRDef::ExecutaDocument(classe, d, o);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = TextPdf(pdf);
+    EXPECT_TRUE(text.contains(titol)) << text.toStdString();
+
+    // The catalogue's copy under a new name and condition reads its source and writes the copy.
+    ASSERT_TRUE(def->GravaDocumentUsuari(&context, doc, L("ORIGEN"), L("KD_PROG_LFAC"), &error)) << error.toStdString();
+    tZ72PropietatsDocumentUsuari p;
+    p.Grup = L("FAC");
+    p.NomOriginal = L("ORIGEN");
+    p.EsNou = true;
+    p.Nom = L("COPIA");
+    p.Condicio = condicio;
+    tZ72ContextLlistes ctx{L("KD"), L("VQ"), L("X"), false};
+    ASSERT_EQ(GravaDocumentUsuari(llistats, p, ctx, {}, &error), rdOk) << error.toStdString();
+    const QByteArray copia = desat(L("KD_PROG_LFAC"), L("COPIA"));
+    EXPECT_TRUE(ascii(copia));
+    ASSERT_TRUE(LlegeixFormatDocument(llistats, L("KD_PROG_LFAC"), L("COPIA"), llegit, &error)) << error.toStdString();
+    EXPECT_EQ(llegit, copia);
+    tLLDocument copiat;
+    ASSERT_TRUE(LlegeixDocumentLlistat(copiat, llegit, nullptr, true, nullptr, &e)) << e.Text().toStdString();
+    EXPECT_EQ(copiat.CondicionFiltroUsuario, condicio);
+    doc.CondicionFiltroUsuario = condicio;
+    EXPECT_EQ(llegit, GravaDocumentLlistat(doc));
 }
 
 TEST_P(ExecucioLlistes, StoredDesignsBindTheirKeysAndKeepOthersListsFromNonSupervisors)
