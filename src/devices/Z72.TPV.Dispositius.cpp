@@ -586,6 +586,8 @@ void InicialitzaTaulaPorts()
         p.handle.reset();
         p.usos = 0;
     }
+    // The slow mark belongs to the scale port that set it: with no port open there is none.
+    e.BasculaLenta = false;
 }
 
 void TancaTotsElsPorts()
@@ -600,6 +602,8 @@ void TancaTotsElsPorts()
     }
     for (auto& p : e.TaulaPorts)
         p.usos = 0;
+    // A slow serial scale of the user before would make the next user's scale wait its steps.
+    e.BasculaLenta = false;
 }
 
 QString FitxerModelsDispositius(const QString& parProducte)

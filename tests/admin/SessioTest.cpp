@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
@@ -34,17 +35,49 @@ void InsereixUsuari(dal::Connection& c, const UsuariProva& u)
     c.Commit();
 }
 
+// The stored value of a password as a case sets it. A hash is made once per kind and password and
+// then given to every case that stores that password: each costs the full count of iterations, and
+// a case looks at what the login does with the value, not at its salt.
+QString ValorDesat(Desada desada, const QString& clau)
+{
+    static QHash<QPair<int, QString>, QString> fets;
+    const QPair<int, QString> clauCau{int(desada), clau};
+    const auto it = fets.constFind(clauCau);
+    if (it != fets.constEnd())
+        return *it;
+    QString valor;
+    if (desada == Desada::Hash)
+        valor = HashClauUsuari(clau);
+    else if (desada == Desada::Antiga)
+        valor = TransformaClau(clau);
+    else if (desada == Desada::HashAntic)
+        valor = HashClauUsuari(clau, 210000);  // the count new hashes had before
+    else if (desada == Desada::Inicial)
+        valor = HashClauInicialUsuari(clau);  // given by the supervisor
+    fets.insert(clauCau, valor);
+    return valor;
+}
+
+// VerificaClauUsuari for the checks of the test itself, remembered: its answer depends only on
+// the password and the stored text, and a value a case left unchanged is checked again by every
+// later case that stores it.
+bool Verifica(const QString& clau, const QString& desada)
+{
+    static QHash<QPair<QString, QString>, bool> fetes;
+    const QPair<QString, QString> clauCau{clau, desada};
+    const auto it = fetes.constFind(clauCau);
+    if (it != fetes.constEnd())
+        return *it;
+    const bool ok = VerificaClauUsuari(clau, desada);
+    fetes.insert(clauCau, ok);
+    return ok;
+}
+
 void PosaClau(dal::Connection& c, const UsuariProva& u)
 {
     QVariant valor;
-    if (u.desada == Desada::Hash)
-        valor = HashClauUsuari(u.clau);
-    else if (u.desada == Desada::Antiga)
-        valor = TransformaClau(u.clau);
-    else if (u.desada == Desada::HashAntic)
-        valor = HashClauUsuari(u.clau, 210000);  // the count new hashes had before
-    else if (u.desada == Desada::Inicial)
-        valor = HashClauInicialUsuari(u.clau);  // given by the supervisor
+    if (u.desada != Desada::Cap)
+        valor = ValorDesat(u.desada, u.clau);
     ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE USUARIOS SET U_CLAVE = :V WHERE U_CODIGO = :C"),
                           {{"V", valor}, {"C", u.codi}}))
         << c.LastError().message.toStdString();
@@ -171,7 +204,7 @@ TEST_F(Sessio, LoginRules)
             const QString desada = ClauDesada(comu(), c.usuari);
             EXPECT_TRUE(EsHashClauUsuari(desada)) << desada.toStdString();
             EXPECT_FALSE(ClauNecessitaRehash(desada)) << desada.toStdString();
-            EXPECT_TRUE(VerificaClauUsuari(c.demanades ? c.clauNova : c.clau, desada));
+            EXPECT_TRUE(Verifica(c.demanades ? c.clauNova : c.clau, desada));
             // The user's own choice: no longer the initial one.
             EXPECT_FALSE(EsClauInicial(desada)) << desada.toStdString();
         }
@@ -182,7 +215,7 @@ TEST_F(Sessio, LoginRules)
         // No refusal ever leaves a user without a password behind a hash of nothing.
         for (const UsuariProva& u : c.usuaris) {
             if (u.desada != Desada::Cap) {
-                EXPECT_FALSE(VerificaClauUsuari(QString(), ClauDesada(comu(), u.codi)));
+                EXPECT_FALSE(Verifica(QString(), ClauDesada(comu(), u.codi)));
             }
         }
     }

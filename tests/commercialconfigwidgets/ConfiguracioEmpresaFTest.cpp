@@ -194,6 +194,9 @@ TEST_P(ConfiguracioEmpresaF, AnArticleHeldElsewhereKeepsItsKeyAndTheCountIsShown
     for (const char* c : {"CAM L AZUL", "CAM S ROJO"})
         Executa("INSERT INTO KDART (A_CODIGO,A_OTALLCOL) VALUES (:C,:C)", {{"C", QString::fromLatin1(c)}});
     TKDEMCOF* f = Obre();
+    // The held article makes the ordering wait for its lock to its end: a second, not the ten a
+    // till waits.
+    f->SegonsEsperaBloqueigArticles = 1;
     f->CBTallesColors->SetChecked(true);
     Processa();
     ASSERT_TRUE(f->AcceptaOrdreTallesColors("S|M|L", "ROJO|AZUL"));

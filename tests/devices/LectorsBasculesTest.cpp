@@ -209,7 +209,7 @@ TEST_F(LectorsBascules, SlowScaleWaitsItsConfiguredSteps)
     {
         QFile f(root.file(QStringLiteral("Z72BASCULACFG.TXT")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("REINTENTOS=20\r\nRETARDO=200\r\n");
+        f.write("REINTENTOS=25\r\nRETARDO=120\r\n");
     }
     ParellPty pty(root.path());
     ASSERT_TRUE(pty.Preparat());
@@ -218,13 +218,14 @@ TEST_F(LectorsBascules, SlowScaleWaitsItsConfiguredSteps)
                              nullptr, QStringLiteral("VQ"));
     EXPECT_TRUE(BasculaLenta());
     tZ72Bascula* b = tZ72Bascula::InicialitzaAmb(nullptr, QStringLiteral("MBASCULA SERIE ENQ"), QString());
-    EXPECT_EQ(b->ReintentsBasculaLenta, 20);
-    EXPECT_EQ(b->RetardBasculaLenta, 200);
+    EXPECT_EQ(b->ReintentsBasculaLenta, 25);
+    EXPECT_EQ(b->RetardBasculaLenta, 120);
     Tecleja();
-    // The answer comes after 2.5 s: later than a normal scale's wait, within 21 steps of 200 ms.
+    // The answer comes after 1.8 s: later than a normal scale's wait (101 steps of 10 ms), within 26
+    // steps of 120 ms.
     std::thread peer([&pty] {
         if (pty.Llegeix(1, 3000) == "\x05") {
-            QThread::msleep(2500);
+            QThread::msleep(1800);
             pty.Escriu("1,250\r");
         }
     });
@@ -237,9 +238,13 @@ TEST_F(LectorsBascules, SlowScaleWaitsItsConfiguredSteps)
     teclejat.clear();
     t.restart();
     EXPECT_TRUE(LlegeixPes());
-    EXPECT_GE(t.elapsed(), 21 * 200);
-    EXPECT_LT(t.elapsed(), 21 * 200 + 3000);
+    EXPECT_GE(t.elapsed(), 26 * 120);
+    EXPECT_LT(t.elapsed(), 26 * 120 + 3000);
     EXPECT_TRUE(teclejat.isEmpty());
+    // The mark goes with the ports: the next user's scale, serial or on the network, waits as a
+    // normal one unless its own settings say otherwise.
+    TancaTotsElsPorts();
+    EXPECT_FALSE(BasculaLenta());
 }
 
 TEST_F(LectorsBascules, NetworkScaleSettingsAndDrivers)

@@ -26,14 +26,14 @@ std::string NomMotor(const ::testing::TestParamInfo<Motor>& info)
 
 void EmpresaProva::SetUp()
 {
+    const bool plantilla = !glob->OnInicialitzaTaulesEmpresa && fNomesTaules.isEmpty();
     if (GetParam() == Motor::MySQL) {
         // A server is shared by every test run: a process keeps to databases of its own prefixes,
         // one for the copy of the template it keeps from test to test, one per test that creates
         // its company.
         static std::atomic<int> comptador{0};
-        fPrefixMySQL = glob->OnInicialitzaTaulesEmpresa
-                           ? QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador)
-                           : PrefixCopiaMySQL();
+        fPrefixMySQL = !plantilla ? QStringLiteral("E%1X%2").arg(QCoreApplication::applicationPid()).arg(++comptador)
+                                  : PrefixCopiaMySQL();
     }
     const QString falta = PreparaMotor(GetParam(), context, fPrefixMySQL);
     if (!falta.isEmpty()) {
@@ -43,12 +43,24 @@ void EmpresaProva::SetUp()
         GTEST_SKIP() << "no " << (GetParam() == Motor::MySQL ? "MariaDB" : "Firebird")
                      << " test server (scripts/test-servers start)";
     }
-    glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    if (fNomesTaules.isEmpty()) {
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa(&DefineixTaulesEmpresaVQ);
+    } else {
+        const QStringList nomes = fNomesTaules;
+        glob->SetOnInicialitzaDefinicioTaulesEmpresa([nomes](tZ72DefTaules& taules, const QString& programa,
+                                                             tZ72DadesDeThread* fil) {
+            tZ72DefTaules totes;
+            DefineixTaulesEmpresaVQ(totes, programa, fil);
+            for (tZ72DefTaula& t : totes)
+                if (t.TipusBaseDades != tZ72BD_Empresa || nomes.contains(t.Nom))
+                    taules.push_back(std::move(t));
+        });
+    }
     context.InicialitzaDefinicioTaules(QString(), true);
     context.SetLUsuari(QStringLiteral("X"));
     // The run's template when there is one of this layout; a company with the new-company values
     // is created, as that creation is what such a test looks at.
-    if (!glob->OnInicialitzaTaulesEmpresa) {
+    if (plantilla) {
         QString error;
         if (ObreCopiaPlantilla(GetParam(), context, root.path(), fPrefixMySQL, error)) {
             DonaIdentitatFiscal();

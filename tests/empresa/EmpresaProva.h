@@ -81,6 +81,11 @@ protected:
     // fixture's data version so the program opens it, left open on parConnexio. The test drops it.
     void CreaEmpresaAny(const QString& parAny, const QStringList& parTaules, dal::Connection& parConnexio);
 
+    // Set by a fixture before SetUp for a company of only these tables of the program's dictionary,
+    // created for the test (no template): for what works on any company and pays for every table
+    // it has, as a restore does.
+    QStringList fNomesTaules;
+
     testsupport::TempInstallRoot root;
     tZ72GLOBInstancia glob;
     tZ72DadesDeThread& context = *glob->ThreadPrincipal;

@@ -130,6 +130,10 @@ quint64 Inode(const QString& parFitxer)
 
 class Duplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
+    // A duplicate copies and restores the whole file: the settings table and the table of the
+    // test are what the cases look at, not the hundreds of tables of an empty company.
+    Duplicat() { fNomesTaules = {QStringLiteral("KDINI")}; }
+
     void SetUp() override
     {
         empresaprova::EmpresaAmbTaulaDuplicat::SetUp();

@@ -33,6 +33,10 @@ namespace {
 
 class Recuperacio : public EmpresaProva {
 protected:
+    // A restore makes and fills every table the archive has: the settings table and the tables of
+    // the test are what these cases look at, not the hundreds of an empty company.
+    Recuperacio() { fNomesTaules = {QStringLiteral("KDINI")}; }
+
     void SetUp() override
     {
         EmpresaProva::SetUp();

@@ -902,6 +902,7 @@ bool TKDEMCOF::RecalculaOrdreArticles()
     if (!ExisteixGLOB())
         return false;
     tKDRecalculOrdre recalcul;
+    recalcul.SegonsEsperaBloqueig = SegonsEsperaBloqueigArticles;
     bool fet = false;
     const QString talles = Dades->OrdreTalles(), colors = Dades->OrdreColors();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,4 +1,5 @@
 #pragma once
+#include "KD.Operacions.Configuracio.Dades.h"
 #include "KD.Operacions.Configuracio.Regles.h"
 #include "Z72.Operacions.MantenimentDadesInicials.h"
 #include "Z72.Operacions.UsuarisTextos.h"
@@ -63,6 +64,8 @@ public:
     bool fTallesiColorsModificats = false;
     // Set once a save stored the row: the shell opens the company again.
     bool fDadesModificades = false;
+    // How long the ordering of the articles after a save waits for an article locked elsewhere.
+    int SegonsEsperaBloqueigArticles = tKDRecalculOrdre().SegonsEsperaBloqueig;
 
     // The rules' view of the editors, and the editors set from it.
     const tKDEMCOEstat& EstatRegles() const { return fRegles; }
