@@ -106,6 +106,7 @@
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Z72.Operacions.CopiaSeguretat.h"
 #include "Z72.Operacions.Recuperacio.h"
+#include "Z72.Operacions.Duplicat_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Operacions.CopiaSeguretat2.h"
 #include "Z72.Operacions.Duplicat.h"
@@ -698,7 +699,10 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
             // periodic-check settings in the services window.
             hooks.ComprovaVersioInstalada = [] { return ComprovaVersioInstalada(); };
             // A restore's swap that a stopped program left half done is ended before anyone works.
-            hooks.AcabaOperacionsInterrompudes = [] { return AcabaSubstitucionsInterrompudes(*GLOB().ThreadPrincipal); };
+            hooks.AcabaOperacionsInterrompudes = [] {
+                tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+                return AcabaSubstitucionsInterrompudes(ctx) + tZ72Duplicats(ctx).AcabaRecuperacionsInterrompudes();
+            };
             TZ72ServeisiEinesF::OnActualitzaPrograma = [] { ExecutaActualitzacioProgramaActual(0); };
             TZ72ServeisiEinesF::OnLlegeixConfiguracioActualitzacio = [](int& dies, QDate& ultima) {
                 tZ72ConfiguracioActualitzacio c;

@@ -874,6 +874,10 @@ void InstallaDretsAcces(tZ72GLOB& parGlob)
 {
     parGlob.OnCarregaDretsAcces = [](const QString& parGrup) { RecarregaDretsAcces(parGrup); };
     parGlob.OnDonaGrupAccesUsuari = [] { return DonaGrupAccesUsuari(GLOB().LUsuari()); };
+    // The back ends that act on another company (restores, duplicates) ask the user's group there.
+    parGlob.OnTeDretEnEmpresa = [](const QString& parExercici, const QString& parNumEmpresa, qint32 parTag) {
+        return NivellAccesEnEmpresa(parExercici, parNumEmpresa, parTag) != AcNingun;
+    };
     // The maintenance windows' saves on a lost connection take the same way out as the rights' own saves.
     parGlob.OnOfereixReconnexioDesant = [](const QString& parQue, bool parEmpresa, QString* parMotiu) {
         return OfereixReconnexioDesant(parQue, parEmpresa, parMotiu);

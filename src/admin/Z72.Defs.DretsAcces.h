@@ -253,8 +253,9 @@ QString DonaGrupAccesUsuari(const QString& parUsuari);
 tZ72Acces NivellAccesEnEmpresa(dal::Connection& parEmpresa, const QString& parUsuari, qint32 parTag);
 tZ72Acces NivellAccesEnEmpresa(const QString& parExercici, const QString& parNumEmpresa, qint32 parTag);
 
-// Start-up wiring: GLOB's rights hooks (OnCarregaDretsAcces, OnDonaGrupAccesUsuari) and the reconnect
-// offer after a save on a lost connection (OnOfereixReconnexioDesant).
+// Start-up wiring: GLOB's rights hooks (OnCarregaDretsAcces, OnDonaGrupAccesUsuari, the right in
+// another company OnTeDretEnEmpresa) and the reconnect offer after a save on a lost connection
+// (OnOfereixReconnexioDesant).
 void InstallaDretsAcces(tZ72GLOB& parGlob);
 // The start-up declaration slots (DeclaraAcces, DeclaraPare, DeclaraAccessosProducte) on the
 // program tree.

@@ -33,11 +33,12 @@ QString TreuBlancsFinals(QString text)
 }
 
 // The value cached for a column: a Null by the dictionary kind of the column (the user row
-// keeps memos as the empty text), a non-null blob as its text, anything else as read.
+// keeps memos as the empty text), a non-null blob (a memo) as its text by the data layer's one
+// rule, anything else as read.
 QVariant ValorCache(const QVariant& valor, const tZ72DefinicioCamp* camp, bool memoComText)
 {
     if (valor.isValid())
-        return valor.typeId() == QMetaType::QByteArray ? QVariant(QString::fromLatin1(valor.toByteArray())) : valor;
+        return valor.typeId() == QMetaType::QByteArray ? QVariant(dal::MemoText(valor)) : valor;
     if (!camp)
         return VariantNull();
     switch (camp->Tipus) {

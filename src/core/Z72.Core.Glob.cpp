@@ -432,6 +432,20 @@ QString ProgramaComple()
     return QString();
 }
 
+bool TeDretEnAltraEmpresa(const tZ72DadesDeThread& parContext, const QString& parExercici,
+                          const QString& parNumEmpresa, qint32 parTag)
+{
+    if (parContext.EsSupervisorReal())
+        return true;
+    if (!ExisteixGLOB() || !GLOB().OnTeDretEnEmpresa)
+        return false;
+    try {
+        return GLOB().OnTeDretEnEmpresa(parExercici, parNumEmpresa, parTag);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool EmpresaAmbIdiomes(tZ72DadesDeThread* parThread)
 {
     if (!parThread || !parThread->ConnexioEmpresa().Connected())

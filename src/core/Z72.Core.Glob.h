@@ -190,6 +190,10 @@ public:
     std::function<void(QObject* parFilla)> OnTancaFillaMDI;
     // The computer's network name; raising counts as unreadable. [QSysInfo::machineHostName]
     std::function<QString()> OnDonaNomOrdinador;
+    // Whether the logged-in user has operation parTag (any level but none) in the company of that
+    // year and number: his group in that company, not the one open. Back ends that act on another
+    // company than the open one ask it through TeDretEnAltraEmpresa. [none]
+    std::function<bool(const QString& parExercici, const QString& parNumEmpresa, qint32 parTag)> OnTeDretEnEmpresa;
 
     // The main window (none: nullptr). Framework messages for it go there.
     void SetFinestraPrincipal(QObject* parFinestra) { fFinestraPrincipal = parFinestra; }
@@ -260,6 +264,12 @@ public:
 private:
     std::unique_ptr<tZ72GLOB> fGlob;
 };
+
+// The right of operation parTag in a company (year, number) other than the one parContext has
+// open: the installation's supervisor has it in every company; anyone else as the global state's
+// OnTeDretEnEmpresa answers, and has none without that hook or a global state.
+bool TeDretEnAltraEmpresa(const tZ72DadesDeThread& parContext, const QString& parExercici,
+                          const QString& parNumEmpresa, qint32 parTag);
 
 // The add-on program running inside this one; always empty (nothing sets it).
 QString ProgramaComple();

@@ -19,13 +19,14 @@ QVariant PerDal(const QVariant& valor)
     return EsVariantNull(valor) ? QVariant() : valor;
 }
 
-// A value read, with the layer's null as the program's Null and a binary blob as its text.
+// A value read, with the layer's null as the program's Null and a binary blob (a memo) as its
+// text, decoded by the data layer's one rule.
 QVariant DeDal(const QVariant& valor)
 {
     if (!valor.isValid())
         return VariantNull();
     if (valor.typeId() == QMetaType::QByteArray)
-        return QString::fromLatin1(valor.toByteArray());
+        return dal::MemoText(valor);
     return valor;
 }
 
@@ -186,7 +187,7 @@ void DonaPrimeraFilaComOpcions(const QString& parSelect, const tZ72Opcions& parP
     for (int i = 0; i < query.FieldCount(); ++i) {
         const QString nom = query.FieldName(i);
         if (nom.compare(QLatin1String("OBSERVACIO"), Qt::CaseInsensitive) == 0)
-            parValors.fPosaValorOpcio(nom, query.IsNull(i) ? QString() : query.Value(i).toString());
+            parValors.fPosaValorOpcio(nom, query.IsNull(i) ? QString() : dal::MemoText(query.Value(i)));
         else if (!EsBlob(query.Field(i).type) || parAmbMemos)
             parValors.fPosaValorOpcio(nom, DeDal(query.Value(i)));
     }

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <unistd.h>
@@ -504,11 +507,15 @@ bool tZ72CopiaSeguretat_B::CreaCopiaBD(tZ72CopiaSeguretatEntorn& parEntorn, cons
     // On the disc before it takes its name, and its name on the disc before any earlier copy goes.
     if (!SincronitzaFitxerICarpeta(provisional))
         return falla(QStringLiteral("fsync ") + provisional);
-    QFile::remove(fitxer);
-    if (!QFile::rename(provisional, fitxer)) {
+    // One rename over the earlier archive of the same name: at every moment the name holds the
+    // earlier archive or the new one, whole, never neither.
+    if (::rename(QFile::encodeName(provisional).constData(), QFile::encodeName(fitxer).constData()) != 0) {
+        const QString motiu = QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(provisional);
         CancelarProces = true;
         if (parEntorn.MostraError)
-            parEntorn.MostraError(kTextNoEsPotCrear, DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer);
+            parEntorn.MostraError(kTextNoEsPotCrear,
+                                  DonaTextIdioma(kTextNoEsPotCrear) + QStringLiteral("\n") + fitxer + QStringLiteral(": ") + motiu);
         return false;
     }
     SincronitzaCarpetaDe(fitxer);

@@ -1,29 +1,47 @@
 #include "Z72.Operacions.Duplicat_B.h"
+#include "Z72.Operacions.Recuperacio_B.h"
 #include "Z72.Util.FitxerSencer.h"
+#include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.DriverFirebird.h"
+#include "Z72.Core.Glob.h"
 #include "Z72.Core.ServerFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The suffix of a database still in the making: the start-up removes files left with it by a
-// stopped process, so a restore killed half way leaves nothing behind for long.
+// The suffix of a file still in the making (the rebuild's byte copy).
 const QString kEnCreacio = QStringLiteral(".CREANDO");
+// Beside a company file: the duplicate restored into it, until it takes the company file's name,
+// and the old company file set aside under a time stamp until the restored company opens.
+// AcabaRecuperacionsInterrompudes ends what a stopped restore left with these.
+const QString kEnRecuperacio = QStringLiteral(".RECUPERANDO");
+const QString kApartat = QStringLiteral(".ANTERIOR");
 const QString kSegell = QStringLiteral("yyyyMMddhhmmss");
+// A restored copy left alone this long is no restore still running on this computer.
+constexpr int kSegonsRecuperacioAturada = 10 * 60;
+
+// The file behind a name (0: none): the same number is the same file under two names.
+quint64 Inode(const QString& parRuta)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(parRuta).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
 
 // A database file of ours is the owner's only. False when the mode could not be set.
 bool FitxerPropi(const QString& parRuta)
@@ -173,6 +191,37 @@ QStringList tZ72Duplicats::Llista(const QString& parDisc)
     return fContext.DonaLlistaDuplicats(parDisc);
 }
 
+bool tZ72Duplicats::PotActuar(const tZ72Duplicat& parDuplicat)
+{
+    if (!parDuplicat.Valid())
+        return false;
+    if (fContext.ConnexioEmpresa().Connected() && parDuplicat.Programa2() == fContext.Identitat().Programa2
+        && parDuplicat.Exercici() == FormataExercici(fContext.Exercici())
+        && parDuplicat.Empresa() == FormataNumEmpresa(fContext.NumEmpresa()))
+        return true;
+    // Another program's databases are the installation's.
+    if (parDuplicat.Programa2() != fContext.Identitat().Programa2)
+        return fContext.EsSupervisorReal();
+    return TeDretEnAltraEmpresa(fContext, parDuplicat.Exercici(), parDuplicat.Empresa(), kOperacioRecuperaDuplicat);
+}
+
+QStringList tZ72Duplicats::LlistaPermesa(const QString& parDisc)
+{
+    QStringList permeses;
+    QHash<QString, bool> perEmpresa;
+    for (const QString& entrada : Llista(parDisc)) {
+        const tZ72Duplicat d = tZ72Duplicat::Llegeix(entrada);
+        if (!d.Valid())
+            continue;
+        auto it = perEmpresa.find(d.BaseDades);
+        if (it == perEmpresa.end())
+            it = perEmpresa.insert(d.BaseDades, PotActuar(d));
+        if (it.value())
+            permeses << entrada;
+    }
+    return permeses;
+}
+
 tZ72Duplicat tZ72Duplicats::UltimDuplicat(const QString& parPrograma2, const QString& parExercici,
                                           const QString& parNumEmpresa)
 {
@@ -254,8 +303,15 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
 {
     Error.clear();
     EnUs = false;
+    SenseDret = false;
     Desti.clear();
     Apartat.clear();
+    Avisos.clear();
+    if (!PotActuar(parDuplicat)) {
+        SenseDret = true;
+        Error = DonaTextIdioma(kTextSenseDretDuplicat).arg(parDuplicat.Empresa(), parDuplicat.Exercici());
+        return false;
+    }
     if (!IsLocalServer(ServidorFitxers(fContext.ConnexioComu()))) {
         Error = QStringLiteral("Los duplicados solo se recuperan en un servidor de este equipo");
         return false;
@@ -283,8 +339,15 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
     // swap.
     if (enUs())
         return false;
+    // What an earlier restore of this company left half done is ended first, and said.
+    bool pendent = false;
+    Avisos = AcabaRecuperacionsInterrompudes(desti, &pendent);
+    if (pendent) {
+        Error = Avisos.join(u'\n');
+        return false;
+    }
 
-    const QString nou = desti + kEnCreacio;
+    const QString nou = desti + kEnRecuperacio;
     QFile::remove(nou);
     const auto abandona = [&](const QString& motiu) {
         Error = motiu + QStringLiteral("\nLos datos de la empresa no se han modificado.");
@@ -302,13 +365,9 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
                                                            : QString::number(parServei.DamageErrors())
                                                                  + QStringLiteral(" errores")));
     {
-        dal::Connection c;
-        ParametresBD(c, nou);
-        dal::Query q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
-        if (!c.Open() || !q.Open() || q.Eof() || q.Value(0).toInt() <= 0)
-            return abandona(QStringLiteral("La base de datos recuperada no se abre: ") + c.LastError().message);
-        q.Close();
-        c.Close();
+        QString motiu;
+        if (!ObreBD(nou, &motiu))
+            return abandona(QStringLiteral("La base de datos recuperada no se abre: ") + motiu);
     }
     if (enUs()) {
         QFile::remove(nou);
@@ -317,13 +376,15 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
 
     // The swap: the old file gets a second name first, then the new one takes the company
     // file's name in one rename, so at every moment the company file is whole, old or new.
-    const QString apartat = desti + u'.' + QDateTime::currentDateTime().toString(kSegell) + QStringLiteral(".ANTERIOR");
+    const QString apartat = desti + u'.' + QDateTime::currentDateTime().toString(kSegell) + kApartat;
     if (hiEra) {
         QFile::remove(apartat);
         if (::link(QFile::encodeName(desti).constData(), QFile::encodeName(apartat).constData()) != 0)
             return abandona(QStringLiteral("No se puede apartar la base de datos actual: ")
                             + QString::fromLocal8Bit(strerror(errno)));
     }
+    if (Atura && Atura(QStringLiteral("apartada")))
+        return false;
     if (::rename(QFile::encodeName(nou).constData(), QFile::encodeName(desti).constData()) != 0) {
         const QString motiu = QString::fromLocal8Bit(strerror(errno));
         if (hiEra)
@@ -331,9 +392,125 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
         return abandona(QStringLiteral("No se puede poner en su sitio la base de datos recuperada: ") + motiu);
     }
     SincronitzaCarpetaDe(desti);
+    if (Atura && Atura(QStringLiteral("posada")))
+        return false;
     Desti = desti;
     Apartat = hiEra ? apartat : QString();
     return true;
+}
+
+bool tZ72Duplicats::ObreBD(const QString& parRutaBD, QString* parMotiu)
+{
+    dal::Connection c;
+    ParametresBD(c, parRutaBD);
+    dal::Query q(c, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+    const bool ok = c.Open() && q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+    if (!ok && parMotiu)
+        *parMotiu = c.LastError().isError() ? c.LastError().message : q.LastError().message;
+    q.Close();
+    c.Close();
+    return ok;
+}
+
+QStringList tZ72Duplicats::AcabaRecuperacionsInterrompudes(const QString& parBaseDades, bool* parPendent)
+{
+    QStringList avisos;
+    if (parPendent)
+        *parPendent = false;
+    if (fContext.Engine != te_FireBird || !IsLocalServer(ServidorFitxers(fContext.ConnexioComu())))
+        return avisos;
+    const QString carpeta = parBaseDades.isEmpty() ? DonaRutaBDFireBird(DonaCarpetaDadesFireBird(fContext.DiscEmpresesFireBird()))
+                                                   : QFileInfo(parBaseDades).absolutePath();
+    const QDir dir(carpeta);
+    // The company files with leftovers beside them, and their set-asides, oldest first.
+    QMap<QString, QStringList> apartats;
+    QStringList ambCopia;
+    static const QRegularExpression apartat(QStringLiteral("^(.+\\.GDB)\\.[0-9]{14}\\.ANTERIOR$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& nom : dir.entryList({QStringLiteral("*") + kApartat}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QRegularExpressionMatch m = apartat.match(nom);
+        if (m.hasMatch())
+            apartats[dir.filePath(m.captured(1))] << dir.filePath(nom);
+    }
+    for (const QString& nom : dir.entryList({QStringLiteral("*.GDB") + kEnRecuperacio}, QDir::Files | QDir::Hidden))
+        ambCopia << dir.filePath(nom.chopped(kEnRecuperacio.size()));
+    QStringList empreses = apartats.keys() + ambCopia;
+    empreses.removeDuplicates();
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-kSegonsRecuperacioAturada);
+    for (const QString& desti : std::as_const(empreses)) {
+        if (!parBaseDades.isEmpty() && QFileInfo(desti) != QFileInfo(parBaseDades))
+            continue;
+        const QString base = QFileInfo(desti).completeBaseName();  // KD_2026_0001
+        const QString numero = base.mid(8, 4), exercici = base.mid(3, 4);
+        const QString nou = desti + kEnRecuperacio;
+        const bool hiHaNou = QFileInfo::exists(nou);
+        const auto pendent = [&](const QString& motiu) {
+            if (parPendent)
+                *parPendent = true;
+            avisos << DonaTextIdioma(kTextSubstitucioPendent).arg(numero, exercici, motiu);
+        };
+        const auto posa = [&](const QString& origen) {
+            const bool ok = ::rename(QFile::encodeName(origen).constData(), QFile::encodeName(desti).constData()) == 0;
+            if (ok)
+                SincronitzaCarpetaDe(desti);
+            else
+                pendent(origen + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+            return ok;
+        };
+        const bool enUs = QFileInfo::exists(desti) && AltresConnexions(desti) > 0;
+        // A second name of the company file itself: the restore stopped before the swap.
+        QStringList vells;
+        bool nomesNom = false;
+        for (const QString& a : apartats.value(desti)) {
+            if (QFileInfo::exists(desti) && Inode(a) == Inode(desti)) {
+                QFile::remove(a);
+                nomesNom = true;
+            } else {
+                vells << a;
+            }
+        }
+        if (!vells.isEmpty()) {
+            // The swap was done: the restored company stays when it opens (its old file goes), else
+            // the newest set-aside takes its name back. Nobody may be working in what is swapped.
+            if (QFileInfo::exists(desti) && (enUs || ObreBD(desti))) {
+                bool esborrats = true;
+                for (const QString& a : std::as_const(vells))
+                    esborrats = QFile::remove(a) && esborrats;
+                if (esborrats)
+                    avisos << DonaTextIdioma(kTextApartatSobrant).arg(numero, exercici);
+                else
+                    pendent(vells.join(QStringLiteral(", ")));
+            } else if (posa(vells.takeLast())) {
+                for (const QString& a : std::as_const(vells))
+                    QFile::remove(a);
+                avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            } else {
+                continue;
+            }
+            QFile::remove(nou);
+            continue;
+        }
+        if (nomesNom) {
+            // The restored copy had passed every check before the old file got its second name:
+            // it takes the company's place, unless others work in the company now.
+            if (hiHaNou && !enUs && ObreBD(nou) && posa(nou)) {
+                avisos << DonaTextIdioma(kTextSubstitucioAcabada).arg(numero, exercici);
+            } else {
+                QFile::remove(nou);
+                avisos << DonaTextIdioma(kTextSubstitucioDesfeta).arg(numero, exercici);
+            }
+            continue;
+        }
+        // A restored copy alone: the restore stopped before it was whole and checked. One written
+        // to a moment ago may be a restore still running here.
+        if (hiHaNou && (!parBaseDades.isEmpty() || QFileInfo(nou).lastModified().toUTC() < limit)) {
+            if (QFile::remove(nou))
+                avisos << DonaTextIdioma(kTextRecuperacioDuplicatInterrompuda).arg(numero, exercici);
+            else
+                pendent(nou);
+        }
+    }
+    return avisos;
 }
 
 bool tZ72Duplicats::ConfirmaRecuperacio()
@@ -365,6 +542,11 @@ bool tZ72Duplicats::DesfesRecuperacio()
 bool tZ72Duplicats::Esborra(const tZ72Duplicat& parDuplicat, const QString& parDisc)
 {
     Error.clear();
+    SenseDret = !PotActuar(parDuplicat);
+    if (SenseDret) {
+        Error = DonaTextIdioma(kTextSenseDretDuplicat).arg(parDuplicat.Empresa(), parDuplicat.Exercici());
+        return false;
+    }
     const QString fitxer = Fitxer(parDuplicat, parDisc);
     if (fitxer.isEmpty() || !fContext.EsborraDUP(Carpeta(parDisc) + fitxer)) {
         Error = fContext.DonaDriver() ? fContext.DonaDriver()->DarrerError() : QString();

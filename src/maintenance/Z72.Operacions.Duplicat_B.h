@@ -30,12 +30,18 @@ inline constexpr int kTextRecuperacioFallada = 3162;
 inline constexpr int kTextNoEsborrat = 3163;
 inline constexpr int kTextConfirmaEsborrar = 3164;
 inline constexpr int kTextMemoRecuperant = 3165;
+inline constexpr int kTextSenseDretDuplicat = 92907;  // no right in the duplicate's company
+inline constexpr int kTextRecuperacioDuplicatInterrompuda = 92916;  // a restore stopped before its copy was whole
+
 inline constexpr int kTextCapcaleraReconstruccio = 3201;
 inline constexpr int kTextValidant = 3203;
 inline constexpr int kTextValidacioNoObre = 3204;
 inline constexpr int kTextValidacioFallada = 3205;
 inline constexpr int kTextMemoReconstruccio = 3206;
 inline constexpr int kTextValidacioNoDisponible = 3207;
+
+// The operation whose right restores and deletes a company's duplicates.
+inline constexpr int kOperacioRecuperaDuplicat = 1031;
 
 // Event-log kinds of duplicates and rebuilds.
 inline constexpr int kRegistreDuplicat = 1;
@@ -113,6 +119,12 @@ public:
     int EsborraAnteriors(const QString& parDisc, const QString& parFitxerNou);
     // The duplicates of a disk, as list entries.
     QStringList Llista(const QString& parDisc);
+    // Whether the user may restore and delete a duplicate: those of the company open here (whose
+    // window was opened with the right), another company's with the right of restoring duplicates
+    // in that company (TeDretEnAltraEmpresa: the installation's supervisor has it everywhere).
+    bool PotActuar(const tZ72Duplicat& parDuplicat);
+    // The entries of a disk the user may act on (PotActuar), each company asked once.
+    QStringList LlistaPermesa(const QString& parDisc);
     // The newest duplicate of a company (module code, year and number as typed) on any of the disks
     // offered; an entry that is not Valid() when there is none.
     tZ72Duplicat UltimDuplicat(const QString& parPrograma2, const QString& parExercici, const QString& parNumEmpresa);
@@ -126,13 +138,24 @@ public:
     // it; the new file is made the owner's only, validated and opened; then it takes the company
     // file's name, the old file kept under a set-aside name (Apartat) until ConfirmaRecuperacio.
     // On any failure the company file is untouched and Error says why; EnUs tells that others
-    // are attached to the company database (the company must be closed here).
+    // are attached to the company database (the company must be closed here), SenseDret that the
+    // user may not act on that company's duplicates (PotActuar).
     bool Recupera(dal::FirebirdService& parServei, const tZ72Duplicat& parDuplicat, const QString& parDisc,
                   const Linia& parLinia);
+    // Ends what restores a stopped program left beside the company files of the data folder
+    // (parBaseDades, a company file's local path: that company only): a set-aside that is only
+    // a second name of the company file goes and the whole restored copy takes the company's
+    // place (else it goes); a set-aside of a swap that was done goes when the restored company
+    // opens, else takes the company file's name back; a restored copy alone (the restore stopped
+    // before it was whole; at a start, one untouched for ten minutes) goes. One line per company
+    // for the user; parPendent tells one that could be neither finished nor undone. Firebird on
+    // this computer only; empty elsewhere.
+    QStringList AcabaRecuperacionsInterrompudes(const QString& parBaseDades = QString(), bool* parPendent = nullptr);
     // The restored company opened: the set-aside old file is deleted.
     bool ConfirmaRecuperacio();
     // The restored company did not open: the old file takes its name back.
     bool DesfesRecuperacio();
+    // Deletes a duplicate's file; refused (SenseDret) when the user may not act on it.
     bool Esborra(const tZ72Duplicat& parDuplicat, const QString& parDisc);
     // Checks a company database (closed) read-only; only when it finds damage, and only for the
     // installation's supervisor, takes a copy (a duplicate that passes over damaged pages, else
@@ -144,6 +167,7 @@ public:
 
     QString Error;
     bool EnUs = false;
+    bool SenseDret = false;
     // The failure said the database could not be opened ("or create database").
     bool NoObre = false;
     // Damage was found and the user is not the installation's supervisor: nothing was mended.
@@ -152,10 +176,18 @@ public:
     // The local paths of the company file restored and of its set-aside old file.
     QString Desti;
     QString Apartat;
+    // What the last Recupera found an earlier restore of the company had left, and did with it.
+    QStringList Avisos;
+    // Test hook: a named step of Recupera's swap ("apartada": the old file has its second name;
+    // "posada": the restored file has the company's) stops the restore there when it answers
+    // true, leaving what a program stopped at that step leaves.
+    std::function<bool(const QString&)> Atura;
 
 private:
     // Other attachments to a database file than this call's own; 0 when it cannot be opened.
     int AltresConnexions(const QString& parRutaBD);
+    // Whether a database file opens and holds tables; the engine's reason in parMotiu when not.
+    bool ObreBD(const QString& parRutaBD, QString* parMotiu = nullptr);
     // A byte copy of a closed database beside it; the copy's local path, empty on failure.
     QString CopiaFitxer(const QString& parRutaBD, const QDateTime& parMoment);
     // A connection to another database file on the common connection's server and login.

@@ -1046,11 +1046,16 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
     const QString empresaActiva = fContext.NumEmpresa();
     const QString nomActiva = fContext.NomEmpresa();
     const QString exerciciActiu = fContext.Exercici();
-    // Another company than the open one is replaced only by a user with the right in it.
+    // Another company than the open one is replaced only by a user with the right in it: the
+    // caller's answer, else the right of restoring in that company (the installation's supervisor
+    // has it everywhere; with neither, nobody else).
     const bool oberta = fContext.ConnexioEmpresa().Connected() && fContext.NumEmpresa().trimmed().toInt() == desti.toInt()
                         && fContext.Exercici().trimmed().toInt() == exercici.toInt();
-    if (!oberta && parEntorn.PotSubstituir && EmpresaExisteix(fContext, modul, exercici, desti)
-        && !parEntorn.PotSubstituir(exercici, desti)) {
+    const auto potSubstituir = [&] {
+        return parEntorn.PotSubstituir ? parEntorn.PotSubstituir(exercici, desti)
+                                       : TeDretEnAltraEmpresa(fContext, exercici, desti, kOperacioRecuperaCopia);
+    };
+    if (!oberta && EmpresaExisteix(fContext, modul, exercici, desti) && !potSubstituir()) {
         if (parEntorn.MostraError)
             parEntorn.MostraError(kTextSenseDretDesti, DonaTextIdioma(kTextSenseDretDesti).arg(desti, exercici));
         return false;

@@ -55,6 +55,9 @@ inline constexpr int kTextApartatSobrant = 92904;       // a finished swap's set
 inline constexpr int kTextSubstitucioPendent = 92905;   // an interrupted swap could not be ended
 inline constexpr int kTextSenseDretDesti = 92906;       // no right in the destination company
 
+// The operation whose right restores archives.
+inline constexpr int kOperacioRecuperaCopia = 1042;
+
 // Event-log kinds.
 inline constexpr int kRegistreRecuperacio = 11;
 inline constexpr int kRegistreEsborratCopia = 12;
@@ -135,7 +138,8 @@ struct tZ72RecuperacioEntorn {
     // Esc allowed or not.
     std::function<void(bool)> PermetEsc;
     // Whether the user may replace that company (year, number), another than the open one that
-    // exists: his right in it. Empty: the open company's right governs every destination.
+    // exists: his right in it. Empty: the right of restoring in that company as the global state
+    // answers it (TeDretEnAltraEmpresa; without its hook, the installation's supervisor alone).
     std::function<bool(const QString&, const QString&)> PotSubstituir;
     // Test hook: a named step ("taula:<name>", "transforma", "mou", "grup:<name>") fails when it
     // answers true; "apartada" is asked once the destination is set aside, before the restored

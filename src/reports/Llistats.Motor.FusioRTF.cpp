@@ -365,7 +365,9 @@ bool tLLFusionRTF::fSalta(tLLSalta parMoviment) {
                                     else if (v.typeId() == QMetaType::QDateTime) d = DiaHoraANumero(v.toDateTime());
                                     else if (v.typeId() == QMetaType::QTime) d = v.toTime().msecsSinceStartOfDay() / 86400000.0;
                                     Avaluador->AfegeixVariable(dc->NomCamp, d);
-                                } else if (dc->Tipus == tCaracter || dc->Tipus == tMemorandum) {
+                                } else if (dc->Tipus == tMemorandum) {
+                                    Avaluador->AfegeixVariable(dc->NomCamp, v.isNull() ? QString() : dal::MemoText(v));
+                                } else if (dc->Tipus == tCaracter) {
                                     Avaluador->AfegeixVariable(dc->NomCamp, v.isNull() ? QString() : v.toString());
                                 }
                             } catch (...) {

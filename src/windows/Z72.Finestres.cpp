@@ -806,7 +806,9 @@ static void EncabeixALArea(QMdiSubWindow* parSub, QMdiArea* parArea)
     if (finestra->minimumWidth() > cap.width() || finestra->minimumHeight() > cap.height())
         finestra->setMinimumSize(std::min(finestra->minimumWidth(), cap.width()),
                                  std::min(finestra->minimumHeight(), cap.height()));
-    r.setSize(r.size().boundedTo(espai));
+    // The child's minimum size inside the frame: a sub-window given the child's own size would
+    // leave its right edge (its last buttons) past the frame.
+    r.setSize(r.size().expandedTo(finestra->minimumSize() + marc).boundedTo(espai));
     r.moveLeft(std::clamp(r.left(), 0, espai.width() - r.width()));
     r.moveTop(std::clamp(r.top(), 0, espai.height() - r.height()));
     parSub->setMinimumSize(parSub->minimumSize().boundedTo(r.size()));

@@ -26,17 +26,20 @@ namespace journey {
 
 namespace {
 
-// Keys typed into the widget with the focus in the window of w, then the key that leaves the field.
+// Keys typed one by one into the widget with the focus in the window of w (the first key may open a
+// cell's editor, which takes the next ones), then the key that leaves the field.
 void Teclea(QWidget* w, const QString& text, Qt::Key tecla = Qt::Key_Return)
 {
-    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w->window()->focusWidget();
-    if (!focus) {
+    const auto focus = [w] { return QApplication::focusWidget() ? QApplication::focusWidget() : w->window()->focusWidget(); };
+    if (!focus()) {
         ADD_FAILURE() << "no field has the focus to type " << text.toStdString();
         return;
     }
-    if (!text.isEmpty())
-        QTest::keyClicks(focus, text);
-    QTest::keyClick(focus, tecla);
+    for (const QChar c : text) {
+        QTest::keyClicks(focus(), QString(c));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(focus(), tecla);
     QCoreApplication::processEvents();
 }
 
@@ -55,6 +58,36 @@ QVariant ValorPrimerDia(const QString& sql)
 QString TextPdfPrimerDia(const QString& pdf)
 {
     return testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+void TecleaLinia(tZ72StringGrid& reixa, int colQuantitat, const QString& codi, const QString& quantitat)
+{
+    QWidget* w = &reixa;
+    const int fila = reixa.Row();
+    Teclea(w, codi);
+    for (int i = 0; i < 6 && reixa.Col() != colQuantitat && reixa.Row() == fila; ++i)
+        Teclea(w, QString());
+    if (reixa.Col() != colQuantitat || reixa.Row() != fila) {
+        ADD_FAILURE() << "Enter after the code " << codi.toStdString() << " did not reach the quantity";
+        return;
+    }
+    if (reixa.MostrantInplaceEdit())
+        reixa.InplaceEdit()->selectAll();
+    Teclea(w, quantitat);
+    for (int i = 0; i < 6 && reixa.Row() == fila; ++i)
+        Teclea(w, QString());
+    if (reixa.Row() == fila)
+        ADD_FAILURE() << "Enter after the quantity of " << codi.toStdString() << " did not begin the next line";
+}
+
+bool EsperaEditorCodi(tZ72StringGrid& reixa)
+{
+    return WaitFor([&reixa] { return reixa.MostrantInplaceEdit() && reixa.Col() == 0; });
+}
+
+QString CodiIQuantitat(tZ72StringGrid& reixa, int colQuantitat, int fila)
+{
+    return reixa.Cells(0, fila).trimmed() + u'x' + reixa.Cells(colQuantitat, fila).trimmed();
 }
 
 bool MestresPrimerDia()
@@ -110,6 +143,13 @@ ImpressionsPDF::ImpressionsPDF(const testsupport::TempInstallRoot& root)
     cupsSetServer("/nonexistent/quorva-sense-impressores.sock");
     OnSenseImpressora = [this, &root](const QString& document) {
         Documents << document;
+        if (PelDialeg) {
+            // This one through the program's own question and file dialog, which the user answers.
+            PelDialeg = false;
+            const tZ72RespostaSenseImpressora r = PreguntaSenseImpressora(document);
+            Fitxers << r.FitxerPDF;
+            return r;
+        }
         Fitxers << root.file(QStringLiteral("impres%1.pdf").arg(Fitxers.size() + 1));
         return tZ72RespostaSenseImpressora{tZ72RespostaSenseImpressora::PDF, Fitxers.last()};
     };
@@ -147,22 +187,8 @@ void EscriuFacturaDelPrimerDia(ScriptedUser& user, TZ72MainF& main, const Impres
         QCoreApplication::processEvents();
     }
     const int cQuant = f->ColumnaSlot(kdcQuantitat);
-    // A line as a user types it, looking at where the cursor stands: the code, Enter until the
-    // quantity, the quantity, Enter until the next line begins.
     const auto linia = [f, cQuant](const QString& codi, const QString& quantitat) {
-        const int fila = f->Reixa->Row();
-        Teclea(f, codi);
-        for (int i = 0; i < 6 && f->Reixa->Col() != cQuant && f->Reixa->Row() == fila; ++i)
-            Teclea(f, QString());
-        if (f->Reixa->Col() != cQuant || f->Reixa->Row() != fila) {
-            ADD_FAILURE() << "Enter after the code " << codi.toStdString() << " did not reach the quantity";
-            return;
-        }
-        if (f->Reixa->MostrantInplaceEdit())
-            f->Reixa->InplaceEdit()->selectAll();
-        Teclea(f, quantitat);
-        for (int i = 0; i < 6 && f->Reixa->Row() == fila; ++i)
-            Teclea(f, QString());
+        TecleaLinia(*f->Reixa, cQuant, codi, quantitat);
     };
     linia(QStringLiteral("A1"), QStringLiteral("2"));
     // The wine's quantity typed wrong: 30 for 3.

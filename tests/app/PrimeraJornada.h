@@ -11,6 +11,7 @@
 #include <QVariant>
 
 class TZ72MainF;
+class tZ72StringGrid;
 
 namespace journey {
 
@@ -18,6 +19,14 @@ namespace journey {
 QVariant ValorPrimerDia(const QString& sql);
 // The text of a PDF file, laid out as printed.
 QString TextPdfPrimerDia(const QString& pdf);
+
+// A line typed in a sale grid as a user types it, looking at where the cursor stands: the code, Enter
+// until the quantity, the quantity over what the cell holds, Enter until the next line begins.
+void TecleaLinia(tZ72StringGrid& reixa, int colQuantitat, const QString& codi, const QString& quantitat);
+// Waits until the grid's first cell has its editor open for the code; false when it never did.
+bool EsperaEditorCodi(tZ72StringGrid& reixa);
+// A row's code and quantity as the grid shows them ("A1x2").
+QString CodiIQuantitat(tZ72StringGrid& reixa, int colQuantitat, int fila);
 
 // The day's masters as the owner left them: two sections, a steak (18) and a wine (4) with their
 // 10 % VAT inside the price, waiter 3 PEPE, table 5, cash and card, customer 7 with a tax id, and
@@ -38,6 +47,9 @@ public:
     // Waits until a print after the first `abans` has written its file; false when none did.
     bool EsperaDespresDe(int abans, int ms = 20000) const;
     QStringList Documents, Fitxers;
+    // The next offer goes to the program's own question and file dialog (the user's script answers
+    // them), its file kept as the others are.
+    bool PelDialeg = false;
 };
 
 // What the user saw of the invoice: whether the window began a new one, the corrected quantity,

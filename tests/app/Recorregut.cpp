@@ -243,6 +243,9 @@ bool FirstStartInto(const QString& folder, QString& error)
     user.AtMainWindow([&common](TZ72MainF& main) {
         common = GLOB().ThreadPrincipal->ConnexioComu().Param(QStringLiteral("Database"));
         WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 10000);
+        // The owner types the company's tax id and address before the first invoice, which is
+        // refused without them.
+        IdentitatFiscalEmpresa();
         main.close();
     });
     const QString previous = InstallRoot();
@@ -273,6 +276,18 @@ bool FirstStartInto(const QString& folder, QString& error)
 }  // namespace
 
 const QString kSeedPassword = QStringLiteral("secreto1");
+
+bool IdentitatFiscalEmpresa()
+{
+    const bool fet = Executa(QStringLiteral("UPDATE KDINI SET I_NIF_IMP = :N, I_NIF = :N, I_DOM_IMP = :D, I_DOMICIL = :D, "
+                                  "I_LOCALID = :L"),
+                   {{QStringLiteral("N"), QStringLiteral("B87654323")},
+                    {QStringLiteral("D"), QStringLiteral("CALLE MAYOR 10")},
+                    {QStringLiteral("L"), QStringLiteral("28013 MADRID")}});
+    // The program reads the company's settings again, as saving the initial data does.
+    GLOB().ThreadPrincipal->RefrescaValorsTaulaINI();
+    return fet;
+}
 
 QString MakeSeedTemplate(QString* error)
 {
@@ -337,13 +352,19 @@ Journey* Journey::Current()
 
 bool Journey::SeedInstallRoot()
 {
-    if (starts != 0 || !QDir(root.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    if (starts != 0)
         return false;
     // Made before the tests (ctest's setup entry, or the test program's start): a first start made
     // here would meet this journey's scripted user, already watching the windows.
     const QString folder = SeedTemplateFolder();
     if (!QFile::exists(folder + u'/' + kFinished))
         return false;
+    // What the journey put in its root before the start (a folder of certificates, say) stays,
+    // unless the installation has an entry of that name.
+    const QDir raiz(root.path());
+    for (const QString& nom : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (nom != kFinished && raiz.exists(nom))
+            return false;
     QString error;
     if (!CopyTree(folder, root.path(), error)) {
         ADD_FAILURE() << "the install root was not seeded: " << error.toStdString();

@@ -99,4 +99,8 @@ bool WaitForTheNextSecondAfterNewestFile(const QString& folder);
 // fails the test, naming the statement.
 bool Executa(const QString& sql, const QVariantMap& p = {});
 
+// The open company's own tax id and address, as the owner types them in the initial data (an
+// invoice is refused without them); the seeded installation has them already.
+bool IdentitatFiscalEmpresa();
+
 }  // namespace journey

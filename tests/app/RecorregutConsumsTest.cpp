@@ -1,7 +1,9 @@
 // The consumption journey: a company with lots, a customer and an article in stock in two lots.
 // From Procesos > Consumos the user gives the customer a new document, books a line whose
-// quantity the window spreads over the lots oldest first, saves it (the stock falls), prints it
-// to a PDF through the print dialog, closes and reopens it, and deletes it (the stock is back).
+// quantity the window spreads over the lots oldest first when the cursor goes down to a new row,
+// saves it with FIN (the stock falls), prints it to a PDF with F4 through the print dialog,
+// closes and reopens it with button C, and deletes it with Supr (the stock is back); the bar is
+// looked at on the account, in the grid and on a shown document.
 #include "FinestraDocument.h"
 #include "Recorregut.h"
 #include "Z72.Controls.Boto.h"
@@ -15,6 +17,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMdiSubWindow>
@@ -41,8 +44,8 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, QStringLiteral("secreto1"));
     double inicial = -1, despresGravar = -1, despresEsborrar = -1;
-    bool tancat = false, reobert = false, imprimit = false;
-    QString numero;
+    bool tancat = false, reobert = false, imprimit = false, enBotons = false;
+    QString numero, nom;
     QStringList lots;
     const QString pdf = root.path() + QStringLiteral("/consumo.pdf");
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -72,9 +75,14 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         }
         user.Inspect(f, QStringLiteral("consumptions"));
         user.Picture(sub, QStringLiteral("consumptions-empty"));
-        // A new document of customer 5: Enter on a blank number gives it one.
+        // A new document of customer 5: Enter on the account names it, Enter on a blank number
+        // gives it a document.
+        f->Codi->setFocus();
         QTest::keyClicks(f->Codi, QStringLiteral("5"));
-        f->Documento->setFocus();
+        user.Picture(sub, QStringLiteral("consumptions-bar-account"));
+        QTest::keyClick(f->Codi, Qt::Key_Return);
+        WaitFor([f] { return f->Documento->hasFocus(); }, 3000);
+        nom = f->Descripcio->text();
         QTest::keyClick(f->Documento, Qt::Key_Return);
         WaitFor([f] { return f->Document.has_value(); }, 3000);
         numero = f->Documento->text();
@@ -98,13 +106,14 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         escriu(0, fiQuantitat, QStringLiteral("3"));
         escriu(0, fiPreu, QStringLiteral("1,25"));
         user.Picture(sub, QStringLiteral("consumptions-line"));
-        QTest::mouseClick(f->BotoLinia, Qt::LeftButton);
+        QTest::keyClick(f->Reixa, Qt::Key_Down);
         for (const tKDFAICFila& fila : f->Files())
             if (!fila[fiCodi].isEmpty())
                 lots << fila[fiPartida] + u'=' + QString::number(TextAMoneda(fila[fiQuantitat]).toDouble());
         user.Picture(sub, QStringLiteral("consumptions-lots"));
-        QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         despresGravar = Existencies();
+        enBotons = f->Posicio() == tKDFAICPosicio::Botons;
         user.Picture(sub, QStringLiteral("consumptions-saved"));
         // Printed to a PDF from the print dialog.
         user.Expect(QStringLiteral("TZ72LISRF"), [&user, &imprimit, pdf](QWidget* w) {
@@ -117,16 +126,16 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
             imprimit = WaitFor([pdf] { return QFile::exists(pdf); }, 15000);
             QTimer::singleShot(0, d, [d] { d->BotoESC->click(); });
         });
-        QTest::mouseClick(f->BotoImprimeix, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_F4);
         WaitFor([&user] { return user.ScriptDone(); }, 30000);
-        QTest::mouseClick(f->BotoTanca, Qt::LeftButton);
-        tancat = f->Document && f->Document->Tancat && !f->BotoGrava->isEnabled();
+        QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
+        tancat = f->Document && f->Document->Tancat && !f->BotoINI->isEnabled() && !f->BotoSUP->isEnabled();
         user.Picture(sub, QStringLiteral("consumptions-closed"));
-        QTest::mouseClick(f->BotoTanca, Qt::LeftButton);
-        reobert = f->Document && !f->Document->Tancat && f->BotoEsborra->isEnabled();
-        // Delete, answering yes.
+        QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
+        reobert = f->Document && !f->Document->Tancat && f->BotoSUP->isEnabled();
+        // Delete with Supr, answering yes.
         user.ExpectMessage(QStringLiteral("Si"));
-        QTest::mouseClick(f->BotoEsborra, Qt::LeftButton);
+        QTest::keyClick(f, Qt::Key_Delete);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         WaitFor([f] { return !f->Document.has_value(); }, 3000);
         despresEsborrar = Existencies();
@@ -135,6 +144,8 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
     });
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(numero, QStringLiteral("1"));
+    EXPECT_EQ(nom, QStringLiteral("OBRADOR NORTE"));
+    EXPECT_TRUE(enBotons);
     EXPECT_DOUBLE_EQ(inicial, 100);
     EXPECT_DOUBLE_EQ(despresGravar, 97);
     EXPECT_EQ(lots, (QStringList{QStringLiteral("L-MARZO=2"), QStringLiteral("L-ABRIL=1")}));

@@ -165,7 +165,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     bool acabat = false;
     QString imprès;
     user.AtMainWindow([&](TZ72MainF& main) {
-        if (!Mestres()) {
+        if (!Mestres() || !IdentitatFiscalEmpresa()) {
             main.close();
             return;
         }

@@ -88,7 +88,7 @@ TEST_F(Journey, ACustomerOverTheCreditLimitShowsTheInformationWindowAtThePointOf
     AnswerFreshFirstStart(user, kClau);
     QStringList informacio;
     user.AtMainWindow([&](TZ72MainF& main) {
-        if (!Mestres()) {
+        if (!Mestres() || !IdentitatFiscalEmpresa()) {
             main.close();
             return;
         }

@@ -94,6 +94,7 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
     QStringList completada, enganxada;
     user.AtMainWindow([&](TZ72MainF& main) {
         Dades();
+        IdentitatFiscalEmpresa();
         QMdiSubWindow* sub = OpenByOperation(main, TKDOTMF::OperacioOrdresTreball);
         auto* f = sub ? qobject_cast<TKDOTMF*>(sub->widget()) : nullptr;
         if (!f) {

@@ -2,12 +2,12 @@
 // printer, every print answered with a PDF file that is read back:
 // - Procesos > Ventas: an invoice of two lines, one quantity typed wrong and corrected in its cell,
 //   saved with FIN, then printed from its footer;
-// - Procesos > TPV: a table's bill paid with Tab after the amount (the change shown), its ticket
-//   printed;
+// - Procesos > TPV: a table's bill typed key by key, paid with Tab after the amount (the change
+//   shown), its ticket printed through the program's own no-printer question and file dialog;
 // - the touch window: a table served, paid (its ticket read back with its VAT) and served again to
 //   the next guests;
-// - Procesos > "Cierre de caja" with a float typed in "Remanente caja", then the next period's cash
-//   count opening on that float.
+// - Procesos > "Cierre de caja" with a float typed in "Remanente caja", its report read back, then
+//   the next period's cash count opening on that float.
 #include "PrimeraJornada.h"
 #include "Recorregut.h"
 #include "TPTProva.h"
@@ -24,9 +24,12 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.Main.h"
 #include "Z72.Finestres.Tractament.h"
+#include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Money.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -48,6 +51,21 @@ void Tecleja(QLineEdit* e, const QString& text)
     QCoreApplication::processEvents();
 }
 
+// Answers a file dialog with a file, its whole path typed in the name field, as a user picks it.
+void TriaFitxer(QWidget* parDialeg, const QString& parFitxer)
+{
+    auto* d = qobject_cast<QFileDialog*>(parDialeg);
+    if (!d) {
+        ADD_FAILURE() << "not a file dialog";
+        parDialeg->close();
+        return;
+    }
+    d->selectFile(parFitxer);
+    if (auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nom->setText(parFitxer);
+    QMetaObject::invokeMethod(d, "accept");
+}
+
 }  // namespace
 
 TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
@@ -56,7 +74,8 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
     AnswerFreshFirstStart(user, kClau);
     ImpressionsPDF impressions(root);
     FacturaPrimerDia factura;
-    QString canvi, estatTaula;
+    QString canvi, estatTaula, preguntaTicket;
+    QStringList liniesTpv;
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!MestresPrimerDia() || !TipusTPVUsuari(false)) {
             main.close();
@@ -84,11 +103,13 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
         Tecleja(t->EditNumeroCambreroVenedor, QStringLiteral("3"));
         QTest::keyClick(t->EditPersones, Qt::Key_Return);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(t->EscriuCella(0, 0, QStringLiteral("A1")));
-        EXPECT_TRUE(t->EscriuCella(5, 0, QStringLiteral("2")));
-        EXPECT_TRUE(t->EscriuCella(0, 1, QStringLiteral("A2")));
-        EXPECT_TRUE(t->EscriuCella(5, 1, QStringLiteral("3")));
-        QCoreApplication::processEvents();
+        // The lines key by key where the cursor stands: the code, Enter, the quantity, Enter.
+        EXPECT_TRUE(EsperaEditorCodi(*t->Reixa)) << "the code cell did not open for typing";
+        TecleaLinia(*t->Reixa, 5, QStringLiteral("A1"), QStringLiteral("2"));
+        TecleaLinia(*t->Reixa, 5, QStringLiteral("A2"), QStringLiteral("3"));
+        for (int fila = 0; fila < 2; ++fila)
+            liniesTpv << CodiIQuantitat(*t->Reixa, 5, fila);
+        user.Picture(subTpv, QStringLiteral("bill-typed"));
         t->PosaPosicio(epReixaCodi);
         QTest::mouseClick(t->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -111,6 +132,20 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
             user.Picture(d, QStringLiteral("bill-change"));
             ScriptedUser::Click(d, QStringLiteral("BotoFIN"));
         });
+        // The ticket's offer with no printer answered in the program's own question and file
+        // dialog, as the user answers them: No (a PDF file), then the file's name.
+        impressions.PelDialeg = true;
+        const QString pdfTicket = root.file(QStringLiteral("ticket-mesa-5.pdf"));
+        user.Expect(QStringLiteral("TZ72DLGF"), [&](QWidget* w) {
+            auto* box = qobject_cast<TZ72DLGF*>(w);
+            preguntaTicket = box ? box->Texto->toPlainText() : QString();
+            user.Picture(w, QStringLiteral("bill-no-printer"));
+            ScriptedUser::Click(w, QStringLiteral("No"));
+        });
+        user.Expect(QStringLiteral("QFileDialog"), [&](QWidget* w) {
+            user.Picture(w, QStringLiteral("bill-pdf-file"));
+            TriaFitxer(w, pdfTicket);
+        });
         const int abans = int(impressions.Fitxers.size());
         ScriptedUser::Click(t, QStringLiteral("BotoFIN"));
         WaitFor([&user] { return user.ScriptDone(); }, 20000);
@@ -131,6 +166,7 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
     // shown; the second stores the invoice.
     EXPECT_TRUE(factura.CobratVisible);
     EXPECT_EQ(factura.PassosFIN, 2);
+    EXPECT_EQ(liniesTpv, (QStringList{QStringLiteral("A1x2"), QStringLiteral("A2x3")}));
     EXPECT_EQ(canvi, QStringLiteral("2,00"));  // 50 - (2 x 18 + 3 x 4)
     EXPECT_EQ(estatTaula, QStringLiteral("C"));
     // The invoice and the ticket, each offered once by its name and written where the user said.
@@ -138,6 +174,9 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
                                                << user.Messages.join(u'\n').toStdString() << user.Unexpected.join(u'\n').toStdString();
     EXPECT_TRUE(impressions.Documents.at(0).startsWith(QStringLiteral("Factura"))) << impressions.Documents.at(0).toStdString();
     EXPECT_TRUE(impressions.Documents.at(1).startsWith(QStringLiteral("Ticket"))) << impressions.Documents.at(1).toStdString();
+    // The ticket went through the question, which names it, and the file the user typed.
+    EXPECT_TRUE(preguntaTicket.contains(QStringLiteral("\"") + impressions.Documents.at(1) + u'"')) << preguntaTicket.toStdString();
+    EXPECT_EQ(impressions.Fitxers.at(1), root.file(QStringLiteral("ticket-mesa-5.pdf")));
     // The invoice: its lines, its 10 % VAT worked out of the prices (48,00 / 1,10 = 43,64 base,
     // 4,36 VAT) and its total.
     const QString textFactura = impressions.Text(QStringLiteral("Factura")).simplified();
@@ -321,5 +360,11 @@ TEST_F(Journey, TheFirstDaysTableIsServedAgainAndTheClosingLeavesAFloat)
     EXPECT_TRUE(linia({"TOTAL", "36,00"})) << textTicket.toStdString();
     EXPECT_TRUE(linia({"IVA incluido"})) << textTicket.toStdString();
     EXPECT_FALSE(ticket.contains(QLatin1String("39,60"))) << textTicket.toStdString();  // no VAT added on top
+    // The closing's report, offered by its name: the period's cash taken, 36,00 (the summary the
+    // closing prints by default lists the balances; the float is in its message above).
+    EXPECT_TRUE(impressions.Documents.contains(QStringLiteral("Cierre Z de la caja X"))) << impressions.Documents.join(u'|').toStdString();
+    const QString cierre = impressions.Text(QStringLiteral("Cierre Z de la caja X")).simplified();
+    for (const char* t : {"ARQUEO DE CAJA", "Caja X", "Efectivo 36,00", "TOTAL 36,00"})
+        EXPECT_TRUE(cierre.contains(QLatin1String(t))) << t << "\n" << cierre.toStdString();
     ExpectClean(user, {QStringLiteral("PDF"), QStringLiteral(".pdf"), QStringLiteral("Remanente en caja")});
 }

@@ -265,6 +265,84 @@ TEST_P(Caixa, ANumberTakenWhileTheInsertWaitsIsRetriedOnTheNextOne)
     EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=2 AND J_LINEA=1").toString().trimmed(), "TERM1");
 }
 
+// Another workstation is writing the next number: it took the journal's last row first (on
+// Firebird, where writers of automatic numbers queue on that row) and inserted number 2, not yet
+// committed. This one waits for it before inserting anything (on Firebird in the lock, not in its
+// insert: an insert that fails there on the repeated key may leave its row behind), then takes
+// number 3; the other's row alone stands under number 2.
+TEST_P(Caixa, TheNextNumberBeingWrittenIsWaitedForBeforeAnyInsert)
+{
+    EXPECT_EQ(Grava(0, 1), 1);
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    dal::Transaction ta(altra);
+    ASSERT_TRUE(ta.Start());
+    if (EsFirebird()) {
+        dal::Query bloqueig(altra, "SELECT J_NUMERO FROM KDCAJ WHERE J_NUMERO = 1 AND J_LINEA = 1 WITH LOCK", &ta);
+        ASSERT_TRUE(bloqueig.Open()) << bloqueig.LastError().message.toStdString();
+        ASSERT_FALSE(bloqueig.Eof());
+    }
+    ASSERT_TRUE(altra.ExecSQL("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_TERMINAL,J_ACUMULAD) "
+                              "VALUES (2,1,'T','ALTRA','N')",
+                              {}, &ta))
+        << altra.LastError().message.toStdString();
+
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1};
+    std::string error;
+    std::thread estacio([&] {
+        dal::Connection c;
+        c.Params() = parametres;
+        if (!c.Open()) {
+            error = c.LastError().message.toStdString();
+            return;
+        }
+        try {
+            int n = 0;
+            GravaMovimentCaixa(n, 1, "TERM1", "T", "A", 15, 0, "Pago", D("12.5"), "EF", {}, D("10"), D("12.5"), 2, "N",
+                               QDateTime(), "0", nullptr, nullptr, &c);
+            numero = n;
+        } catch (const Exception& e) {
+            error = e.message().toStdString();
+        }
+    });
+    // The statement of this workstation that waits on the other's, as the server lists it.
+    dal::Connection vigia;
+    vigia.Params() = parametres;
+    ASSERT_TRUE(vigia.Open());
+    const QString espera = EsMySQL()
+        ? QStringLiteral("SELECT INFO FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+                         "COMMAND <> 'Sleep' AND INFO LIKE '%KDCAJ%'")
+        : QStringLiteral("SELECT MON$SQL_TEXT FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                         "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'KDCAJ'");
+    QDeadlineTimer limit(std::chrono::seconds(8));
+    QString esperant;
+    while (esperant.isEmpty() && !limit.hasExpired()) {
+        {
+            dal::Query q(vigia, espera);
+            if (q.Open() && !q.Eof())
+                esperant = q.Value(0).toString().simplified();
+        }
+        vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+        if (esperant.isEmpty())
+            QThread::msleep(5);
+    }
+    ASSERT_FALSE(esperant.isEmpty()) << "this workstation never waited on the other one";
+    if (EsFirebird()) {
+        EXPECT_TRUE(esperant.endsWith(QLatin1String("WITH LOCK"))) << esperant.toStdString();
+        EXPECT_FALSE(esperant.startsWith(QLatin1String("INSERT"))) << esperant.toStdString();
+    }
+    ASSERT_TRUE(ta.Commit());
+    estacio.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(numero.load(), 3);
+    EXPECT_EQ(Files(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO=2").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=2").toString().trimmed(), "ALTRA");
+    EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=3").toString().trimmed(), "TERM1");
+}
+
 EMPRESA_PROVA_MOTORS(Caixa);
 
 }  // namespace

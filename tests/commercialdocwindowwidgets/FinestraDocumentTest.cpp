@@ -23,6 +23,8 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Util.TextCatalogue.h"
+#include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,8 +32,11 @@
 #include <QMimeData>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -195,8 +200,22 @@ TEST_P(FinestraDocument, KindsAndHeadersBySideAndKind)
                 if (c.costat != costat)
                     continue;
                 SCOPED_TRACE(c.canal);
-                f->PageControl->setCurrentWidget(f->Pestanyes[size_t(c.tipus)]);
+                // The kind is chosen by a click on its tab: the tab bar stays in sight above the
+                // panel, which covers only the page area.
+                QTabBar* barra = f->PageControl->tabBar();
+                ASSERT_TRUE(barra->isVisible());
+                const int pestanya = f->PageControl->indexOf(f->Pestanyes[size_t(c.tipus)]);
+                const QRect rect = barra->tabRect(pestanya);
+                ASSERT_TRUE(f->PageControl->isTabVisible(pestanya));
+                ASSERT_FALSE(rect.isEmpty());
+                EXPECT_TRUE(barra->rect().contains(rect)) << rect.right() << " " << barra->width();
+                const QRect aLaFinestra(barra->mapTo(f, rect.topLeft()), rect.size());
+                EXPECT_TRUE(f->rect().contains(aLaFinestra));
+                EXPECT_FALSE(QRect(f->Panell->mapTo(f, QPoint(0, 0)), f->Panell->size()).intersects(aLaFinestra));
+                EXPECT_EQ(f->childAt(aLaFinestra.center()), barra);
+                QTest::mouseClick(barra, Qt::LeftButton, {}, rect.center());
                 QApplication::processEvents();
+                EXPECT_EQ(f->PageControl->currentIndex(), pestanya);
                 EXPECT_EQ(f->TipusDocument, c.tipus);
                 EXPECT_EQ(f->CanalActual(), U(c.canal));
                 EXPECT_EQ(f->LOperacio->text(), U(c.operacio));
@@ -750,16 +769,28 @@ TEST_P(FinestraDocument, FooterTitlesFollowTheParty)
     CreaVenedorZero();
     Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA,C_DTO_GRAL) VALUES (9,'CON RECARGO',0,'R',5)"));
     Executa(QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_CL_IVA) VALUES (10,'EXENTO',0,'E')"));
+    // The program's own texts, as it runs with them.
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang")));
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto tanca = qScopeGuard([] {
+        SetTextSource(0, nullptr);
+        Idioma().TancaLlibreria();
+    });
     FinestraProva* f = Obre(eVenda);
     f->SeleccionaTipus(eAlbara);
+    // The VAT column's whole title, its hint, is the legal legend (the column shows what fits).
     const QString iva = f->LPeuIVA->toolTip();
-    EXPECT_FALSE(iva.isEmpty());
+    EXPECT_EQ(iva, U("IVA incluido en los importes según la normativa vigente"));
+    EXPECT_TRUE(iva.startsWith(f->LPeuIVA->text().remove(QChar(0x2026)))) << f->LPeuIVA->text().toStdString();
     EXPECT_TRUE(f->LPeuREQ->toolTip().isEmpty());
     f->Dto->setText(U("5"));
     f->Client->setFocus();
     f->Client->setText(U("9"));
     QTest::keyClick(f->Client, Qt::Key_Return);
-    EXPECT_EQ(f->LPeuREQ->toolTip(), DonaTextIdioma(39584));
+    EXPECT_EQ(f->LPeuREQ->toolTip(), U("Operación sujeta a recargo de equivalencia"));
+    EXPECT_EQ(f->LPeuIVA->toolTip(), iva);
     EXPECT_TRUE(f->LPeuDto->text().endsWith(U("5%"))) << f->LPeuDto->text().toStdString();
     Foto(f, QStringLiteral("peu_recarrec"));
     f->Client->setText(U("10"));
@@ -1768,6 +1799,41 @@ TEST_P(DocumentsFinestra, LinesFollowOneAnotherAndEndSavesFromAnyCell)
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("SUM")))), Money::fromInteger(10));
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MIN")))), Money::fromInteger(1));
     EXPECT_EQ(VariantAMoneda(Valor(desades.arg(U("MAX")))), Money::fromInteger(4));
+
+    // The End key pressed in the quantity's open editor saves as FIN does, with the typed
+    // quantity checked and kept; while the caret is not at the text's end, End stays in the
+    // editor and moves the caret.
+    const QString documents = U("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C2'");
+    ASSERT_EQ(Valor(documents).toInt(), 1);
+    f->PosaTotEnBlanc();
+    f->SeleccionaTipus(eAlbara);
+    Identifica(f, U("25"), QString());
+    ASSERT_EQ(f->Estat(), etAlta);
+    if (!f->Reixa->MostrantInplaceEdit()) {
+        f->Reixa->EntraACellActual();
+        QApplication::processEvents();
+    }
+    teclea(U("VINO"));
+    teclea(QString());
+    ASSERT_EQ(slot(), kdcQuantitat);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    QTest::keyClicks(QApplication::focusWidget(), U("57"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor, static_cast<QWidget*>(f->Reixa->InplaceEdit()));
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Estat(), etAlta);
+    ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+    EXPECT_EQ(editor->cursorPosition(), 2);
+    EXPECT_EQ(Valor(documents).toInt(), 1);
+    QTest::keyClick(editor, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Errors.isEmpty()) << f->Errors.join(u'\n').toStdString();
+    EXPECT_EQ(Valor(documents).toInt(), 2);
+    EXPECT_EQ(Valor(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C2' AND L_CANTIDAD=57")).toInt(), 1);
+    EXPECT_NE(f->Estat(), etAlta);
 
     // An invoice laid out with the delivery note of origin after the description.
     Executa(U("UPDATE KDINI SET I_VEN_CV12='', I_VEN_CV1='D'"));

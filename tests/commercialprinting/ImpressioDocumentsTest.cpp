@@ -26,12 +26,14 @@
 #include "Z72.Correu.Enviament.h"
 #include "Z72.Correu.Spooler.h"
 #include "Z72.EditorRTF.Document.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QTextCursor>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <cups/cups.h>
 #include <cmath>
@@ -118,7 +120,7 @@ QString FormatVariables()
 {
     const char* textos[] = {"EMP=' + P_EMPRESA", "DOM=' + P_DOMICIL", "NIF=' + P_NIF",  "TIT=' + P_TITULO",
                             "IVAA=' + P_IVAA",   "OBS=' + P_OBSERVAC", "RECA=' + P_RECA", "ALB=' + ALBARAN",
-                            "NIFEMP=' + P_NIFEMP"};
+                            "NIFEMP=' + P_NIFEMP", "TITIVA=' + P_TITIVA"};
     const char* imports[] = {"P_SUMAA", "P_SUMAB", "P_BASEA", "P_IMPIVAA", "P_TOTAL"};
     QString t = U("object tLLDocument\n  object tLLInforme\n    Papel.Tipo = tLLTP_DINA4\n"
                   "    SQL = 'SELECT * FROM KDLIN'\n    object tLLFondo\n    end\n    object tLLBandas\n"
@@ -418,6 +420,11 @@ TEST_P(ImpressioDocuments, DeliveryNotesOfAnInvoiceAndReprintFiles)
 
 TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
 {
+    // The program's own texts: the VAT legends are printed from them.
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto treu = qScopeGuard([] { SetTextSource(0, nullptr); });
     FormatUsuari(U("KD_FMT_VECF"), U("MIA"), FormatVariables());
     FormatUsuari(U("KD_FMT_VECA"), U("MIA"), FormatVariables());
     FormatUsuari(U("KD_FMT_VECP"), U("MIA"), FormatVariables());
@@ -440,6 +447,8 @@ TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
     EXPECT_EQ(LiniaDe(t, U("OBS=")), U("OBS=PAGA SIEMPRE"));
     EXPECT_EQ(LiniaDe(t, U("NIFEMP=")), U("NIFEMP=B12345678"));
     EXPECT_EQ(LiniaDe(t, U("P_TOTAL=")), U("P_TOTAL= -30,00"));
+    // The VAT legend of a customer with surcharge and withholding.
+    EXPECT_EQ(LiniaDe(t, U("TITIVA=")), U("TITIVA=Operación sujeta a recargo de equivalencia y retención de IRPF"));
     EXPECT_FALSE(t.contains(U("NOTA INTERNA"))) << t.toStdString();
     EXPECT_EQ(LiniaDe(t, U("L=TORNILLO")), U("L=TORNILLO 2,00 10,00 20,00 21 0"));
     // A line given away (discount 99): the invitation instead of price and amount, no discount.
@@ -453,6 +462,8 @@ TEST_P(ImpressioDocuments, VariablesAndLinesReadBackFromPdf)
     EXPECT_EQ(LiniaDe(t, U("DOM=")), U("DOM=PUERTO 3"));
     EXPECT_EQ(LiniaDe(t, U("OBS=")), U("OBS="));
     EXPECT_TRUE(t.contains(U("NOTA VISIBLE"))) << t.toStdString();
+    // A customer of plain VAT: the legal legend, never the column's short caption.
+    EXPECT_EQ(LiniaDe(t, U("TITIVA=")), U("TITIVA=IVA incluido en los importes según la normativa vigente"));
     // Only VAT type 3: band A from it, B empty.
     EXPECT_EQ(LiniaDe(t, U("IVAA=")), U("IVAA=4%"));
     EXPECT_EQ(LiniaDe(t, U("P_SUMAA=")), U("P_SUMAA= 3,00"));

@@ -67,6 +67,92 @@ TEST(ColumnesConsum, PriceLimitsFollowThePriceDecimals)
     EXPECT_EQ(PreuMaximConsum(7), PreuMaximConsum(2));
 }
 
+// A row and a clipboard line of "KDFAIC Ver003": every column both ways, the stock status as
+// ColExerAnt, and what a forged or foreign line may not bring into a cell.
+TEST(ColumnesConsum, RowsTravelWholeOnTheClipboard)
+{
+    SetLocalSeparators(u',', u'.');
+    TKDOpcionsEspecials12 v12 = topc12_Cap;
+    TKDOpcionsEspecials1 v1 = topc1_Caixes;
+    TKDOpcionsEspecials2 v2 = topc2_Trazabilitat;
+    AjustaOpcionsVariablesConsum(v12, v1, v2);
+    tKDFAICConfColumnesaReixa conf;
+    ConfiguraColumnesConsum(v12, v1, v2, QString(), conf);
+    // Lots and lot dates, no boxes (a lot leaves no variable 1).
+    ASSERT_TRUE(conf.Te(fiPartida));
+    ASSERT_FALSE(conf.Te(fiCaixes));
+    tKDOpcionsLiniesConsum opcions;
+    opcions.DecimalsQuantitat = 2;
+    opcions.DecimalsPreu = 3;
+    tKDFAICFila fila;
+    fila[fiData] = U("10/03/26");
+    fila[fiCodi] = U("HARINA");
+    fila[fiDescripcio] = U("HARINA  FINA ");
+    fila[fiPartida] = U("L1");
+    fila[fiDataPartida] = U("01/03/26");
+    fila[fiFase] = U("2");
+    fila[fiQuantitat] = U("4,00");
+    fila[fiPreu] = U("1,250");
+    fila[fiImport] = U("5,00");
+    fila[fiSeccio] = U("3");
+    fila[fiVenedor] = U("1");
+    fila[fiTancat] = U("0");
+    fila[fiStStock] = U("0");
+    fila[fiPreguntarDescripcio] = U("N");
+    const kdvecl::tKDLiniaPortaretalls l = LiniaPortaretallsDeFila(fila, conf);
+    EXPECT_EQ(l.Valor(U("ColPartida")), U("L1"));
+    EXPECT_EQ(l.Valor(U("ColDescripcio")), U("HARINA  FINA "));
+    EXPECT_EQ(l.Valor(U("ColExerAnt")), U("S"));
+    EXPECT_EQ(l.Valor(U("ColCaixes")), QString());  // no such column here
+    EXPECT_EQ(l.Valors.size(), 23);                   // every property of the format
+    // Back as a row: the same cells.
+    EXPECT_EQ(FilaDeLiniaPortaretalls(l, conf, opcions), fila);
+    kdvecl::tKDLiniaPortaretalls mou = l;
+    mou.PosaValor(U("ColExerAnt"), U("N"));
+    EXPECT_EQ(FilaDeLiniaPortaretalls(mou, conf, opcions)[fiStStock], U("1"));
+
+    // A foreign or forged line: dates as the cells write them, numbers in the company's
+    // decimals, the amount the window's, whole numbers only where the row keeps numbers, texts
+    // cut to their cells.
+    kdvecl::tKDLiniaPortaretalls f;
+    f.PosaValor(U("ColData"), U("10/03/2026"));
+    f.PosaValor(U("ColCodi"), U("harina"));
+    f.PosaValor(U("ColPartida"), U("lot-molt-llarg-de-mes"));
+    f.PosaValor(U("ColDataPartida"), U("2026-03-01"));
+    f.PosaValor(U("ColQuantitat"), U("2.5"));
+    f.PosaValor(U("ColPreuUnitari"), U("1,2345"));
+    f.PosaValor(U("ColImport"), U("999999,99"));
+    f.PosaValor(U("ColSeccio"), U("1;DROP"));
+    f.PosaValor(U("ColVenedor"), U("-4"));
+    f.PosaValor(U("ColFase"), U("12"));
+    f.PosaValor(U("ColConsumObertoTancat"), U("X"));
+    const tKDFAICFila r = FilaDeLiniaPortaretalls(f, conf, opcions);
+    EXPECT_EQ(r[fiData], U("10/03/26"));
+    EXPECT_EQ(r[fiCodi], U("HARINA"));
+    EXPECT_EQ(r[fiPartida], U("LOT-MOLT-LLAR"));
+    EXPECT_EQ(r[fiDataPartida], U("01/03/26"));
+    EXPECT_EQ(r[fiQuantitat], U("2,50"));
+    EXPECT_EQ(r[fiPreu], U("1,235"));
+    EXPECT_EQ(r[fiImport], U("3,09"));  // 2.5 x 1.2345
+    EXPECT_EQ(r[fiSeccio], QString());
+    EXPECT_EQ(r[fiVenedor], QString());
+    EXPECT_EQ(r[fiFase], U("1"));  // one digit
+    EXPECT_EQ(r[fiTancat], U("0"));
+    EXPECT_EQ(r[fiStStock], U("1"));
+    EXPECT_EQ(r[fiPreguntarDescripcio], U("S"));
+    // A text line carries no quantity, cost nor amount; a date that is none stays for the
+    // paste to refuse.
+    kdvecl::tKDLiniaPortaretalls t;
+    t.PosaValor(U("ColCodi"), U("0"));
+    t.PosaValor(U("ColData"), U("ayer"));
+    t.PosaValor(U("ColQuantitat"), U("3"));
+    const tKDFAICFila rt = FilaDeLiniaPortaretalls(t, conf, opcions);
+    EXPECT_EQ(rt[fiQuantitat], QString());
+    EXPECT_EQ(rt[fiImport], QString());
+    EXPECT_EQ(rt[fiData], U("ayer"));
+    ResetLocalSeparators();
+}
+
 class LiniesConsum : public EmpresaProva {
 protected:
     void SetUp() override

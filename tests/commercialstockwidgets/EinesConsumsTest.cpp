@@ -253,9 +253,13 @@ TEST_P(EinesConsums, SearchListsOpenDocumentsAndF3OnTheNumberLoadsThePick)
         document = U("1");
         return true;
     };
+    // The number takes a search while the window is empty.
+    f->BuidaFinestra();
+    f->Codi->setText(U("5"));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
     f->Documento->setFocus();
-    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    QApplication::sendEvent(f->Documento, &f3);
+    QTest::keyClick(f->Documento, Qt::Key_F3);
     EXPECT_EQ(compteCercat, 5);
     ASSERT_TRUE(f->Document);
     EXPECT_EQ(f->Document->Numero, 1);
@@ -355,6 +359,110 @@ TEST_P(EinesConsums, CopiedConsumptionLinesPasteIntoAnotherDocument)
     ASSERT_EQ(f->Reixa->rowCount(), 3);
     EXPECT_EQ(TextAMoneda(f->Reixa->item(1, f->Col(fiQuantitat))->text()), Money::fromInteger(4));
     EXPECT_EQ(f->Reixa->item(1, f->Col(fiImport))->text(), import);
+}
+
+TEST_P(EinesConsums, PastedLinesCarryEveryColumnOfTheirFormatAndTheirStockStatus)
+{
+    Executa(U("UPDATE KDINI SET I_EJERCIC=2026, I_TRAZABI='S', I_VEN_CV12='', I_VEN_CV1='', I_VEN_CV2='T'"));
+    context.RefrescaValorsTaulaINI();
+    Executa(U("INSERT INTO KDPAR (Z_CODIGO,Z_PARTIDA,Z_FECHA,Z_EXISTEN) VALUES ('HARINA','L1',:f,40)"),
+            {{"f", QDate(2026, 3, 1)}});
+    Obre();
+    ASSERT_TRUE(f->ConfCol.Te(fiPartida));
+    ASSERT_TRUE(f->ConfCol.Te(fiDataPartida));
+    const auto existencies = [this] {
+        return Valor(U("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='HARINA'")).value<Money>().toDouble();
+    };
+    const auto enganxa = [this](tKDFormatLinies format, const QByteArray& dades) {
+        PosaPortaretalls(format, dades);
+        f->Reixa->setCurrentCell(f->Reixa->rowCount() - 1, f->Col(fiData));
+        return Eines()->EnganxaLinies();
+    };
+
+    // A sales line: its lot, lot date and section come along; the salesman is the account's.
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    tKDLiniaPortaretalls venda = LiniaVenda("HARINA", "10/03/2026", "3", "2,00");
+    venda.PosaValor(U("ColPartida"), U("l1"));
+    venda.PosaValor(U("ColDataPartida"), U("01/03/2026"));
+    venda.PosaValor(U("ColSeccio"), U("0"));
+    ASSERT_EQ(enganxa(tKDFormatLinies::KDVECL, EscriuLiniesKDVECL({venda})), 1);
+    tKDFAICFila r = f->Files()[0];
+    EXPECT_EQ(r[fiData], U("10/03/26"));
+    EXPECT_EQ(r[fiCodi], U("HARINA"));
+    EXPECT_EQ(r[fiDescripcio], U("DE VENTA HARINA"));
+    EXPECT_EQ(r[fiPartida], U("L1"));
+    EXPECT_EQ(r[fiDataPartida], U("01/03/26"));
+    EXPECT_EQ(TextAMoneda(r[fiQuantitat]), Money::fromInteger(3));
+    EXPECT_EQ(TextAMoneda(r[fiPreu]), Money::fromInteger(2));
+    EXPECT_EQ(r[fiImport], U("6,00"));  // the window's, not the clipboard's
+    EXPECT_EQ(r[fiFase], U("0"));
+    EXPECT_EQ(r[fiSeccio], U("0"));
+    EXPECT_EQ(r[fiVenedor], U("0"));
+    EXPECT_EQ(r[fiTancat], U("0"));
+    EXPECT_EQ(r[fiStStock], U("1"));
+    EXPECT_EQ(r[fiPreguntarDescripcio], U("N"));  // a real article whose description has no "_"
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existencies(), 97);
+    EXPECT_EQ(Files("L_ADIC2='L1'"), 1);
+
+    // A work-order line into an internal consumption: phase 1, its lot.
+    f->Codi->setText(U("0"));
+    f->Documento->clear();
+    ASSERT_TRUE(f->Nou());
+    tKDLiniaPortaretalls ordre;
+    ordre.PosaValor(U("ColCcodi"), U("HARINA"));
+    ordre.PosaValor(U("ColDescripcio"), U("DE LA ORDEN"));
+    ordre.PosaValor(U("ColFechDoc"), U("01/02/26"));
+    ordre.PosaValor(U("ColQuantitat"), U("1"));
+    ordre.PosaValor(U("ColPreu"), U("1,00"));
+    ordre.PosaValor(U("ColPartida"), U("L1"));
+    ordre.PosaValor(U("ColVenedor"), U("7"));  // the order's own salesman is not used
+    ASSERT_EQ(enganxa(tKDFormatLinies::KDOTMF, EscriuLiniesKDOTMF({ordre})), 1);
+    r = f->Files()[0];
+    EXPECT_EQ(r[fiFase], U("1"));
+    EXPECT_EQ(r[fiPartida], U("L1"));
+    EXPECT_EQ(r[fiVenedor], U("0"));
+    EXPECT_EQ(r[fiStStock], U("1"));
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existencies(), 96);
+
+    // Lines of a document that moves no stock, copied and pasted into one that does: they go in
+    // with stock status 0 and move none, pending or saved.
+    f->Codi->setText(U("5"));
+    f->Documento->setText(U("-3"));
+    ASSERT_TRUE(f->Carrega());
+    f->Reixa->item(0, f->Col(fiCodi))->setText(U("HARINA"));
+    f->Reixa->item(0, f->Col(fiQuantitat))->setText(U("7"));
+    f->Reixa->item(0, f->Col(fiPreu))->setText(U("1,00"));
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existencies(), 96);
+    EXPECT_EQ(f->Files()[0][fiStStock], U("0"));
+    Eines()->CopiaLinies(true);
+    f->Codi->setText(U("5"));
+    f->Documento->clear();
+    ASSERT_TRUE(f->Nou());
+    const qint64 numDoc = f->Document->NumDoc;
+    bool mostrat = false;
+    Eines()->OnMostraDialegEnganxar = [&](TZ72SgridPegarF*) { return mostrat = true; };
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m != nullptr);
+    ASSERT_EQ(enganxa(tKDFormatLinies::KDFAIC, m->data(tZ72Clipboard::TipusMime(NomFormat(tKDFormatLinies::KDFAIC)))), 1);
+    EXPECT_FALSE(mostrat);
+    EXPECT_EQ(f->Files()[0][fiStStock], U("0"));
+    EXPECT_EQ(TextAMoneda(f->Files()[0][fiQuantitat]), Money::fromInteger(7));
+    EXPECT_DOUBLE_EQ(existencies(), 96);
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existencies(), 96);
+    EXPECT_EQ(Valor(U("SELECT L_ST_STOCK FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_DOC=:n AND L_CODIGO='HARINA'"),
+                    {{"n", numDoc}})
+                  .toInt(),
+              0);
+    // Read back, the row keeps it: saved again it still moves none.
+    EXPECT_EQ(f->Files()[0][fiStStock], U("0"));
+    f->Reixa->item(0, f->Col(fiQuantitat))->setText(U("8"));
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    EXPECT_DOUBLE_EQ(existencies(), 96);
 }
 
 TEST_P(EinesConsums, QuickEntryBooksOneArticleToSeveralDocuments)
@@ -518,7 +626,8 @@ TEST_P(EinesConsums, F3InTheSerialNumberAndLotCellsListsThoseOfTheRowsArticle)
         f->Reixa->setFocus();
         f->Reixa->setCurrentCell(0, f->Col(c.columna));
         RespostaBusca resposta(U(c.tria));
-        QTest::keyClick(f->Reixa, Qt::Key_F3);
+        // The key goes where the focus is: the cell's editor, or the grid.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa, Qt::Key_F3);
         // Only the row's article's numbers or lots with stock are offered.
         EXPECT_EQ(resposta.Files, c.files);
         EXPECT_EQ(Text(0, c.columna), U(c.tria));

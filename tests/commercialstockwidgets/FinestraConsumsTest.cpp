@@ -6,7 +6,9 @@
 // in the save's own transaction; the header's warehouse; the pending stock while a document is
 // being changed.
 #include "EmpresaProva.h"
+#include "KD.Operacions.Consums.Eines.h"
 #include "KD.Operacions.Consums.h"
+#include "Z72.Controls.SGrid.CopiarPegar.h"
 #include "KD.Operacions.Vendes.CampsExtra.h"
 #include "Z72.CampsExtra.Estructura.h"
 #include "Z72.CampsExtra.h"
@@ -18,6 +20,10 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,9 +49,15 @@ public:
         t->SetValue(QStringLiteral("LOTEX"), ValorExtra);
         return t->Post();
     }
+    void ObreFitxer(const QString& taula, const QString& clau) override { Fitxers << taula + u'=' + clau; }
+    void ExecutaOperacio(int operacio) override { Operacions << operacio; }
+    void ObreCorrespondencia() override { ++Correspondencia; }
     QStringList Avisos;
     bool Si = true;
     QString ValorExtra;
+    QStringList Fitxers;
+    QList<int> Operacions;
+    int Correspondencia = 0;
 };
 
 class FinestraConsums : public EmpresaProva {
@@ -113,7 +125,8 @@ TEST_P(FinestraConsums, BookSaveCloseAndDeleteWithTheStockFollowing)
 
     ASSERT_TRUE(f->CommutaTancat());
     EXPECT_TRUE(f->Document->Tancat);
-    EXPECT_FALSE(f->BotoGrava->isEnabled());
+    EXPECT_FALSE(f->BotoINI->isEnabled());
+    EXPECT_FALSE(f->BotoSUP->isEnabled());
     EXPECT_FALSE(f->Esborra());
     ASSERT_TRUE(f->CommutaTancat());
 
@@ -161,7 +174,9 @@ TEST_P(FinestraConsums, ASecondWindowReadsButCannotChangeALockedDocument)
     ASSERT_TRUE(g->Carrega());
     EXPECT_FALSE(g->TeBloqueig());
     EXPECT_EQ(g->Reixa->rowCount(), 1);
-    EXPECT_FALSE(g->BotoGrava->isEnabled());
+    EXPECT_FALSE(g->BotoINI->isEnabled());
+    EXPECT_FALSE(g->BotoSUP->isEnabled());
+    EXPECT_FALSE(g->Boto2LinC->isEnabled());
     EXPECT_FALSE(g->Grava());
     EXPECT_FALSE(g->Esborra());
     EXPECT_FALSE(g->CommutaTancat());
@@ -172,7 +187,7 @@ TEST_P(FinestraConsums, ASecondWindowReadsButCannotChangeALockedDocument)
     f = nullptr;
     ASSERT_TRUE(g->Carrega());
     EXPECT_TRUE(g->TeBloqueig());
-    EXPECT_TRUE(g->BotoGrava->isEnabled());
+    EXPECT_TRUE(g->BotoINI->isEnabled());
 }
 
 TEST_P(FinestraConsums, LotsRecipesAndTheirStockThroughTheWindow)
@@ -222,7 +237,7 @@ TEST_P(FinestraConsums, LotsRecipesAndTheirStockThroughTheWindow)
     ASSERT_TRUE(f->EscriuCella(3, fiCodi, U("MASA")));
     ASSERT_TRUE(f->EscriuCella(3, fiQuantitat, U("2")));
     f->Reixa->setCurrentCell(3, f->Col(fiQuantitat));
-    EXPECT_TRUE(f->BotoRecepta->isEnabled());
+    EXPECT_TRUE(f->Boto2LinD->isEnabled());
     ASSERT_TRUE(f->DesplegaRecepta());
     const tKDFAICFiles desplegades = f->Files();
     ASSERT_GE(desplegades.size(), 5);
@@ -279,7 +294,7 @@ TEST_P(FinestraConsums, ExtraFieldsGoToEveryLineAndStayWhenTheLinesAreSavedAgain
     Linia(f, 0, "HARINA", "2", "1");
     Linia(f, 1, "HARINA", "1", "1");
     ASSERT_TRUE(f->Grava());
-    EXPECT_TRUE(f->BotoExtres->isEnabled());
+    EXPECT_TRUE(f->Boto2LinA->isEnabled());
     f->ValorExtra = U("AB-12");
     ASSERT_TRUE(f->EditaCampsExtres());
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND LOTEX='AB-12'").toLongLong(), 2);
@@ -453,6 +468,138 @@ TEST_P(FinestraConsums, LinesBeingTypedHoldStockThatOtherWorkstationsSeeUntilSav
     EXPECT_EQ(pendents(), 0);
     ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
+}
+
+TEST_P(FinestraConsums, EachButtonOfTheBarDoesItsPartWhereTheWindowStands)
+{
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    tKDEinesConsum* eines = f->findChild<tKDEinesConsum*>();
+    ASSERT_NE(eines, nullptr);
+    const auto clica = [](QPushButton* b) {
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+
+    // On the account: the customers file, the customers list, the customers' search.
+    f->Codi->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Compte);
+    EXPECT_FALSE(f->BotoINI->isEnabled());
+    EXPECT_FALSE(f->BotoFIN->isEnabled());
+    EXPECT_TRUE(f->Boto2LinA->isEnabled());  // the quick entry
+    f->Codi->setText(U("5"));
+    clica(f->BotoF2);
+    EXPECT_EQ(f->Fitxers, QStringList{U("KDCLI=5")});
+    // F4's list is not an operation of this product: the key does nothing.
+    EXPECT_FALSE(f->BotoF4->isEnabled());
+    QTest::keyClick(f->Codi, Qt::Key_F4);
+    EXPECT_TRUE(f->Operacions.isEmpty());
+    eines->OnBuscaCompte = [](QString& compte) {
+        compte = U("5");
+        return true;
+    };
+    f->Codi->clear();
+    clica(f->BotoF3);
+    EXPECT_EQ(f->Codi->text(), U("5"));
+    EXPECT_EQ(f->Descripcio->text(), U("OBRADOR"));
+    // On the number: the account's last one (none yet), and back to the account.
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Document);
+    clica(f->BotoFIN);
+    EXPECT_TRUE(f->Avisos.join(u'\n').contains(U("No hay ningún consumo"))) << f->Avisos.join(u'\n').toStdString();
+    clica(f->BotoINI);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Compte);
+    EXPECT_TRUE(f->Codi->text().isEmpty());
+
+    // A new document: the cursor on the first date; FIN saves once there is a line.
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Alta);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Reixa);
+    EXPECT_FALSE(f->BotoFIN->isEnabled());
+    ASSERT_TRUE(f->EscriuCella(0, fiCodi, U("HARINA")));
+    ASSERT_TRUE(f->EscriuCella(0, fiQuantitat, U("2")));
+    // F2 on the code: the articles file at the row's article.
+    f->Reixa->setCurrentCell(0, f->Col(fiCodi));
+    clica(f->BotoF2);
+    EXPECT_EQ(f->Fitxers.value(1), U("KDART=HARINA"));
+    f->Reixa->setCurrentCell(0, f->Col(fiData));
+    clica(f->BotoFIN);
+    EXPECT_EQ(Files(), 1);
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Mostra);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Botons);
+
+    // On the bar: the print, straight to the printer, straight to correspondence.
+    QList<tZ72Opcions> impresos;
+    f->OnImprimeix = [&](const tZ72Opcions& o) { impresos << o; };
+    clica(f->BotoF4);
+    clica(f->BotoFIN);
+    clica(f->BotoF2);
+    ASSERT_EQ(impresos.size(), 3);
+    EXPECT_FALSE(impresos[0].ExisteixOpcio(U("{ImpresionDirecta}")));
+    EXPECT_EQ(impresos[1].fBuscaValorOpcio(U("{ImpresionDirecta}")).toString(), U("S"));
+    EXPECT_EQ(impresos[2].fBuscaValorOpcio(U("{CorrespondenciaDirecta}")).toString(), U("S"));
+    // Without the print's right F2 opens the correspondence window.
+    SetConsultaNivellAcces([](int op) { return op == OperacioConsums ? AcNingun : AcTotal; });
+    f->PremBoto(tKDFAICBotoBarra::BotoF2);
+    SetConsultaNivellAcces([](int) { return AcTotal; });
+    EXPECT_EQ(f->Correspondencia, 1);
+    EXPECT_EQ(impresos.size(), 3);
+    // Insert copies every row.
+    const QString copia = f->BotoINS->text();
+    clica(f->BotoINS);
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(m && m->hasFormat(tZ72Clipboard::TipusMime(U("KDFAIC Ver003"))));
+    // Close and reopen; a closed document is not modified nor deleted.
+    clica(f->Boto2LinC);
+    EXPECT_TRUE(f->Document->Tancat);
+    EXPECT_FALSE(f->BotoINI->isEnabled());
+    EXPECT_FALSE(f->Boto2LinB->isEnabled());
+    clica(f->Boto2LinC);
+    EXPECT_FALSE(f->Document->Tancat);
+    // Previous: none, the document stays and the bar no longer offers it.
+    const qint64 numDoc = f->Document->NumDoc;
+    clica(f->BotoANTERIOR);
+    EXPECT_EQ(f->Document->NumDoc, numDoc);
+    EXPECT_FALSE(f->BotoANTERIOR->isEnabled());
+
+    // B adds a row and enters it: the clipboard's line pastes at its date.
+    clica(f->Boto2LinB);
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Modificant);
+    EXPECT_EQ(f->Reixa->currentRow(), 1);
+    EXPECT_NE(f->BotoINS->text(), copia);  // pasting, not copying
+    clica(f->BotoINS);
+    ASSERT_EQ(f->Reixa->rowCount(), 3);
+    EXPECT_EQ(f->Files()[1][fiCodi], U("HARINA"));
+    // Two rows selected: Insert copies them, Delete takes them out.
+    f->Reixa->clearSelection();
+    f->Reixa->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, f->ConfCol.ColumnesVisibles - 1), true);
+    QApplication::processEvents();
+    EXPECT_EQ(f->FilesSeleccionades(), (QList<int>{0, 1}));
+    EXPECT_TRUE(f->BotoINS->isEnabled());
+    clica(f->BotoSUP);
+    EXPECT_EQ(f->Reixa->rowCount(), 1);
+    // INI while changing: after the question the stored document is read again, on the bar.
+    f->Reixa->setCurrentCell(0, f->Col(fiData));
+    clica(f->BotoINI);
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Mostra);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Botons);
+    ASSERT_EQ(f->Reixa->rowCount(), 1);
+    EXPECT_EQ(f->Files()[0][fiCodi], U("HARINA"));
+    // INI on the bar starts changing it from its first row.
+    clica(f->BotoINI);
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Modificant);
+    EXPECT_EQ(f->Reixa->currentColumn(), f->Col(fiData));
+    f->PremBoto(tKDFAICBotoBarra::BotoINI);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Botons);
+
+    // Delete on the bar: the document goes, the number is next.
+    clica(f->BotoSUP);
+    EXPECT_EQ(Files(), 0);
+    EXPECT_EQ(f->Estat(), tKDFAICEstat::Buit);
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Document);
+    EXPECT_DOUBLE_EQ(Existencies(), 100);
 }
 
 }  // namespace

@@ -43,9 +43,11 @@ protected:
         dal::Connection c;
         ASSERT_TRUE(context.DonaDriver()->Driver_CreaBDEmpresa(ip, "KD", "2019", "1", "C", c));
         const char* memo = GetParam() == motorsprova::Motor::MySQL ? "LONGTEXT" : "BLOB SUB_TYPE TEXT";
+        // I_MEMO as the program's own tables make a memo: a binary blob.
+        const char* binari = GetParam() == motorsprova::Motor::MySQL ? "LONGBLOB" : "BLOB SUB_TYPE BINARY";
         ASSERT_TRUE(c.ExecSQL(QString("CREATE TABLE KDINI (I_ID INTEGER, I_IVA1 NUMERIC(5,2), I_EMPRESA VARCHAR(40), "
-                                      "I_OBS %1, I_NOTA %1, I_FLAG BOOLEAN, I_FECHA DATE, I_EXTRA VARCHAR(5))")
-                                  .arg(memo)));
+                                      "I_OBS %1, I_NOTA %1, I_FLAG BOOLEAN, I_FECHA DATE, I_EXTRA VARCHAR(5), I_MEMO %2)")
+                                  .arg(memo, binari)));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO KDINI (I_ID, I_IVA1, I_NOTA) VALUES (1, 21.5, 'Nota')"));
         ASSERT_TRUE(c.ExecSQL(QString("CREATE TABLE T (N INTEGER, OBSERVACIO %1, B %1)").arg(memo)));
         ASSERT_TRUE(c.ExecSQL("INSERT INTO T VALUES (1, 'uno', 'b1')"));
@@ -204,6 +206,51 @@ TEST_P(Lectors, FirstRowFetches)
     EXPECT_FALSE(valors.ExisteixOpcio("B"));
     DonaPrimeraFilaComOpcions("SELECT N, OBSERVACIO, B FROM T WHERE N=:N", {{{"N", 2}}}, &altra, valors, true);
     EXPECT_EQ(valors.fBuscaValorOpcio("B").toString(), "b2");
+}
+
+// The program's memos are binary blobs whose encoding is the data layer's: every reader of the
+// core (the first-row helpers, by position and by name, OBSERVACIO among them, and the company
+// settings' cache) gives back each text as it was written, on each engine; a memo an earlier
+// writer left as single-byte text reads as its text too.
+TEST_P(Lectors, MemosReadBackAsWrittenThroughTheHelpersAndTheSettings)
+{
+    const bool mysql = GetParam() == motorsprova::Motor::MySQL;
+    const char* memo = mysql ? "LONGBLOB" : "BLOB SUB_TYPE BINARY";
+    ASSERT_TRUE(altra.ExecSQL(QString("CREATE TABLE TM (N INTEGER, OBSERVACIO %1, M %1)").arg(memo)));
+    ASSERT_TRUE(altra.Commit());
+    QString llarg;
+    for (int i = 0; llarg.size() < 32 * 1024; ++i)
+        llarg += QString::fromUtf8("Línea %1: café ñandú, 12,50 €, “así” ‘dice’ — fin\r\n").arg(i);
+    const QString textos[] = {QString::fromUtf8("Café ñandú"), QString::fromUtf8("€ 12,50"),
+                              QString::fromUtf8("“typographic” ‘quotes’"), llarg};
+    int n = 0;
+    for (const QString& text : textos) {
+        ++n;
+        SCOPED_TRACE(text.left(30).toStdString());
+        ASSERT_TRUE(altra.ExecSQL("INSERT INTO TM (N, OBSERVACIO, M) VALUES (:N, :O, :M)",
+                                  {{"N", n}, {"O", text}, {"M", text}}))
+            << altra.LastError().message.toStdString();
+        ASSERT_TRUE(altra.ExecSQL("UPDATE KDINI SET I_MEMO=:M", {{"M", text}}));
+        ASSERT_TRUE(altra.Commit());
+        tZ72Opcions perN;
+        perN.fPosaValorOpcio("N", n);
+        tZ72ArrayOfVariant fila;
+        DonaPrimeraFilaAmbParametres("SELECT M, OBSERVACIO FROM TM WHERE N=:N", perN, &altra, fila);
+        ASSERT_EQ(fila.size(), 2);
+        EXPECT_EQ(fila.at(0).toString(), text);
+        EXPECT_EQ(fila.at(1).toString(), text);
+        tZ72Opcions valors;
+        DonaPrimeraFilaComOpcions("SELECT N, OBSERVACIO, M FROM TM WHERE N=:N", perN, &altra, valors, true);
+        EXPECT_EQ(valors.fBuscaValorOpcio("OBSERVACIO").toString(), text);
+        EXPECT_EQ(valors.fBuscaValorOpcio("M").toString(), text);
+        context.RefrescaValorsTaulaINI();
+        EXPECT_EQ(context.ValorINI("I_MEMO").toString(), text);
+    }
+    // Single-byte text (the program's code page) written as bytes by an earlier writer.
+    ASSERT_TRUE(altra.ExecSQL("UPDATE KDINI SET I_MEMO=:M", {{"M", QByteArray("Caf\xe9 \x80 12,50 \x93x\x94")}}));
+    ASSERT_TRUE(altra.Commit());
+    context.RefrescaValorsTaulaINI();
+    EXPECT_EQ(context.ValorINI("I_MEMO").toString(), QString::fromUtf8("Café € 12,50 “x”"));
 }
 
 TEST(SQLText, QuotesDatesAndCoalesce)

@@ -127,7 +127,10 @@ TEST_P(TextosCorrespondencia, WhatEachUserSees)
     EXPECT_TRUE(textos[0].X_TEXTO.isEmpty());
     // Read with their contents (the content search's one statement a folder): the same rows,
     // each with its own rich text.
+    // Stored by its owner: X may not change Y's "R" text.
+    Com(L("Y"));
     ASSERT_TRUE(b->GravaContingutTexte(L("Reservada"), C("A"), QByteArray("{\\rtf1 reservada}")));
+    Com(L("X"));
     const auto amb = b->DonaTextosDeCarpeta(L("X"), C("A"), true);
     ASSERT_EQ(amb.size(), 3u);
     for (size_t i = 0; i < amb.size(); ++i) {
@@ -203,6 +206,50 @@ TEST_P(TextosCorrespondencia, NameDialogOperations)
     Com(L("Z"));
     EXPECT_EQ(Op(false, "edicion", "A", "Reservada", "Reservada", "R", "U"), rtt_Ok);
     EXPECT_TRUE(Files().contains(L("A|Reservada|R|Z")));
+}
+
+// Who may change and delete another user's text. The texts live in the installation's common
+// database, shared by every company: a company supervisor has no more rights over another user's
+// text than anyone, the installation's supervisor has them all. Each case is tried through the
+// back end's own writes (the content, the name dialog's change and deletion), never only by asking.
+TEST_P(TextosCorrespondencia, OtherUsersTextsAreTheInstallationSupervisorsToChange)
+{
+    struct Usuari {
+        const char* Nom;
+        bool Supervisor, SupervisorReal;
+    };
+    const Usuari propietari{"Y", false, false}, altre{"X", false, false}, supervisorEmpresa{"C", true, false},
+        supervisorReal{"S", true, true};
+    struct Cas {
+        Usuari Qui;
+        const char* Acces;  // of Y's text
+        bool Canvia, Esborra;
+    } casos[] = {
+        {propietari, "U", true, true},          {propietari, "R", true, true},
+        {propietari, "V", true, false},         {altre, "U", true, true},
+        {altre, "R", false, false},             {altre, "V", false, false},
+        {supervisorEmpresa, "U", true, true},   {supervisorEmpresa, "R", false, false},
+        {supervisorEmpresa, "V", false, false}, {supervisorReal, "U", true, true},
+        {supervisorReal, "R", true, true},      {supervisorReal, "V", true, true},
+    };
+    const QByteArray abans = "{\\rtf1 de Y}", despres = "{\\rtf1 cambiado}";
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.Qui.Nom) + " on an \"" + c.Acces + "\" text of Y");
+        ASSERT_TRUE(Comu().ExecSQL(L("DELETE FROM TEXTOS")));
+        Fila("A", "", "U", "Y");
+        Fila("A", "Carta", c.Acces, "Y", abans);
+        b->PosaUsuari(L(c.Qui.Nom), c.Qui.Supervisor, c.Qui.SupervisorReal);
+        EXPECT_EQ(b->PotEditar(L(c.Acces), L("Y")), c.Canvia);
+        EXPECT_EQ(b->PotEsborrar(L(c.Acces), L("Y")), c.Esborra);
+        tZ72ResultatTextos r = rtt_Error;
+        EXPECT_EQ(b->GravaContingutTexte(L("Carta"), C("A"), despres, &r), c.Canvia);
+        EXPECT_EQ(r, c.Canvia ? rtt_Ok : rtt_SenseDrets);
+        EXPECT_EQ(b->DonaContingutTexte(L("Carta"), C("A")), c.Canvia ? despres : abans);
+        EXPECT_EQ(Op(false, "edicion", "A", "Carta", "Carta 2", c.Acces, c.Acces), c.Canvia ? rtt_Ok : rtt_SenseDrets);
+        const char* nom = c.Canvia ? "Carta 2" : "Carta";
+        EXPECT_EQ(Op(false, "baja", "A", nom, ""), c.Esborra ? rtt_Ok : rtt_SenseDrets);
+        EXPECT_EQ(Files().size(), c.Esborra ? 1 : 2) << Files().join(u',').toStdString();
+    }
 }
 
 TEST_P(TextosCorrespondencia, RenamingAndDeletingFoldersAmongPrivateRows)

@@ -2,6 +2,8 @@
 // archives read by Info-ZIP, 7-Zip and our reader, deletion of earlier copies, cancel, failures
 // and the unattended checks.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
+#include "ProcesFill.h"
 #include "TestSupport.h"
 #include "Z72.CopiaSeguretat.Format.h"
 #include "Z72.CopiaSeguretat.Zip.h"
@@ -505,6 +507,125 @@ TEST_P(CopiaSeguretat, NothingInTheClearInTheDestinationAndKilledRunsLeftoversGo
                     .isEmpty());
 }
 
+namespace {
+
+// The options of a company backup into a folder, earlier copies deleted once it is done.
+tZ72Opcions OpcionsCopiaEmpresa(const QString& parCarpeta)
+{
+    tZ72Opcions o;
+    o.fPosaValorOpcio(QStringLiteral("tipocopia"), 0);
+    o.fPosaValorOpcio(QStringLiteral("check_datos"), QStringLiteral("S"));
+    for (const char* nom : {"check_imagenes", "check_textoscorrespondencia", "check_documentos", "check_terminales",
+                            "correoelectronico"})
+        o.fPosaValorOpcio(QString::fromLatin1(nom), QStringLiteral("N"));
+    o.fPosaValorOpcio(QStringLiteral("contraseña"), QString());
+    o.fPosaValorOpcio(QStringLiteral("borrar"), QStringLiteral("S"));
+    o.fPosaValorOpcio(QStringLiteral("subdirdestino"), parCarpeta);
+    return o;
+}
+
+// The files of a folder and its subfolders that hold a text.
+QStringList FitxersAmb(const QString& parCarpeta, const QByteArray& parText)
+{
+    QStringList amb;
+    QDirIterator it(parCarpeta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(parText))
+            amb << f.fileName();
+    }
+    return amb;
+}
+
+// A backup killed half way is another program's: the test kills it from outside.
+class CopiaSeguretatMorta : public CopiaSeguretat {};
+
+}  // namespace
+
+// Another program backing up the company into the folder the parent names: once it writes the
+// table KDZPRV it says so and waits, to be killed there.
+QUORVA_FILL(CopiaQueEsMata)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    // The program's texts: the table being written is named in them.
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    tZ72CopiaSeguretat_B copia(estacio.Context(), OpcionsCopiaEmpresa(testsupport::ValorFill(QStringLiteral("DESTI"))),
+                               false);
+    tZ72CopiaSeguretatEntorn entorn;
+    bool taula = false, dit = false;
+    entorn.PosaTaula = [&](const QString& text) { taula = text.contains(QStringLiteral("KDZPRV")); };
+    entorn.Progres = [&](qint64) {
+        if (taula && !dit) {
+            dit = true;
+            testsupport::DiuAlPare(QStringLiteral("ESCRIVINT"));
+            testsupport::LiniaDelPare();
+        }
+        return false;
+    };
+    copia.Executa(entorn);
+    testsupport::DiuAlPare(QStringLiteral("ACABADA"));
+}
+
+// A backup killed while it writes a table leaves the earlier archive as it was, whole, and
+// nothing of the company in the clear in the destination (a share, a removable disc); its local
+// staging goes at the next run.
+TEST_P(CopiaSeguretatMorta, AKilledBackupLeavesTheEarlierArchiveWholeAndNothingInTheClear)
+{
+    CreaTaulaProva();
+    for (int i = 1; i <= 300; ++i)
+        Insereix(i, QStringLiteral("CONFIDENCIAL %1").arg(i), i, QVariant(), QVariant(), QVariant(), QVariant());
+    ASSERT_EQ(Copia(OpcionsCopiaEmpresa(Carpeta)), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    ASSERT_EQ(Creats.size(), 1);
+    const QString anterior = Creats.first();
+    QByteArray abans;
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        abans = f.readAll();
+    }
+    EXPECT_TRUE(FitxersAmb(Carpeta, "CONFIDENCIAL").isEmpty());
+
+    testsupport::ProcesFill programa(QStringLiteral("CopiaQueEsMata"),
+                                     testsupport::ValorsEstacio(context, GetParam(), root.path(), QStringLiteral("X"),
+                                                                {{QStringLiteral("DESTI"), Carpeta}}));
+    ASSERT_EQ(programa.Resposta(), QStringLiteral("ESCRIVINT")) << programa.Sortida().toStdString();
+    const qint64 pid = programa.Pid();
+    // Half way: its tables staged in a local folder of its own, its archive begun in a private
+    // folder of the destination.
+    const QStringList preparacio =
+        QDir(QDir::tempPath()).entryList({QStringLiteral("quorva-prep-%1-*").arg(pid)}, QDir::Dirs);
+    ASSERT_EQ(preparacio.size(), 1);
+    EXPECT_EQ(QDir(Carpeta).entryList({QStringLiteral("Q8_*")}, QDir::Dirs).size(), 1);
+    programa.Mata();
+
+    // The earlier archive byte for byte, and it reads whole; no other archive under a final name.
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), abans);
+    }
+    tZ72ArxiuCopiaLectura lectura;
+    ASSERT_TRUE(lectura.Obre(anterior));
+    QByteArray dades;
+    for (const QString& entrada : lectura.Entrades())
+        EXPECT_TRUE(lectura.Llegeix(entrada, dades)) << entrada.toStdString();
+    ASSERT_TRUE(lectura.Llegeix(QStringLiteral("KDZPRV.DAT"), dades));
+    EXPECT_TRUE(dades.contains("CONFIDENCIAL 300"));
+    lectura.Tanca();
+    EXPECT_EQ(QDir(Carpeta).entryList({QStringLiteral("*.ZIP")}, QDir::Files), QStringList{QFileInfo(anterior).fileName()});
+    EXPECT_TRUE(FitxersAmb(Carpeta, "CONFIDENCIAL").isEmpty()) << FitxersAmb(Carpeta, "CONFIDENCIAL").join(u' ').toStdString();
+
+    // The next run removes the killed one's staging and replaces the earlier archive.
+    ASSERT_EQ(Copia(OpcionsCopiaEmpresa(Carpeta)), csCopiaFeta) << Missatges.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + u'/' + preparacio.first()));
+    ASSERT_EQ(Creats.size(), 1);
+    EXPECT_EQ(QDir(Carpeta).entryList({QStringLiteral("*.ZIP")}, QDir::Files), QStringList{QFileInfo(Creats.first()).fileName()});
+    EXPECT_TRUE(FitxersAmb(Carpeta, "CONFIDENCIAL").isEmpty());
+}
+
 // Groups: correspondence texts and the users of the product, each its own archive.
 TEST_P(CopiaSeguretat, GroupArchivesByName)
 {
@@ -662,3 +783,5 @@ TEST_P(CopiaSeguretatMySQL, TextOutsideTheCodePageIsReportedWithTableColumnAndKe
 
 EMPRESA_PROVA_MOTORS(CopiaSeguretat);
 EMPRESA_PROVA_NOMES(CopiaSeguretatMySQL, empresaprova::Motor::MySQL);
+// A second program on the company exists where a server serves it.
+EMPRESA_PROVA_SERVIDORS(CopiaSeguretatMorta);

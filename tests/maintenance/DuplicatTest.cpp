@@ -6,10 +6,16 @@
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Core.ServerFiles.h"
 #include "Z72.Operacions.Duplicat_B.h"
+#include "Z72.Operacions.Recuperacio_B.h"
+#include "TestSupport.h"
+#include "Z72.Util.Hooks.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -124,6 +130,13 @@ quint64 Inode(const QString& parFitxer)
 
 class Duplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
+    void SetUp() override
+    {
+        empresaprova::EmpresaAmbTaulaDuplicat::SetUp();
+        // The user has the right of restoring duplicates in every company here (the rights in the
+        // company acted on have their own test, with the program's wiring).
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
+    }
     QString Carpeta() const { return DonaRutaBDFireBird(tZ72Duplicats::Carpeta(QStringLiteral("C"))) + u'/'; }
     QStringList Fitxers() const { return QDir(Carpeta()).entryList(QDir::Files, QDir::Name); }
     QStringList FitxersDades() const { return QDir(QFileInfo(BD()).absolutePath()).entryList(QDir::Files, QDir::Name); }
@@ -291,6 +304,103 @@ TEST_P(Duplicat, ARestoreSwapsOnlyAWholeFileOwnedByTheOwnerAlone)
     EXPECT_EQ(FitxersDades(), fitxersAbans);
     ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
     EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP")).toInt(), 10);
+}
+
+// What a restore stopped half way leaves beside the company file is ended at the next start or
+// the next restore of the company, and the user told: the whole restored copy put in place when
+// only the old file's second name was made, the old file deleted when the restored one opens, or
+// put back when it does not, a copy stopped while it was restored deleted (one written to a moment
+// ago stays at a start: it may be a restore running now). The company opens whole each time and
+// nothing is left beside it.
+TEST_P(Duplicat, ARestoreStoppedHalfWayIsEndedAtTheNextStartOrRestore)
+{
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto treu = qScopeGuard([] { SetTextSource(0, nullptr); });
+    tZ72Duplicats duplicats(context);
+    ASSERT_TRUE(duplicats.CreaCarpeta(QStringLiteral("C")));
+    QString fitxer;
+    ASSERT_TRUE(duplicats.Duplica(QStringLiteral("C"), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), {}, fitxer));
+    const tZ72Duplicat d = tZ72Duplicat::Llegeix(duplicats.Llista(QStringLiteral("C")).value(0));
+    dal::FirebirdService servei = duplicats.Servei();
+    const QString bd = BD();
+    context.TancaBDEmpresa();
+    const QStringList fitxersAbans = FitxersDades();
+    const auto textEmpresa = [&] {
+        if (!context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")))
+            return QStringLiteral("<no s'obre>");
+        const QString t = Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP WHERE R_ID = 1")).toString().trimmed();
+        context.TancaBDEmpresa();
+        return t;
+    };
+    const auto avis = [](int id) { return DonaTextIdioma(id).arg(QStringLiteral("0001"), QStringLiteral("2026")); };
+    const auto escriu = [](const QString& ruta, const QDateTime& quan) {
+        {
+            QFile f(ruta);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write("no es una base de dades") <= 0)
+                return false;
+        }
+        QFile f(ruta);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(quan, QFileDevice::FileModificationTime);
+    };
+    const QDateTime faUnaHora = QDateTime::currentDateTime().addSecs(-3600);
+    struct Cas {
+        const char* Nom;
+        const char* Atura;                // the step the restore stops at; none: not restored
+        std::function<bool()> Despres;    // what else the stop left
+        bool PerRecupera;                 // ended by the next restore rather than at a start
+        int Avis;
+        const char* Text;                 // the company's row afterwards
+    } casos[] = {
+        {"the old file's second name made", "apartada", {}, false, kTextSubstitucioAcabada, "ABANS"},
+        {"the restored file in place, not yet opened", "posada", {}, false, kTextApartatSobrant, "ABANS"},
+        {"the restored file in place and not opening", "posada", [&] { return escriu(bd, QDateTime::currentDateTime()); },
+         false, kTextSubstitucioDesfeta, "VIU"},
+        {"a copy stopped while restored", nullptr,
+         [&] { return escriu(bd + QStringLiteral(".RECUPERANDO"), faUnaHora); }, false,
+         kTextRecuperacioDuplicatInterrompuda, "VIU"},
+        {"the second name made, then restored again", "apartada", {}, true, kTextSubstitucioAcabada, "ABANS"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+        Executa(QStringLiteral("UPDATE KDZDUP SET T_TEXT = 'VIU' WHERE R_ID = 1"));
+        context.TancaBDEmpresa();
+        if (c.Atura) {
+            const QString pas = QString::fromLatin1(c.Atura);
+            duplicats.Atura = [pas](const QString& p) { return p == pas; };
+            EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), {}));
+            duplicats.Atura = nullptr;
+            EXPECT_NE(FitxersDades(), fitxersAbans) << "the stop left something beside the company";
+        }
+        if (c.Despres)
+            ASSERT_TRUE(c.Despres());
+        if (c.PerRecupera) {
+            ASSERT_TRUE(duplicats.Recupera(servei, d, QStringLiteral("C"), {})) << duplicats.Error.toStdString();
+            EXPECT_EQ(duplicats.Avisos, QStringList{avis(c.Avis)});
+            EXPECT_EQ(textEmpresa(), QStringLiteral("ABANS"));
+            EXPECT_TRUE(duplicats.ConfirmaRecuperacio());
+        } else {
+            bool pendent = true;
+            EXPECT_EQ(duplicats.AcabaRecuperacionsInterrompudes(QString(), &pendent), QStringList{avis(c.Avis)});
+            EXPECT_FALSE(pendent);
+            EXPECT_EQ(textEmpresa(), QString::fromLatin1(c.Text));
+        }
+        EXPECT_EQ(FitxersDades(), fitxersAbans);
+        // Nothing more to end.
+        EXPECT_TRUE(duplicats.AcabaRecuperacionsInterrompudes().isEmpty());
+    }
+    // A copy written to a moment ago may be another program's restore: a start leaves it, the
+    // company's next restore (nobody else in the company) does not.
+    const QString recent = bd + QStringLiteral(".RECUPERANDO");
+    ASSERT_TRUE(escriu(recent, QDateTime::currentDateTime()));
+    EXPECT_TRUE(duplicats.AcabaRecuperacionsInterrompudes().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(recent));
+    ASSERT_TRUE(duplicats.Recupera(servei, d, QStringLiteral("C"), {})) << duplicats.Error.toStdString();
+    EXPECT_EQ(duplicats.Avisos, QStringList{avis(kTextRecuperacioDuplicatInterrompuda)});
+    EXPECT_TRUE(duplicats.ConfirmaRecuperacio());
+    EXPECT_EQ(FitxersDades(), fitxersAbans);
 }
 
 TEST_P(Duplicat, RestoreOverADatabaseInUseSaysSo)

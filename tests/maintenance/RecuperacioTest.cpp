@@ -41,6 +41,9 @@ protected:
             return;
         ASSERT_TRUE(carpeta.isValid());
         Carpeta = carpeta.path() + u'/';
+        // The user has the right of restoring in every company here (the rights in the company
+        // acted on have their own test, with the program's wiring).
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
         CreaTaules();
     }
 

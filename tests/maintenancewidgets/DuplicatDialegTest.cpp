@@ -29,6 +29,13 @@ namespace {
 
 class DialegsDuplicat : public empresaprova::EmpresaAmbTaulaDuplicat {
 protected:
+    void SetUp() override
+    {
+        empresaprova::EmpresaAmbTaulaDuplicat::SetUp();
+        // The restore closes the company before its back end runs, which then asks the user's
+        // right in it as the program's start-up wires it: here he has it.
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
+    }
     template <class T>
     T* Obre()
     {

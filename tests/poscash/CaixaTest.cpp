@@ -16,9 +16,13 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <cups/cups.h>
 
 using namespace empresaprova;
@@ -328,6 +332,82 @@ TEST_P(Caixa, ClosingRowsAreNumberedAgainTogetherWhenANumberIsTaken)
     LimitsNumeracioCaixa() = limits;
 }
 
+// Another terminal writes a movement with an automatic number while the closing of A writes its
+// rows: it waits for the closing (on Firebird at the journal's numbering lock, before any insert
+// of its own, although the journal's last row is B's, which the closing does not mark) and takes
+// the number after the closing's rows.
+TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1};
+    std::string error;
+    std::thread altra;
+    QString esperant;
+    // After the closing's first row, the other terminal starts; the closing goes on once the
+    // other's statement waits on it, as the server lists it.
+    tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+        if (fila != 1 || altra.joinable())
+            return;
+        altra = std::thread([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                error = c.LastError().message.toStdString();
+                return;
+            }
+            try {
+                int n = 0;
+                GravaMovimentCaixa(n, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(),
+                                   Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &c);
+                numero = n;
+            } catch (const Exception& e) {
+                error = e.message().toStdString();
+            }
+        });
+        dal::Connection vigia;
+        vigia.Params() = parametres;
+        ASSERT_TRUE(vigia.Open());
+        const QString espera = EsMySQL()
+            ? S("SELECT INFO FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND COMMAND <> 'Sleep' "
+                "AND INFO LIKE '%KDCAJ%'")
+            : S("SELECT MON$SQL_TEXT FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                "CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING 'KDCAJ'");
+        QDeadlineTimer limit(std::chrono::seconds(8));
+        while (esperant.isEmpty() && !limit.hasExpired()) {
+            {
+                dal::Query q(vigia, espera);
+                if (q.Open() && !q.Eof())
+                    esperant = q.Value(0).toString().simplified();
+            }
+            vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+            if (esperant.isEmpty())
+                QThread::msleep(5);
+        }
+    };
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    ASSERT_NO_THROW(tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui));
+    ASSERT_TRUE(t.Commit());
+    ASSERT_TRUE(altra.joinable());
+    altra.join();
+    ASSERT_FALSE(esperant.isEmpty()) << "the other terminal never waited on the closing";
+    if (EsFirebird()) {
+        EXPECT_TRUE(esperant.endsWith(S("WITH LOCK"))) << esperant.toStdString();
+    }
+    EXPECT_EQ(error, "");
+    const int ultimaTancament = Valor(S("SELECT MAX(J_NUMERO) FROM KDCAJ WHERE J_TERMINAL='A'")).toInt();
+    EXPECT_GT(ultimaTancament, darrer);
+    EXPECT_EQ(numero.load(), ultimaTancament + 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='OTRA'")).toInt(), 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO > :n"), {{S("n"), darrer}}).toInt(),
+              ultimaTancament - darrer + 1);
+}
+
 TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)
 {
     Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"M", "A", 0, "", "-5"}});
@@ -525,6 +605,7 @@ protected:
             tZ72DestiLlista desti = tZ72DestiLlistaExporta;
             o.fPosaValorOpcio(S("{NoMostrarMensajeNoHayDatos}"), S("S"));
             noms << o.fBuscaValorOpcio(S("NombreDocumento")).toString();
+            descripcions << o.fBuscaValorOpcio(S("DescripcionDocumento")).toString();
             tZ72LISRDef::ExecutaDocument(c, desti, o, nullptr, &f);
             f.close();
             QProcess p;
@@ -534,7 +615,7 @@ protected:
         };
     }
     QTemporaryDir dir;
-    QStringList textos, noms;
+    QStringList textos, noms, descripcions;
 };
 
 TEST_P(ImpressioCaixa, XAndZPrints)
@@ -545,6 +626,8 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     tVQTPC_X::Executa(&context, QString(), false);
     ASSERT_EQ(textos.size(), 2);
     EXPECT_EQ(noms.value(0), S("VQARCA05"));
+    // Each goes by its name, not its layout's code.
+    EXPECT_EQ(descripcions, (QStringList{S("Informe X de la caja A"), S("Informe X de la caja B")}));
     EXPECT_TRUE(textos[0].contains(S("122,40"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("DOLAR"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("147,40"))) << textos[0].toStdString();
@@ -552,6 +635,7 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     // The detail of one terminal: its groups and totals per code.
     textos.clear();
     noms.clear();
+    descripcions.clear();
     tVQTPC_X::Executa(&context, S("A"), true);
     ASSERT_EQ(textos.size(), 1);
     EXPECT_EQ(noms.value(0), S("KDTPVX01"));
@@ -560,10 +644,12 @@ TEST_P(ImpressioCaixa, XAndZPrints)
     // A detailed Z with a float prints it; the journal is closed after the print.
     textos.clear();
     noms.clear();
+    descripcions.clear();
     tVQConfiguracioZ z{tVQTPC_ZDetallat, S("A"), true, M("50")};
     tVQTPC_Z::Executa(&context, z);
     ASSERT_EQ(textos.size(), 1);
     EXPECT_EQ(noms.value(0), S("KDTPVZ01"));
+    EXPECT_EQ(descripcions.value(0), S("Cierre Z de la caja A"));
     EXPECT_TRUE(textos[0].contains(S("Remanente en caja"))) << textos[0].toStdString();
     EXPECT_TRUE(textos[0].contains(S("Z - CIERRE"))) << textos[0].toStdString();
     EXPECT_EQ(Obertes("A"), 2);
@@ -593,8 +679,8 @@ TEST_P(ImpressioCaixa, WithNoPrinterTheClosingReportIsOfferedAsAPdfFile)
     tVQTPC_Z::Executa(&context, z);
     OnSenseImpressora = nullptr;
     SetInformationHandler(nullptr);
-    ASSERT_EQ(ofertes.size(), 1);
-    EXPECT_FALSE(ofertes.at(0).isEmpty());
+    // The question names the closing, not its layout.
+    EXPECT_EQ(ofertes, QStringList{S("Cierre Z de la caja A")});
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
@@ -618,6 +704,7 @@ TEST_P(ImpressioCaixa, CountAndVoucherPrints)
     ASSERT_EQ(textos.size(), 1);
     for (const char* t : {"TARJETA", "72,50", "RECUENTO", "60,00", "0,50"})
         EXPECT_TRUE(textos[0].contains(S(t))) << t << "\n" << textos[0].toStdString();
+    EXPECT_EQ(descripcions.value(0), S("Arqueo de la caja X"));
     // Without the right the balances are left out, the notes still printed.
     tVQTPCImpressioArqueigCaixa::Imprimeix(S("X"), tVQTPC_ArqueigCaixa::CreaParametresImpressio(saldos, q, false),
                                            tZ72DestiLlistaImpressora);

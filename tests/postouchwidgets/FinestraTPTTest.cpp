@@ -8,6 +8,7 @@
 #include "VQ.Operacions.TPT.h"
 #include "VQ.Operacions.TPT.Geometria.h"
 #include "Z72.Controls.Boto.TPT.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.TeclatVirtual.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.ConfigBlobs.h"
@@ -21,6 +22,7 @@
 #include "Z72.TPV.Calaix.h"
 #include "Z72.TPV.Dispositius.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Controls.Idioma.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,10 +30,15 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include "Z72.Finestres.Dlg.h"
+#include <QScreen>
+#include <QImage>
+#include <QTimer>
 
 using namespace empresaprova;
 
@@ -1681,6 +1688,78 @@ TEST(TeclesTPT, MinusAndDecimalKeys)
     TVQTPTA::RebClickBotoDeTPTTeclaPunt();
     EXPECT_EQ(e->text(), "12" + sep);
     ResetLocalSeparators();
+}
+
+// With the program's texts the footer's VAT column is titled "IVA", not the VAT legend (39583)
+// that documents print.
+TEST_P(FinestraTPT, TheFootersVatColumnIsTitledWithItsShortCaption)
+{
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang")));
+    const auto tanca = qScopeGuard([] { Idioma().TancaLlibreria(); });
+    ASSERT_EQ(Idioma().LlegeixText(39583), QStringLiteral("IVA incluido en los importes según la normativa vigente"));
+    TVQTPT& f = Obre(QSize(1024, 768));
+    QLabel* iva = f.PeuReixa->Etiqueta(QStringLiteral("LPeuIVA"));
+    ASSERT_NE(iva, nullptr);
+    EXPECT_EQ(iva->text(), QStringLiteral("IVA"));
+    EXPECT_GE(iva->width(), iva->fontMetrics().horizontalAdvance(iva->text()));
+    EXPECT_EQ(f.PeuReixa->Etiqueta(QStringLiteral("LPeuSumes"))->text(), QStringLiteral("SUMAS"));
+}
+
+// A message box over the touch window paints its own face: the screen as it is shown, the box
+// over the touch window, holds in the box's rectangle exactly the box's own picture, its face
+// colour where the window under it has other colours (never the window through it, nor black).
+TEST_P(FinestraTPT, AMessageBoxOverTheWindowPaintsItsBackground)
+{
+    TVQTPT& f = Obre(QSize(1024, 768));
+    f.showFullScreen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::processEvents();
+    const QImage finestra = f.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint origenFinestra = f.geometry().topLeft();
+    TVQTPT::OnMissatge = nullptr;
+    QImage caixa, pantalla;
+    QColor cara;
+    QRect rect;
+    QTimer espera;
+    espera.setInterval(5);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TZ72DLGF*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || !caixa.isNull() || !QTest::qWaitForWindowExposed(d))
+            return;
+        d->repaint();
+        caixa = d->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        pantalla = d->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_ARGB32);
+        cara = d->palette().color(QPalette::Window);
+        rect = d->geometry();
+        d->Aceptar->click();
+    });
+    espera.start();
+    f.Missatge(QStringLiteral("La mesa 5 está facturada."), mtWarning, mbOK);
+    espera.stop();
+    ASSERT_FALSE(caixa.isNull()) << "the box was not shown";
+    const QString dir = qEnvironmentVariable("QUORVA_TEST_GRABS", QDir::tempPath());
+    pantalla.save(QDir(dir).filePath(QStringLiteral("tpt-missatge.png")));
+    EXPECT_EQ(QColor(caixa.pixel(5, 5)), cara);
+    EXPECT_NE(cara, QColor(Qt::black));
+    int diferents = 0, sobreLaFinestra = 0;
+    for (int y = 0; y < caixa.height(); ++y)
+        for (int x = 0; x < caixa.width(); ++x) {
+            const QPoint p = rect.topLeft() + QPoint(x, y);
+            if (!pantalla.rect().contains(p))
+                continue;
+            const QRgb vist = pantalla.pixel(p);
+            diferents += vist != caixa.pixel(x, y) ? 1 : 0;
+            // Where the box shows its bare face over a part of the window of another colour.
+            const QPoint q = p - origenFinestra;
+            if (QColor(caixa.pixel(x, y)) == cara && finestra.rect().contains(q) && QColor(finestra.pixel(q)) != cara) {
+                ++sobreLaFinestra;
+                EXPECT_EQ(QColor(vist), cara) << x << "," << y;
+                if (QColor(vist) != cara)
+                    return;
+            }
+        }
+    EXPECT_EQ(diferents, 0);
+    EXPECT_GT(sobreLaFinestra, 100) << "the box covers no part of the window of another colour";
 }
 
 EMPRESA_PROVA_MOTORS(FinestraTPT);

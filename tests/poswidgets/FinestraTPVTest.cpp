@@ -15,12 +15,14 @@
 #include "Z72.Finestres.Error.h"
 #include "Z72.Finestres.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "Z72.Util.TextCatalogue.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -418,6 +420,23 @@ TEST_P(FinestraTPV, ScreensAtTwoSizes)
         f = nullptr;
         Executa("DELETE FROM KDTPV");
     }
+}
+
+// With the program's texts the footer's VAT column is titled "IVA", whole: text 39583 is the VAT
+// legend documents print, not a column's title.
+TEST_P(FinestraTPV, TheFootersVatColumnIsTitledWithItsShortCaption)
+{
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto treu = qScopeGuard([] { SetTextSource(0, nullptr); });
+    ASSERT_EQ(DonaTextIdioma(39583), QStringLiteral("IVA incluido en los importes según la normativa vigente"));
+    Obre(QSize(1024, 768));
+    auto* iva = f->PeuReixa->findChild<QLabel*>(QStringLiteral("LPeuIVA"));
+    ASSERT_NE(iva, nullptr);
+    EXPECT_EQ(iva->text(), QStringLiteral("IVA"));
+    EXPECT_GE(iva->width(), iva->fontMetrics().horizontalAdvance(iva->text()));
+    EXPECT_EQ(f->PeuReixa->findChild<QLabel*>(QStringLiteral("LPeuTotal"))->text(), QStringLiteral("TOTAL"));
 }
 
 // Drawing the lines reads nothing from the database: with the company's connection gone the grid

@@ -57,6 +57,19 @@ public:
 };
 FillaAlta* FinestraAltaMDI = nullptr;
 
+// A child whose minimum size is its own size, as the company's initial data window is (1024 wide).
+class FillaAmpla : public tZ72FillaMDIF {
+    Q_OBJECT
+public:
+    FillaAmpla(QWidget* owner, int codi, const tZ72Opcions& opcions) : tZ72FillaMDIF(owner, codi, opcions)
+    {
+        SetBackEnd(new DadesProva(this));
+        setMinimumSize(1024, 620);
+        resize(1024, 669);
+    }
+};
+FillaAmpla* FinestraAmplaMDI = nullptr;
+
 // A modal window that leaves answers in its options and closes with a given result.
 class ModalProva : public TZ72FinestraF {
     Q_OBJECT
@@ -185,6 +198,30 @@ TEST_F(FillaMDI, AChildTallerThanTheAreaOpensWithinItsButtonsInView)
         delete sub;
         ProcessaEsborrats();
     }
+}
+
+// In an area wider than the child (a 1366x768 screen beside the shortcuts bar) the sub-window
+// takes the child's minimum size inside its frame: the child's right edge, with its last button,
+// stays within the frame and the area.
+TEST_F(FillaMDI, AChildAtItsMinimumWidthOpensWithItsFrameAroundIt)
+{
+    area->resize(1171, 697);
+    QCoreApplication::processEvents();
+    FinestraAmplaMDI = nullptr;
+    ObreFinestraMDI(FinestraAmplaMDI, 301);
+    ASSERT_NE(FinestraAmplaMDI, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(FinestraAmplaMDI->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QCoreApplication::processEvents();
+    const QRect visible = area->viewport()->rect();
+    EXPECT_TRUE(visible.contains(sub->geometry())) << sub->geometry().right() << " past " << visible.right();
+    EXPECT_TRUE(sub->contentsRect().contains(FinestraAmplaMDI->geometry()))
+        << FinestraAmplaMDI->geometry().right() << " past " << sub->contentsRect().right();
+    EXPECT_EQ(FinestraAmplaMDI->width(), 1024);
+    const QRect esc(FinestraAmplaMDI->BotoESC->mapTo(area->viewport(), QPoint(0, 0)), FinestraAmplaMDI->BotoESC->size());
+    EXPECT_TRUE(visible.contains(esc)) << esc.right() << " past " << visible.right();
+    delete sub;
+    ProcessaEsborrats();
 }
 
 TEST_F(FillaMDI, DestroyedWindowIsForgottenAndBuiltAgain)

@@ -32,6 +32,36 @@ QDate DataUsuari()
 
 void EsperaAtzar() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
 
+// The next automatic number on Firebird, read while the transaction holds the lock every writer
+// of an automatic number takes first: the row of line 1 of the journal's last number, or the
+// company's settings row while the journal is empty. A second writer waits there for the first
+// and, once it has committed, reads the number after the first one's: the two never insert the
+// same number. This is more than an economy of retries: Firebird 3 now and then keeps the row
+// (and its key) of an INSERT it refused as a repeated key while the other's transaction was
+// committing. The refusing transaction still sees that row, and the engine ends its rollback as
+// a commit, having undone all it knew of: the row stays under the other workstation's number (as
+// it would with the caller's commit). The number is read again after each lock: when it moved on
+// while this writer took the lock, the new last row is locked in turn. False with the error when
+// a lock is refused (the other writer committed a change to that row, or the wait ran out).
+bool ReadNextNumberUnderLock(tKDOperacioBD& op, int& number, dal::DbError& error)
+{
+    int locked = -1;
+    for (;;) {
+        const int last = op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ")).value(0).toInt();
+        if (last == locked) {
+            number = last + 1;
+            return true;
+        }
+        const bool ok = last == 0
+            ? op.Intenta(QStringLiteral("SELECT I_ID FROM KDINI WITH LOCK"), {}, error)
+            : op.Intenta(QStringLiteral("SELECT J_NUMERO FROM KDCAJ WHERE J_NUMERO = :pNUMERO AND J_LINEA = 1 WITH LOCK"),
+                         {{QStringLiteral("pNUMERO"), last}}, error);
+        if (!ok)
+            return false;
+        locked = last;
+    }
+}
+
 }  // namespace
 
 tKDLimitsNumeracioCaixa& LimitsNumeracioCaixa()
@@ -123,17 +153,26 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
     QElapsedTimer rellotge;
     rellotge.start();
     tKDOperacioBD op(parConnexio, parTransaccio);
+    const bool underLock = op.Motor() == dal::Engine::Firebird;
     int numero = parNumero;
     bool llegirMaxim = !numeroDonat;
     for (int intent = 1;; ++intent) {
-        if (llegirMaxim) {
-            numero = op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
-            llegirMaxim = false;
-        }
-        p.insert(QStringLiteral("pNUMERO"), numero);
         dal::DbError e;
-        if (op.Intenta(kInsert, p, e))
-            break;
+        bool ok = true;
+        // The lock refused: the other writer has committed a number, which the next try reads.
+        bool lockRefused = false;
+        if (llegirMaxim && underLock) {
+            ok = ReadNextNumberUnderLock(op, numero, e);
+            lockRefused = !ok;
+        } else if (llegirMaxim) {
+            numero = op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+        }
+        if (ok) {
+            llegirMaxim = false;
+            p.insert(QStringLiteral("pNUMERO"), numero);
+            if (op.Intenta(kInsert, p, e))
+                break;
+        }
         const bool repetit = EsClauRepetidaBD(e, op.Motor());
         const bool bloqueig = EsBloqueigBD(e);
         const bool desfeta = TransaccioDesfetaBD(e, op.Motor());
@@ -141,7 +180,7 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
         // the caller's that the engine rolled back, or the limits reached: the caller decides.
         if (numeroDonat || !(repetit || bloqueig) || (desfeta && !op.TransaccioPropia()) ||
             intent >= limits.MaxIntents || rellotge.elapsed() > limits.MaxMilisegons)
-            LlencaErrorBD(kInsert, e);
+            LlencaErrorBD(lockRefused ? QString() : kInsert, e);
         if (parReintents)
             ++*parReintents;
         if (op.TransaccioPropia()) {
@@ -149,8 +188,11 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
             // (a row, or the locks the engine keeps after a repeated key) is carried into the
             // commit, and the journal is read afresh.
             op.Reinicia();
-            if (desfeta || bloqueig)
+            if (desfeta || (bloqueig && !lockRefused))
                 EsperaAtzar();
+            llegirMaxim = true;
+        } else if (underLock) {
+            // The caller's transaction keeps the locks it took: the number is read under them again.
             llegirMaxim = true;
         } else {
             // The next number, or further when other workstations have committed beyond it.
@@ -161,6 +203,18 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
     }
     op.Confirma();
     parNumero = numero;
+}
+
+int NextCashMovementNumber(dal::Transaction& parTransaccio)
+{
+    tKDOperacioBD op(nullptr, &parTransaccio);
+    if (op.Motor() != dal::Engine::Firebird)
+        return op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+    int numero = 0;
+    dal::DbError e;
+    if (!ReadNextNumberUnderLock(op, numero, e))
+        LlencaErrorBD(QString(), e);
+    return numero;
 }
 
 void ActualitzaDataHoraCaixa(const QString& parTerminal, const QString& parHora, const QDateTime& parData,

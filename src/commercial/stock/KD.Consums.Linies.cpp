@@ -9,6 +9,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QHash>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -215,6 +217,140 @@ QDate DataCellaConsum(const QString& parText)
 
 QString TextNumeroConsum(Money parValor, int parDecimals) { return TextNumero(parValor, parDecimals); }
 
+QString PropietatPortaretallsConsum(tKDFAICColumna k)
+{
+    static const char* const noms[kKDFAICNumColumnes] = {
+        "ColData", "ColCodi", "ColDescripcio", "ColRefProv", "ColNumFab", "ColValor", "ColUnitats", "ColConfig12",
+        "ColNumMagatzem", "ColCaixes", "ColPartida", "ColDataPartida", "ColConfig1", "ColConfig2", nullptr, "ColFase",
+        "ColQuantitat", "ColPreuUnitari", "ColImport", "ColSeccio", "ColVenedor", "ColConsumObertoTancat", "ColExerAnt",
+        "ColDescripcioAmb_"};
+    return k >= 0 && k < kKDFAICNumColumnes && noms[k] != nullptr ? QString::fromLatin1(noms[k]) : QString();
+}
+
+kdvecl::tKDLiniaPortaretalls LiniaPortaretallsDeFila(const tKDFAICFila& f, const tKDFAICConfColumnesaReixa& c)
+{
+    kdvecl::tKDLiniaPortaretalls l;
+    for (int k = 0; k < kKDFAICNumColumnes; ++k) {
+        const QString p = PropietatPortaretallsConsum(tKDFAICColumna(k));
+        if (p.isEmpty())
+            continue;
+        const QString valor = c.Te(tKDFAICColumna(k)) ? f[k] : QString();
+        if (k == fiStStock)
+            l.PosaValor(p, valor.trimmed() == u"0" ? L("S") : L("N"));
+        else
+            l.PosaValor(p, k == fiDescripcio ? valor : valor.trimmed());
+    }
+    return l;
+}
+
+namespace {
+
+// The longest text a cell of the kind takes.
+int LongitudCella(tKDFAICColumna k, const tKDFAICConfColumnesaReixa& c)
+{
+    switch (k) {
+    case fiData: case fiDataPartida: return 10;
+    case fiCodi: case fiPartida: return 13;
+    case fiDescripcio: return c.DescripcioLlarga ? 2 * LongitudDescripcioConsum : LongitudDescripcioConsum;
+    case fiRefProveidor: case fiNumFabricacio: case fiConfigurable12: return 16;
+    case fiValor: case fiUnitats: case fiConfigurable1: case fiConfigurable2: case fiBuida: return 8;
+    case fiMagatzem: return 2;
+    case fiCaixes: case fiSeccio: return 3;
+    case fiVenedor: return 2;
+    case fiFase: case fiTancat: case fiStStock: case fiPreguntarDescripcio: return 1;
+    default: return 16;
+    }
+}
+
+bool NomesXifres(const QString& t)
+{
+    for (QChar ch : t)
+        if (!ch.isDigit())
+            return false;
+    return true;
+}
+
+// A number from the clipboard: the local separator or a point; none for anything else.
+std::optional<Money> NumeroPortaretalls(const QString& t)
+{
+    QString n = t.trimmed();
+    if (n.isEmpty())
+        return std::nullopt;
+    n.remove(u' ');
+    if (n.contains(u',') && n.contains(u'.'))
+        n.remove(DonaSeparadorDecimal() == u',' ? u'.' : u',');
+    n.replace(u',', u'.');
+    bool ok = false;
+    const double v = n.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::abs(v) >= 1e12)
+        return std::nullopt;
+    return Money::fromDouble(v);
+}
+
+// A date from the clipboard as the cells write it; anything else as it came.
+QString DataPortaretalls(const QString& t)
+{
+    const QString d = t.trimmed();
+    if (d.isEmpty())
+        return d;
+    for (const char* f : {"dd/MM/yyyy", "dd/MM/yy", "yyyy-MM-dd", "d/M/yyyy", "d/M/yy"}) {
+        QDate data = QDate::fromString(d, QString::fromLatin1(f));
+        if (!data.isValid())
+            continue;
+        if (QString::fromLatin1(f).endsWith(QLatin1String("/yy")))
+            data = QDate(2000 + data.year() % 100, data.month(), data.day());
+        return TextDataConsum(data);
+    }
+    return d;
+}
+
+}  // namespace
+
+tKDFAICFila FilaDeLiniaPortaretalls(const kdvecl::tKDLiniaPortaretalls& l, const tKDFAICConfColumnesaReixa& c,
+                                    const tKDOpcionsLiniesConsum& o)
+{
+    tKDFAICFila f;
+    // The amount from the quantity and cost as they came, before the cells round them.
+    std::optional<Money> quantitat, cost;
+    for (int k = 0; k < kKDFAICNumColumnes; ++k) {
+        const auto tipus = tKDFAICColumna(k);
+        const QString p = PropietatPortaretallsConsum(tipus);
+        if (p.isEmpty() || !c.Te(tipus))
+            continue;
+        QString v = l.Valor(p);
+        switch (tipus) {
+        case fiData: case fiDataPartida: v = DataPortaretalls(v); break;
+        case fiCodi: case fiPartida: case fiRefProveidor: v = v.trimmed().toUpper(); break;
+        case fiDescripcio: break;
+        case fiQuantitat: case fiPreu: {
+            const auto n = NumeroPortaretalls(v);
+            (tipus == fiQuantitat ? quantitat : cost) = n;
+            v = n ? TextNumero(*n, tipus == fiQuantitat ? o.DecimalsQuantitat : o.DecimalsPreu) : QString();
+            break;
+        }
+        case fiImport: v.clear(); break;
+        case fiMagatzem: case fiCaixes: case fiFase: case fiSeccio: case fiVenedor:
+            v = v.trimmed();
+            if (!NomesXifres(v))
+                v.clear();
+            break;
+        case fiTancat: v = v.trimmed() == u"1" ? L("1") : L("0"); break;
+        case fiStStock: v = v.trimmed() == u"S" ? L("0") : L("1"); break;
+        case fiPreguntarDescripcio: v = v.trimmed() == u"N" ? L("N") : L("S"); break;
+        default: v = v.trimmed(); break;
+        }
+        f[k] = v.left(LongitudCella(tipus, c));
+    }
+    // A line without article carries no quantity nor cost.
+    if (!EsArticleReal(f[fiCodi])) {
+        f[fiQuantitat].clear();
+        f[fiPreu].clear();
+    } else if (quantitat || cost) {
+        f[fiImport] = TextNumero(ArrodoneixMoneda(2, MultiplicaMoneda(quantitat.value_or(Money()), cost.value_or(Money()))), 2);
+    }
+    return f;
+}
+
 tKDDescripcioAEditar DescripcioAEditarConsum(const QString& parDescripcio)
 {
     tKDDescripcioAEditar r{parDescripcio, -1};
@@ -262,7 +398,7 @@ tKDFAICFila FilaDeLinia(const tKDLiniaConsum& l, const tKDDocumentConsum& d, con
     f[fiSeccio] = l.Seccio;
     f[fiVenedor] = d.Venedor < 0 ? QString() : QString::number(d.Venedor);
     f[fiTancat] = d.Tancat ? L("1") : L("0");
-    f[fiStStock] = L("1");
+    f[fiStStock] = l.MouStock ? L("1") : L("0");
     f[fiPreguntarDescripcio] = L("S");
     return f;
 }
@@ -281,6 +417,7 @@ tKDLiniaConsum LiniaDeFila(const tKDFAICFila& f, const tKDFAICConfColumnesaReixa
         l.Cost = TextAMoneda(f[fiPreu]);
     }
     l.Fase = Money::fromInteger(TextAEnter(f[fiFase]));
+    l.MouStock = f[fiStStock].trimmed() != u"0";
     // The variable columns share L_ADIC1 and L_ADIC2; the layout never gives one of them two meanings.
     if (c.Te(fiNumFabricacio))
         DivideixNumeroSerie(f[fiNumFabricacio].trimmed(), l.Adic1, l.Adic2);

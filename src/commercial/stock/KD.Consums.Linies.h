@@ -7,6 +7,7 @@
 // Rows are texts by column kind in the user's number format; every value reaches SQL bound.
 #include "KD.Consums.h"
 #include "KD.Defs.Funcions.h"
+#include "KD.Operacions.Vendes.Portaretalls.h"
 #include "Z72.Util.Money.h"
 
 #include <QDate>
@@ -177,3 +178,17 @@ QString TextNumeroConsum(Money parValor, int parDecimals);
 // The date in a cell (dd/mm/yy or dd/mm/yyyy); invalid when it is not one.
 QDate DataCellaConsum(const QString& parText);
 QString TextDataConsum(const QDate& parData);
+
+// --- Rows on the clipboard ("KDFAIC Ver003") -------------------------------------------------------
+// The clipboard property a column kind travels in (empty: the blank column, which does not).
+QString PropietatPortaretallsConsum(tKDFAICColumna parTipus);
+// A row as a clipboard line: the cell of every kind the layout has, the others empty; ColExerAnt
+// "S" when the row's stock status is "0".
+kdvecl::tKDLiniaPortaretalls LiniaPortaretallsDeFila(const tKDFAICFila& parFila, const tKDFAICConfColumnesaReixa& parConf);
+// A line read from the clipboard as a row: every column the line carries in the cell of its
+// kind, cut to the cell's length; dates as the cells write them (a text that is no date stays
+// as it came, for the paste to refuse); quantity and unit cost in the company's decimals;
+// warehouse, boxes, phase, section and salesman only as whole numbers; stock status "0" when
+// ColExerAnt says "S", else "1". The amount is the row's quantity by unit cost.
+tKDFAICFila FilaDeLiniaPortaretalls(const kdvecl::tKDLiniaPortaretalls& parLinia, const tKDFAICConfColumnesaReixa& parConf,
+                                    const tKDOpcionsLiniesConsum& parOpcions);

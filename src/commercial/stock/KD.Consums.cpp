@@ -40,7 +40,7 @@ QString SentenciaInsercio()
 
 const QString SeleccioFiles = QStringLiteral(
     "SELECT L_NUM_DOC,L_LINEA,L_NUM_ALB,L_NUM_CLI,L_FECH_DOC,L_CODIGO,L_DESCRIP,L_CANTIDAD,L_P_UNIT,L_SECCION,"
-    "L_NUM_VEN,L_TIPO_IVA,L_USUARIO,L_ALMACEN_S,L_DTO_GEN,L_ADIC1,L_ADIC2 FROM KDLIN "
+    "L_NUM_VEN,L_TIPO_IVA,L_USUARIO,L_ALMACEN_S,L_DTO_GEN,L_ADIC1,L_ADIC2,L_ST_STOCK FROM KDLIN "
     "WHERE (L_CANAL=:pCanal) AND (L_SERIE=:pSerie) AND (L_NUM_DOC=:pNumDoc) ORDER BY L_LINEA");
 
 bool EsArticle(const QString& parCodi) { return !parCodi.trimmed().isEmpty() && parCodi.trimmed() != QLatin1String("0"); }
@@ -210,7 +210,7 @@ tResultatGrava GravaUnCop(dal::Connection& parConnexio, const tKDDocumentConsum&
     dal::Query ins(parConnexio, SentenciaInsercio(), &t);
     int linia = 0;
     const auto insereix = [&](const tKDLiniaConsum& l, const QString& descripcio, bool continuacio) {
-        const bool mouStock = d.Numero >= 0 && EsArticle(l.Codi) &&
+        const bool mouStock = l.MouStock && d.Numero >= 0 && EsArticle(l.Codi) &&
                               !(o.IniciExercici.isValid() && l.Data.isValid() && l.Data < o.IniciExercici);
         ins.SetParam(L("L_CANAL"), CanalConsum);
         ins.SetParam(L("L_SERIE"), SerieConsum);
@@ -360,6 +360,8 @@ std::optional<tKDDocumentConsum> LlegeixConsum(dal::Connection& parConnexio, qin
         l.Seccio = q.Value(L("L_SECCION")).isNull() ? QString() : QString::number(Enter(q.Value(L("L_SECCION"))));
         l.Magatzem = int(Enter(q.Value(L("L_ALMACEN_S"))));
         l.Fase = Diners(q.Value(L("L_DTO_GEN")));
+        // A stored article line that moves no stock keeps it so; text lines store none anyway.
+        l.MouStock = !(EsArticle(l.Codi) && !q.Value(L("L_ST_STOCK")).isNull() && Enter(q.Value(L("L_ST_STOCK"))) == 0);
         l.Adic1 = q.Value(L("L_ADIC1")).toString();
         l.Adic2 = q.Value(L("L_ADIC2")).toString().trimmed();
         // CHAR columns come back padded; the first variable keeps its padding only for a serial number.

@@ -38,6 +38,10 @@ struct tKDLiniaConsum {
     QString Adic1, Adic2;  // line variables (lot in Adic2, serial number over both)
     int Magatzem = 0;    // warehouse the goods leave from (0: none)
     Money Fase;          // phase, for account 0
+    // The row's stock status: false ("0") keeps the line from moving stock whatever its date (a
+    // line pasted from one that moved none); a negative number or an earlier year moves none
+    // either way.
+    bool MouStock = true;
 };
 
 struct tKDDocumentConsum {

@@ -119,15 +119,17 @@ bool tZ72Correspondencia_B::Propietari(const QString& parPropietari) const
     return parPropietari.trimmed().compare(fUsuari.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// The texts live in the installation's common database, shared by every company: another user's
+// text is the installation supervisor's to change, never a company supervisor's.
 bool tZ72Correspondencia_B::PotEditar(const QString& parAcces, const QString& parPropietari) const
 {
-    return fSupervisor || NormalitzaAcces(parAcces) == QLatin1String("U") || Propietari(parPropietari);
+    return fSupervisorReal || NormalitzaAcces(parAcces) == QLatin1String("U") || Propietari(parPropietari);
 }
 
 bool tZ72Correspondencia_B::PotEsborrar(const QString& parAcces, const QString& parPropietari) const
 {
     const QString a = NormalitzaAcces(parAcces);
-    return fSupervisor || a == QLatin1String("U") || (a == QLatin1String("R") && Propietari(parPropietari));
+    return fSupervisorReal || a == QLatin1String("U") || (a == QLatin1String("R") && Propietari(parPropietari));
 }
 
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetes(const QString& parUsuari) const
@@ -241,28 +243,41 @@ QByteArray tZ72Correspondencia_B::DonaContingutTexte(const QString& parNomTexte,
 }
 
 bool tZ72Correspondencia_B::GravaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami,
-                                               const QByteArray& parContingut)
+                                               const QByteArray& parContingut, tZ72ResultatTextos* parResultat)
 {
+    const auto acaba = [&](tZ72ResultatTextos r) {
+        if (parResultat)
+            *parResultat = r;
+        return r == rtt_Ok;
+    };
     if (!fContext || parNomTexte.trimmed().isEmpty())
-        return false;
+        return acaba(rtt_NoExisteix);
     QVariantMap params;
     const QString cond = QStringLiteral("(X_NOMBRE=:NOM) AND ") + CondicioExacta(parCami, params);
     params.insert(QStringLiteral("NOM"), parNomTexte.trimmed());
     dal::Transaction tr(Connexio());
-    dal::Query q(Connexio(), QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE ") + cond, &tr);
+    dal::Query q(Connexio(), QStringLiteral("SELECT X_ACCESO,X_USUARIO FROM TEXTOS WHERE ") + cond, &tr);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.SetParam(it.key(), it.value());
-    if (!q.Open() || q.Eof() || q.Value(0).toLongLong() == 0) {
+    if (!q.Open() || q.Eof()) {
         fDarrerError = q.LastError().message;
-        return false;  // the text is gone: the caller says so
+        return acaba(q.LastError().isError() ? rtt_Error : rtt_NoExisteix);  // gone: the caller says so
     }
+    // The rights of the row as stored now: another user may have changed its access meanwhile.
+    const bool pot = PotEditar(Text(q.Value(0)), Text(q.Value(1)));
     q.Close();
+    if (!pot)
+        return acaba(rtt_SenseDrets);
     params.insert(QStringLiteral("TEXTO"), parContingut);
     if (!Connexio().ExecSQL(QStringLiteral("UPDATE TEXTOS SET X_TEXTO=:TEXTO WHERE ") + cond, params, &tr)) {
         fDarrerError = Connexio().LastError().message;
-        return false;
+        return acaba(rtt_Error);
     }
-    return tr.Commit();
+    if (!tr.Commit()) {
+        fDarrerError = tr.LastError().message;
+        return acaba(rtt_Error);
+    }
+    return acaba(rtt_Ok);
 }
 
 tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& parOp)

@@ -93,9 +93,10 @@ public:
     bool EsSupervisor() const { return fSupervisor; }
     bool EsSupervisorReal() const { return fSupervisorReal; }
     void PosaUsuari(const QString& parUsuari, bool parSupervisor, bool parSupervisorReal);
-    // Rights on a row by its access code and owner: a text may be changed by a supervisor, when
-    // its code is "U", or by its owner; deleted (and a folder changed or deleted) by a supervisor,
-    // when its code is "U", or by the owner of an "R" row.
+    // Rights on a row by its access code and owner: a text may be changed by the installation's
+    // supervisor, when its code is "U", or by its owner; deleted (and a folder changed or deleted)
+    // by the installation's supervisor, when its code is "U", or by the owner of an "R" row. A
+    // company supervisor has no more rights here than any user: the texts are the installation's.
     bool PotEditar(const QString& parAcces, const QString& parPropietari) const;
     bool PotEsborrar(const QString& parAcces, const QString& parPropietari) const;
     // The user handed to the text reads: empty for a real supervisor (sees every text).
@@ -112,9 +113,11 @@ public:
                                                          bool parAmbContingut = false) const;
     // The rich text of a text (empty when none).
     QByteArray DonaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami) const;
-    // Stores the rich text of an existing text; false when the text no longer exists or the
-    // statement fails (the caller reports it).
-    bool GravaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami, const QByteArray& parContingut);
+    // Stores the rich text of an existing text the user may change (PotEditar, on the row as
+    // stored); false when the text no longer exists, is not the user's to change or the statement
+    // fails, which parResultat tells (the caller reports it).
+    bool GravaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami, const QByteArray& parContingut,
+                             tZ72ResultatTextos* parResultat = nullptr);
 
     // Runs one operation of the name dialog; all or nothing. parOp.Usuari takes the new owner.
     tZ72ResultatTextos ExecutaOperacio(tZ72OperacioTextos& parOp);

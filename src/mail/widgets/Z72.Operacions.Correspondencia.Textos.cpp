@@ -730,8 +730,9 @@ void tZ72PaginaTextosCorrespondencia::NouTexte()
         OmpleFila(fila, t);
         ReixaTextos->setCurrentCell(fila, 0);
     }
-    if (!contingut.isEmpty() && !fB->GravaContingutTexte(t.X_NOMBRE, cami, contingut))
-        Missatge(95403, T(95403, "El texto ya no existe: no se ha guardado."));
+    tZ72ResultatTextos r2 = rtt_Ok;
+    if (!contingut.isEmpty() && !fB->GravaContingutTexte(t.X_NOMBRE, cami, contingut, &r2))
+        Missatge(TextIdResultatTextos(r2), TextIdiomaOReserva(TextIdResultatTextos(r2), QString()));
     RefrescaBotons();
     EditaTexte();
 }
@@ -790,9 +791,11 @@ void tZ72PaginaTextosCorrespondencia::EditaTexte()
     const bool desat = OnEditaTexte ? OnEditaTexte(rtf, nom) : ObraDissenyTextesRTF(rtf, nom);
     if (!desat)
         return;
-    // A text deleted meanwhile (by another user) is reported, never lost silently.
-    if (!fB->GravaContingutTexte(nom, cami, rtf))
-        Missatge(95403, T(95403, "El texto ya no existe: no se ha guardado."));
+    // A text deleted meanwhile (by another user), or no longer the user's to change, is
+    // reported, never lost silently.
+    tZ72ResultatTextos r = rtt_Ok;
+    if (!fB->GravaContingutTexte(nom, cami, rtf, &r))
+        Missatge(TextIdResultatTextos(r), TextIdiomaOReserva(TextIdResultatTextos(r), QString()));
     MostraDetallTexte();
 }
 

@@ -24,26 +24,25 @@
 
 namespace {
 constexpr int kColumnaEntrada = 6;
-constexpr int kMenuRecuperaDuplicat = 1031;
-constexpr int kTextSenseDret = 92907;
 
 // A company's duplicates are listed, restored and deleted only by a user with the right of
-// restoring them in that company (in the open one, the right the window was opened with).
+// restoring them in that company (in the open one, the right the window was opened with); the
+// back end checks the same again when it restores or deletes.
 bool PotActuarEnDuplicat(const tZ72Duplicat& d)
 {
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
     if (ctx.ConnexioEmpresa().Connected() && d.Empresa() == FormataNumEmpresa(ctx.NumEmpresa())
         && d.Exercici() == FormataExercici(ctx.Exercici()))
-        return NivellAccesOperacio(kMenuRecuperaDuplicat) != AcNingun;
-    return NivellAccesEnEmpresa(d.Exercici(), d.Empresa(), kMenuRecuperaDuplicat) != AcNingun;
+        return NivellAccesOperacio(kOperacioRecuperaDuplicat) != AcNingun;
+    return tZ72Duplicats(ctx).PotActuar(d);
 }
 
 bool AvisaSiNoPotActuar(const tZ72Duplicat& d)
 {
     if (PotActuarEnDuplicat(d))
         return false;
-    MostraMissatge(DonaTextIdioma(kTextSenseDret).arg(d.Empresa(), d.Exercici()), mtError, mbOK, 0, DonaTextIdioma(100),
-                   bdAceptar);
+    MostraMissatge(DonaTextIdioma(kTextSenseDretDuplicat).arg(d.Empresa(), d.Exercici()), mtError, mbOK, 0,
+                   DonaTextIdioma(100), bdAceptar);
     return true;
 }
 }  // namespace
@@ -253,6 +252,9 @@ void TZ72FinestraDuplicatRecupera::BotoINTClick()
             break;
     }
     fProcessant = false;
+    // What an earlier restore of the company, stopped half way, had left and how it was ended.
+    for (const QString& avis : std::as_const(duplicats.Avisos))
+        Memo->appendPlainText(avis);
     if (!fet) {
         if (!duplicats.EnUs)
             MostraMissatge(DonaTextIdioma(kTextRecuperacioFallada) + u'\n' + duplicats.Error, mtError, mbOK, 0,

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kOperacioRecuperacio = 1041;
-constexpr int kMenuRecuperacio = 1042;
+constexpr int kMenuRecuperacio = kOperacioRecuperaCopia;
 constexpr TColor kColorTitol = 0x8B4500;
 constexpr int kTextConfirmaCorreu = 92006;
 

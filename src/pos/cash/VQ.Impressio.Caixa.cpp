@@ -81,6 +81,14 @@ void CopiaFormat(const tZ72Opcions& de, tZ72Opcions& a)
             a.fPosaValorOpcio(L(nom), de.fBuscaValorOpcio(L(nom)));
 }
 
+// The name a print of a terminal's X or Z goes by (the question with no printer, the print queue),
+// never its layout's code.
+void PosaNomTreball(tZ72Opcions& o, tVQLlistaArqueigCaixa parXoZ, const QString& parTerminal)
+{
+    const QString nom = parXoZ == tVQac_Z ? QStringLiteral("Cierre Z de la caja %1") : QStringLiteral("Informe X de la caja %1");
+    o.fPosaValorOpcio(L("DescripcionDocumento"), nom.arg(parTerminal.trimmed()));
+}
+
 // Layout, printer and tray of an X or Z from the user's columns ("TPVX" or "TPVZ").
 tZ72Opcions OpcionsFormat(tZ72DadesDeThread* t, const QString& parClau, bool parDetallat, tVQLlistaArqueigCaixa parXoZ)
 {
@@ -93,6 +101,7 @@ tZ72Opcions OpcionsFormat(tZ72DadesDeThread* t, const QString& parClau, bool par
         nom = defecte;
     tZ72Opcions o;
     o.fPosaValorOpcio(L("NombreDocumento"), nom);
+    o.fPosaValorOpcio(L("{XoZ}"), parXoZ == tVQac_Z ? L("Z") : L("X"));
     if (impressora > 0)
         o.fPosaValorOpcio(L("{NumeroImpresoraDefUsu}"), impressora);
     if (safata > 0)
@@ -145,6 +154,7 @@ bool tVQTPCImpressioXoZ::ImprimeixResumit(tZ72DadesDeThread* parThread, const QL
         }
         o.fPosaValorOpcio(L("TotalEuros"), QVariant::fromValue(total));
         o.fPosaValorOpcio(L("TIPUS"), L("R"));
+        PosaNomTreball(o, Opcio(parValors, L("{XoZ}")) == u"Z" ? tVQac_Z : tVQac_X, terminal);
         pantalla = Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o, true) || pantalla;
     }
     return pantalla;
@@ -234,6 +244,7 @@ bool tVQTPCImpressioXoZ::ImprimeixDetallat(tZ72DadesDeThread* parThread,
         o.fPosaValorOpcio(L("OpcObligaBan"), QString());
         o.fPosaValorOpcio(L("TIPUS"), L("D"));
         CopiaFormat(parOpcions, o);
+        PosaNomTreball(o, parX_o_Z, terminal);
         pantalla = Executa(ClasseLlista<tVQTPCImpressioXoZ>(), tZ72DestiLlistaImpressora, o, true) || pantalla;
     }
     return pantalla;
@@ -354,6 +365,7 @@ void tVQTPCImpressioArqueigCaixa::Imprimeix(const QString& parCaixa, const tZ72O
                         L("U_FTPMC_B"), safata);
     tZ72Opcions o = parValorsReixa;
     o.fPosaValorOpcio(L("NombreDocumento"), L("VQARCA05"));
+    o.fPosaValorOpcio(L("DescripcionDocumento"), QStringLiteral("Arqueo de la caja %1").arg(parCaixa.trimmed()));
     o.fPosaValorOpcio(L("TERMINAL"), parCaixa);
     o.fPosaValorOpcio(L("TIPUS"), L("A"));
     if (impressora > 0)

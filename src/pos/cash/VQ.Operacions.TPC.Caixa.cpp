@@ -530,8 +530,17 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
     rellotge.start();
     for (int intent = 1;; ++intent) {
         tKDOperacioBD op(con, &parTransaccio);
-        const QVariantList r = op.PrimeraFila(L("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ"));
-        const int primer = r.value(0).toInt();
+        // Under the journal's numbering lock on Firebird: terminals numbering automatically wait
+        // for the closing instead of taking the numbers of its rows.
+        int primer = 0;
+        try {
+            primer = NextCashMovementNumber(parTransaccio);
+        } catch (const Exception&) {
+            if (!EsBloqueigBD(con->LastError()) || intent >= limits.MaxIntents ||
+                rellotge.elapsed() > limits.MaxMilisegons)
+                throw;
+            continue;
+        }
         int escrites = 0;
         bool repetir = false;
         for (const tVQFilaTancament& f : files) {

@@ -361,14 +361,15 @@ TVQTPV::TVQTPV(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcion
     LObservacionsArticle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     fPeu = std::make_unique<tVQPeuTPVEtiquetes>();
-    // Footer: titles and the value rows A, B and C.
+    // Footer: titles and the value rows A, B and C. The VAT column takes the footers' short
+    // caption (39037): text 39583 is the VAT legend documents print, too long for a column.
     const struct {
         const char* titol;
         int id;
         const char* defecte;
         const char* valor;
     } columnes[] = {{"LPeuSumes", 39580, "SUMAS", "Suma"},   {"LPeuDto", 0, "", "Dto"},
-                    {"LPeuBImpo", 39582, "B. IMPONIBLE", "Base"}, {"LPeuIVA", 39583, "IVA", "TotIva"},
+                    {"LPeuBImpo", 39582, "B. IMPONIBLE", "Base"}, {"LPeuIVA", 39037, "IVA", "TotIva"},
                     {"LPeuREQ", 0, "R. EQUIVAL.", "TotRe"}};
     for (const auto& c : columnes) {
         auto* t = new QLabel(c.id ? Tx(c.id, c.defecte) : QString::fromUtf8(c.defecte), PeuReixa);

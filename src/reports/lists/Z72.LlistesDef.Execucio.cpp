@@ -417,13 +417,13 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
                 parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
                 return;
             }
-            QByteArray membretes = ValorEmpresa(L("I_MEMBRETE")).toString().toLatin1();
+            QByteArray membretes = ValorEmpresa(L("I_MEMBRETE")).toString().toUtf8();
             if (membretes.trimmed().isEmpty())
                 DonaStreamLlistatMaster(programa2 == L("WB") ? L("WBMembreteMasterLis") : L("Z72MembreteMasterLis"), membretes);
             QByteArray membreteRTF;
             const bool ambRTF = !parOpcions.ExisteixOpcio(L("{NoSubstituirCabeceraRTF}"));
             if (ambRTF) {
-                membreteRTF = ValorEmpresa(L("I_MEMBRTXT")).toString().toLatin1();
+                membreteRTF = ValorEmpresa(L("I_MEMBRTXT")).toString().toUtf8();
                 if (membreteRTF.trimmed().isEmpty())
                     DonaStreamLlistatMaster(L("Z72MembreteMasterTxt"), membreteRTF);
             }
@@ -589,10 +589,10 @@ void tZ72LISRDef::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opc
             }
             if (OpcioEs(parOpcions, "{GeneradorSinPreview}", "S"))
                 g->SetBotoPreviewActiu(false);
-            QByteArray membretes = ValorEmpresa(L("I_MEMBRETE")).toString().toLatin1();
+            QByteArray membretes = ValorEmpresa(L("I_MEMBRETE")).toString().toUtf8();
             if (membretes.trimmed().isEmpty())
                 DonaStreamLlistatMaster(L("Z72MembreteMasterLis"), membretes);
-            QByteArray membreteRTF = ValorEmpresa(L("I_MEMBRTXT")).toString().toLatin1();
+            QByteArray membreteRTF = ValorEmpresa(L("I_MEMBRTXT")).toString().toUtf8();
             if (membreteRTF.trimmed().isEmpty())
                 DonaStreamLlistatMaster(L("Z72MembreteMasterTxt"), membreteRTF);
             g->SetMembretes(membretes, membreteRTF);

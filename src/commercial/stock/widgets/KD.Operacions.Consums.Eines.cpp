@@ -55,23 +55,6 @@ QString TextNumero(Money m, int decimals)
     return QString::number(m.toDouble(), 'f', decimals).replace(u'.', DonaSeparadorDecimal());
 }
 
-// A number of a line read from the clipboard: the local separator or a point; 0 for anything else.
-Money NumeroPortaretalls(const QString& t)
-{
-    QString n = t.trimmed();
-    if (n.isEmpty())
-        return Money();
-    n.remove(u' ');
-    if (n.contains(u',') && n.contains(u'.'))
-        n.remove(DonaSeparadorDecimal() == u',' ? u'.' : u',');
-    n.replace(u',', u'.');
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::abs(v) >= 1e12)
-        return Money();
-    return Money::fromDouble(v);
-}
-
 // The description cell opens with its "_" taken out and the caret where the first one was.
 class DelegatDescripcio : public QStyledItemDelegate {
 public:
@@ -106,60 +89,60 @@ public:
 tKDEinesConsum::tKDEinesConsum(TKDFAIC* parFinestra) : QObject(parFinestra), fFinestra(parFinestra)
 {
     setObjectName(QStringLiteral("EinesConsum"));
-    fFinestra->Documento->installEventFilter(this);
     fFinestra->Reixa->installEventFilter(this);
-    BotoEntradaRapida = new QPushButton(QStringLiteral("Entrada rápida"), fFinestra);
-    BotoEntradaRapida->setObjectName(QStringLiteral("BotoEntradaRapida"));
-    BotoEntradaRapida->setAutoDefault(false);
-    // Beside the other buttons of the window.
-    if (QLayout* principal = fFinestra->layout())
-        for (int i = 0; i < principal->count(); ++i)
-            if (auto* b = qobject_cast<QBoxLayout*>(principal->itemAt(i)->layout());
-                b && b->indexOf(fFinestra->BotoNou) >= 0) {
-                b->addWidget(BotoEntradaRapida);
-                break;
-            }
-    connect(BotoEntradaRapida, &QPushButton::clicked, this, [this] { EntradaRapida(); });
     if (fFinestra->Col(fiDescripcio) >= 0)
         fFinestra->Reixa->setItemDelegateForColumn(fFinestra->Col(fiDescripcio), new DelegatDescripcio(this));
 }
 
 bool tKDEinesConsum::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() != QEvent::KeyPress)
+    if (e->type() != QEvent::KeyPress || o != fFinestra->Reixa)
         return QObject::eventFilter(o, e);
     auto* k = static_cast<QKeyEvent*>(e);
-    if (o == fFinestra->Documento && k->key() == Qt::Key_F3) {
-        BuscaDocument();
+    QTableWidget* g = fFinestra->Reixa;
+    if (k->matches(QKeySequence::Copy)) {
+        CopiaLinies(fFinestra->FilesSeleccionades().isEmpty());
         return true;
     }
-    if (o == fFinestra->Reixa) {
-        if (k->key() == Qt::Key_F3 && k->modifiers() == Qt::NoModifier) {
-            BuscaCella();
-            return true;
-        }
-        if (k->matches(QKeySequence::Copy)) {
-            CopiaLinies(fFinestra->Reixa->selectionModel()->selectedRows().isEmpty() &&
-                        fFinestra->Reixa->selectedItems().size() <= 1);
-            return true;
-        }
-        if (k->matches(QKeySequence::Paste)) {
-            if (PotEnganxar())
-                EnganxaLinies();
-            return true;
-        }
-        if (k->key() == Qt::Key_Insert && k->modifiers() == Qt::NoModifier) {
-            QSet<int> files;
-            for (const QTableWidgetItem* i : fFinestra->Reixa->selectedItems())
-                files.insert(i->row());
-            if (files.size() > 1)
-                CopiaLinies(false);
-            else if (PotEnganxar())
-                EnganxaLinies();
+    if (k->matches(QKeySequence::Paste)) {
+        if (PotEnganxar())
+            EnganxaLinies();
+        return true;
+    }
+    // Down from a filled last row opens a new one, as the bar's new line does.
+    if (k->key() == Qt::Key_Down && k->modifiers() == Qt::NoModifier && g->currentRow() >= 0 &&
+        g->currentRow() == g->rowCount() - 1 && DocumentObert()) {
+        bool buida = true;
+        for (int c = fFinestra->Col(fiData); c >= 0 && c <= fFinestra->Col(fiPreu) && buida; ++c)
+            buida = Cella(g, g->currentRow(), c).isEmpty();
+        if (!buida) {
+            fFinestra->AfegeixLinia();
             return true;
         }
     }
     return QObject::eventFilter(o, e);
+}
+
+bool tKDEinesConsum::BuscaCompte()
+{
+    tZ72DadesDeThread* t = Principal();
+    QString valor = fFinestra->Codi->text().trimmed();
+    bool triat = false;
+    if (OnBuscaCompte) {
+        triat = OnBuscaCompte(valor);
+    } else {
+        const int taula = t ? t->QuinaTaulaEs(L("KDCLI")) : -1;
+        if (taula < 0)
+            return false;
+        // The customers' search offers F2 (a new customer).
+        triat = ExecutaBuscaF3Valor(taula, 1, valor, QString()) == BuscaF3Triat;
+    }
+    if (!triat || valor.trimmed().isEmpty())
+        return false;
+    fFinestra->Codi->setText(valor.trimmed());
+    fFinestra->Codi->setFocus();
+    emit fFinestra->Codi->returnPressed();
+    return true;
 }
 
 bool tKDEinesConsum::BuscaDocument()
@@ -259,35 +242,20 @@ void tKDEinesConsum::CopiaLinies(bool parTotes)
     QSet<int> triades;
     for (const QTableWidgetItem* i : g->selectedItems())
         triades.insert(i->row());
-    const kdvecl::tKDContextConsum c = Context();
+    const tKDFAICFiles files = fFinestra->Files();
     QList<kdvecl::tKDLiniaPortaretalls> linies;
-    const QDate avui = ExisteixGLOB() && GLOB().DataUsuari().isValid() ? GLOB().DataUsuari().date() : QDate::currentDate();
-    for (int r = 0; r < g->rowCount(); ++r) {
+    for (int r = 0; r < files.size(); ++r) {
         if (!parTotes && !triades.contains(r))
             continue;
-        if (Cella(g, r, fFinestra->Col(fiCodi)).isEmpty() && Cella(g, r, fFinestra->Col(fiDescripcio)).isEmpty())
+        if (FilaBuida(files[r]))
             continue;
+        kdvecl::tKDLiniaPortaretalls l = LiniaPortaretallsDeFila(files[r], fFinestra->ConfCol);
+        // The stored cost in full: the cell shows it with the company's price decimals.
         const tKDLiniaConsum* desada =
             fFinestra->Document && r < fFinestra->Document->Linies.size() ? &fFinestra->Document->Linies[r] : nullptr;
-        kdvecl::tKDLiniaPortaretalls l;
-        for (const QString& p : kdvecl::PropietatsLinia(kdvecl::tKDFormatLinies::KDFAIC))
-            l.PosaValor(p, QString());
-        l.PosaValor(L("ColData"), (desada && desada->Data.isValid() ? desada->Data : avui).toString(L("dd/MM/yyyy")));
-        l.PosaValor(L("ColCodi"), Cella(g, r, fFinestra->Col(fiCodi)));
-        l.PosaValor(L("ColDescripcio"), Cella(g, r, fFinestra->Col(fiDescripcio)));
-        l.PosaValor(L("ColQuantitat"), Cella(g, r, fFinestra->Col(fiQuantitat)));
-        // The stored cost in full: the cell shows it with the company's price decimals.
-        const bool comDesada = desada && desada->Codi.trimmed() == Cella(g, r, fFinestra->Col(fiCodi))
-                               && TextAMoneda(Cella(g, r, fFinestra->Col(fiPreu)))
-                                      == ArrodoneixMoneda(fFinestra->OpcionsLinies.DecimalsPreu, desada->Cost);
-        l.PosaValor(L("ColPreuUnitari"), comDesada ? TextNumero(desada->Cost, 4) : Cella(g, r, fFinestra->Col(fiPreu)));
-        l.PosaValor(L("ColImport"), Cella(g, r, fFinestra->Col(fiImport)));
-        l.PosaValor(L("ColSeccio"), desada ? desada->Seccio : QString());
-        l.PosaValor(L("ColFase"), desada ? QString::number(desada->Fase.toDouble()) : QString());
-        l.PosaValor(L("ColVenedor"), c.Venedor);
-        l.PosaValor(L("ColConsumObertoTancat"), c.Tancat ? L("1") : L("0"));
-        l.PosaValor(L("ColExerAnt"), c.NumeroNegatiu ? L("S") : L("N"));
-        l.PosaValor(L("ColDescripcioAmb_"), L("N"));
+        if (desada && desada->Codi.trimmed() == files[r][fiCodi].trimmed() &&
+            TextAMoneda(files[r][fiPreu]) == ArrodoneixMoneda(fFinestra->OpcionsLinies.DecimalsPreu, desada->Cost))
+            l.PosaValor(L("ColPreuUnitari"), TextNumero(desada->Cost, 4));
         linies.append(l);
     }
     if (linies.isEmpty())
@@ -298,10 +266,16 @@ void tKDEinesConsum::CopiaLinies(bool parTotes)
     QGuiApplication::clipboard()->setMimeData(dades);
 }
 
-bool tKDEinesConsum::PotEnganxar() const
+bool tKDEinesConsum::DocumentObert() const
 {
-    if (!fFinestra->Document || !fFinestra->BotoGrava->isEnabled())
-        return false;
+    return fFinestra->Document && fFinestra->TeBloqueig() && fFinestra->TeDretModificar() &&
+           !fFinestra->Document->Tancat;
+}
+
+bool tKDEinesConsum::PotEnganxar() const { return DocumentObert() && PortaPapersAmbLinies(); }
+
+bool tKDEinesConsum::PortaPapersAmbLinies() const
+{
     const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
     if (!dades)
         return false;
@@ -314,7 +288,6 @@ bool tKDEinesConsum::PotEnganxar() const
 QList<tKDFilaEnganxadaConsum> tKDEinesConsum::AcceptaLinies(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies) const
 {
     const int exercici = Principal() ? Principal()->Exercici().toInt() : 0;
-    const bool documentMou = !(fFinestra->Document && fFinestra->Document->Numero < 0);
     QList<tKDFilaEnganxadaConsum> r;
     for (const kdvecl::tKDLiniaPortaretalls& l : parLinies) {
         tKDFilaEnganxadaConsum f;
@@ -332,9 +305,7 @@ QList<tKDFilaEnganxadaConsum> tKDEinesConsum::AcceptaLinies(const QList<kdvecl::
         }
         const QString data = l.Valor(L("ColData")).trimmed();
         const std::optional<int> any = kdvecl::AnyLiniaPortaretalls(data);
-        const bool dataBona = data.isEmpty() || (any && *any == exercici);
-        const bool senseStock = l.Valor(L("ColExerAnt")) == u"S";
-        f.Accepta = existeix && dataBona && !(senseStock && documentMou);
+        f.Accepta = existeix && (data.isEmpty() || (any && *any == exercici));
         f.Linia.PosaValor(L("ColDescripcioAmb_"),
                           article && !descripcioArticle.isEmpty() && !descripcioArticle.contains(u'_') ? L("N") : L("S"));
         r.append(f);
@@ -345,7 +316,7 @@ QList<tKDFilaEnganxadaConsum> tKDEinesConsum::AcceptaLinies(const QList<kdvecl::
 int tKDEinesConsum::EnganxaLinies()
 {
     const QMimeData* dades = QGuiApplication::clipboard()->mimeData();
-    if (!dades || !fFinestra->Document)
+    if (!dades || !DocumentObert())
         return 0;
     std::optional<kdvecl::tKDFormatLinies> format;
     for (kdvecl::tKDFormatLinies f : kdvecl::FormatsEnganxarConsum())
@@ -368,34 +339,43 @@ int tKDEinesConsum::EnganxaLinies()
     }
     if (linies->isEmpty())
         return 0;
-    const QList<tKDFilaEnganxadaConsum> files = AcceptaLinies(*linies);
+    const QList<tKDFilaEnganxadaConsum> lliges = AcceptaLinies(*linies);
+    // Every line as the row it becomes, in the cells of their kinds.
+    QList<tKDFAICFila> files;
     bool totes = true;
-    for (const tKDFilaEnganxadaConsum& f : files)
+    for (const tKDFilaEnganxadaConsum& f : lliges) {
+        files << FilaDeLiniaPortaretalls(f.Linia, fFinestra->ConfCol, fFinestra->OpcionsLinies);
         totes = totes && f.Accepta;
+    }
     QTableWidget* g = fFinestra->Reixa;
+    // The cell being typed is dropped.
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && g->viewport()->isAncestorOf(e))
+        if (QAbstractItemDelegate* d = g->itemDelegateForIndex(g->currentIndex()))
+            emit d->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
     if (!totes) {
-        // The preview: date, the window's columns and the mark; refused lines in grey.
+        // The preview: the window's columns and the mark; refused lines in grey.
         auto* d = CreaFinestra<TZ72SgridPegarF>(OperacioConsums, tZ72Opcions());
         std::unique_ptr<TZ72SgridPegarF> propietat(d);
         d->setWindowTitle(fFinestra->windowTitle());
         tZ72StringGrid* p = d->ReixaPegar;
-        const QStringList props{L("ColData"), L("ColCodi"), L("ColDescripcio"), L("ColQuantitat"), L("ColPreuUnitari")};
-        const int marca = int(props.size());
+        const int marca = fFinestra->ConfCol.ColumnesVisibles;
         p->SetColCount(marca + 1);
         p->SetRowCount(int(files.size()));
-        const QStringList titols{QStringLiteral("Fecha"), QStringLiteral("Código"), QStringLiteral("Descripción"),
-                                 QStringLiteral("Cantidad"), QStringLiteral("Coste"), QStringLiteral("OK")};
-        for (int c = 0; c <= marca; ++c)
-            p->SetColTitles(c, titols[c]);
+        for (int c = 0; c < marca; ++c)
+            p->SetColTitles(c, g->horizontalHeaderItem(c) ? g->horizontalHeaderItem(c)->text() : QString());
+        p->SetColTitles(marca, QStringLiteral("OK"));
         for (int r = 0; r < files.size(); ++r) {
-            for (int c = 0; c < marca; ++c)
-                p->SetCells(c, r, files[r].Linia.Valor(props[c]));
-            p->SetCells(marca, r, files[r].Accepta ? L("S") : L("N"));
+            for (int c = 0; c < marca; ++c) {
+                const int k = fFinestra->ConfCol.TipusDeColumna(c);
+                p->SetCells(c, r, k >= 0 ? files[r][k] : QString());
+            }
+            p->SetCells(marca, r, lliges[r].Accepta ? L("S") : L("N"));
         }
-        p->OnObtePropietatsCelda = [p, marca](tZ72GridAbstracte*, int c, int f, tZ72GridPropietatsCelda& pr) {
+        p->OnObtePropietatsCelda = [p, marca, this](tZ72GridAbstracte*, int c, int f, tZ72GridPropietatsCelda& pr) {
             pr.Editable = false;
             pr.Visible = true;
-            pr.Longitud = c == marca ? 2 : (c == 2 ? 30 : 10);
+            const int k = c < marca ? fFinestra->ConfCol.TipusDeColumna(c) : -1;
+            pr.Longitud = c == marca ? 2 : (k == fiDescripcio ? 30 : 10);
             pr.ColorFons = p->Cells(marca, f) == u"N" ? TColor(0xF0F0F0) : TColor(0xE1FFFF);
             pr.ColorFonsCeldesInactives = pr.ColorFons;
         };
@@ -404,33 +384,25 @@ int tKDEinesConsum::EnganxaLinies()
         if (!accepta)
             return 0;
     }
-    // Before the current row (an empty last row stays last).
+    // Before the current row, each after the one pasted before it.
     int fila = g->currentRow();
     if (fila < 0 || fila > g->rowCount())
         fila = g->rowCount();
     int enganxades = 0;
-    for (const tKDFilaEnganxadaConsum& f : files) {
-        if (!f.Accepta)
+    for (int i = 0; i < files.size(); ++i) {
+        if (!lliges[i].Accepta)
             continue;
-        g->insertRow(fila);
-        const bool article = !f.Linia.Valor(L("ColCodi")).isEmpty() && f.Linia.Valor(L("ColCodi")) != u"0";
-        // The amount is the window's: quantity by cost, whatever the clipboard said.
-        const Money quantitat = article ? NumeroPortaretalls(f.Linia.Valor(L("ColQuantitat"))) : Money();
-        const Money cost = article ? NumeroPortaretalls(f.Linia.Valor(L("ColPreuUnitari"))) : Money();
-        tKDFAICFila nova;
-        nova[fiCodi] = f.Linia.Valor(L("ColCodi"));
-        nova[fiDescripcio] = f.Linia.Valor(L("ColDescripcio")).left(60);
-        if (article) {
-            nova[fiQuantitat] = TextNumero(quantitat, fFinestra->OpcionsLinies.DecimalsQuantitat);
-            nova[fiPreu] = TextNumero(cost, fFinestra->OpcionsLinies.DecimalsPreu);
-            nova[fiImport] = TextNumero(ArrodoneixMoneda(2, MultiplicaMoneda(quantitat, cost)), 2);
+        {
+            const QSignalBlocker b(g);
+            g->insertRow(fila);
         }
-        fFinestra->PosaFila(fila, nova);
+        fFinestra->PosaFila(fila, files[i]);
         ++fila;
         ++enganxades;
     }
+    // The cursor on the date of the row after them.
     if (fila < g->rowCount())
-        g->setCurrentCell(fila, fFinestra->Col(fiCodi));
+        g->setCurrentCell(fila, fFinestra->Col(fiData));
     fFinestra->CalculaSumes();
     fFinestra->ActualitzaStock();
     return enganxades;

@@ -1,8 +1,9 @@
 #pragma once
-// The consumption window's tools: F3 on the document number (the account's open documents) and in
-// the grid's article, serial-number and lot cells, the description opened at its "_", the
-// lines on the clipboard (Ctrl+C / Ctrl+V, and Insert: copy a selection, paste into an empty
-// row) and the quick-entry button. Installed on the window by InstallaEinesConsum.
+// The consumption window's tools: the searches behind F3 (the customers on the account, the
+// account's open documents on the number, the grid's article, serial-number and lot cells), the
+// description opened at its "_", the lines on the clipboard (Ctrl+C / Ctrl+V; Insert through the
+// window's bar), a new row when the cursor goes down from a filled last one, and the quick
+// entry. Installed on the window by InstallaEinesConsum.
 #include "KD.Operacions.Vendes.Portaretalls.h"
 
 #include <QObject>
@@ -11,7 +12,6 @@
 
 class TKDFAIC;
 class TZ72SgridPegarF;
-class QPushButton;
 
 // One pasted line as the window takes it, and whether it goes in.
 struct tKDFilaEnganxadaConsum {
@@ -24,14 +24,17 @@ class tKDEinesConsum : public QObject {
 public:
     explicit tKDEinesConsum(TKDFAIC* parFinestra);
 
-    QPushButton* BotoEntradaRapida = nullptr;
-    // Hooks the tests replace: the search of open documents (true with a number and description
-    // chosen), the paste preview (true: paste), the quick entry.
+    // Hooks the tests replace: the customers' search (true with an account chosen), the search of
+    // open documents (true with a number and description chosen), the paste preview (true:
+    // paste), the quick entry.
+    std::function<bool(QString& parCompte)> OnBuscaCompte;
     std::function<bool(qint64 parCompte, QString& parDocument, QString& parDescripcio)> OnBuscaDocument;
     std::function<bool(TZ72SgridPegarF* parDialeg)> OnMostraDialegEnganxar;
     std::function<void()> OnEntradaRapida;
     std::function<void(const QString& parTexte)> OnAvisa;
 
+    // F3 on the account: the chosen customer goes in as if typed and confirmed.
+    bool BuscaCompte();
     // F3 on the number: the chosen document is loaded.
     bool BuscaDocument();
     // F3 in the current cell: the article search in the code, the row's article's serial numbers
@@ -43,14 +46,18 @@ public:
     bool BuscaArticleDesconegut(int parFila, const QString& parTeclejat);
     // Copies every row (parTotes) or the selected ones under "KDFAIC Ver003".
     void CopiaLinies(bool parTotes);
-    // Whether the clipboard holds lines the window reads and a document takes changes.
+    // Whether the clipboard holds lines the window reads.
+    bool PortaPapersAmbLinies() const;
+    // A document shown that takes changes (the lock, the right, not closed).
+    bool DocumentObert() const;
+    // Whether the clipboard's lines may be pasted: into a document that takes changes.
     bool PotEnganxar() const;
     // Pastes the clipboard's lines before the current row; the number of rows pasted.
     int EnganxaLinies();
     // The window's context for foreign lines.
     kdvecl::tKDContextConsum Context() const;
     // Which read lines go in: a blank, "0" or existing article dated in the fiscal year (or
-    // undated); a line that moves no stock only into a document that moves none either.
+    // undated).
     QList<tKDFilaEnganxadaConsum> AcceptaLinies(const QList<kdvecl::tKDLiniaPortaretalls>& parLinies) const;
     void EntradaRapida();
 

@@ -8,7 +8,12 @@
 #include "Z72.CampsExtra.Linia.h"
 #include "KD.Operacions.Consums.Eines.h"
 
+#include "KD.Defs.HintAPreview.ObreDocument.h"
+#include "Z72.Defs.DretsAcces.h"
+#include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Core.BDLock.h"
+#include "Z72.Finestres.Main.Correspondencia.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -17,6 +22,9 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +35,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QSet>
+#include <algorithm>
 #include <utility>
 
 TKDFAIC* KDFAIC = nullptr;
@@ -73,6 +83,17 @@ std::optional<qint64> Enter(const QString& parText)
 // A number as the user reads and types it (the local decimal separator, no thousands).
 QString NumText(Money m, int decimals) { return TextNumeroConsum(m, decimals); }
 
+// A button's caption from the language texts: "caption|hint", the hint when the caption is empty.
+QString TextBoto(int parId, const QString& parDefecte)
+{
+    const QString t = parId > 0 ? TextIdiomaOReserva(parId, parDefecte) : parDefecte;
+    const qsizetype barra = t.indexOf(u'|');
+    if (barra < 0)
+        return t;
+    const QString caption = t.left(barra).trimmed();
+    return caption.isEmpty() ? t.mid(barra + 1).trimmed() : caption;
+}
+
 constexpr int kColorConsum = 8388736;  // BGR: purple
 constexpr int kIntentsNumeracioConsum = 5;
 
@@ -83,7 +104,9 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 {
     setObjectName(QStringLiteral("KDFAIC"));
     setWindowTitle(QStringLiteral("Gestión de Consumos"));
-    setMinimumSize(1000, 420);
+    setMinimumSize(1000, 470);
+    // Room for the frame's title in the MDI area, which takes it from this size.
+    resize(1004, 560);
     // Purple frames, as every consumption.
     setStyleSheet(QStringLiteral("QFrame#Capcalera, QFrame#Peu { border: 2px solid rgb(128,0,128); }"));
     auto* principal = new QVBoxLayout(this);
@@ -164,36 +187,53 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     hp->addWidget(TSumaI);
     principal->addWidget(peu);
 
-    auto* botons = new QHBoxLayout;
-    const auto boto = [&](const char* nom, const QString& text) {
-        auto* b = new QPushButton(text, this);
+    // The bar in two rows: the two-line buttons and the moves, then the keys.
+    auto* botons = new QVBoxLayout;
+    auto* fila1 = new QHBoxLayout;
+    auto* fila2 = new QHBoxLayout;
+    botons->addLayout(fila1);
+    botons->addLayout(fila2);
+    const auto boto = [&](QHBoxLayout* fila, const char* nom) {
+        auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(nom));
         b->setAutoDefault(false);
-        botons->addWidget(b);
+        // The bar never takes the focus from the field or cell the user stands on.
+        b->setFocusPolicy(Qt::NoFocus);
+        fila->addWidget(b);
         return b;
     };
-    BotoNou = boto("BotoNou", QStringLiteral("Nuevo"));
-    BotoAnterior = boto("BotoAnterior", QStringLiteral("Anterior"));
-    BotoSeguent = boto("BotoSeguent", QStringLiteral("Siguiente"));
-    BotoLinia = boto("BotoLinia", QStringLiteral("Añadir línea"));
-    BotoRecepta = boto("BotoRecepta", QStringLiteral("Escandallo"));
-    BotoExtres = boto("BotoExtres", QStringLiteral("Campos añadidos"));
-    BotoImprimeix = boto("BotoImprimeix", QStringLiteral("Imprimir"));
-    BotoGrava = boto("BotoGrava", QStringLiteral("Guardar"));
-    BotoTanca = boto("BotoTanca", QStringLiteral("Cerrar"));
-    BotoEsborra = boto("BotoEsborra", QStringLiteral("Eliminar"));
+    Boto2LinA = boto(fila1, "Boto2LinA");
+    Boto2LinB = boto(fila1, "Boto2LinB");
+    Boto2LinC = boto(fila1, "Boto2LinC");
+    Boto2LinD = boto(fila1, "Boto2LinD");
+    fila1->addStretch();
+    BotoANTERIOR = boto(fila1, "BotoANTERIOR");
+    BotoSEGUENT = boto(fila1, "BotoSEGUENT");
+    BotoF2 = boto(fila2, "BotoF2");
+    BotoF3 = boto(fila2, "BotoF3");
+    BotoF4 = boto(fila2, "BotoF4");
+    BotoINS = boto(fila2, "BotoINS");
+    BotoSUP = boto(fila2, "BotoSUP");
+    fila2->addStretch();
+    BotoINI = boto(fila2, "BotoINI");
+    BotoFIN = boto(fila2, "BotoFIN");
+    BotoINT = boto(fila2, "BotoINT");
     principal->addLayout(botons);
+    for (int b = int(tKDFAICBotoBarra::Boto2LinA); b <= int(tKDFAICBotoBarra::BotoINT); ++b) {
+        const auto quin = tKDFAICBotoBarra(b);
+        connect(Boto(quin), &QPushButton::clicked, this, [this, quin] { PremBoto(quin); });
+    }
+    // A document shown with nothing typed leaves the focus on the window itself.
+    setFocusPolicy(Qt::StrongFocus);
+    // The bar follows the focus, the cursor, the selection and the clipboard.
+    fConnexionsExternes << connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ara) {
+        EntraControl(ara);
+        RefrescaBotons();
+    });
+    fConnexionsExternes << connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+                                   [this] { RefrescaBotons(); });
+    connect(Reixa, &QTableWidget::itemSelectionChanged, this, [this] { RefrescaBotons(); });
 
-    connect(BotoNou, &QPushButton::clicked, this, [this] { Nou(); });
-    connect(BotoAnterior, &QPushButton::clicked, this, [this] { Mou(tKDMovimentConsum::Anterior); });
-    connect(BotoSeguent, &QPushButton::clicked, this, [this] { Mou(tKDMovimentConsum::Seguent); });
-    connect(BotoLinia, &QPushButton::clicked, this, [this] { AfegeixLinia(); });
-    connect(BotoGrava, &QPushButton::clicked, this, [this] { Grava(); });
-    connect(BotoTanca, &QPushButton::clicked, this, [this] { CommutaTancat(); });
-    connect(BotoEsborra, &QPushButton::clicked, this, [this] { Esborra(); });
-    connect(BotoRecepta, &QPushButton::clicked, this, [this] { DesplegaRecepta(); });
-    connect(BotoExtres, &QPushButton::clicked, this, [this] { EditaCampsExtres(); });
-    connect(BotoImprimeix, &QPushButton::clicked, this, [this] { Imprimeix(); });
     connect(Documento, &QLineEdit::returnPressed, this, [this] {
         if (Documento->text().trimmed().isEmpty())
             Nou();
@@ -205,17 +245,37 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
             Almacen->setText(QStringLiteral("0"));
         ActualitzaStock();
     });
+    // Enter on the account: its name, then the number; an unknown account is emptied and its
+    // search opens.
     connect(Codi, &QLineEdit::returnPressed, this, [this] {
+        if (Codi->text().trimmed().isEmpty())
+            Codi->setText(QStringLiteral("0"));
+        const auto compte = Enter(Codi->text());
+        const auto c = compte && *compte >= 0 && EmpresaConnectada(Principal())
+                           ? LlegeixCompteRapida(Connexio(), *compte)
+                           : std::nullopt;
+        if (!c) {
+            Codi->clear();
+            Descripcio->clear();
+            Codi->setFocus();
+            fPosicio = tKDFAICPosicio::Compte;
+            QMetaObject::invokeMethod(this, [this] { PremBoto(tKDFAICBotoBarra::BotoF3); }, Qt::QueuedConnection);
+            return;
+        }
+        Descripcio->setText(*compte == 0 ? QStringLiteral("Consumo interno") : c->Nom);
         Documento->setFocus();
-        Mou(tKDMovimentConsum::Ultim);
+        fPosicio = tKDFAICPosicio::Document;
+        RefrescaBotons();
     });
     connect(Reixa, &QTableWidget::cellChanged, this, [this](int r, int c) { ValidaCellaEditada(r, c); });
     // Leaving a new article's cost or amount forwards unfolds it over its lots and description lines.
     connect(Reixa, &QTableWidget::currentCellChanged, this, [this](int r, int c, int r0, int c0) {
-        if (r0 < 0 || r0 != fDesplUltFila || (c0 != Col(fiPreu) && c0 != Col(fiImport)))
-            return;
-        if (r > r0 || (r == r0 && c > c0))
+        if (r0 >= 0 && r0 == fDesplUltFila && (c0 == Col(fiPreu) || c0 == Col(fiImport)) &&
+            (r > r0 || (r == r0 && c > c0)))
             DesplegaFila(r0);
+        // The bar follows the column.
+        if (const QWidget* f = QApplication::focusWidget(); f && (f == Reixa || Reixa->isAncestorOf(f)))
+            EntraControl(Reixa);
         RefrescaBotons();
     });
     // F3 on the number, the lines on the clipboard and the quick entry.
@@ -225,6 +285,8 @@ TKDFAIC::TKDFAIC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 
 TKDFAIC::~TKDFAIC()
 {
+    for (const QMetaObject::Connection& c : std::as_const(fConnexionsExternes))
+        disconnect(c);
     AlliberaStock(false);
     if (KDFAIC == this)
         KDFAIC = nullptr;
@@ -261,6 +323,9 @@ void TKDFAIC::Buida()
     Document.reset();
     CampsExtres.clear();
     fNou = false;
+    fModificant = false;
+    fHiHaAnterior = fHiHaSeguent = false;
+    fPosicio = tKDFAICPosicio::Compte;
     fDesplUltFila = -1;
     fDesplUltCodi.clear();
     const QSignalBlocker b(Reixa);
@@ -281,30 +346,398 @@ bool TKDFAIC::PrenBloqueig(qint64 parNumDoc)
     return true;
 }
 
+QPushButton* TKDFAIC::Boto(tKDFAICBotoBarra parBoto) const
+{
+    switch (parBoto) {
+    case tKDFAICBotoBarra::Boto2LinA: return Boto2LinA;
+    case tKDFAICBotoBarra::Boto2LinB: return Boto2LinB;
+    case tKDFAICBotoBarra::Boto2LinC: return Boto2LinC;
+    case tKDFAICBotoBarra::Boto2LinD: return Boto2LinD;
+    case tKDFAICBotoBarra::BotoF2: return BotoF2;
+    case tKDFAICBotoBarra::BotoF3: return BotoF3;
+    case tKDFAICBotoBarra::BotoF4: return BotoF4;
+    case tKDFAICBotoBarra::BotoANTERIOR: return BotoANTERIOR;
+    case tKDFAICBotoBarra::BotoSEGUENT: return BotoSEGUENT;
+    case tKDFAICBotoBarra::BotoINS: return BotoINS;
+    case tKDFAICBotoBarra::BotoSUP: return BotoSUP;
+    case tKDFAICBotoBarra::BotoINI: return BotoINI;
+    case tKDFAICBotoBarra::BotoFIN: return BotoFIN;
+    case tKDFAICBotoBarra::BotoINT: return BotoINT;
+    }
+    return nullptr;
+}
+
+void TKDFAIC::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Shift == Qt::NoModifier) {
+        const QWidget* enfocat = QApplication::focusWidget();
+        // The window itself holds the focus on the bar (and none at all may be focused).
+        const bool finestra = enfocat == nullptr || enfocat == this;
+        const bool editor = qobject_cast<const QLineEdit*>(enfocat) != nullptr;
+        std::optional<tKDFAICBotoBarra> boto;
+        bool sempre = true;  // the key is the bar's even while its button is disabled
+        switch (Key) {
+        case Qt::Key_F2: boto = tKDFAICBotoBarra::BotoF2; break;
+        case Qt::Key_F3: boto = tKDFAICBotoBarra::BotoF3; break;
+        case Qt::Key_F4: boto = tKDFAICBotoBarra::BotoF4; break;
+        case Qt::Key_Insert: boto = tKDFAICBotoBarra::BotoINS; break;
+        default: sempre = false; break;
+        }
+        // Delete outside an editor's text; Enter, Home, End and the arrows on the bar only.
+        if (!boto && Key == Qt::Key_Delete && !editor)
+            boto = tKDFAICBotoBarra::BotoSUP;
+        if (!boto && finestra) {
+            switch (Key) {
+            case Qt::Key_Return: case Qt::Key_Enter: boto = tKDFAICBotoBarra::BotoINT; break;
+            case Qt::Key_Home: boto = tKDFAICBotoBarra::BotoINI; break;
+            case Qt::Key_End: boto = tKDFAICBotoBarra::BotoFIN; break;
+            case Qt::Key_Left: boto = tKDFAICBotoBarra::BotoANTERIOR; break;
+            case Qt::Key_Right: boto = tKDFAICBotoBarra::BotoSEGUENT; break;
+            default: break;
+            }
+        }
+        if (boto) {
+            RefrescaBotons();
+            const bool actiu = Boto(*boto)->isEnabled();
+            if (actiu || sempre) {
+                Key = 0;
+                if (actiu)
+                    PremBoto(*boto);
+                return;
+            }
+        }
+    }
+    TZ72FinestraF::FormKeyDown(Key, Shift);
+}
+
+bool TKDFAIC::eventFilter(QObject* parObjecte, QEvent* parEvent)
+{
+    // The bar's function keys are the window's, not a menu's shortcuts.
+    if (parEvent->type() == QEvent::ShortcutOverride && parObjecte == QApplication::focusWidget() &&
+        FinestraDe(parObjecte) == this) {
+        const auto* k = static_cast<QKeyEvent*>(parEvent);
+        if (k->modifiers() == Qt::NoModifier &&
+            (k->key() == Qt::Key_F2 || k->key() == Qt::Key_F3 || k->key() == Qt::Key_F4 || k->key() == Qt::Key_Insert)) {
+            parEvent->accept();
+            return true;
+        }
+    }
+    return TZ72FinestraF::eventFilter(parObjecte, parEvent);
+}
+
+tKDFAICEstat TKDFAIC::Estat() const
+{
+    if (!Document)
+        return tKDFAICEstat::Buit;
+    if (fNou)
+        return tKDFAICEstat::Alta;
+    return fModificant ? tKDFAICEstat::Modificant : tKDFAICEstat::Mostra;
+}
+
+tKDFAICPosicio TKDFAIC::Posicio() const
+{
+    // The control holding the focus tells where the window stands; on the bar or elsewhere the
+    // place last reported stays.
+    const QWidget* f = QApplication::focusWidget();
+    if (f != nullptr && isAncestorOf(f)) {
+        if (f == Codi)
+            return tKDFAICPosicio::Compte;
+        if (f == Documento)
+            return tKDFAICPosicio::Document;
+        if (f == Almacen)
+            return tKDFAICPosicio::Magatzem;
+        if (f == Reixa || Reixa->isAncestorOf(f))
+            return tKDFAICPosicio::Reixa;
+    }
+    return fPosicio;
+}
+
+void TKDFAIC::EntraControl(QWidget* parControl)
+{
+    if (parControl == nullptr || !isAncestorOf(parControl))
+        return;
+    if (parControl == Codi)
+        fPosicio = tKDFAICPosicio::Compte;
+    else if (parControl == Documento)
+        fPosicio = tKDFAICPosicio::Document;
+    else if (parControl == Almacen || parControl == Reixa || Reixa->isAncestorOf(parControl))
+        fPosicio = parControl == Almacen ? tKDFAICPosicio::Magatzem : tKDFAICPosicio::Reixa;
+    else
+        return;
+    // Entering the warehouse or the lines of a shown document starts changing it.
+    if ((fPosicio == tKDFAICPosicio::Magatzem || fPosicio == tKDFAICPosicio::Reixa) &&
+        Estat() == tKDFAICEstat::Mostra && TeBloqueig() && TeDretModificar() && !Document->Tancat)
+        fModificant = true;
+}
+
+void TKDFAIC::PosaBotons()
+{
+    fPosicio = tKDFAICPosicio::Botons;
+    fModificant = false;
+    setFocus(Qt::OtherFocusReason);
+}
+
+QList<int> TKDFAIC::FilesSeleccionades() const
+{
+    QSet<int> files;
+    for (const QModelIndex& i : Reixa->selectionModel()->selectedIndexes())
+        files.insert(i.row());
+    QList<int> r;
+    if (files.size() > 1)
+        r = files.values();
+    else
+        for (const QModelIndex& i : Reixa->selectionModel()->selectedRows())
+            r << i.row();
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+tKDFAICEstatBarra TKDFAIC::EstatBarra() const
+{
+    auto* jo = const_cast<TKDFAIC*>(this);
+    tKDFAICEstatBarra e;
+    e.Posicio = Posicio();
+    e.Estat = Estat();
+    if (e.Posicio == tKDFAICPosicio::Reixa)
+        e.Columna = ConfCol.TipusDeColumna(Reixa->currentColumn());
+    e.PotModificar = jo->TeDretModificar() && (!Document || TeBloqueig());
+    e.Tancat = Document && Document->Tancat;
+    const auto acces = [](int parOperacio) { return NivellAccesOperacio(parOperacio) != AcNingun; };
+    e.AccesConsums = acces(OperacioConsums);
+    e.AccesClients = acces(OperacioFitxerClientsConsum);
+    e.AccesArticles = acces(OperacioFitxerArticlesConsum);
+    // The list F4 links to on the account exists only where the product declares it.
+    e.AccesLlistatClients =
+        DretsAccesPrograma().EstaDeclarat(OperacioLlistatClientsConsum) && acces(OperacioLlistatClientsConsum);
+    e.AccesCorrespondencia = acces(OperacioCorrespondenciaConsum);
+    e.AccesTancar = acces(DretTancarConsum);
+    e.NumerosSerie = OpcionsLinies.NumerosSerie && ConfCol.Te(fiNumFabricacio);
+    e.Partides = OpcionsLinies.Tracabilitat && ConfCol.Te(fiPartida);
+    e.CompteZero = Enter(Codi->text().trimmed().isEmpty() ? QStringLiteral("0") : Codi->text()).value_or(0) == 0;
+    e.HiHaAnterior = fHiHaAnterior;
+    e.HiHaSeguent = fHiHaSeguent;
+    tZ72DadesDeThread* t = Principal();
+    e.TaulaCampsExtra = t != nullptr && EmpresaConnectada(t) && HiHaCampsExtraLinies(*t);
+    e.CampsExtraAmbValors = !CampsExtres.isEmpty();
+    // Asked of the article only where the recipe may be unfolded.
+    const int r = Reixa->currentRow();
+    const QTableWidgetItem* codi = r >= 0 ? Reixa->item(r, Col(fiCodi)) : nullptr;
+    e.ArticleAmbRecepta = e.Posicio == tKDFAICPosicio::Reixa && e.Columna == fiQuantitat && fLinies &&
+                          codi != nullptr && EsArticleReal(codi->text()) && fLinies->EsCompost(codi->text());
+    for (int f = 0; f < Reixa->rowCount() && !e.FilaAmbValors; ++f)
+        for (int c = Col(fiData); c >= 0 && c <= Col(fiPreu) && !e.FilaAmbValors; ++c)
+            e.FilaAmbValors = !Cella(Reixa, f, c).isEmpty();
+    if (auto* eines = findChild<tKDEinesConsum*>())
+        e.PortaPapersAmbLinies = eines->PortaPapersAmbLinies();
+    e.FilesSeleccionades = int(FilesSeleccionades().size());
+    return e;
+}
+
 void TKDFAIC::RefrescaBotons()
 {
+    if (BotoFIN == nullptr)
+        return;
     const bool hiHa = Document.has_value();
     const bool canvia = hiHa && TeBloqueig() && TeDretModificar();
     const bool obert = canvia && !Document->Tancat;
-    BotoLinia->setEnabled(obert);
-    BotoGrava->setEnabled(obert);
-    BotoTanca->setEnabled(canvia);
-    BotoTanca->setText(hiHa && Document->Tancat ? QStringLiteral("Reabrir") : QStringLiteral("Cerrar"));
-    BotoEsborra->setEnabled(obert);
-    BotoAnterior->setEnabled(hiHa);
-    BotoSeguent->setEnabled(hiHa);
-    const int r = Reixa->currentRow();
-    const QTableWidgetItem* codi = r >= 0 ? Reixa->item(r, Col(fiCodi)) : nullptr;
-    BotoRecepta->setEnabled(obert && fLinies && codi != nullptr && fLinies->EsCompost(codi->text()));
-    tZ72DadesDeThread* t = Principal();
-    BotoExtres->setEnabled(canvia && t != nullptr && HiHaCampsExtraLinies(*t));
-    BotoExtres->setText(CampsExtres.isEmpty() ? QStringLiteral("Campos añadidos") : QStringLiteral("Campos añadidos..."));
-    BotoImprimeix->setEnabled(hiHa);
+    for (const tKDFAICBoto& b : BotonsConsum(EstatBarra())) {
+        QPushButton* boto = Boto(b.Boto);
+        boto->setVisible(b.Visible);
+        boto->setEnabled(b.Actiu);
+        boto->setText(TextBoto(b.Caption, b.Defecte) + (b.TresPunts ? QStringLiteral("...") : QString()));
+        boto->setIcon(b.Imatge > 0 && b.Imatge < NumTipusImatge ? QIcon(DonaImatgeBoto(tZ72TipusImatge(b.Imatge)))
+                                                               : QIcon());
+        // The operation a link button opens.
+        boto->setProperty("Enllac", b.Enllac);
+    }
     Reixa->setEditTriggers(obert ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // The account and number only while the window is empty.
+    Codi->setEnabled(!hiHa);
+    Documento->setEnabled(!hiHa);
     Reixa->setEnabled(hiHa);
     Almacen->setEnabled(obert && AmbMagatzemCapcalera());
     LAlmacen->setEnabled(Almacen->isEnabled());
     MarcaTancat->setText(hiHa && Document->Tancat ? QStringLiteral("CERRADO") : QString());
+}
+
+void TKDFAIC::PremBoto(tKDFAICBotoBarra parBoto)
+{
+    auto* eines = findChild<tKDEinesConsum*>();
+    const tKDFAICEstatBarra e = EstatBarra();
+    const int r = Reixa->currentRow();
+    switch (AccioConsum(e, parBoto)) {
+    case tKDFAICAccio::Cap: return;
+    case tKDFAICAccio::EntradaRapida:
+        if (eines)
+            eines->EntradaRapida();
+        break;
+    case tKDFAICAccio::CampsExtres: EditaCampsExtres(); break;
+    case tKDFAICAccio::AfegeixLinia:
+        fModificant = true;
+        Reixa->setFocus(Qt::OtherFocusReason);
+        AfegeixLinia();
+        fPosicio = tKDFAICPosicio::Reixa;
+        break;
+    case tKDFAICAccio::CommutaTancat: CommutaTancat(); break;
+    case tKDFAICAccio::DesplegaRecepta: DesplegaRecepta(); break;
+    case tKDFAICAccio::FitxerClients:
+        ObreFitxer(QStringLiteral("KDCLI"), Codi->text().trimmed());
+        break;
+    case tKDFAICAccio::FitxerArticles:
+        ObreFitxer(QStringLiteral("KDART"), r >= 0 ? Cella(Reixa, r, Col(fiCodi)) : QString());
+        break;
+    case tKDFAICAccio::EnviaCorrespondencia: Imprimeix(false, true); break;
+    case tKDFAICAccio::FinestraCorrespondencia: ObreCorrespondencia(); break;
+    case tKDFAICAccio::BuscaClient:
+        if (eines)
+            eines->BuscaCompte();
+        break;
+    case tKDFAICAccio::BuscaDocument:
+        if (eines)
+            eines->BuscaDocument();
+        break;
+    case tKDFAICAccio::BuscaArticle:
+    case tKDFAICAccio::BuscaNumFab:
+    case tKDFAICAccio::BuscaPartida:
+        if (eines)
+            eines->BuscaCella();
+        break;
+    case tKDFAICAccio::Imprimeix: Imprimeix(); break;
+    case tKDFAICAccio::LlistatClients: ExecutaOperacio(OperacioLlistatClientsConsum); break;
+    case tKDFAICAccio::Anterior: Mou(tKDMovimentConsum::Anterior); break;
+    case tKDFAICAccio::Seguent: Mou(tKDMovimentConsum::Seguent); break;
+    case tKDFAICAccio::CopiaLinies:
+        if (eines)
+            eines->CopiaLinies(e.Posicio == tKDFAICPosicio::Botons);
+        break;
+    case tKDFAICAccio::EnganxaLinies:
+        if (eines)
+            eines->EnganxaLinies();
+        break;
+    case tKDFAICAccio::EsborraDocument: Esborra(); break;
+    case tKDFAICAccio::EsborraFiles: EsborraFilesSeleccionades(); break;
+    case tKDFAICAccio::Buida: BuidaFinestra(); break;
+    case tKDFAICAccio::Modifica: Modifica(); break;
+    case tKDFAICAccio::Abandona: Abandona(); break;
+    case tKDFAICAccio::UltimDocument: UltimDocument(); break;
+    case tKDFAICAccio::ImprimeixDirecte: Imprimeix(true); break;
+    case tKDFAICAccio::Grava: Grava(); break;
+    case tKDFAICAccio::Accepta: BuidaFinestra(); break;
+    }
+    RefrescaBotons();
+}
+
+bool TKDFAIC::Modifica()
+{
+    if (!Document || !TeBloqueig() || !TeDretModificar() || Document->Tancat)
+        return false;
+    fModificant = !fNou;
+    Reixa->setFocus(Qt::OtherFocusReason);
+    if (Reixa->rowCount() == 0)
+        AfegeixLinia();
+    else
+        Reixa->setCurrentCell(0, Col(fiData));
+    fPosicio = tKDFAICPosicio::Reixa;
+    RefrescaBotons();
+    return true;
+}
+
+bool TKDFAIC::Abandona()
+{
+    if (!Document)
+        return true;
+    // The cell being typed is dropped.
+    if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && Reixa->viewport()->isAncestorOf(e))
+        if (QAbstractItemDelegate* d = Reixa->itemDelegateForIndex(Reixa->currentIndex()))
+            emit d->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    const tKDFAICEstat estat = Estat();
+    // A shown document that nothing was typed into goes back to the bar.
+    if (estat == tKDFAICEstat::Mostra) {
+        PosaBotons();
+        RefrescaBotons();
+        return true;
+    }
+    bool alguna = false;
+    for (const tKDFAICFila& f : Files())
+        alguna = alguna || !FilaBuida(f);
+    if ((estat != tKDFAICEstat::Alta || alguna) &&
+        !Confirma(estat == tKDFAICEstat::Alta ? QStringLiteral("¿Desea abandonar el consumo nuevo?")
+                                              : QStringLiteral("¿Desea abandonar los cambios del consumo?"))) {
+        Reixa->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (estat == tKDFAICEstat::Alta) {
+        BuidaFinestra();
+        return true;
+    }
+    const qint64 numDoc = Document->NumDoc;
+    // Read again: what was typed and its pending stock go.
+    AlliberaStock();
+    if (!MostraDocument(numDoc))
+        BuidaFinestra();
+    return true;
+}
+
+void TKDFAIC::BuidaFinestra()
+{
+    Buida();
+    Codi->clear();
+    Documento->clear();
+    Descripcio->clear();
+    Codi->setEnabled(true);
+    Codi->setFocus(Qt::OtherFocusReason);
+    fPosicio = tKDFAICPosicio::Compte;
+    RefrescaBotons();
+}
+
+bool TKDFAIC::UltimDocument()
+{
+    if (Mou(tKDMovimentConsum::Ultim))
+        return true;
+    Avisa(QStringLiteral("No hay ningún consumo de esta cuenta."));
+    return false;
+}
+
+int TKDFAIC::EsborraFilesSeleccionades()
+{
+    if (!Document || !TeBloqueig() || !TeDretModificar() || Document->Tancat)
+        return 0;
+    const QList<int> files = FilesSeleccionades();
+    {
+        const QSignalBlocker b(Reixa);
+        for (qsizetype i = files.size() - 1; i >= 0; --i)
+            Reixa->removeRow(files[i]);
+    }
+    Reixa->clearSelection();
+    fDesplUltFila = -1;
+    if (Reixa->rowCount() == 0)
+        AfegeixLinia();
+    CalculaSumes();
+    ActualitzaStock();
+    RefrescaBotons();
+    return int(files.size());
+}
+
+void TKDFAIC::ObreFitxer(const QString& parTaula, const QString& parClau)
+{
+    tZ72DadesDeThread* t = Principal();
+    if (t == nullptr)
+        return;
+    const int taula = t->QuinaTaulaEs(parTaula);
+    if (taula >= 0)
+        KDHintAPreviewObreDocument(taula, parClau.isEmpty() ? QStringLiteral(" ") : parClau);
+}
+
+void TKDFAIC::ExecutaOperacio(int parOperacio)
+{
+    if (tZ72SpeedButton::OnExecutaOperacioPrograma)
+        tZ72SpeedButton::OnExecutaOperacioPrograma(parOperacio);
+}
+
+void TKDFAIC::ObreCorrespondencia()
+{
+    if (OnMostraCorrespondencia())
+        OnMostraCorrespondencia()();
 }
 
 bool TKDFAIC::Nou()
@@ -357,7 +790,18 @@ bool TKDFAIC::Nou()
     LNUMDOC->setText(QString::number(numDoc));
     if (*compte == 0)
         DDocumento->setText(DescripcioOrdreFabricacio(Connexio(), numero));
+    MostraNomCompte();
     AfegeixLinia();
+    RefrescaBotons();
+    // The header's warehouse first when it is typed, else the first row's date.
+    if (Almacen->isVisible() && Almacen->isEnabled()) {
+        Almacen->setFocus(Qt::OtherFocusReason);
+        fPosicio = tKDFAICPosicio::Magatzem;
+    } else {
+        Reixa->setFocus(Qt::OtherFocusReason);
+        Reixa->setCurrentCell(0, Col(fiData));
+        fPosicio = tKDFAICPosicio::Reixa;
+    }
     RefrescaBotons();
     return true;
 }
@@ -404,9 +848,25 @@ bool TKDFAIC::MostraDocument(qint64 parNumDoc)
             CampsExtres = valors.Camps;
     }
     fDesplUltFila = -1;
+    fHiHaAnterior = fHiHaSeguent = true;
+    MostraNomCompte();
     CalculaSumes();
+    PosaBotons();
     RefrescaBotons();
     return true;
+}
+
+void TKDFAIC::MostraNomCompte()
+{
+    const auto compte = Enter(Codi->text().trimmed().isEmpty() ? QStringLiteral("0") : Codi->text());
+    if (!compte || !EmpresaConnectada(Principal()))
+        return;
+    if (*compte == 0) {
+        Descripcio->setText(QStringLiteral("Consumo interno"));
+        return;
+    }
+    const auto c = LlegeixCompteRapida(Connexio(), *compte);
+    Descripcio->setText(c ? c->Nom : QString());
 }
 
 bool TKDFAIC::Carrega()
@@ -431,7 +891,15 @@ bool TKDFAIC::Mou(tKDMovimentConsum parMoviment)
     if (!compte)
         return false;
     const auto numDoc = MouConsum(Connexio(), *compte, Document ? Document->NumDoc : 0, parMoviment);
-    return numDoc && MostraDocument(*numDoc);
+    if (numDoc && MostraDocument(*numDoc))
+        return true;
+    // Nothing that way: the shown document stays, and the bar no longer offers the move.
+    if (parMoviment == tKDMovimentConsum::Anterior)
+        fHiHaAnterior = false;
+    else if (parMoviment == tKDMovimentConsum::Seguent)
+        fHiHaSeguent = false;
+    RefrescaBotons();
+    return false;
 }
 
 void TKDFAIC::AfegeixLinia()
@@ -801,11 +1269,13 @@ tZ72Opcions TKDFAIC::OpcionsImpressio(bool parDirecta) const
     return o;
 }
 
-bool TKDFAIC::Imprimeix()
+bool TKDFAIC::Imprimeix(bool parDirecta, bool parCorrespondencia)
 {
     if (!Document || NivellAccesOperacio(OperacioConsums) == AcNingun)
         return false;
-    const tZ72Opcions o = OpcionsImpressio(false);
+    tZ72Opcions o = OpcionsImpressio(parDirecta);
+    if (parCorrespondencia)
+        o.fPosaValorOpcio(QStringLiteral("{CorrespondenciaDirecta}"), QStringLiteral("S"));
     if (OnImprimeix) {
         OnImprimeix(o);
         return true;
@@ -839,6 +1309,11 @@ bool TKDFAIC::Esborra()
     }
     Buida();
     Documento->clear();
+    // The account stays, for its next document.
+    Documento->setEnabled(true);
+    Documento->setFocus(Qt::OtherFocusReason);
+    fPosicio = tKDFAICPosicio::Document;
+    RefrescaBotons();
     return true;
 }
 
@@ -848,6 +1323,11 @@ void TKDFAIC::KDMostraConsum(const QString& parClient, const QString& parNumero)
         return;
     MostraConsums();
     if (KDFAIC == nullptr)
+        return;
+    // A shown document is left as Enter on the bar leaves it; one being typed stays.
+    if (KDFAIC->Estat() == tKDFAICEstat::Mostra && KDFAIC->BotoINT->isEnabled())
+        KDFAIC->BotoINT->click();
+    if (KDFAIC->Estat() != tKDFAICEstat::Buit)
         return;
     KDFAIC->Codi->setText(parClient.trimmed());
     KDFAIC->Documento->setText(parNumero.trimmed());

@@ -1,6 +1,7 @@
 #pragma once
 #include "KD.Consums.Linies.h"
 #include "KD.Defs.Funcions.Stock.h"
+#include "KD.Operacions.Consums.Botons.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Opcions.h"
 
@@ -20,11 +21,12 @@ inline constexpr int OperacioConsums = 21054;
 // The consumption window: an account and a document number in the header, the lines in the grid
 // (date, code, description, the columns of the company's line variables, phase, quantity, unit
 // cost and amount; KD.Consums.Linies decides which and checks every cell), the amounts' sum in
-// the footer. A new
-// document gets its numbers on Nuevo; Enter on the number loads the account's document; the
-// document shown is held under a logical lock while it can be changed, so a second workstation
-// reads it but cannot save, close or delete it meanwhile. While it is being changed the stock
-// follows its lines as pending movements, which saving or leaving it clears.
+// the footer. Enter on a blank number gives the account a new document, on a number loads the
+// account's document; the document shown is held under a logical lock while it can be changed, so
+// a second workstation reads it but cannot save, close or delete it meanwhile. While it is being
+// changed the stock follows its lines as pending movements, which saving or leaving it clears.
+// The button bar follows where the window stands (KD.Operacions.Consums.Botons decides it): the
+// account, the number, the header's warehouse, a grid column, or the bar of a shown document.
 class TKDFAIC : public TZ72FinestraF {
     Q_OBJECT
 public:
@@ -44,9 +46,21 @@ public:
     QLabel* MarcaTancat = nullptr;
     QTableWidget* Reixa = nullptr;
     QLabel* TSumaI = nullptr;
-    QPushButton *BotoNou = nullptr, *BotoAnterior = nullptr, *BotoSeguent = nullptr, *BotoLinia = nullptr,
-                *BotoGrava = nullptr, *BotoTanca = nullptr, *BotoEsborra = nullptr;
-    QPushButton *BotoRecepta = nullptr, *BotoExtres = nullptr, *BotoImprimeix = nullptr;
+    // The bar: the two-line buttons A to D, F2, F3, F4, previous, next, Insert, Delete, INI, FIN and
+    // the accept button.
+    QPushButton *Boto2LinA = nullptr, *Boto2LinB = nullptr, *Boto2LinC = nullptr, *Boto2LinD = nullptr,
+                *BotoF2 = nullptr, *BotoF3 = nullptr, *BotoF4 = nullptr, *BotoANTERIOR = nullptr,
+                *BotoSEGUENT = nullptr, *BotoINS = nullptr, *BotoSUP = nullptr, *BotoINI = nullptr, *BotoFIN = nullptr,
+                *BotoINT = nullptr;
+    QPushButton* Boto(tKDFAICBotoBarra parBoto) const;
+    // Where the window stands and what the bar stands on.
+    tKDFAICEstat Estat() const;
+    tKDFAICPosicio Posicio() const;
+    tKDFAICEstatBarra EstatBarra() const;
+    // A button's action where the window stands (the buttons' clicks and keys come here).
+    void PremBoto(tKDFAICBotoBarra parBoto);
+    // Rows selected in the grid (the current cell alone is no selection).
+    QList<int> FilesSeleccionades() const;
 
     // The grid's layout from the company's line variables, and the settings its rows follow.
     tKDFAICConfColumnesaReixa ConfCol;
@@ -66,7 +80,9 @@ public:
     QStringList CampsExtres;
     // The print options of the shown document (empty without one).
     tZ72Opcions OpcionsImpressio(bool parDirecta) const;
-    bool Imprimeix();
+    // The print of the shown document: through the print dialog, printed at once (parDirecta) or
+    // sent straight to correspondence (parCorrespondencia).
+    bool Imprimeix(bool parDirecta = false, bool parCorrespondencia = false);
     // Replaces the print dialog (tests).
     std::function<void(const tZ72Opcions&)> OnImprimeix;
     // Opens the extra-fields dialog on the document and writes what it accepts to all its lines.
@@ -98,19 +114,47 @@ public:
     bool Esborra();
     void AfegeixLinia();
     void CalculaSumes();
+    // INI on the bar: the shown document is changed from its first row.
+    bool Modifica();
+    // INI while a document is changed: after asking, a new one is left for an empty window, a
+    // shown one read again. False when the user keeps it.
+    bool Abandona();
+    // INI on the number: the window emptied, the account next.
+    void BuidaFinestra();
+    // FIN on the number of an empty window: the account's last document (told when none).
+    bool UltimDocument();
+    // Delete with rows selected: those rows go, and the pending stock follows.
+    int EsborraFilesSeleccionades();
 
 protected:
+    // F2, F3, F4 and Insert press their buttons wherever the focus is in the window, Delete
+    // outside an editor's text; on the bar (the window holding the focus) Enter, Home, End and
+    // the arrows press INT, INI, FIN, previous and next.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    bool eventFilter(QObject* parObjecte, QEvent* parEvent) override;
     // Messages and questions (overridden by the tests).
     virtual void Avisa(const QString& parTexte);
     virtual bool Confirma(const QString& parTexte);
     // The extra-fields dialog on the document's values (overridden by the tests): false when cancelled.
     virtual bool DialegCampsExtres(MemoryTable* parValors);
+    // The file of a table opened at a record (F2 links), an operation run as from the menu (F4's
+    // list) and the correspondence window (overridden by the tests).
+    virtual void ObreFitxer(const QString& parTaula, const QString& parClau);
+    virtual void ExecutaOperacio(int parOperacio);
+    virtual void ObreCorrespondencia();
 
 private:
     bool MostraDocument(qint64 parNumDoc);
     void Buida();
+    // The account's name beside it (internal consumption for account 0).
+    void MostraNomCompte();
     bool PrenBloqueig(qint64 parNumDoc);
     void RefrescaBotons();
+    // A document shown and nothing typed: the bar holds the keys.
+    void PosaBotons();
+    // The focus on a header editor or the grid: the position follows; entering the warehouse or
+    // the grid of a shown document starts changing it.
+    void EntraControl(QWidget* parControl);
     tKDOpcionsConsum OpcionsConsum() const;
     void ValidaCellaEditada(int parFila, int parColumna);
     void PintaFila(int parFila);
@@ -129,6 +173,10 @@ private:
     QString fMissatgeCellaRefusada;
     bool fNou = false;  // the document shown is not stored yet
     qint64 fNumDocPendents = 0;  // the internal number the pending movements were written under
+    tKDFAICPosicio fPosicio = tKDFAICPosicio::Compte;
+    bool fModificant = false;    // the shown document is being changed
+    bool fHiHaAnterior = false, fHiHaSeguent = false;
+    QList<QMetaObject::Connection> fConnexionsExternes;  // the application's focus and clipboard
 };
 
 extern TKDFAIC* KDFAIC;

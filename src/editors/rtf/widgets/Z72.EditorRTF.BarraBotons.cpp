@@ -1561,7 +1561,7 @@ QByteArray TLLRTFGeneradorBarraBotons::DonaMembrete() const
         m = OnMembreteEmpresa();
     } else if (ExisteixGLOB() && GLOB().ThreadPrincipal) {
         try {
-            m = GLOB().ThreadPrincipal->ValorINI(QStringLiteral("I_MEMBRTXT")).toString().toLatin1();
+            m = GLOB().ThreadPrincipal->ValorINI(QStringLiteral("I_MEMBRTXT")).toString().toUtf8();
         } catch (...) {
             m.clear();
         }

@@ -124,9 +124,10 @@ tTPTPeu::tTPTPeu(QWidget* parent) : QWidget(parent)
         l->setStyleSheet(QStringLiteral("color: white;"));
         fEtiquetes.insert(QString::fromLatin1(nom).toUpper(), l);
     }
-    // The titles of the totals, as the keyboard window's foot names them.
+    // The titles of the totals, as the keyboard window's foot names them (the VAT column's short
+    // caption, not the legend 39583 that documents print).
     Etiqueta(QStringLiteral("LPeuSumes"))->setText(TextIdiomaOReserva(39580, QStringLiteral("SUMAS")));
-    Etiqueta(QStringLiteral("LPeuIVA"))->setText(TextIdiomaOReserva(39583, QStringLiteral("IVA")));
+    Etiqueta(QStringLiteral("LPeuIVA"))->setText(TextIdiomaOReserva(39037, QStringLiteral("IVA")));
     Etiqueta(QStringLiteral("LPeuTotal"))->setText(TextIdiomaOReserva(39585, QStringLiteral("TOTAL")));
     for (QLabel* l : std::as_const(fEtiquetes))
         l->adjustSize();
