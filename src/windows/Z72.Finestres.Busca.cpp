@@ -1297,7 +1297,10 @@ bool TZ72FinestraBuscar::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<tZ72Edit*>(watched); edit && fEdits.contains(edit)) {
-            EditColumnaEnter(edit);
+            // An activation that comes after OK or Esc closed the window moves the focus on to the
+            // next box of the hidden window: the row chosen stays, no new search starts.
+            if (isVisible())
+                EditColumnaEnter(edit);
         } else if (watched == DBGrid->Vista()) {
             // The grid never keeps the focus: typing always goes to a box.
             QCoreApplication::postEvent(this, new tZ72MissatgeEvent(WM_BuscarRetornaFocus));

@@ -569,6 +569,8 @@ bool TZ72FinestraF::event(QEvent* e)
 bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    if (t == QEvent::KeyRelease)
+        fTeclaTractada = nullptr;
     if (t != QEvent::KeyPress && t != QEvent::ShortcutOverride && t != QEvent::Wheel)
         return QDialog::eventFilter(watched, e);
     if (!watched->isWidgetType() || FinestraDe(watched) != this)
@@ -587,6 +589,17 @@ bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
     if (w != enfocat && !(enfocat == nullptr && w == this))
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (t == QEvent::KeyPress) {
+        // The key its control ignored, on its way up to a parent that took the focus while the
+        // control handled it (Enter on a field that shows a record and puts the focus on the bar):
+        // the bar does not take it a second time.
+        if (e == fTeclaTractada && ke->key() == fCodiTeclaTractada && fReceptorTecla && fReceptorTecla != w &&
+            w->isAncestorOf(fReceptorTecla))
+            return false;
+        fTeclaTractada = e;
+        fCodiTeclaTractada = ke->key();
+        fReceptorTecla = w;
+    }
     if (t == QEvent::ShortcutOverride) {
         // The bar's keys are decided here, not by the buttons' own shortcuts.
         if (TeBotoAmbTecla(ke->key())) {

@@ -94,6 +94,12 @@ protected:
 
 private:
     bool fCreada = false;
+    // The key press handled last, at the control that received it, until its key is released: a
+    // control that ignores a key passes it on to its parents, and one of them may have taken the
+    // focus meanwhile.
+    const QEvent* fTeclaTractada = nullptr;
+    int fCodiTeclaTractada = 0;
+    QPointer<QWidget> fReceptorTecla;
     const void* fAdrecaVariable = nullptr;
     std::function<void()> fNetejaVariable;
 };

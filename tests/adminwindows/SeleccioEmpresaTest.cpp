@@ -1,6 +1,7 @@
 // The company selection window on every engine: creating, choosing, the next fiscal year and
 // deleting companies, its messages, the search-only picker and the year combo.
 #include "DialegsEmpreses.h"
+#include "EsperaEvents.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
@@ -73,8 +74,7 @@ protected:
     }
     void EsperaNoms(TZ72EMPLF* f)
     {
-        for (int i = 0; i < 200 && f->OmplintNoms(); ++i)
-            QTest::qWait(5);
+        EXPECT_TRUE(testsupport::Espera([f] { return !f->OmplintNoms(); }, 5000)) << "the companies' names never filled";
         Processa();
     }
     // Types a year in the combo and leaves it, as a user would.

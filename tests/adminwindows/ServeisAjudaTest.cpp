@@ -102,7 +102,7 @@ protected:
 };
 
 // Waits, without failing on time, until the file exists or a generous limit has passed.
-bool EsperaFitxer(const QString& parFitxer)
+[[nodiscard]] bool EsperaFitxer(const QString& parFitxer)
 {
     for (int i = 0; i < 400 && !QFileInfo::exists(parFitxer); ++i)
         QTest::qWait(25);

@@ -57,7 +57,7 @@ TKDVECL* ObreCompres(TZ72MainF& main, QMdiSubWindow*& sub, const QString& canal,
 void Activa(TZ72MainF& main, QMdiSubWindow* sub)
 {
     main.activateWindow();
-    [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
     if (sub)
         main.AreaMDI()->setActiveSubWindow(sub);
 }
@@ -158,14 +158,14 @@ void ImprimeixDesDelPeu(ScriptedUser& user, TKDVECL& f, const QString& nom, cons
     const auto marca = [nom](const QString& fet) { return nom.isEmpty() ? fet : nom + u':' + fet; };
     const auto imatge = [nom](const QString& que) { return nom.isEmpty() ? que : nom + u'-' + que; };
     DialegDelPeu(user, f, [&user, &vist, fitxer, preview, marca, imatge](TZ72LISRF* d) {
-        WaitFor([] { return false; }, 300);
+        RunEventsFor(300);
         user.Inspect(d, imatge(QStringLiteral("print-dialog")));
         user.Picture(d, imatge(QStringLiteral("print-dialog")));
         vist << marca(QStringLiteral("dialog"));
         if (preview) {
             user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist, marca, imatge](QWidget* p) {
                 auto* finestra = static_cast<TLLPreviewF*>(p);
-                WaitFor([] { return false; }, 400);
+                RunEventsFor(400);
                 user.Picture(finestra, imatge(QStringLiteral("preview")));
                 vist << marca(QStringLiteral("preview"));
                 finestra->Cancelar->click();
@@ -173,7 +173,7 @@ void ImprimeixDesDelPeu(ScriptedUser& user, TKDVECL& f, const QString& nom, cons
             EnfocaINT(d);
             d->BotoINT->click();
             WaitFor([&vist, marca] { return vist.contains(marca(QStringLiteral("preview"))); }, 20000);
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
         }
         ExpectExportacio(user, imatge(QStringLiteral("export-file")), fitxer);
         EnfocaINT(d);
@@ -239,7 +239,7 @@ void ReimprimeixRang(ScriptedUser& user, Reimpressio& r)
         f->Boto2LinB->click();
         WaitFor([&user] { return user.ScriptDone(); }, 30000);
         WaitFor([&r] { return QFile::exists(r.Darrer); }, 30000);
-        WaitFor([] { return false; }, 300);
+        RunEventsFor(300);
         user.Picture(sub, QStringLiteral("after-range"));
         main.TancarProgramaSenseCapPregunta = true;
         main.close();

@@ -108,7 +108,7 @@ bool PrintFixedReportToPdf(ScriptedUser& user, TZ72LLISTF* f, int row, const QSt
 {
     f->ReixaFixes->setFocus();
     f->SeleccionaFila(f->ReixaFixes, row);
-    WaitFor([] { return false; }, 200);
+    RunEventsFor(200);
     user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
         auto* x = static_cast<tLLExportDialog*>(e);
         if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))

@@ -60,11 +60,11 @@ TEST_F(Journey, HelpStaysUsableWhileAModalDialogIsUp)
             MostraAjudaF1(w);
             ajudaVisible = WaitFor([] { return FinestraAjuda() && FinestraAjuda()->isVisible(); }, 3000);
             if (TZ72HELP3F* ajuda = FinestraAjuda().data()) {
-                QTest::qWaitForWindowExposed(ajuda);
-                WaitFor([] { return false; }, 100);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(ajuda)) << "the window did not become exposed";
+                RunEventsFor(100);
                 const int abans = ajuda->VisorHtml->MidaFont();
                 Clica(ajuda->BtnTamanyFont);
-                WaitFor([] { return false; }, 50);
+                RunEventsFor(50);
                 clicFont = ajuda->VisorHtml->MidaFont() != abans;
                 user.Picture(ajuda, QStringLiteral("help-beside-a-dialog"));
                 // Closed with its own button, by the mouse, while the dialog is still up.

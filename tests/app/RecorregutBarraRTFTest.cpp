@@ -141,7 +141,7 @@ TEST_F(Journey, ALetterPageEditedWithTheRichTextBarAndPrintedOnScreen)
         });
         user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
             auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             SeleccionaPart(*g, g->Document);
             g->DialegEstructura->Afegeix(11);
             TLLRTFGeneradorBarraBotons* barra = g->BarraBotonsRTF;
@@ -202,7 +202,7 @@ TEST_F(Journey, ALetterPageEditedWithTheRichTextBarAndPrintedOnScreen)
             barra->BotoPAGINA->click();
             // The company letterhead.
             barra->BotoMEMBRETE->click();
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Picture(g, QStringLiteral("designer-page-with-bar"));
             textPagina = e->DonaText();
             capcalera = e->Document().Capcalera(trpTotes)->toPlainText();
@@ -224,7 +224,7 @@ TEST_F(Journey, ALetterPageEditedWithTheRichTextBarAndPrintedOnScreen)
             WaitFor([p] { return !p->Bitmap.isNull(); }, 5000);
             user.Picture(p, QStringLiteral("preview-report"));
             p->SegPlana->click();
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Picture(p, QStringLiteral("preview-letter"));
             fet << QStringLiteral("previewed");
             p->close();

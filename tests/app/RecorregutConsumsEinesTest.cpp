@@ -71,9 +71,7 @@ QByteArray LiniesDeVenda()
 TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
 {
     ScriptedUser user(Pictures());
-    // On an installation a first start left (the seeded root) F3 on the number opens no search in
-    // this walk; it keeps the fresh first start until that is understood.
-    AnswerFreshFirstStart(user, QStringLiteral("secreto1"));
+    AnswerFirstStart(user, QStringLiteral("secreto1"));
     double despresGravar = -1, despresEnganxar = -1, despresRapida = -1;
     QString trobat, marquesVistes, articleTriat;
     int filesEnganxades = -1;
@@ -99,6 +97,13 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
             return;
         }
         user.Inspect(f, QStringLiteral("consumption-tools"));
+        // The offscreen platform activates no window when a dialog closes, where a desktop gives the
+        // activation back to the one under it: the main window is activated again, as the user's
+        // click on it would.
+        const auto tornaAlPrincipal = [&main] {
+            main.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main)) << "the main window did not become active";
+        };
         const auto compte = [f](const QString& numero) {
             f->Codi->setFocus();
             f->Codi->setText(numero);
@@ -114,7 +119,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         despresGravar = Existencies();
         // Enter on the bar leaves it; a second document is started and abandoned with INI.
-        QTest::keyClick(f, Qt::Key_Return);
+        PressKey(f, Qt::Key_Return);
         WaitFor([f] { return !f->Document.has_value(); }, 3000);
         compte(QStringLiteral("5"));
         QTest::keyClick(f->Documento, Qt::Key_Return);
@@ -129,7 +134,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
             c->Reixa->setCurrentCell(0, 0);
             QTimer::singleShot(0, c, [c] { c->BotoINT->click(); });
         });
-        QTest::keyClick(f, Qt::Key_F3);
+        PressKey(f, Qt::Key_F3);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         WaitFor([f] { return f->Document && f->Document->Numero == 1; }, 3000);
         trobat = f->Documento->text();
@@ -150,9 +155,10 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
         const int abans = f->Reixa->rowCount();
         user.Picture(sub, QStringLiteral("consumption-paste-bar"));
-        QTest::keyClick(f, Qt::Key_Insert);
+        PressKey(f, Qt::Key_Insert);
         WaitFor([&user] { return user.ScriptDone(); }, 5000);
         filesEnganxades = f->Reixa->rowCount() - abans;
+        tornaAlPrincipal();
         user.Picture(sub, QStringLiteral("consumption-pasted"));
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         despresEnganxar = Existencies();
@@ -197,6 +203,7 @@ TEST_F(Journey, ConsumptionSearchPasteAndQuickEntryFromTheMenu)
         });
         QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 8000);
+        tornaAlPrincipal();
         despresRapida = Existencies();
         filesRapida = Compta(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_CLI=6 AND L_NUM_ALB=1"));
         filesDocument = Compta(QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C4' AND L_NUM_CLI=5 AND L_NUM_ALB=1"));

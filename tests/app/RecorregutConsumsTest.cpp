@@ -118,7 +118,7 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
         // Printed to a PDF from the print dialog.
         user.Expect(QStringLiteral("TZ72LISRF"), [&user, &imprimit, pdf](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             user.Picture(d, QStringLiteral("consumptions-print-dialog"));
             ExpectExportacio(user, QStringLiteral("consumptions-export"), pdf);
             EnfocaINT(d);

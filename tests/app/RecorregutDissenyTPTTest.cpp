@@ -33,7 +33,7 @@ void Enfoca(QWidget* w)
 {
     if (!w->window()->isActiveWindow()) {
         w->window()->activateWindow();
-        (void)QTest::qWaitForWindowActive(w->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << "the window did not become active";
     }
     w->setFocus(Qt::OtherFocusReason);
     Processa();

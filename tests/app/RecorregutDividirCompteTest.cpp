@@ -3,6 +3,7 @@
 // bill from the keyboard window: a first bill paid by card, a second paid in cash, the rest
 // printed as the third invoice. Every unit ends on exactly one posted invoice.
 #include "Recorregut.h"
+#include "TPVProva.h"
 
 #include "../reports/printing/PlanificadorCups.h"
 
@@ -120,7 +121,7 @@ void Tecla(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 QWidget* EnfocaEsquerra(TVQTPDFF* d)
 {
     d->activateWindow();
-    QTest::qWaitForWindowActive(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d)) << "the window did not become active";
     QWidget* esquerra = d->Costats[0].Matriu;
     esquerra->setFocus();
     QCoreApplication::processEvents();
@@ -158,9 +159,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     const QString cola = QStringLiteral("QuorvaColor");
     const QStringList abans = cups.Treballs(cola);
     ScriptedUser user(Pictures());
-    // On an installation a first start left (the seeded root) this walk goes otherwise; it keeps
-    // the fresh first start until that is understood.
-    AnswerFreshFirstStart(user, kClau);
+    AnswerFirstStart(user, kClau);
     QStringList vist;
     bool acabat = false;
     QString imprès;
@@ -187,7 +186,7 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
         EXPECT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A2")));
         EXPECT_TRUE(f->EscriuCella(5, 1, QStringLiteral("2")));
         QCoreApplication::processEvents();
-        f->PosaPosicio(epReixaCodi);
+        ToTheCodeCell(f, 2);
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
         vist << QString::number(f->TextBoto2Lin(1));

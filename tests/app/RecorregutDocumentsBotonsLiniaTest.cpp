@@ -149,7 +149,7 @@ TEST_F(Journey, LineButtonsMakeACustomerOfAQuotationAndInsertCopiesItsLinesToAPu
         c->PageControl->setCurrentWidget(c->Pestanyes[eAlbara]);
         QCoreApplication::processEvents();
         c->Client->setFocus();
-        WaitFor([c] { return c->Client->hasFocus(); }, 5000);
+        WaitFor([c] { return HoldsTheFocus(c->Client); }, 5000);
         QTest::keyClicks(c->Client, QStringLiteral("3"));
         QTest::keyClick(c->Client, Qt::Key_Return);
         QCoreApplication::processEvents();

@@ -192,7 +192,7 @@ TEST_F(Journey, DocumentsOfEveryKindOnBothSidesAreSavedWithEnd)
                 continue;
             }
             main.activateWindow();
-            [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
             main.AreaMDI()->setActiveSubWindow(sub);
             for (tTipusDocument tipus : {ePressupost, eComanda, eAlbara, eFactura}) {
                 estats->append(GravaDocumentNou(user, sub, *f, tipus, part, QStringLiteral("vino"), QStringLiteral("2"), preu));

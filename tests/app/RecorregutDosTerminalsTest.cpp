@@ -326,7 +326,7 @@ void DuesCaixes(const Recorregut& r, bool mysql)
         }
         // Table 1 taken, with its waiter, persons and a line.
         Tecleja(f->EditNumeroTaula, QStringLiteral("1"));
-        WaitFor([f] { return f->EditNumeroCambreroVenedor->hasFocus(); });
+        WaitFor([f] { return HoldsTheFocus(f->EditNumeroCambreroVenedor); });
         Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
         QTest::keyClick(f->EditPersones, Qt::Key_Return);
         QCoreApplication::processEvents();

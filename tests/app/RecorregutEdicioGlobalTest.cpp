@@ -55,7 +55,7 @@ TEST_F(Journey, TheGlobalEditPageListsItsRowsOnScreen)
             user.Picture(d, QStringLiteral("global-edit-list"));
             user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
                 auto* preview = static_cast<TLLPreviewF*>(p);
-                WaitFor([] { return false; }, 400);
+                RunEventsFor(400);
                 user.Inspect(preview, QStringLiteral("global-edit-preview"));
                 user.Picture(preview, QStringLiteral("global-edit-preview"));
                 vist << QStringLiteral("preview");

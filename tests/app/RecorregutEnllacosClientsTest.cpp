@@ -54,7 +54,7 @@ TEST_F(Journey, CustomerWindowLinksOpenTheAgentsAndTheReportLists)
         CierraDadesInicials(main);
         // F2 follows the focused field: the main window must be the active one.
         main.activateWindow();
-        QTest::qWaitForWindowActive(&main, 20000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
         QMdiSubWindow* sub = OpenByOperation(main, OperacioClients);
         auto* f = sub ? qobject_cast<TKDCLMF*>(sub->widget()) : nullptr;
         ASSERT_NE(f, nullptr) << "the customers window did not open";

@@ -119,7 +119,7 @@ TEST_F(Journey, ShipmentsOfTheDayFilledFromDeliveryNotesEditedSummedAndPrinted)
         // The day's report, exported to a PDF file from its dialog.
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(d, QStringLiteral("shipments-report"));
             user.Picture(d, QStringLiteral("shipments-report"));
             vist << QStringLiteral("report");

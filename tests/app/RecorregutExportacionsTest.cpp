@@ -116,24 +116,24 @@ TEST_F(Journey, ANewCustomerListRunsToThePreviewAndExportsToAWorkbookAndCsv)
             t->BotoINT->click();
         });
         user.Expect(QStringLiteral("tLLGeneradorF"), [](QWidget* w) {
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             static_cast<tLLGeneradorF*>(w)->BotoINT->click();
         });
         f->BotoINS->click();
         ASSERT_TRUE(WaitFor([&] { return Fila(f->ReixaLProg, kLlista) >= 0; }, 5000));
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         EXPECT_EQ(f->ReixaLProg->currentRow(), Fila(f->ReixaLProg, kLlista)) << "the new list is not the one selected";
 
         // Enter on the list, Enter on its button: the preview; its F4 sends it to a workbook.
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
             ++previews;
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             titolPreview = p->windowTitle();
             user.Picture(p, QStringLiteral("new-list-preview"));
             user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) { Exporta(e, xlsx, carpeta, acceptar); });
             QTest::keyClick(p, Qt::Key_F4);
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             p->Cancelar->click();
         });
         QApplication::setActiveWindow(&main);
@@ -146,7 +146,7 @@ TEST_F(Journey, ANewCustomerListRunsToThePreviewAndExportsToAWorkbookAndCsv)
         // A double click on the list runs it too.
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             ++previews;
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             static_cast<TLLPreviewF*>(w)->Cancelar->click();
         });
         QApplication::setActiveWindow(&main);
@@ -203,7 +203,7 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
     user.AtMainWindow([&](TZ72MainF& main) {
         QMdiSubWindow* sub = OpenByOperation(main, OperacioDadesInicials);
         ASSERT_NE(sub, nullptr) << "Datos Iniciales did not open";
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         QWidget* camp = QApplication::focusWidget();
         if (camp == nullptr || !sub->isAncestorOf(camp))
             camp = sub->widget();
@@ -211,7 +211,7 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
         MostraAjudaF1(sub->widget());
         WaitFor([] { return FinestraAjuda() && FinestraAjuda()->isVisible(); }, 3000);
         if (TZ72HELP3F* ajuda = FinestraAjuda().data()) {
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             pagina = ajuda->VisorHtml->toPlainText().left(200);
             for (QToolButton* b : ajuda->findChildren<QToolButton*>())
                 if (b->isVisible() && b->toolTip().trimmed().isEmpty())
@@ -226,7 +226,7 @@ TEST_F(Journey, HelpOfTheWindowAndDialogsCentredOnTheMainWindow)
         // again), is measured once it has settled, then closed.
         const auto mesura = [&](const QString& nom, const QString& foto) {
             user.Expect(nom, [&, nom, foto](QWidget* w) {
-                WaitFor([] { return false; }, 300);
+                RunEventsFor(300);
                 const QPoint centre = w->frameGeometry().center();
                 const QPoint principal = main.frameGeometry().intersected(main.screen()->availableGeometry()).center();
                 const int desviacio = (centre - principal).manhattanLength();

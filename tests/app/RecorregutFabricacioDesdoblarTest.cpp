@@ -110,7 +110,7 @@ TEST_F(Journey, AManufacturingOrderIsSplitAndPrintedFromTheMenu)
         const auto exporta = [&](const QString& nom, const QString& fitxer) {
             user.Expect(QStringLiteral("TZ72LISRF"), [&, nom, fitxer](QWidget* w) {
                 auto* d = static_cast<TZ72LISRF*>(w);
-                WaitFor([] { return false; }, 200);
+                RunEventsFor(200);
                 user.Inspect(d, nom);
                 // The full dialog: the user asks for the orders up to number 2.
                 if (nom == QStringLiteral("orders-report"))

@@ -102,7 +102,7 @@ TEST_F(Journey, TheContactsWindowKeepsTheAgendaAcrossItsPagesAndSeesAnotherWorks
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 20000);
         // The message gone, the window is the user's again (the keys below go to its focus).
         main.activateWindow();
-        (void)QTest::qWaitForWindowActive(&main, 20000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
         main.AreaMDI()->setActiveSubWindow(sub);
         ScriptedUser::Type(f, QStringLiteral("HORA_F"), QStringLiteral("1130"));
         user.Picture(sub, QStringLiteral("maintenance"));

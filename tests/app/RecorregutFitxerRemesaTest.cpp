@@ -123,7 +123,7 @@ TEST_F(Journey, RemittanceFilesFromTheRemittancesTab)
                 user.Inspect(e, QStringLiteral("faulty-accounts"));
                 user.Picture(e, QStringLiteral("faulty-accounts"));
                 user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
-                    WaitFor([] { return false; }, 400);
+                    RunEventsFor(400);
                     user.Inspect(p, QStringLiteral("faulty-accounts-list"));
                     user.Picture(p, QStringLiteral("faulty-accounts-list"));
                     vist << QStringLiteral("list");

@@ -145,7 +145,7 @@ TEST_F(Journey, ALetterPartAndAPdfPartInAUserListPreviewExportAndShowInTheDesign
         // then a PDF part with its file imported.
         user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
             auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             SeleccionaPart(*g, g->Document);
             g->DialegEstructura->Afegeix(11);
             if (g->RTFMostrat != nullptr && g->ImportaPaginaSeleccionada(rtf))
@@ -155,7 +155,7 @@ TEST_F(Journey, ALetterPartAndAPdfPartInAUserListPreviewExportAndShowInTheDesign
             g->DialegEstructura->Afegeix(13);
             if (g->PDFMostrat != nullptr && g->ImportaPaginaSeleccionada(pdfFont))
                 vist << QStringLiteral("pdf-imported");
-            WaitFor([] { return false; }, 100);
+            RunEventsFor(100);
             user.Picture(g, QStringLiteral("designer-pdf-part"));
             g->BotoINT->click();
         });
@@ -173,21 +173,21 @@ TEST_F(Journey, ALetterPartAndAPdfPartInAUserListPreviewExportAndShowInTheDesign
             WaitFor([p] { return !p->Bitmap.isNull(); }, 5000);
             user.Picture(p, QStringLiteral("preview-report"));
             p->SegPlana->click();
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             planaCarta = p->FDocument() ? QString::number(p->FPlanaActual) : QString();
             user.Picture(p, QStringLiteral("preview-letter"));
             p->SegPlana->click();
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             user.Picture(p, QStringLiteral("preview-pdf-page"));
             p->Ultim->click();
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             planes = p->FPlanaActual;
             user.Picture(p, QStringLiteral("preview-last-page"));
             p->DefinirLlistat->click();
         });
         user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
             auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             tLLFusionRTF* fusio = nullptr;
             tLLPDF* pdf = nullptr;
             for (int i = 0; i < g->Document->ComponentCount(); ++i) {

@@ -97,7 +97,7 @@ TEST_F(Journey, DocumentsGeneratedFromTemplatesAfterTheirDryRunReport)
             ScriptedUser::Click(g, QStringLiteral("BotoF4"));
         });
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(w, QStringLiteral("dry-run-report"));
             user.Picture(w, QStringLiteral("dry-run-report"));
             vist << QStringLiteral("report");

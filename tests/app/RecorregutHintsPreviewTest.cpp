@@ -74,7 +74,7 @@ TEST_F(Journey, AWaitersCardFromTheTicketListOpensTheWaiter)
         }
         user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             // F7: record cards on.
             if (!GLOB().HintAPreviewActiu)
                 QTest::keyClick(p, Qt::Key_F7);
@@ -114,7 +114,7 @@ TEST_F(Journey, AWaitersCardFromTheTicketListOpensTheWaiter)
         main.AreaMDI()->setActiveSubWindow(sub);
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 1);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         QApplication::setActiveWindow(f->BotoINT->window());
         f->BotoINT->setFocus(Qt::TabFocusReason);
         WaitFor([f] { return f->BotoINT->hasFocus(); }, 1000);

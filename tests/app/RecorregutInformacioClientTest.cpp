@@ -3,6 +3,7 @@
 // cashier loads it again from the pending documents and collects it, the customer information
 // window shows the customer's turnover, credit, risk and unpaid amount, and Aceptar closes it.
 #include "Recorregut.h"
+#include "TPVProva.h"
 
 #include "KD.Operacions.VECL6.h"
 #include "VQ.Defs.DretsAcces.h"
@@ -83,9 +84,7 @@ void Tecleja(QLineEdit* e, const QString& text)
 TEST_F(Journey, ACustomerOverTheCreditLimitShowsTheInformationWindowAtThePointOfSale)
 {
     ScriptedUser user(Pictures());
-    // On an installation a first start left (the seeded root) this walk goes otherwise; it keeps
-    // the fresh first start until that is understood.
-    AnswerFreshFirstStart(user, kClau);
+    AnswerFirstStart(user, kClau);
     QStringList informacio;
     user.AtMainWindow([&](TZ72MainF& main) {
         if (!Mestres() || !IdentitatFiscalEmpresa()) {
@@ -108,7 +107,7 @@ TEST_F(Journey, ACustomerOverTheCreditLimitShowsTheInformationWindowAtThePointOf
         EXPECT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
         EXPECT_TRUE(f->EscriuCella(5, 0, QStringLiteral("2")));
         QCoreApplication::processEvents();
-        f->PosaPosicio(epReixaCodi);
+        ToTheCodeCell(f, 1);
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
         // The table's document is the customer's (as the touch window's customer frame leaves it).

@@ -73,7 +73,7 @@ TEST_F(Journey, TheSuppliersTaskListPrintsFromItsContactsPage)
         user.Picture(sub, QStringLiteral("supplier-contacts"));
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             for (const char* nom : {"Fecha_Inicial", "Fecha_Final", "Tarea", "Estado", "TipoDestinatario", "NumeroProveedor"})
                 if (QWidget* c = d->findChild<QWidget*>(QString::fromLatin1(nom)); c && c->isVisible())
                     preguntes << QString::fromLatin1(nom);

@@ -63,13 +63,13 @@ void EsperaInformeIPreview(ScriptedUser& user, QStringList& vist, const QString&
 {
     user.Expect(QStringLiteral("TZ72LISRF"), [&user, &vist, nom, parTipus](QWidget* w) {
         auto* d = static_cast<TZ72LISRF*>(w);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         // The movements list's type: the transfers.
         if (auto* tipus = parTipus >= 0 ? d->findChild<tZ72RadioGroup*>(QStringLiteral("Tipo")) : nullptr) {
             const QList<QRadioButton*> items = tipus->findChildren<QRadioButton*>();
             if (parTipus < items.size())
                 items[parTipus]->click();
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
         }
         user.Inspect(d, nom + QStringLiteral("-dialog"));
         user.Picture(d, nom + QStringLiteral("-dialog"));
@@ -80,7 +80,7 @@ void EsperaInformeIPreview(ScriptedUser& user, QStringList& vist, const QString&
     });
     user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist, nom](QWidget* w) {
         auto* p = static_cast<TLLPreviewF*>(w);
-        WaitFor([] { return false; }, 400);
+        RunEventsFor(400);
         user.Picture(p, nom);
         vist << nom;
         p->Cancelar->click();

@@ -43,7 +43,7 @@ bool ImprimeixAPdf(ScriptedUser& user, TZ72LLISTF* f, int fila, const QString& p
 {
     f->ReixaFixes->setFocus();
     f->SeleccionaFila(f->ReixaFixes, fila);
-    WaitFor([] { return false; }, 200);
+    RunEventsFor(200);
     user.Picture(f->window(), foto);
     user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
         auto* x = static_cast<tLLExportDialog*>(e);

@@ -116,7 +116,7 @@ TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
             const QString n = QString::fromLatin1(noms[fila]);
             user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist, n](QWidget* w) {
                 auto* p = static_cast<TLLPreviewF*>(w);
-                WaitFor([] { return false; }, 400);
+                RunEventsFor(400);
                 user.Inspect(p, n + QStringLiteral("-preview"));
                 user.Picture(p, n + QStringLiteral("-preview"));
                 vist << n;
@@ -125,7 +125,7 @@ TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
             main.AreaMDI()->setActiveSubWindow(sub);
             f->ReixaFixes->setFocus();
             f->SeleccionaFila(f->ReixaFixes, fila);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Picture(sub, n + QStringLiteral("-questions"));
             EnfocaINT(f->BotoINT, f->DefinicioFinestraActual());
             f->BotoINT->click();
@@ -134,7 +134,7 @@ TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
         // The cash movements to a PDF file.
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 2);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         user.Expect(QStringLiteral("tLLExportDialog"), [&](QWidget* e) {
             auto* x = static_cast<tLLExportDialog*>(e);
             if (auto* nom = x->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
@@ -157,7 +157,7 @@ TEST_F(Journey, PointOfSaleReportsFromTheMenuAndTheKeyboardWindow)
             main.close();
             return;
         }
-        WaitFor([] { return false; }, 300);
+        RunEventsFor(300);
         QTest::mouseClick(tpv->BotoF4, Qt::LeftButton);
         if (WaitFor([] { return TZ72LLISTF::Finestra() != nullptr; }, 5000)) {
             vist << QStringLiteral("group-from-sale-window");

@@ -65,7 +65,7 @@ bool ImprimeixAPdf(ScriptedUser& user, TZ72LLISTF* f, int fila, const QString& p
 {
     f->ReixaFixes->setFocus();
     f->SeleccionaFila(f->ReixaFixes, fila);
-    WaitFor([] { return false; }, 200);
+    RunEventsFor(200);
     user.Picture(f->window(), foto);
     user.Expect(QStringLiteral("tLLExportDialog"), [pdf](QWidget* e) {
         auto* x = static_cast<tLLExportDialog*>(e);
@@ -135,7 +135,7 @@ TEST_F(Journey, SalesDiaryGrossMarginAndCommissionsFromTheMenuAndTheCustomersWin
             }
             user.Expect(QStringLiteral("TLLPreviewF"), [&, nom = QString::fromLatin1(nom)](QWidget* w) {
                 auto* p = static_cast<TLLPreviewF*>(w);
-                WaitFor([] { return false; }, 400);
+                RunEventsFor(400);
                 user.Inspect(p, nom);
                 user.Picture(p, nom);
                 vist << nom;

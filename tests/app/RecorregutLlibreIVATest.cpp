@@ -96,7 +96,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
             vist << QStringLiteral("list");
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Inspect(p, QStringLiteral("cards-preview"));
             user.Picture(p, QStringLiteral("cards-preview"));
             vist << QStringLiteral("cards");
@@ -105,21 +105,21 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         main.AreaMDI()->setActiveSubWindow(sub);
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 1);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         FocusRunButton(f->BotoINT, f->DefinicioFinestraActual());
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         main.AreaMDI()->setActiveSubWindow(sub);
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 0);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         f->RefrescaBotonsSegonsPosicio();
         if (!WaitFor([f] { return f->BotoConfig->isVisible() && f->BotoConfig->isEnabled(); }, 3000)) {
             ADD_FAILURE() << "the design button is not enabled for the customer list";
         } else {
             user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
                 auto* g = static_cast<tLLGeneradorF*>(w);
-                WaitFor([] { return false; }, 300);
+                RunEventsFor(300);
                 user.Inspect(g, QStringLiteral("customer-list-designer"));
                 user.Picture(g, QStringLiteral("customer-list-designer"));
                 if (g->Document != nullptr && g->Document->NumInformes() == 1)
@@ -145,10 +145,10 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         c->Codi->clear();
         QTest::keyClicks(c->Codi, QStringLiteral("1"));
         QTest::keyClick(c->Codi, Qt::Key_Return);
-        WaitFor([] { return false; }, 300);
+        RunEventsFor(300);
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(d, QStringLiteral("customer-card-dialog"));
             user.Picture(d, QStringLiteral("customer-card-dialog"));
             vist << QStringLiteral("card-dialog");
@@ -158,7 +158,7 @@ TEST_F(Journey, TheVatBookAndTheCustomerListsFromTheMenusAndTheCustomersWindow)
         });
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Picture(p, QStringLiteral("customer-card"));
             vist << QStringLiteral("card");
             p->Cancelar->click();

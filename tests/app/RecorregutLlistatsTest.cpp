@@ -62,7 +62,7 @@ void EnfocaINT(QWidget* boto, tZ72LISRDef* def)
 void MiraPreview(ScriptedUser& user, QWidget* w, const QString& nom, bool disseny, QStringList& vist)
 {
     auto* p = static_cast<TLLPreviewF*>(w);
-    WaitFor([] { return false; }, 400);
+    RunEventsFor(400);
     user.Inspect(p, nom);
     user.Picture(p, nom);
     vist << nom;
@@ -139,7 +139,7 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
         // A new list opens in the designer at once: kept as it came from the master.
         user.Expect(QStringLiteral("tLLGeneradorF"), [&user](QWidget* w) {
             auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(g, QStringLiteral("new-list-designer"));
             user.Picture(g, QStringLiteral("new-list-designer"));
             g->BotoINT->click();
@@ -149,14 +149,14 @@ TEST_F(Journey, AUserListFromTheMenuToPreviewAndDesigner)
         f->ReixaLProg->setFocus();
         f->SeleccionaFila(f->ReixaLProg, Fila(f->ReixaLProg, kLlista));
         QTest::keyClick(f->ReixaLProg, Qt::Key_Return);
-        WaitFor([] { return false; }, 50);
+        RunEventsFor(50);
         user.Picture(sub, QStringLiteral("list-selected"));
 
         // On screen, then its format in the designer: a footer label, kept with OK.
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) { MiraPreview(user, w, QStringLiteral("list-preview"), true, vist); });
         user.Expect(QStringLiteral("tLLGeneradorF"), [&](QWidget* w) {
             auto* g = static_cast<tLLGeneradorF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(g, QStringLiteral("designer"));
             tLLInforme* inf = g->InformeMostrat;
             tLLBanda* cap = nullptr;

@@ -79,7 +79,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         // The cards on screen.
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Inspect(p, QStringLiteral("article-cards-preview"));
             user.Picture(p, QStringLiteral("article-cards-preview"));
             vist << QStringLiteral("cards");
@@ -88,7 +88,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         main.AreaMDI()->setActiveSubWindow(sub);
         f->ReixaFixes->setFocus();
         f->SeleccionaFila(f->ReixaFixes, 1);
-        WaitFor([] { return false; }, 200);
+        RunEventsFor(200);
         FocusRunButton(f->BotoINT, f->DefinicioFinestraActual());
         f->BotoINT->click();
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
@@ -116,7 +116,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         WaitFor([a] { return a->BotoF4->isEnabled(); }, 3000);
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(d, QStringLiteral("article-card-dialog"));
             user.Picture(d, QStringLiteral("article-card-dialog"));
             vist << QStringLiteral("card-dialog");
@@ -126,7 +126,7 @@ TEST_F(Journey, TheArticleListsFromTheMenuAndTheArticleWindow)
         });
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Picture(p, QStringLiteral("article-card"));
             vist << QStringLiteral("card");
             p->Cancelar->click();

@@ -100,7 +100,7 @@ TEST_F(Journey, TheMasterFileListsFromTheListsMenuAndTheWaitersWindow)
         }
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Inspect(d, QStringLiteral("waiter-card-dialog"));
             user.Picture(d, QStringLiteral("waiter-card-dialog"));
             vist << QStringLiteral("card-dialog");
@@ -110,7 +110,7 @@ TEST_F(Journey, TheMasterFileListsFromTheListsMenuAndTheWaitersWindow)
         });
         user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* w) {
             auto* p = static_cast<TLLPreviewF*>(w);
-            WaitFor([] { return false; }, 400);
+            RunEventsFor(400);
             user.Picture(p, QStringLiteral("waiter-card"));
             vist << QStringLiteral("card");
             p->Cancelar->click();

@@ -38,7 +38,7 @@ void Activa(QWidget* w)
     if (w->window()->isActiveWindow())
         return;
     w->window()->activateWindow();
-    QTest::qWaitForWindowActive(w->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << "the window did not become active";
 }
 
 void Escriu(QWidget* camp, const QString& text)

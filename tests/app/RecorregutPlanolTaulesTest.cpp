@@ -125,7 +125,7 @@ TEST_F(Journey, AManagerDrawsTwoZonesAndAWaiterServesATableFromTheLiveMap)
             ScriptedUser::Click(d, QStringLiteral("Aceptar"));
         });
         TriggerWhenEnabled(main, 50008);
-        WaitFor([] { return !TVQTADEFF::Actiu; });
+        WaitFor([] { return !TVQTADEFF::Actiu || !TVQTADEFF::Actiu->isVisible(); });
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDMES WHERE M_TIPO_REG='Z'")).toString()
              << Valor(QStringLiteral("SELECT COUNT(*) FROM KDMES WHERE M_TIPO_REG='M'")).toString()
              << Valor(QStringLiteral("SELECT M_NOMBRE FROM KDMES WHERE M_TIPO_REG='Z' AND M_ZONA=1")).toString().trimmed();

@@ -45,7 +45,7 @@ void Activa(QWidget* w)
     if (w->window()->isActiveWindow())
         return;
     w->window()->activateWindow();
-    QTest::qWaitForWindowActive(w->window());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << "the window did not become active";
 }
 
 // Gives the field the focus and types the text key by key.

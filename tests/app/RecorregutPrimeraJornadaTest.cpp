@@ -99,7 +99,7 @@ TEST_F(Journey, TheFirstDaysInvoiceAndBillArePrintedToPdfWithNoPrinter)
             return;
         }
         Tecleja(t->EditNumeroTaula, QStringLiteral("5"));
-        WaitFor([t] { return t->EditNumeroCambreroVenedor->hasFocus(); });
+        WaitFor([t] { return HoldsTheFocus(t->EditNumeroCambreroVenedor); });
         Tecleja(t->EditNumeroCambreroVenedor, QStringLiteral("3"));
         QTest::keyClick(t->EditPersones, Qt::Key_Return);
         QCoreApplication::processEvents();

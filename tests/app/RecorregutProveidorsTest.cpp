@@ -296,7 +296,7 @@ TEST_F(Journey, SuppliersFromTheMenuWithTheirPagesAndFromAnArticle)
         WaitFor([f] { f->RefrescaBotonsSegonsPosicio(); return f->Boto2LinD->isEnabled(); }, 5000);
         user.Picture(sub, QStringLiteral("no-supplier"));
         user.Expect(QStringLiteral("TZ72TRARF"), [&user, &pasos, &programesImportacio, &tituloImportacio](QWidget* w) {
-            WaitFor([] { return false; }, 300);
+            RunEventsFor(300);
             user.Inspect(w, QStringLiteral("import"));
             user.Picture(w, QStringLiteral("import"));
             pasos << QStringLiteral("import");

@@ -101,7 +101,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             return;
         }
         main.activateWindow();
-        [[maybe_unused]] const bool activa = QTest::qWaitForWindowActive(&main, 20000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
         main.AreaMDI()->setActiveSubWindow(sub);
         const QDate avui = f->Data();
         user.Picture(sub, QStringLiteral("reservations-empty"));
@@ -141,7 +141,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
         vist << QString::number(int(f->Estat()));
         // Tomorrow typed in the date, Enter to the service, lunch, Enter.
         main.activateWindow();
-        [[maybe_unused]] const bool tornaActiva = QTest::qWaitForWindowActive(&main, 20000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 20000)) << "the window did not become active";
         main.AreaMDI()->setActiveSubWindow(sub);
         f->Codi->setFocus();
         WaitFor([f] { return f->Codi->hasFocus(); }, 2000);
@@ -172,11 +172,11 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             const int fila = FilaFixa(llistes, QStringLiteral("Lista de reservas"));
             llistes->ReixaFixes->setFocus();
             llistes->SeleccionaFila(llistes->ReixaFixes, fila >= 0 ? fila : 0);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             user.Picture(grup, QStringLiteral("reservation-list-questions"));
             user.Expect(QStringLiteral("TLLPreviewF"), [&user, &vist](QWidget* w) {
                 auto* p = static_cast<TLLPreviewF*>(w);
-                WaitFor([] { return false; }, 400);
+                RunEventsFor(400);
                 user.Picture(p, QStringLiteral("reservation-list-preview"));
                 vist << QStringLiteral("preview");
                 p->Cancelar->click();
@@ -247,7 +247,7 @@ TEST_F(Journey, AWaiterBooksListsAndPurgesReservationsAndTheManagerAddsAPicture)
             ScriptedUser::Click(d, QStringLiteral("Aceptar"));
         });
         TriggerWhenEnabled(main, 50008);
-        WaitFor([] { return !TVQTADEFF::Actiu; });
+        WaitFor([] { return !TVQTADEFF::Actiu || !TVQTADEFF::Actiu->isVisible(); });
         OnDemanaFitxerImatgeTaules = nullptr;
         vist << Valor(QStringLiteral("SELECT COUNT(*) FROM KDANX WHERE X_TABLA='TPT_O'")).toString()
              << Valor(QStringLiteral("SELECT COUNT(*) FROM KDMES WHERE M_TIPO_REG='O' AND M_DIBUJO=160")).toString();

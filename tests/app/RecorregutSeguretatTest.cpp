@@ -106,7 +106,7 @@ TEST_F(Journey, ACompanySupervisorFindsNoSQLConsole)
             supervisorReal = GLOB().EsSupervisorReal();
             user.Picture(&main, QStringLiteral("company-supervisor"));
             ClicaLogoAmbTresTecles(main);
-            WaitFor([] { return HiHaConsola(); }, 800);
+            WaitForMaybe([] { return HiHaConsola(); }, 800);
             consola = HiHaConsola();
             // Reached another way, the console still refuses to open for her.
             EXPECT_FALSE(PotUsarSuportSQL());
@@ -199,7 +199,7 @@ TEST_F(Journey, APlainUserCannotDesignThePromotionsList)
                 programables = DretsAccesPrograma().QuinAccesHiHa(17404, true);
                 user.Expect(QStringLiteral("TLLPreviewF"), [&](QWidget* p) {
                     auto* preview = static_cast<TLLPreviewF*>(p);
-                    WaitFor([] { return false; }, 400);
+                    RunEventsFor(400);
                     vista = true;
                     disseny = preview->DefinirLlistat->isEnabled();
                     user.Picture(preview, QStringLiteral("promotions-preview"));

@@ -151,7 +151,7 @@ TEST_F(Journey, ATableBecomesACustomerDeliveryNoteAndAnotherIsChargedToAHotelRoo
         }
         auto omple = [&](int taula) {
             Tecleja(f->EditNumeroTaula, QString::number(taula));
-            WaitFor([f] { return f->EditNumeroCambreroVenedor->hasFocus(); });
+            WaitFor([f] { return HoldsTheFocus(f->EditNumeroCambreroVenedor); });
             Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
             QTest::keyClick(f->EditPersones, Qt::Key_Return);
             QCoreApplication::processEvents();

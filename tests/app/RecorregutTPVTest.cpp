@@ -4,6 +4,7 @@
 // pending documents, collects it with a card and cash (with change), frees the table and opens
 // the reprint dialog.
 #include "Recorregut.h"
+#include "TPVProva.h"
 
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
@@ -78,9 +79,7 @@ void Tecleja(QLineEdit* e, const QString& text)
 TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
 {
     ScriptedUser user(Pictures());
-    // On an installation a first start left (the seeded root) this walk goes otherwise; it keeps
-    // the fresh first start until that is understood.
-    AnswerFreshFirstStart(user, kClau);
+    AnswerFirstStart(user, kClau);
     QStringList vist;
     int pendents = -1;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -111,8 +110,9 @@ TEST_F(Journey, ATableIsTakenFilledParkedAndFreedFromTheMenu)
         QCoreApplication::processEvents();
         vist << f->TextPeu(QStringLiteral("ImportTotal"));
         user.Picture(sub, QStringLiteral("lines"));
-        // Park: the lines are stored, the bar is reached.
-        f->PosaPosicio(epReixaCodi);
+        // Park from the code cell of the empty row below the lines: the lines are stored, the bar
+        // is reached.
+        ToTheCodeCell(f, 2);
         QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
         QCoreApplication::processEvents();
         vist << Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString()
@@ -213,12 +213,7 @@ TEST_F(Journey, AGeneralDiscountIsGivenOnATicketFromTheMenu)
         EXPECT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A2")));
         EXPECT_TRUE(f->EscriuCella(5, 1, QStringLiteral("3")));
         // The code cell of the empty row below the lines, as the cursor reaches it.
-        f->Reixa->setFocus();
-        f->Reixa->SetRow(2);
-        f->Reixa->SetCol(0);
-        f->Reixa->EntraACellActual();
-        f->PosaPosicio(epReixaCodi);
-        QCoreApplication::processEvents();
+        ToTheCodeCell(f, 2);
         vist << QString::number(f->TextBoto2Lin(0));
         ScriptedUser::Click(f, QStringLiteral("Boto2LinA"));
         WaitFor([f] { return f->PreguntantDescompteGeneral() && f->Reixa->MostrantInplaceEdit(); });

@@ -214,9 +214,9 @@ TEST_F(Journey, EveryEnabledMenuItemOpensAWindowOrSaysItIsNotAvailable)
             const int messages = user.Messages.size();
             const auto before = main.AreaMDI()->subWindowList();
             item.action->trigger();
-            WaitFor([&] { return main.AreaMDI()->subWindowList() != before; }, 300);
+            WaitForMaybe([&] { return main.AreaMDI()->subWindowList() != before; }, 300);
             bool opened = user.Seen.size() > windows || user.Messages.size() > messages;
-            WaitFor([] { return false; }, 100);
+            RunEventsFor(100);
             for (QMdiSubWindow* sub : main.AreaMDI()->subWindowList()) {
                 if (before.contains(sub))
                     continue;
@@ -260,7 +260,7 @@ TEST_F(Journey, EscapeInAnEditedFieldLeavesTheProgramRunning)
         user.AnswerAnyWindow = true;
         Key(f->Descrip, Qt::Key_Escape);
         Key(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Escape);
-        WaitFor([] { return false; }, 300);
+        RunEventsFor(300);
         stillRunning = main.isVisible();
         user.Picture(&main, QStringLiteral("after-escape"));
         main.TancarProgramaSenseCapPregunta = true;
@@ -303,7 +303,7 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
                 user.Picture(sub, QStringLiteral("new-user"));
                 f->BotoINTClick();
                 f->BotoINTClick();
-                WaitFor([] { return false; }, 200);
+                RunEventsFor(200);
                 user.Picture(sub, QStringLiteral("saved"));
                 sub->close();
             }
@@ -331,7 +331,7 @@ TEST_F(Journey, ANewUserWithAPasswordLogsIn)
             });
             TriggerWhenEnabled(main, 1015);
             WaitFor([&user] { return user.ScriptDone(); }, 5000);
-            WaitFor([] { return false; }, 200);
+            RunEventsFor(200);
             canviat = GLOB().ThreadPrincipal->LUsuari().trimmed();
             user.Picture(&main, QStringLiteral("changed-user"));
             Leave(main);

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,7 +26,10 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 namespace journey {
 
@@ -250,7 +254,22 @@ void ScriptedUser::Poll()
     });
 }
 
-bool WaitFor(const std::function<bool()>& cond, int ms)
+bool WaitFor(const std::function<bool()>& cond, int ms, std::source_location where)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > ms) {
+            ADD_FAILURE_AT(where.file_name(), int(where.line())) << "waited " << ms << " ms for a condition that never held";
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool WaitForMaybe(const std::function<bool()>& cond, int ms)
 {
     QElapsedTimer t;
     t.start();
@@ -261,6 +280,37 @@ bool WaitFor(const std::function<bool()>& cond, int ms)
         QThread::msleep(2);
     }
     return true;
+}
+
+bool HoldsTheFocus(const QWidget* w)
+{
+    return w->hasFocus() || (QApplication::activeWindow() == nullptr && w->window()->focusWidget() == w);
+}
+
+void RunEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+}
+
+void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* window = w->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window)) {
+            ADD_FAILURE() << "the window did not become active to take the key "
+                          << QKeySequence(key | modifiers).toString().toStdString();
+            return;
+        }
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : window, key, modifiers);
+    QCoreApplication::processEvents();
 }
 
 void EnfocaINT(TZ72LISRF* d)
@@ -333,7 +383,7 @@ QMdiSubWindow* OpenByOperation(TZ72MainF& main, int code)
                 return sub;
         return nullptr;
     };
-    WaitFor([&] { return deLOperacio() != nullptr; }, 10000);
+    WaitForMaybe([&] { return deLOperacio() != nullptr; }, 10000);
     QMdiSubWindow* sub = deLOperacio();
     return sub ? sub : main.AreaMDI()->activeSubWindow();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <source_location>
 
 class QAction;
 class QMdiSubWindow;
@@ -85,8 +86,29 @@ private:
     std::function<void(TZ72MainF&)> fBody;
 };
 
-// Runs the event loop until cond holds or ms pass; true when it held.
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000);
+// Runs the event loop until cond holds or ms pass; true when it held. Running out fails the test
+// at the line that waited: the journey goes on and shows what followed, but does not pass.
+bool WaitFor(const std::function<bool()>& cond, int ms = 5000,
+             std::source_location where = std::source_location::current());
+
+// Runs the event loop until cond holds or ms pass, without failing: for a wait whose running out
+// is an answer the caller reads (a menu item that may open a window or only say something, a
+// window that must not appear).
+bool WaitForMaybe(const std::function<bool()>& cond, int ms);
+
+// Runs the event loop for ms, whatever happens meanwhile.
+void RunEventsFor(int ms);
+
+// The control the keys of its window go to: the focused one of the active window, or the window's
+// own focus control while no window is active (the offscreen platform activates none when a
+// dialog closes).
+bool HoldsTheFocus(const QWidget* w);
+
+// A key pressed on the keyboard at the window of w: it reaches the control that has the focus there,
+// whichever that is (the window itself on its button bar). The offscreen platform activates no
+// window when a dialog closes, where a desktop gives the activation back to the window under it:
+// the window of w is activated first when it is not the active one.
+void PressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // Runs the main window's menu item of an operation once it is enabled (the company's items are
 // enabled when the company chosen at the start is open); false when it never was.

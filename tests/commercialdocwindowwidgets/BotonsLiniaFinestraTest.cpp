@@ -6,6 +6,7 @@
 // step leaving the databases as they were), and lines copied and pasted through the clipboard
 // with the preview marking refused lines.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "EnObrirModal.h"
 #include "KD.Operacions.VECL3.h"
 #include "KD.Defs.DretsAcces.h"
@@ -535,10 +536,8 @@ TEST_P(BotonsLiniaFinestra, LinesTravelBetweenProcessesThroughTheSystemClipboard
     QProcess lector;
     lector.start(U("xclip"), {U("-o"), U("-selection"), U("clipboard"), U("-t"), mime});
     ASSERT_TRUE(lector.waitForStarted(5000));
-    for (int i = 0; i < 200 && lector.state() != QProcess::NotRunning; ++i) {
-        QApplication::processEvents();
-        lector.waitForFinished(25);
-    }
+    ASSERT_TRUE(testsupport::Espera([&lector] { return lector.state() == QProcess::NotRunning; }, 5000))
+        << "the reader did not end";
     const auto llegides = kdvecl::LlegeixLinies(kdvecl::tKDFormatLinies::KDVECL, lector.readAllStandardOutput());
     ASSERT_TRUE(llegides);
     ASSERT_EQ(llegides->size(), 1);
@@ -556,8 +555,8 @@ TEST_P(BotonsLiniaFinestra, LinesTravelBetweenProcessesThroughTheSystemClipboard
     QProcess servidor;
     servidor.start(U("xclip"), {U("-i"), U("-quiet"), U("-selection"), U("clipboard"), U("-t"), mime, fitxer.fileName()});
     ASSERT_TRUE(servidor.waitForStarted(5000));
-    for (int i = 0; i < 200 && QGuiApplication::clipboard()->ownsClipboard(); ++i)
-        QTest::qWait(25);
+    ASSERT_TRUE(testsupport::Espera([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5000))
+        << "the other process did not take the clipboard";
     f->BotoINTClick();
     Nou(eAlbara, U("26"));
     ASSERT_EQ(f->Estat(), etAlta);

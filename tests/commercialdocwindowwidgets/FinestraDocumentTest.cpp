@@ -883,7 +883,7 @@ protected:
     void Activa(QWidget* f)
     {
         f->activateWindow();
-        QTest::qWaitForWindowActive(f, 2000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f, 2000)) << "the window did not become active";
         QApplication::processEvents();
     }
     void Linia(const QString& canal, const QString& serie, int doc, int linia, int part, const QString& codi, int iva,

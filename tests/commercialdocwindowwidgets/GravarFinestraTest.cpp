@@ -209,7 +209,7 @@ TEST_P(GravarFinestra, AStoredInvoiceTakenForChangeIsSavedAgainWithEnd)
     ASSERT_EQ(f->Estat(), etAlta);
     // The window active, as under a user's hands: its fields get and lose the focus.
     f->activateWindow();
-    QTest::qWaitForWindowActive(f, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f, 2000)) << "the window did not become active";
     Escriu(kdcCodi, 0, U("VINO"));
     Escriu(kdcQuantitat, 0, U("2"));
     FinDesDelCodi();
@@ -263,7 +263,7 @@ TEST_P(GravarFinestra, ACashInvoiceUsesThePartysAdvances)
     Obre(eFactura);
     ASSERT_EQ(f->Estat(), etAlta);
     f->activateWindow();
-    QTest::qWaitForWindowActive(f, 2000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f, 2000)) << "the window did not become active";
     Escriu(kdcCodi, 0, U("VINO"));
     Escriu(kdcQuantitat, 0, U("2"));
     FinDesDelCodi();

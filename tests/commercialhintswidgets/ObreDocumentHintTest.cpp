@@ -29,7 +29,7 @@ void Processa()
 }
 
 template <class F>
-bool Espera(F condicio, int ms = 3000)
+[[nodiscard]] bool Espera(F condicio, int ms = 3000)
 {
     for (int t = 0; t < ms; t += 20) {
         if (condicio())
@@ -123,7 +123,7 @@ TEST_P(ObreDocumentHint, TheRestaurantOpensItsOwnArticleWindowAndHandsSuppliersO
     // A supplier goes through the commercial go-to, whose window is still to be built.
     RespostesMissatges avisos({QStringLiteral("Aceptar")}, QStringLiteral("Aceptar"));
     VQHintAPreviewObreDocument(NumTaulaKDPRO, QStringLiteral("4"));
-    Espera([&] { return !avisos.Textos.isEmpty(); }, 2000);
+    EXPECT_TRUE(Espera([&] { return !avisos.Textos.isEmpty(); }, 2000));
     EXPECT_EQ(avisos.Textos, QStringList{TextFinestraNoDisponible()});
 }
 

@@ -2,6 +2,7 @@
 // record; a section typed with no number takes the next one; every window is grabbed to an
 // image for a look.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.DadesInicials.h"
 #include "KD.Operacions.MantenimentINI.h"
@@ -53,14 +54,14 @@ struct AcceptaRecerca {
     {
         QTimer::singleShot(0, [this] {
             TZ72FinestraBuscar* w = nullptr;
-            for (int i = 0; i < 40 && !w; ++i) {
-                QApplication::processEvents();
-                w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
-            }
-            for (int i = 0; w && i < 40 && !w->DBGrid->Model()->Active(); ++i)
-                QApplication::processEvents();
-            if (!w)
+            if (!testsupport::Espera([&w] {
+                    return (w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget())) != nullptr;
+                }, 5000)) {
+                ADD_FAILURE() << "no search window came up";
                 return;
+            }
+            EXPECT_TRUE(testsupport::Espera([w] { return w->DBGrid->Model()->Active(); }, 5000))
+                << "the search window's grid did not open";
             Taula = w->TaulaActual;
             Files = w->DBGrid->Model()->ComptaExacte();
             w->BotoSpeedINTClick();

@@ -48,7 +48,7 @@ namespace {
 QString U(const char* t) { return QString::fromUtf8(t); }
 
 // Processes events until the condition holds (or a generous bound passes).
-bool Espera(const std::function<bool()>& parCondicio)
+[[nodiscard]] bool Espera(const std::function<bool()>& parCondicio)
 {
     for (int i = 0; i < 400 && !parCondicio(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -204,7 +204,7 @@ protected:
         f->Reixa->setCurrentCell(fila, f->Col(tipus));
         if (editor() == nullptr)
             f->Reixa->editItem(f->Reixa->item(fila, f->Col(tipus)));
-        Espera([&] { return editor() != nullptr; });
+        EXPECT_TRUE(Espera([&] { return editor() != nullptr; })) << "the cell's editor did not open";
         return editor();
     }
     QString Text(int fila, tKDFAICColumna tipus) { return f->Reixa->item(fila, f->Col(tipus))->text(); }

@@ -224,7 +224,7 @@ TEST_P(InformesPagamentsFinestra, TheGroupWindowWritesTheTransferFileWithItsWrit
     ASSERT_NE(g, nullptr);
     const auto tanca = qScopeGuard([] { delete TZ72LLISTF::Finestra(); });
     g->resize(1000, 700);
-    testsupport::ActivaFinestra(g);
+    EXPECT_TRUE(testsupport::ActivaFinestra(g)) << "the window did not become active";
     QCoreApplication::processEvents();
     tZ72LISRDef* def = g->DefinicioFinestraActual();
     ASSERT_NE(def, nullptr);
@@ -278,7 +278,7 @@ TEST_P(InformesPagamentsFinestra, BesideThePaymentsWindowTheGroupsOwnBarWritesTh
     area.resize(1200, 800);
     SetAreaMDI(&area);
     area.show();
-    testsupport::ActivaFinestra(&area);
+    EXPECT_TRUE(testsupport::ActivaFinestra(&area)) << "the window did not become active";
     const auto tanca = qScopeGuard([&area] {
         delete TZ72LLISTF::Finestra();
         area.closeAllSubWindows();

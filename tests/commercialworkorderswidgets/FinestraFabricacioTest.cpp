@@ -5,6 +5,7 @@
 // report's full dialog.
 #include "EmpresaProva.h"
 #include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "KD.Operacions.Fabricacio.h"
 #include "RespostesMissatges.h"
 #include "TestSupport.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 using empresaprova::EmpresaProva;
+using testsupport::Espera;
 
 namespace {
 
@@ -267,7 +269,7 @@ TEST_P(FinestraFabricacio, ANewOrdersComponentsAreTypedWithLineKeysAndTheArticle
     ASSERT_EQ(f->Estat(), etAlta);
     const int codi = f->Store().ConfCol().Posicio[fcCodi];
     f->Reixa->setFocus();
-    QTRY_COMPARE(f->Reixa->rowCount(), 1);
+    ASSERT_TRUE(Espera([f] { return f->Reixa->rowCount() == 1; })) << f->Reixa->rowCount();
     ASSERT_TRUE(f->EscriuCella(0, fcCodi, L("HARINA")));
     f->Reixa->setCurrentCell(0, codi);
     Tecla(f, Qt::Key_Down);
@@ -293,23 +295,25 @@ TEST_P(FinestraFabricacio, ANewOrdersComponentsAreTypedWithLineKeysAndTheArticle
     f->RefrescaBotonsSegonsPosicio();
     EXPECT_TRUE(f->BotoF3->isEnabled());
     QString inici;
+    bool trobat = false;
     EnObrir<TZ72FinestraBuscar> busca([&](TZ72FinestraBuscar* w) {
-        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("SAL"); ++i)
-            QApplication::processEvents();
+        trobat = Espera([w] { return w->ValorResultat().trimmed() == L("SAL"); });
         if (tZ72Edit* e = w->DonaEditCamp(L("A_CODIGO"), false))
             inici = e->text();
         w->BotoSpeedINTClick();
     });
     QTest::keyClick(editor, Qt::Key_F3);
-    QTRY_VERIFY(busca.Fet());
+    ASSERT_TRUE(Espera([&busca] { return busca.Fet(); }));
+    EXPECT_TRUE(trobat);
     EXPECT_EQ(inici.trimmed(), L("SA"));
-    QTRY_COMPARE(Codis(f), QStringList({"HARINA", "SAL"}));
+    EXPECT_TRUE(Espera([f] { return Codis(f) == QStringList({"HARINA", "SAL"}); }))
+        << Codis(f).join(u'|').toStdString();
     EXPECT_EQ(f->Files()[1][fcDescripcio], L("SAL"));
 
     // A code that matches no article: the search opens; cancelled, the row keeps its old code.
     EnObrir<TZ72FinestraBuscar> cancel([](TZ72FinestraBuscar* w) { w->BotoSpeedESCClick(); });
     f->Reixa->item(1, codi)->setText(L("XYZ"));
-    QTRY_VERIFY(cancel.Fet());
+    ASSERT_TRUE(Espera([&cancel] { return cancel.Fet(); }));
     EXPECT_EQ(Codis(f), QStringList({"HARINA", "SAL"}));
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     f->TancaTaules();
@@ -326,42 +330,47 @@ TEST_P(FinestraFabricacio, TheHeadersCustomerAndArticleAreSearchedWithF3)
     ASSERT_TRUE(f->CodiValida(QString()));
     ASSERT_EQ(f->Estat(), etAlta);
     f->Cliente->setFocus();
-    QTRY_VERIFY(f->Cliente->hasFocus());
+    ASSERT_TRUE(Espera([f] { return f->Cliente->hasFocus(); }));
     f->RefrescaBotonsSegonsPosicio();
     EXPECT_TRUE(f->BotoF3->isEnabled());
     // F3 at the customer: the search over the customers; the chosen one is validated.
-    EnObrir<TZ72FinestraBuscar> client([](TZ72FinestraBuscar* w) {
-        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("45"); ++i)
-            QApplication::processEvents();
+    bool trobat = false;
+    EnObrir<TZ72FinestraBuscar> client([&trobat](TZ72FinestraBuscar* w) {
+        trobat = Espera([w] { return w->ValorResultat().trimmed() == L("45"); });
         w->BotoSpeedINTClick();
     });
     QTest::keyClick(f->Cliente, Qt::Key_F3);
-    QTRY_VERIFY(client.Fet());
-    QTRY_COMPARE(f->Descripcio->text(), L("PANADERIA SOL"));
+    ASSERT_TRUE(Espera([&client] { return client.Fet(); }));
+    EXPECT_TRUE(trobat);
+    EXPECT_TRUE(Espera([f] { return f->Descripcio->text() == L("PANADERIA SOL"); }))
+        << f->Descripcio->text().toStdString();
     EXPECT_EQ(f->Cliente->text(), L("45"));
     // A customer that does not exist: emptied, and the search opens (cancelled here).
     EnObrir<TZ72FinestraBuscar> noClient([](TZ72FinestraBuscar* w) { w->BotoSpeedESCClick(); });
     f->Cliente->setFocus();
     f->Cliente->setText(L("999"));
     QTest::keyClick(f->Cliente, Qt::Key_Return);
-    QTRY_VERIFY(noClient.Fet());
+    ASSERT_TRUE(Espera([&noClient] { return noClient.Fet(); }));
     EXPECT_TRUE(f->Cliente->text().isEmpty());
     EXPECT_TRUE(f->Descripcio->text().isEmpty());
-    // An article without recipe: emptied, and the article search opens; BOLLO chosen there.
+    // An article without recipe: emptied, and the article search opens; SAL chosen there (the last
+    // article: a search that started again would land on another).
     Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_ESCAND) VALUES ('AGUA','AGUA','N')");
-    EnObrir<TZ72FinestraBuscar> article([](TZ72FinestraBuscar* w) {
+    trobat = false;
+    EnObrir<TZ72FinestraBuscar> article([&trobat](TZ72FinestraBuscar* w) {
         if (tZ72Edit* e = w->DonaEditCamp(L("A_CODIGO"), false))
-            e->setText(L("BOLLO"));
-        for (int i = 0; i < 500 && w->ValorResultat().trimmed() != L("BOLLO"); ++i)
-            QApplication::processEvents();
+            e->setText(L("SAL"));
+        trobat = Espera([w] { return w->ValorResultat().trimmed() == L("SAL"); });
         w->BotoSpeedINTClick();
     });
     f->CodigoArticulo->setFocus();
     f->CodigoArticulo->setText(L("AGUA"));
     QTest::keyClick(f->CodigoArticulo, Qt::Key_Return);
-    QTRY_VERIFY(article.Fet());
-    QTRY_COMPARE(f->CodigoArticulo->text(), L("BOLLO"));
-    EXPECT_EQ(f->DescripcionArticulo->text(), L("BOLLO"));
+    ASSERT_TRUE(Espera([&article] { return article.Fet(); }));
+    EXPECT_TRUE(trobat);
+    EXPECT_TRUE(Espera([f] { return f->CodigoArticulo->text() == L("SAL"); }))
+        << f->CodigoArticulo->text().toStdString();
+    EXPECT_EQ(f->DescripcionArticulo->text(), L("SAL"));
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     f->TancaTaules();
     delete f;

@@ -5,6 +5,7 @@
 #include "EmpresaProva.h"
 #include "EnObrirModal.h"
 #include "EsperaEvents.h"
+#include "KD.Defs.ObreDocument.h"
 #include "KD.Operacions.OrdresTreball.h"
 #include "KD.Operacions.VECL6.h"
 #include "RespostesMissatges.h"
@@ -182,6 +183,50 @@ TEST_P(FinestraOrdresTreball, ADeliveryOverTheCreditLimitShowsTheCustomersInform
         Tanca(f);
         EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     }
+}
+
+// F2 at the foot of a closed order opens the document the order went into: its delivery note or
+// its invoice, just after closing and when the order is read again (another day, say).
+TEST_P(FinestraOrdresTreball, F2OpensTheClosedOrdersDocumentAlsoWhenTheOrderIsReadAgain)
+{
+    Executa("UPDATE KDINI SET I_NIF='B12345678', I_NIF_IMP='B12345678', I_DOMICIL='CALLE MAYOR 1', "
+            "I_DOM_IMP='CALLE MAYOR 1'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')");  // the section of the copied lines
+    struct Cas {
+        const char* nom;
+        int sistema;        // the customer's billing system
+        const char* canal;  // the document's channel
+    };
+    const Cas casos[] = {{"billed by delivery notes", 1, "C2"}, {"billed by invoices", 2, "C3"}};
+    const auto abans = OnKDMostraProces;
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa("UPDATE KDCLI SET C_SIS_FACT=:s WHERE C_NUMERO=7", {{"s", c.sistema}});
+        RespostesMissatges missatges({}, U("Si"));
+        QStringList oberts;
+        OnKDMostraProces = [&oberts](bool vendes, const QString& canal, const QString& serie, const QString& numero,
+                                     const QString& part) {
+            oberts << QStringList({vendes ? U("V") : U("C"), canal, serie, numero, part}).join(u' ');
+        };
+        TKDOTMF* f = Nova(7, {{"HORA", "1"}});
+        const qint64 ordre = f->Codi->text().toLongLong();
+        for (int i = 0; i < 3; ++i)
+            f->Boto2LinAClick();
+        f->Boto2LinBClick();
+        QApplication::processEvents();
+        ASSERT_EQ(f->Store().EstatusOrdre, etOTRTancada) << missatges.Textos.join(u'|').toStdString();
+        const QString numero = Valor("SELECT T_AF_NUM FROM KDOTR WHERE T_NUMERO=:n", {{"n", ordre}}).toString();
+        const QString esperat = QStringList({U("V"), U(c.canal), U("A"), numero, U("7")}).join(u' ');
+        f->BotoF2Click();
+        Carrega(f, ordre);
+        ASSERT_EQ(f->OTRPosicio(), poPeu);
+        ASSERT_EQ(f->Store().EstatusOrdre, etOTRTancada);
+        f->BotoF2Click();
+        EXPECT_EQ(oberts, QStringList({esperat, esperat}));
+        Tanca(f);
+    }
+    OnKDMostraProces = abans;
 }
 
 TEST_P(FinestraOrdresTreball, TheRiskFollowsOnlyTheOrderOnScreenWhenAnotherIsLoaded)

@@ -149,7 +149,7 @@ protected:
 
     // Tries the lock from this workstation until it is taken, for a server that has still to
     // notice a dead client; false when it never is.
-    bool EsperaBloqueig(tZ72BDLock& lock, const QString& id)
+    [[nodiscard]] bool EsperaBloqueig(tZ72BDLock& lock, const QString& id)
     {
         const QDeadlineTimer limit(30000);
         while (!lock.Get_Lock(id, tZ72BD_Empresa, "B")) {

@@ -126,7 +126,7 @@ TEST_F(LectorsBascules, BarcodeReaderTypesIntoTheFocusedEdit)
         if (*c.Esperat)
             EXPECT_TRUE(Espera([&] { return f.Edit->text() == QLatin1String(c.Esperat); }, 3000)) << c.Formula << " " << f.Edit->text().toStdString();
         else
-            Espera([] { return false; }, 300);
+            ProcessaDurant(300);
         EXPECT_EQ(f.Edit->text(), QString::fromLatin1(c.Esperat)) << c.Formula;
         EXPECT_TRUE(EstructuraEscapes()->CaractersRebutsEAN.isEmpty());
     }
@@ -154,7 +154,7 @@ TEST_F(LectorsBascules, ReloadMovesTheReaderToTheNewPort)
     primer.Escriu("111\r");
     segon.Escriu("222\r");
     EXPECT_TRUE(Espera([&] { return f.Edit->text() == QLatin1String("222"); }, 3000)) << f.Edit->text().toStdString();
-    Espera([] { return false; }, 200);
+    ProcessaDurant(200);
     EXPECT_EQ(f.Edit->text(), "222");
     // A user without a reader port stops the reader.
     TancaTotsElsPorts();
@@ -344,7 +344,7 @@ TEST_F(LectorsBascules, DibalScaleCommandsAndAnswers)
             b.Destara();
             b.TancaConnexio();
         }
-        Espera([&] { return peer.Rebut().size() >= 7; }, 2000);
+        EXPECT_TRUE(Espera([&] { return peer.Rebut().size() >= 7; }, 2000));
         EXPECT_EQ(peer.Rebut(), (QList<QByteArray>{"#I#", "#WL#", "#IN#MANZANAS#", "#IP#2500#", "#TF#", "#TR#", "#C#"}));
     }
 }

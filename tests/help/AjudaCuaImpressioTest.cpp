@@ -118,6 +118,7 @@ TEST_P(CapitolACua, TheChapterGoesThroughThePrintQueueToThePrinter)
     t.start();
     while ((CuaImpressio()->Count() > 0 || CuaImpressio()->TeFil()) && t.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(CuaImpressio()->Count() > 0 || CuaImpressio()->TeFil()) << "the print queue did not empty";
     ASSERT_TRUE(cups.Espera(cola));
     const QString prn = cups.Fitxer(cola, "prn");
     const QString text = PlanificadorCups::Eina(L("pdftotext"), {prn, L("-")});

@@ -106,7 +106,7 @@ protected:
     }
     QString Estat(int parID) { return Fila(parID).value(0); }
     // Lets the thread run until it ends (its pick-up runs on this thread).
-    bool EsperaFi(int parMs = 60000)
+    [[nodiscard]] bool EsperaFi(int parMs = 60000)
     {
         QElapsedTimer t;
         t.start();

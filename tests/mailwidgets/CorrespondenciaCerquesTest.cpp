@@ -2,6 +2,7 @@
 // copied (a missing one said and skipped), F3 on the number changing the recipient table, and the
 // event-log entry of a mailed backup.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "Z72.Controls.EditorRTF.h"
 #include "Z72.Correu.Spooler.h"
 #include "Z72.Core.Glob.h"
@@ -113,13 +114,11 @@ TEST_P(CorrespondenciaCerques, AddressChooserIsTheSearchWindowOverATemporaryList
         int files = -1;
         QTimer::singleShot(0, [&] {
             TZ72FinestraBuscar* w = nullptr;
-            for (int i = 0; i < 40 && !w; ++i) {
-                QApplication::processEvents();
-                w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget());
-            }
-            ASSERT_NE(w, nullptr);
-            for (int i = 0; i < 40 && !w->DBGrid->Model()->Active(); ++i)
-                QApplication::processEvents();
+            ASSERT_TRUE(testsupport::Espera([&w] {
+                return (w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget())) != nullptr;
+            }, 5000)) << "no search window came up";
+            EXPECT_TRUE(testsupport::Espera([w] { return w->DBGrid->Model()->Active(); }, 5000))
+                << "the search window's grid did not open";
             taula = w->TaulaActual;
             campCerca = w->CampActiuCerca;
             files = w->DBGrid->Model()->ComptaExacte();

@@ -2,6 +2,7 @@
 // opening with the desktop (a stand-in "xdg-open" records what it is given), the card picture,
 // renaming and deleting, and the refresh the record window receives.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Correu.Annexos.h"
@@ -61,10 +62,10 @@ Guio::Pas TriaFitxer(const QString& parFitxer)
     return {QStringLiteral("DialegFitxerAnnex"), [parFitxer](QWidget* w) {
                 auto* d = static_cast<QFileDialog*>(w);
                 // The dialog takes the name once its folder is read.
-                for (int i = 0; i < 200 && !d->selectedFiles().contains(parFitxer); ++i) {
+                EXPECT_TRUE(testsupport::Espera([d, parFitxer] {
                     d->selectFile(parFitxer);
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-                }
+                    return d->selectedFiles().contains(parFitxer);
+                }, 5000)) << "the dialog did not take the file";
                 static_cast<QDialog*>(d)->done(QDialog::Accepted);
             }};
 }

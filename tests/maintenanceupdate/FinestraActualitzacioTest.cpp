@@ -69,7 +69,7 @@ protected:
         QFile f(root.file("HISTEAN.TXT"));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
-    bool EsperaMarca(int ms = 5000)
+    [[nodiscard]] bool EsperaMarca(int ms = 5000)
     {
         for (int i = 0; i < ms / 50 && !QFile::exists(root.file("marca.txt")); ++i)
             QThread::msleep(50);

@@ -2,6 +2,7 @@
 // terminal only a supervisor may change, the amount checks; the Z and X questions by right; the
 // cash count window's grids and sums.
 #include "EmpresaProva.h"
+#include "EsperaEvents.h"
 #include "EnObrirModal.h"
 #include "RespostesMissatges.h"
 #include "VQ.Impressio.Caixa.h"
@@ -173,11 +174,11 @@ TEST_P(FinestresCaixa, F3LooksUpTheFocusedField)
     const auto tria = [] {
         QTimer::singleShot(0, [] {
             TZ72FinestraBuscar* w = nullptr;
-            for (int i = 0; i < 50 && !(w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget())); ++i)
-                QApplication::processEvents();
-            ASSERT_NE(w, nullptr);
-            for (int i = 0; i < 50 && !w->DBGrid->Model()->Active(); ++i)
-                QApplication::processEvents();
+            ASSERT_TRUE(testsupport::Espera([&w] {
+                return (w = qobject_cast<TZ72FinestraBuscar*>(QApplication::activeModalWidget())) != nullptr;
+            }, 5000)) << "no search window came up";
+            EXPECT_TRUE(testsupport::Espera([w] { return w->DBGrid->Model()->Active(); }, 5000))
+                << "the search window's grid did not open";
             w->BotoSpeedINTClick();
         });
     };

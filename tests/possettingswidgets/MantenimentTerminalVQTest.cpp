@@ -297,7 +297,7 @@ TEST_P(TerminalVQ, UserFormatsAreDeletedAndTraysFollowTheRowsPrinter)
     TVQMantTerminalMF::tFilaDocument* factures = f->FilaDeControl(f->findChild<tZ72ComboBox*>(QStringLiteral("ComboTPVF")));
     ASSERT_TRUE(factures && factures->Safata);
     f->activateWindow();
-    (void)QTest::qWaitForWindowActive(f);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f)) << "the window did not become active";
     Enfoca(factures->Safata);
     f->RefrescaBotonsSegonsPosicio();
     ASSERT_TRUE(f->BotoF3->isEnabled());

@@ -126,7 +126,7 @@ protected:
 // Runs the event loop until the condition holds or the time is up: it waits for events, a timer
 // waking it now and then to look at the time.
 template <class F>
-bool EsperaQue(F cond, int ms = 30000)
+[[nodiscard]] bool EsperaQue(F cond, int ms = 30000)
 {
     QDeadlineTimer limit(ms);
     QTimer despertador;

@@ -403,7 +403,7 @@ TEST_P(FramesTPTDosEstacions, TwoWorkstationsCreatingCustomersAtOnceGetDistinctN
     }
     for (auto& p : estacions) {
         p->Envia(S("FI"));
-        p->EsperaFi(30000);
+        EXPECT_TRUE(p->EsperaFi(30000)) << "a workstation did not end";
     }
     tots.removeDuplicates();
     EXPECT_EQ(tots.size(), 30);

@@ -3,6 +3,7 @@
 // typed amount; an amount with a method code is taken, and an unknown code is explained, never
 // dropped.
 #include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "VQ.Operacions.TPV.h"
 #include "VQ.Operacions.TPVCobrament.h"
@@ -107,14 +108,12 @@ TEST_P(CobramentTecles, F3ListsThePaymentMethodsAndTakesTheChosenOne)
     // The search window lists the payment methods; its first row is taken.
     EnObrir<TZ72FinestraBuscar> tria([&taules](TZ72FinestraBuscar* w) {
         taules = w->Taules;
-        for (int i = 0; i < 200 && !w->DBGrid->Model()->Active(); ++i)
-            QApplication::processEvents();
+        EXPECT_TRUE(testsupport::Espera([w] { return w->DBGrid->Model()->Active(); }, 5000))
+            << "the search window's grid did not open";
         w->BotoSpeedINTClick();
     });
     QTest::keyClick(d->ImportCobrat1, Qt::Key_F3);
-    for (int i = 0; i < 200 && !tria.Fet(); ++i)
-        QApplication::processEvents();
-    ASSERT_TRUE(tria.Fet());
+    ASSERT_TRUE(testsupport::Espera([&tria] { return tria.Fet(); }, 5000));
     EXPECT_EQ(taules.size(), 1);
     // The chosen method follows the typed amount and is taken as Enter takes it.
     EXPECT_EQ(d->Calcul().Codi1(), primer);

@@ -52,7 +52,7 @@ std::unique_ptr<testsupport::ProcesFill> ExecutaFill(const QString& cos, const Q
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     auto p = std::make_unique<testsupport::ProcesFill>(cos, QMap<QString, QString>{{QStringLiteral("ARREL"), arrel}}, env);
-    p->EsperaFi(120000);
+    EXPECT_TRUE(p->EsperaFi(120000)) << "the child process did not end";
     return p;
 }
 

@@ -46,9 +46,9 @@ public:
     QString Resposta(int ms = 120000);
     void Envia(const QString& linia);
     // Waits up to ms for the child to have started (a kill then finds it running).
-    bool EsperaInici(int ms = 30000) { return fProces.waitForStarted(ms); }
+    [[nodiscard]] bool EsperaInici(int ms = 30000) { return fProces.waitForStarted(ms); }
     // Waits up to ms for the child to end.
-    bool EsperaFi(int ms = 120000);
+    [[nodiscard]] bool EsperaFi(int ms = 120000);
     // Kill -9, then waits for the end.
     void Mata();
     qint64 Pid() const { return fProces.processId(); }

@@ -250,6 +250,41 @@ TEST_P(BuscaCerca, ResultsFocusAndErrors)
     w->Allibera();
 }
 
+// The window system may activate the search after OK has closed it (an activation that was still
+// on its way): the focus then lands on a box of the hidden window, which must not search again, or
+// the caller would read another row than the one chosen.
+TEST_P(BuscaCerca, TheChosenRowStaysWhenTheClosedWindowIsActivatedLate)
+{
+    struct Cas {
+        const char* camp;
+        const char* text;
+        const char* codi;  // the row chosen
+        int files;
+    };
+    const Cas casos[] = {{"C_NUMERO", "345", "345", kClients + 3}, {"C_EMPRESA", "CLIENTE 0012", "120", 10}};
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.camp);
+        TZ72FinestraBuscar* w = CreaFinestraBuscar();
+        w->Taules = {S("KDCLI")};
+        QString triat;
+        QTimer::singleShot(0, w, [&] {
+            QApplication::processEvents();
+            Teclea(w, S(cas.camp), S(cas.text));
+            triat = w->ValorResultat();
+            w->BotoSpeedINTClick();
+        });
+        ASSERT_EQ(w->MostraFinestra(QString(), QString()), BuscarResultatOK);
+        ASSERT_EQ(triat, S(cas.codi));
+        ASSERT_FALSE(w->isVisible());
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->ValorResultat(), S(cas.codi));
+        EXPECT_EQ(Box(w, S(cas.camp))->text(), S(cas.text));
+        EXPECT_EQ(Files(w), cas.files);
+        w->Allibera();
+    }
+}
+
 // The seller codes reach the grid's filter as text; the grid binds them as numbers for the
 // numeric C_NUM_VEN.
 TEST_P(BuscaCerca, SellersGivenWithCommas)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -58,6 +59,17 @@ public:
     tZ72Edit* Edit2;
     ReixaProva* Reixa;
     QStringList Clics;
+    // The keys the window handled, as they reached it.
+    QList<int> Tecles;
+    // Enter left to the field that has the focus, not taken as the step to the next one.
+    bool EnterAlCamp = false;
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override
+    {
+        Tecles.append(Key);
+        if (EnterAlCamp && Key == Qt::Key_Return && QApplication::focusWidget() != this)
+            return;
+        TZ72FinestraAmbBotonsF::FormKeyDown(Key, Shift);
+    }
 
     // Settings the test wants on top of the defaults.
     std::function<void(tModificacionsAFerAControls&)> Ajust;
@@ -298,6 +310,36 @@ TEST_F(Finestres, RealKeyEventsFireOnceAndTabFollowsTheFrameworkOrder)
     QWidget* ara = QApplication::focusWidget();
     QTest::keyClick(ara, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), DonaSeguentControlTabOrder(ara, false));
+}
+
+// A field that handles Enter by putting the focus on the window itself (as a field that shows a
+// record does, leaving the user on the bar): the same Enter, passed on by the field to its parents,
+// does not reach the bar again; the next key pressed there does.
+TEST_F(Finestres, AKeyThatMovedTheFocusToTheWindowIsNotHandledThereAgain)
+{
+    f->setFocusPolicy(Qt::StrongFocus);
+    f->EnterAlCamp = true;
+    auto* camp = new QLineEdit(f);
+    camp->setGeometry(220, 10, 100, 24);
+    camp->show();
+    int mostrat = 0;
+    QObject::connect(camp, &QLineEdit::returnPressed, f, [this, &mostrat] {
+        ++mostrat;
+        f->setFocus(Qt::OtherFocusReason);
+    });
+    camp->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), camp);
+    f->Tecles.clear();
+    QTest::keyClick(camp, Qt::Key_Return);
+    EXPECT_EQ(mostrat, 1);
+    EXPECT_EQ(QApplication::focusWidget(), f);
+    EXPECT_EQ(f->Tecles, QList<int>{Qt::Key_Return});
+    EXPECT_TRUE(f->Clics.isEmpty()) << f->Clics.join(u',').toStdString();
+    // A key pressed on the bar is the bar's.
+    f->Tecles.clear();
+    QTest::keyClick(f, Qt::Key_F4);
+    EXPECT_EQ(f->Tecles, QList<int>{Qt::Key_F4});
+    EXPECT_EQ(f->Clics, QStringList{"BotoF4"});
 }
 
 // A string grid takes the keys only while a push button is the active control.

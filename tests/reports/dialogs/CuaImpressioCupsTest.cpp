@@ -78,7 +78,7 @@ protected:
         return doc;
     }
 
-    bool Espera(tZ72CuaImpressio& cua) {
+    [[nodiscard]] bool Espera(tZ72CuaImpressio& cua) {
         QElapsedTimer t;
         t.start();
         while ((cua.Count() > 0 || cua.TeFil()) && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

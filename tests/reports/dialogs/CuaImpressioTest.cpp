@@ -103,7 +103,7 @@ protected:
     }
 
     // Lets the worker through the main thread until the queue is empty and its worker gone.
-    bool Espera(tZ72CuaImpressio& cua) {
+    [[nodiscard]] bool Espera(tZ72CuaImpressio& cua) {
         QElapsedTimer t;
         t.start();
         while ((cua.Count() > 0 || cua.TeFil()) && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -43,7 +43,7 @@ struct PlanificadorCups {
         return n;
     }
     // Waits (letting events through) until the printer has no job left and its file is written.
-    bool Espera(const QString& impressora, int ms = 30000) const {
+    [[nodiscard]] bool Espera(const QString& impressora, int ms = 30000) const {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {

@@ -35,7 +35,7 @@ struct PreviewCartes {
     int Executa(const std::function<void()>& parAccio)
     {
         QTimer::singleShot(0, &w, [this, parAccio] {
-            Espera([this] { return w.isVisible() && !w.Bitmap.isNull(); }, 5000);
+            EXPECT_TRUE(Espera([this] { return w.isVisible() && !w.Bitmap.isNull(); }, 5000)) << "the page was not painted";
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
             parAccio();

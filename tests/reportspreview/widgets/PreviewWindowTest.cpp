@@ -40,7 +40,7 @@ struct Preview {
     ~Preview() { d.doc.FinalitzaImprimir(); }
     int Executa(const std::function<void()>& parAccio) {
         QTimer::singleShot(0, &w, [this, parAccio] {
-            Espera([this] { return w.isVisible() && !w.Bitmap.isNull(); }, 5000);
+            EXPECT_TRUE(Espera([this] { return w.isVisible() && !w.Bitmap.isNull(); }, 5000)) << "the page was not painted";
             // The first activation paints the page (and makes its question edits) once the window shows.
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             parAccio();

@@ -1041,7 +1041,9 @@ void TKDOTMF::BotoF2Click()
     if (fOTRPosicio != poPeu || !Tancada() || fStore->SNUM_FAC.trimmed().size() < 3)
         return;
     const QString ref = fStore->SNUM_FAC;
-    const QString canal = ref.at(0) == u'L' ? L("C2") : L("C3");
+    // An invoice's reference begins with "F"; a delivery note's with "L" as the closing made it, or
+    // with the "A" stored in the order when the order is read again.
+    const QString canal = ref.at(0) == u'F' ? L("C3") : L("C2");
     if (!OnKDMostraProces) {
         Missatge(0, QStringLiteral("No disponible todavía: la ventana de documentos."));
         return;

@@ -207,7 +207,7 @@ protected:
         TZ72LLISTF* f = TZ72LLISTF::Finestra();
         if (f != nullptr) {
             f->resize(1000, 700);
-            testsupport::ActivaFinestra(f);
+            EXPECT_TRUE(testsupport::ActivaFinestra(f)) << "the window did not become active";
             QCoreApplication::processEvents();
         }
         return f;
@@ -347,7 +347,7 @@ TEST_P(FinestraLlistats, UserListsAreCreatedRenamedAndDeletedFromTheCustomerGrou
     TZ72LLISTF* f = TZ72LLISTF::Finestra();
     ASSERT_NE(f, nullptr);
     f->resize(1000, 700);
-    testsupport::ActivaFinestra(f);
+    EXPECT_TRUE(testsupport::ActivaFinestra(f)) << "the window did not become active";
     EXPECT_EQ(f->ReixaFixes->rowCount(), 0);
     EXPECT_EQ(Columna(f->ReixaLProg, 0).join(u','), QStringLiteral("0,1"));
     EXPECT_EQ(f->ReixaGProg->rowCount(), 1);
