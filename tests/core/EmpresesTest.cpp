@@ -525,10 +525,21 @@ TEST_P(EntornEmpresa, ConnectionCountThatCannotBeReadRefusesTheUpgrade)
     dal::Connection c;
     context.DonaDriver()->Driver_ObraBDEmpresa(ip, "KD", "2019", "1", "C", c);
     ASSERT_TRUE(c.Connected());
-    // Counted for a file no connection is attached to, so not even this one is found: the
-    // count is unknown and the upgrade refused.
-    EXPECT_EQ(context.TransformaDadesAVersioActualSiCal(c, ip, "2019", "9", false), tZ72Transf_NoTransformades);
-    EXPECT_EQ(transformacions, 0);
+    if (MySQL()) {
+        // Counted for a database no session is in, so not even this one is found: the count is
+        // unknown and the upgrade refused.
+        EXPECT_EQ(context.TransformaDadesAVersioActualSiCal(c, ip, "2019", "9", false), tZ72Transf_NoTransformades);
+        EXPECT_EQ(transformacions, 0);
+    } else {
+        // Firebird counts the attachments of the database the connection is on, whatever name
+        // each reached it by (one attached before a rename is counted too): this one alone.
+        EXPECT_EQ(context.DonaDriver()->Driver_DonaConnexionsActives(c, "KD", ip, "2019", "9", QString()), 1);
+        dal::Connection altre;
+        context.DonaDriver()->Driver_ObraBDEmpresa(ip, "KD", "2019", "1", "C", altre);
+        ASSERT_TRUE(altre.Connected());
+        EXPECT_EQ(context.DonaDriver()->Driver_DonaConnexionsActives(c, "KD", ip, "2019", "9", QString()), 2);
+        altre.Close();
+    }
     EXPECT_EQ(context.TransformaDadesAVersioActualSiCal(c, ip, "2019", "1", false), tZ72Transf_OkTransformades);
     EXPECT_EQ(transformacions, 1);
 }
