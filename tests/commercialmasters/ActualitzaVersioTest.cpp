@@ -182,6 +182,74 @@ TEST_P(ActualitzaVersio, AFailedStepStopsAndKeepsTheLastVersionAndTheRows)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTPV").toInt(), 1);
 }
 
+// A run killed part-way through the ticket table's rebuild leaves the rows in KDTIK_ANT and the
+// table itself in some state; the next run of the step carries them into the new layout. Each
+// case stops the rebuild's own steps where a kill would, then runs the upgrade again.
+TEST_P(ActualitzaVersio, ARebuildKilledPartWayTakesTheRowsFromTheCopyAside)
+{
+    enum class Tall { DespresDeCopiar, DespresDEsborrar, TaulaNovaBuida, TaulaAntigaBuida, TaulaAmbMenysFiles };
+    struct Cas {
+        const char* nom;
+        Tall tall;
+        bool correcte;  // the upgrade completes; otherwise it stops with both tables kept
+    };
+    const Cas casos[] = {
+        {"rows aside, table not yet dropped", Tall::DespresDeCopiar, true},
+        {"table dropped, none made yet", Tall::DespresDEsborrar, true},
+        {"new table made, no row in it", Tall::TaulaNovaBuida, true},
+        {"old layout made again on a failure, no row in it", Tall::TaulaAntigaBuida, true},
+        {"table with fewer rows than the copy aside", Tall::TaulaAmbMenysFiles, false},
+    };
+    tZ72DefTaules taules;
+    tKDPosicionsTaulesTPV posicions;
+    DefineixTaulesTPVKD(taules, posicions);
+    const tZ72DefTaula& kdtik = taules.at(size_t(posicions.KDTIK));
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa("DELETE FROM KDINI");
+        PosaVersio("16.A001");
+        Intenta("DROP TABLE KDTIK_ANT");
+        ConstrueixDisposicioAntiga(40, 5);
+        QList<dal::FieldInfo> antigues;
+        ASSERT_TRUE(ColumnesTaula(Empresa(), "KDTIK", antigues));
+        QStringList camps;
+        for (const dal::FieldInfo& f : antigues)
+            camps << f.name;
+        QString error;
+        ASSERT_TRUE(CreaTaulaAmbColumnes(Empresa(), "KDTIK_ANT", antigues, error)) << error.toStdString();
+        ASSERT_TRUE(CopiaFilesTaula(Empresa(), "KDTIK", "KDTIK_ANT", camps, 40, error)) << error.toStdString();
+        if (c.tall == Tall::TaulaAmbMenysFiles) {
+            Executa("DELETE FROM KDTIK WHERE T_NUMERO > 30");
+        } else if (c.tall != Tall::DespresDeCopiar) {
+            Executa("DROP TABLE KDTIK");
+            if (EsFirebird())
+                Intenta("DROP GENERATOR KDTIK_T_ID_GEN");
+            if (c.tall == Tall::TaulaNovaBuida)
+                ASSERT_TRUE(context.CreaTaula(Empresa(), kdtik, te_edEstructura));
+            if (c.tall == Tall::TaulaAntigaBuida)
+                ASSERT_TRUE(CreaTaulaAmbColumnes(Empresa(), "KDTIK", antigues, error)) << error.toStdString();
+        }
+
+        const auto resultat = ActualitzaVersioDadesKD(Empresa(), false, &error);
+        if (!c.correcte) {
+            EXPECT_EQ(resultat, tZ72Transf_ErrorTransformacio);
+            EXPECT_TRUE(error.contains("KDTIK_ANT")) << error.toStdString();
+            EXPECT_EQ(Versio(), "16.A001");
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTIK_ANT").toInt(), 40);
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 30);
+            continue;
+        }
+        ASSERT_EQ(resultat, tZ72Transf_OkTransformades) << error.toStdString();
+        EXPECT_EQ(Versio(), "16.A007");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTIK").toInt(), 40);
+        EXPECT_EQ(Valor("SELECT T_DESCRIP FROM KDTIK WHERE T_NUMERO=7").toString().trimmed(), "Caña");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD IS NOT NULL").toInt(), 40);
+        EXPECT_TRUE(TipusColumna("KDTIK", "T_OBSOLETO").isEmpty());
+        EXPECT_FALSE(ExisteixTaula("KDTIK_ANT"));
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ").toInt(), 5);
+    }
+}
+
 // The upgraded metadata as Firebird's own tool extracts it (embedded database only: the file is
 // closed here and read by isql-fb).
 class ActualitzaVersioIncrustat : public ActualitzaVersio {};

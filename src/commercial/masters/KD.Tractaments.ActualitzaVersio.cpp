@@ -161,6 +161,54 @@ bool AmpliaCodiCambrer(dal::Connection& c, QString& error)
     return true;
 }
 
+// The columns of a definition the given layout also has, in the definition's order.
+QStringList CampsComuns(const tZ72DefTaula& def, const QList<dal::FieldInfo>& columnes)
+{
+    QStringList noms;
+    for (const dal::FieldInfo& f : columnes)
+        noms << f.name.toUpper();
+    QStringList comuns;
+    for (int i = 0; i < def.DefCamps.Count(); ++i)
+        if (const tZ72DefinicioCamp* camp = def.DefCamps.Items(i); camp && noms.contains(camp->NomCamp.toUpper()))
+            comuns << camp->NomCamp;
+    return comuns;
+}
+
+// A rebuild stopped after the rows went aside and before they were back (killed, or a failure
+// whose restore did not finish) leaves them only in the copy aside, and the table missing or
+// empty in either layout. The table is made again in the new layout and the rows carried into
+// it as the rebuild does; the copy aside is dropped only once they are all in. On failure the
+// copy aside stays as it is for the next run.
+bool RecuperaFilesApart(dal::Connection& c, tZ72DadesDeThread& context, const tZ72DefTaula& def,
+                        const QList<dal::FieldInfo>& columnesApart, qint64 files, QString& error)
+{
+    const QString nom = def.Nom;
+    const QString apart = nom + QStringLiteral("_ANT");
+    const auto falla = [&]() {
+        error += QStringLiteral(" (las filas quedan en ") + apart + u')';
+        return false;
+    };
+    QString ignorat;
+    Executa(c, QStringLiteral("DROP TABLE ") + nom, ignorat);
+    EsborraGeneradors(c, GeneradorsAntics(nom));
+    if (!context.CreaTaula(c, def, te_edEstructura)) {
+        error = nom + QStringLiteral(": no se ha podido crear la tabla");
+        return falla();
+    }
+    if (!CopiaFiles(c, apart, nom, CampsComuns(def, columnesApart), files, error)) {
+        Executa(c, QStringLiteral("DELETE FROM ") + nom, ignorat);
+        return falla();
+    }
+    if (!context.CreaTaula(c, def, te_edProcessos)) {
+        error = nom + QStringLiteral(": no se han podido crear sus claves e índices");
+        return falla();
+    }
+    if (!AjustaGeneradors(c, def, error))
+        return falla();
+    Executa(c, QStringLiteral("DROP TABLE ") + apart, ignorat);
+    return true;
+}
+
 }  // namespace
 
 void DefineixTaulesTPVKD(tZ72DefTaules& parTaules, tKDPosicionsTaulesTPV& parPosicions)
@@ -190,6 +238,28 @@ bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parConte
     const QString nom = parDefTaula.Nom;
     const QString apart = nom + QStringLiteral("_ANT");
     QList<dal::FieldInfo> antigues;
+    // Rows an earlier, unfinished rebuild left aside: the table must hold them all before the
+    // copy aside may be replaced.
+    if (QList<dal::FieldInfo> columnesApart; Columnes(parConnexio, apart, columnesApart)) {
+        const qint64 filesApart = Compta(parConnexio, apart, parError);
+        if (filesApart < 0)
+            return false;
+        if (filesApart > 0) {
+            qint64 filesTaula = 0;
+            if (Columnes(parConnexio, nom, antigues)) {
+                filesTaula = Compta(parConnexio, nom, parError);
+                if (filesTaula < 0)
+                    return false;
+            }
+            if (filesTaula == 0)
+                return RecuperaFilesApart(parConnexio, parContext, parDefTaula, columnesApart, filesApart, parError);
+            if (filesTaula < filesApart) {
+                parError = QStringLiteral("%1: %2 filas, y %3 en %4; se conservan las dos tablas")
+                               .arg(nom).arg(filesTaula).arg(filesApart).arg(apart);
+                return false;
+            }
+        }
+    }
     if (!Columnes(parConnexio, nom, antigues)) {
         // No table yet: created from its definition.
         EsborraGeneradors(parConnexio, GeneradorsAntics(nom));

@@ -43,7 +43,10 @@ tZ72VerDades_ResultatTransformacio ActualitzaVersioDadesKD(dal::Connection& parC
 // columns the old and new layouts share: the rows are copied aside and counted, the table
 // created again, the rows copied back in one transaction and counted, then the keys, triggers
 // and procedures, and any key generator set past the carried keys. On failure the old rows
-// are put back in the old layout and the reason given. Used by step 007.
+// are put back in the old layout and the reason given. Rows an earlier run left in the copy
+// aside (killed after they went aside) are carried from it into the new layout when the table
+// is missing or empty; a table holding fewer rows than the copy aside is refused and both
+// kept. The copy aside is dropped only once its rows are back. Used by step 007.
 bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parContext, const tZ72DefTaula& parDefTaula,
                        QString& parError);
 
