@@ -853,6 +853,9 @@ namespace {
 
 class RecuperacioServidors : public Recuperacio {
 protected:
+    // A whole company: the other program posts tickets and invoices, and a company's triggers
+    // are counted after a swap.
+    RecuperacioServidors() { fNomesTaules.clear(); }
     // The agent and the section a till's ticket names (0, as every company made by the program has).
     void PreparaTiquets()
     {
