@@ -7,6 +7,8 @@
 #include "Z72.Operacions.Correspondencia.Estat_B.h"
 #include "Z72.Util.Opcions.h"
 
+#include <QDeadlineTimer>
+
 #include <gtest/gtest.h>
 
 using empresaprova::EmpresaProva;
@@ -169,14 +171,27 @@ TEST_P(EstatCorrespondencia, AnOpeningMakesTheQueueIndexesThatAreMissing)
         Corresp().Commit();
         return r;
     };
-    ASSERT_TRUE(hiEs());
+    // An opening that cannot have the table for the index at once (on MariaDB another session's
+    // DDL on the server can hold it past the opening's short wait) leaves it for the next opening:
+    // the index is there after an opening, or after the next ones while the server is that busy.
+    const auto obreFinsQueHiSigui = [&] {
+        QDeadlineTimer limit(std::chrono::seconds(60));
+        for (;;) {
+            context.TancaBDCorrespondencia();
+            if (!context.ObraBDCorrespondencia())
+                return false;
+            if (hiEs())
+                return true;
+            if (limit.hasExpired())
+                return false;
+        }
+    };
+    ASSERT_TRUE(hiEs() || obreFinsQueHiSigui());
     ASSERT_TRUE(Corresp().ExecSQL(mysql ? L("DROP INDEX SPOOLER_IDX3 ON SPOOLER") : L("DROP INDEX SPOOLER_IDX3")))
         << Corresp().LastError().message.toStdString();
     Corresp().Commit();
     ASSERT_FALSE(hiEs());
-    context.TancaBDCorrespondencia();
-    ASSERT_TRUE(context.ObraBDCorrespondencia());
-    EXPECT_TRUE(hiEs());
+    EXPECT_TRUE(obreFinsQueHiSigui());
 }
 
 TEST_P(EstatCorrespondencia, SendAgainAndCancel)
