@@ -90,10 +90,11 @@ void tZ72DefinicioCamps::Delete(int index)
 
 int tZ72DefinicioCamps::IndexOf(const QString& NomCamp) const
 {
-    const QString sought = NomCamp.toLower();
-    for (int i = 0; i < Count(); ++i)
-        if (fItems[size_t(i)] && fItems[size_t(i)]->NomCamp.toLower() == sought)
-            return i;
+    // Compared in place: the dictionary is built by adding field after field, each looked up
+    // first, so a copy of every name per comparison made opening a company quadratic in copies.
+    for (size_t i = 0; i < fItems.size(); ++i)
+        if (fItems[i] && fItems[i]->NomCamp.compare(NomCamp, Qt::CaseInsensitive) == 0)
+            return int(i);
     return -1;
 }
 
