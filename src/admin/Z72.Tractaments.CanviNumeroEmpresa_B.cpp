@@ -60,6 +60,14 @@ tZ72CanviNumeroEmpresaResultat tZ72CanviNumeroEmpresa_B::Executa(const QString& 
         r.Enfocar = QStringLiteral("Numero_Actual");
         return r;
     }
+    // Only Firebird renames a company in one step (its file). On MySQL the driver's move drops the
+    // triggers, moves the tables to a new database and makes the triggers again there: a program
+    // stopped part-way would leave the company in two pieces with nothing to end the move, so the
+    // renumbering is not offered there (the menu hides it) and is refused here as well.
+    if (ctx.Engine != te_FireBird) {
+        r.TextMissatge = TextCodi(4, r.Enfocar);
+        return r;
+    }
     if (r.EraOberta) {
         // The windows are asked first: one with work it cannot leave keeps the company open.
         if (!fGlob.PotTancarEmpresa()) {

@@ -18,7 +18,9 @@ struct tZ72CanviNumeroEmpresaResultat {
 // company, when it is the one renumbered, is closed through the windows' close protocol first
 // (a window with unsaved work may refuse, and then nothing happens) and opened again afterwards
 // under the new number, or under the old one when the renaming was refused. A renaming done is
-// written to the event log. Nothing here needs a window.
+// written to the event log. Nothing here needs a window. The renaming is one rename of the file,
+// so a program stopped part-way leaves the company whole under one number or the other; on any
+// other engine the renumbering is refused (message 1177) before anything is touched.
 class tZ72CanviNumeroEmpresa_B {
 public:
     explicit tZ72CanviNumeroEmpresa_B(tZ72GLOB& parGlob);

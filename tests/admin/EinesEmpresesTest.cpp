@@ -2,6 +2,7 @@
 // the server) with the open company closed through the windows' close protocol and opened again,
 // and the upgrade of every company of the server with the ones it could not upgrade listed.
 #include "EmpresaProva.h"
+#include "EstacioProva.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Operacions.SeleccioEmpresa_B.h"
@@ -27,6 +28,7 @@ class FillaProva : public QObject {
 public:
     bool PotTancar = true;
     int Preguntes = 0;
+    std::function<void()> EnPreguntar;  // run at each question, before the answer
 
 protected:
     bool event(QEvent* e) override
@@ -34,6 +36,8 @@ protected:
         if (auto* m = dynamic_cast<tZ72MissatgeEvent*>(e)) {
             if (m->Numero() == WM_PotTancarTaules) {
                 ++Preguntes;
+                if (EnPreguntar)
+                    EnPreguntar();
                 m->Resultat = PotTancar ? 1 : 0;
             }
             return true;
@@ -102,6 +106,7 @@ protected:
 
 // Company files are renamed on Firebird only.
 class CanviNumeroEmpresa : public EinesEmpreses {};
+class CanviNumeroEmpresaMySQL : public EinesEmpreses {};
 
 }  // namespace
 
@@ -219,6 +224,117 @@ TEST_P(CanviNumeroEmpresa, AWindowThatRefusesToCloseKeepsTheCompanyAsItWas)
     glob->DesregistraFillaMDI(&filla);
 }
 
+// A program renumbering its open company 0001 to 0007, stopped at step "PAS": "tancar" while its
+// windows are asked whether they may close (nothing touched yet), "registre" once the file is
+// renamed and the renaming goes to the event log (the company not yet opened again). It says
+// "ATURADA" there and waits to be killed.
+QUORVA_FILL(CanviNumeroQueEsMata)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    QObject principal;
+    estacio.glob->SetFinestraPrincipal(&principal);
+    const QString pas = testsupport::ValorFill(U("PAS"));
+    const auto atura = [] {
+        testsupport::DiuAlPare(U("ATURADA"));
+        testsupport::LiniaDelPare();  // killed here
+    };
+    FillaProva filla;
+    filla.EnPreguntar = [&] {
+        if (pas == u"tancar")
+            atura();
+    };
+    estacio.glob->RegistraFillaMDI(&filla);
+    OnAfegeixEsdeveniment = [&](int, const QString&, const QStringList&) {
+        if (pas == u"registre")
+            atura();
+    };
+    tZ72CanviNumeroEmpresa_B(*estacio.glob).Executa(U("1"), U("2026"), U("Bar Pepe"), U("7"));
+    OnAfegeixEsdeveniment = nullptr;
+    estacio.glob->DesregistraFillaMDI(&filla);
+    testsupport::DiuAlPare(U("ACABADA"));
+}
+
+// A renumbering killed part-way leaves the company whole under one number, as Firebird renames
+// its file in one step: killed while the windows are asked, it is still 0001; killed once the
+// file is renamed and before the company is opened again, it is 0007 with all it held, and 0001
+// is gone. The next run renumbers the company as it is found.
+TEST_P(CanviNumeroEmpresa, ARenumberingKilledPartWayLeavesTheCompanyWholeUnderOneNumber)
+{
+    Executa(U("UPDATE KDINI SET I_EMPRESA='Bar Pepe'"));
+    context.ConnexioEmpresa().Commit();
+    context.SetEsSupervisorReal(true);
+    struct Cas {
+        const char* Pas;
+        const char* Queda;  // the company afterwards
+        const char* Falta;  // the number no company has afterwards
+    };
+    for (const Cas& c : {Cas{"tancar", "0001", "0007"}, Cas{"registre", "0007", "0001"}}) {
+        SCOPED_TRACE(c.Pas);
+        // The embedded engine serves one program at a time: this one leaves while the other works.
+        context.TancaBDEmpresa();
+        if (GetParam() == empresaprova::Motor::FirebirdIncrustat)
+            context.TancaBDComu();
+        {
+            testsupport::ProcesFill programa(U("CanviNumeroQueEsMata"),
+                                             testsupport::ValorsEstacio(context, GetParam(), root.path(), U("X"),
+                                                                        {{U("PAS"), U(c.Pas)}}));
+            ASSERT_EQ(programa.Resposta().toStdString(), "ATURADA") << programa.Sortida().toStdString();
+            programa.Mata();
+        }
+        if (!context.ConnexioComu().Connected())
+            ASSERT_TRUE(context.ObraBDComu());
+        const QStringList empreses = Empreses();
+        EXPECT_TRUE(empreses.contains(U("2026/") + U(c.Queda))) << empreses.join(u' ').toStdString();
+        EXPECT_FALSE(empreses.contains(U("2026/") + U(c.Falta))) << empreses.join(u' ').toStdString();
+        ASSERT_TRUE(context.ObraBDEmpresa(U("2026"), U(c.Queda)));
+        EXPECT_EQ(Valor(U("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), U("Bar Pepe"));
+        EXPECT_GT(Valor(U("SELECT COUNT(*) FROM KDINI")).toInt(), 0);
+        if (QString::fromLatin1(c.Queda) == u"0001")
+            continue;
+        // The user renumbers it again: back to 0001, reopened there.
+        fRegistre.clear();
+        tZ72CanviNumeroEmpresa_B b(*glob);
+        const tZ72CanviNumeroEmpresaResultat r = b.Executa(U("7"), U("2026"), U("Bar Pepe"), U("1"));
+        EXPECT_EQ(r.Resultat, 0);
+        EXPECT_EQ(context.NumEmpresa(), U("0001"));
+        EXPECT_EQ(Valor(U("SELECT I_EMPRESA FROM KDINI")).toString().trimmed(), U("Bar Pepe"));
+        EXPECT_EQ(fRegistre.size(), 5);
+        EXPECT_FALSE(Empreses().contains(U("2026/0007")));
+    }
+}
+
+// MySQL moves a company to another name table by table, its triggers dropped first and made again
+// after (the restore's own moves end at the next start what a stopped program left): the
+// renumbering, offered on Firebird only, is refused there before anything is touched, for another
+// company as for the open one.
+TEST_P(CanviNumeroEmpresaMySQL, IsRefusedBeforeAnythingIsTouched)
+{
+    CreaEmpresa(U("2026"), U("0002"));
+    if (HasFatalFailure())
+        return;
+    context.SetEsSupervisorReal(true);
+    tZ72CanviNumeroEmpresa_B b(*glob);
+    for (const auto& [actual, nou] : {std::pair{"2", "5"}, {"1", "7"}}) {
+        SCOPED_TRACE(std::string(actual) + "->" + nou);
+        const tZ72CanviNumeroEmpresaResultat r = b.Executa(U(actual), U("2026"), U("Bar Pepe"), U(nou));
+        EXPECT_EQ(r.Resultat, 2);
+        EXPECT_EQ(r.TextMissatge, 1177);
+        EXPECT_TRUE(fRegistre.isEmpty());
+        EXPECT_TRUE(context.ConnexioEmpresa().Connected());
+        EXPECT_EQ(context.NumEmpresa(), U("0001"));
+        const QStringList empreses = Empreses();
+        EXPECT_TRUE(empreses.contains(U("2026/0001")));
+        EXPECT_TRUE(empreses.contains(U("2026/0002")));
+        EXPECT_FALSE(empreses.contains(U("2026/0005")));
+        EXPECT_FALSE(empreses.contains(U("2026/0007")));
+        dal::Connection c;
+        ASSERT_TRUE(context.ObraBDEmpresaDeterminada(U("KD"), U("2026"), U("2"), c));
+        dal::Query q(c, U("SELECT COUNT(*) FROM KDINI"));
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    }
+}
+
 using TransformarEmpreses = EinesEmpreses;
 
 TEST_P(TransformarEmpreses, UpgradesEveryCompanyAndListsTheOnesItCouldNot)
@@ -280,4 +396,5 @@ TEST_P(TransformarEmpreses, UpgradesEveryCompanyAndListsTheOnesItCouldNot)
 }
 
 EMPRESA_PROVA_NOMES(CanviNumeroEmpresa, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::FirebirdServidor);
+EMPRESA_PROVA_NOMES(CanviNumeroEmpresaMySQL, empresaprova::Motor::MySQL);
 EMPRESA_PROVA_MOTORS(TransformarEmpreses);

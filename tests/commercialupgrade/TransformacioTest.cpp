@@ -4,6 +4,8 @@
 // procedures installed by step 00A through the real triggers, and the repair of memos saved over
 // a single-byte reading on MariaDB.
 #include "EmpresaProva.h"
+#include "KD.Tractaments.ActualitzaVersio.h"
+#include "KD.Tractaments.TransformacioVer17.h"
 #include "KD.Tractaments.TransformacioVer18.h"
 #include "KD.Defs.Funcions.h"
 #include "Z72.Core.Data.h"
@@ -164,6 +166,87 @@ TEST_P(Transformacio, AStepThatFailsHalfWayCompletesOnTheNextOpening)
     EXPECT_TRUE(TeColumna("KDPCL", "C_IMPU_ESP"));
     EXPECT_TRUE(TeColumna("KDINI", "I_AZUCAR"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLI").toInt(), 2);
+}
+
+// A run killed part-way through step 00D's rebuild of the remote-terminal tables leaves their
+// rows in KDCVC_ANT and KDCLG_ANT and the tables themselves in some state; the next run carries
+// them into the new layout. Each case stops the rebuild's own steps where a kill would, then
+// runs the upgrade again.
+TEST_P(Transformacio, ATerminalRebuildKilledPartWayTakesTheRowsFromTheCopiesAside)
+{
+    enum class Tall { DespresDeCopiar, RegistreEsborrat, TotEsborrat, TerminalsNousBuits, TerminalsTornats, RegistreAmbMenysFiles };
+    struct Cas {
+        const char* nom;
+        Tall tall;
+        bool correcte;  // the upgrade completes; otherwise it stops with both tables kept
+    };
+    const Cas casos[] = {
+        {"rows aside, tables not yet dropped", Tall::DespresDeCopiar, true},
+        {"log dropped, its generator left", Tall::RegistreEsborrat, true},
+        {"both dropped, none made yet", Tall::TotEsborrat, true},
+        {"terminals made again, no row in them, no log", Tall::TerminalsNousBuits, true},
+        {"terminals back in the new layout, no log", Tall::TerminalsTornats, true},
+        {"log with fewer rows than its copy aside", Tall::RegistreAmbMenysFiles, false},
+    };
+    const auto intenta = [this](const QString& sql) { Empresa().ExecSQL(sql); };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        intenta("DROP TABLE KDCVC_ANT");
+        intenta("DROP TABLE KDCLG_ANT");
+        FesAntiga("16.A00C");
+        QString error;
+        for (const char* taula : {"KDCVC", "KDCLG"}) {
+            const QString nom = QString::fromLatin1(taula);
+            QList<dal::FieldInfo> columnes;
+            ASSERT_TRUE(ColumnesTaula(Empresa(), nom, columnes));
+            QStringList camps;
+            for (const dal::FieldInfo& f : columnes)
+                camps << f.name;
+            ASSERT_TRUE(CreaTaulaAmbColumnes(Empresa(), nom + "_ANT", columnes, error)) << error.toStdString();
+            ASSERT_TRUE(CopiaFilesTaula(Empresa(), nom, nom + "_ANT", camps, ComptaFilesTaula(Empresa(), nom, error), error))
+                << error.toStdString();
+        }
+        if (c.tall == Tall::RegistreAmbMenysFiles)
+            Executa("DELETE FROM KDCLG WHERE L_ID <> :i", {{"i", Valor("SELECT MIN(L_ID) FROM KDCLG")}});
+        if (c.tall != Tall::DespresDeCopiar && c.tall != Tall::RegistreAmbMenysFiles)
+            Executa("DROP TABLE KDCLG");
+        if (c.tall != Tall::DespresDeCopiar && c.tall != Tall::RegistreAmbMenysFiles && c.tall != Tall::RegistreEsborrat) {
+            if (EsFirebird())
+                intenta("DROP GENERATOR KDCLG_L_ID_GEN");
+            Executa("DROP TABLE KDCVC");
+        }
+        if (c.tall == Tall::TerminalsNousBuits || c.tall == Tall::TerminalsTornats)
+            ASSERT_TRUE(context.CreaTaula(Empresa(), DefinicioKDCVCPas(12), te_edEstructura));
+        if (c.tall == Tall::TerminalsTornats)
+            Executa("INSERT INTO KDCVC (V_REGISTRO, V_NOMBRE, V_CLAVE) SELECT V_REGISTRO, V_NOMBRE, V_CLAVE FROM KDCVC_ANT");
+
+        passos.clear();
+        const auto resultat = KDTransformaDadesVer18(Empresa(), false, &error);
+        if (!c.correcte) {
+            EXPECT_EQ(resultat, tZ72Transf_ErrorTransformacio);
+            EXPECT_TRUE(error.contains("KDCLG_ANT")) << error.toStdString();
+            EXPECT_EQ(Versio(), "16.A00C");
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLG_ANT").toInt(), 3);
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLG").toInt(), 1);
+            EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCVC").toInt(), 2);
+            continue;
+        }
+        ASSERT_EQ(resultat, tZ72Transf_OkTransformades) << error.toStdString();
+        EXPECT_EQ(passos.value(0), "00D");
+        EXPECT_EQ(Versio(), "16.A00I");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCVC").toInt(), 2);
+        EXPECT_EQ(Valor("SELECT V_NOMBRE FROM KDCVC WHERE V_REGISTRO='TERM02'").toString().trimmed(), "Terraza");
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCVC WHERE V_PLT_ORD='A'").toInt(), 2);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLG").toInt(), 3);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCLG WHERE L_TERMINAL='TERM01' AND L_PARAMS='p'").toInt(), 3);
+        EXPECT_FALSE(ExisteixTaula("KDCVC_ANT"));
+        EXPECT_FALSE(ExisteixTaula("KDCLG_ANT"));
+        // New log rows take keys after the carried ones.
+        Executa("INSERT INTO KDCLG (L_TIP_DAT, L_TERMINAL) VALUES ('X', 'TERM02')");
+        EXPECT_EQ(Valor("SELECT COUNT(DISTINCT L_ID) FROM KDCLG").toInt(), 4);
+        if (ExisteixTaula("KDREG"))
+            Executa("DROP TABLE KDREG");
+    }
 }
 
 TEST_P(Transformacio, AFailedVersionStampStopsTheChain)

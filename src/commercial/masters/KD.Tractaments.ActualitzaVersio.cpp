@@ -174,41 +174,6 @@ QStringList CampsComuns(const tZ72DefTaula& def, const QList<dal::FieldInfo>& co
     return comuns;
 }
 
-// A rebuild stopped after the rows went aside and before they were back (killed, or a failure
-// whose restore did not finish) leaves them only in the copy aside, and the table missing or
-// empty in either layout. The table is made again in the new layout and the rows carried into
-// it as the rebuild does; the copy aside is dropped only once they are all in. On failure the
-// copy aside stays as it is for the next run.
-bool RecuperaFilesApart(dal::Connection& c, tZ72DadesDeThread& context, const tZ72DefTaula& def,
-                        const QList<dal::FieldInfo>& columnesApart, qint64 files, QString& error)
-{
-    const QString nom = def.Nom;
-    const QString apart = nom + QStringLiteral("_ANT");
-    const auto falla = [&]() {
-        error += QStringLiteral(" (las filas quedan en ") + apart + u')';
-        return false;
-    };
-    QString ignorat;
-    Executa(c, QStringLiteral("DROP TABLE ") + nom, ignorat);
-    EsborraGeneradors(c, GeneradorsAntics(nom));
-    if (!context.CreaTaula(c, def, te_edEstructura)) {
-        error = nom + QStringLiteral(": no se ha podido crear la tabla");
-        return falla();
-    }
-    if (!CopiaFiles(c, apart, nom, CampsComuns(def, columnesApart), files, error)) {
-        Executa(c, QStringLiteral("DELETE FROM ") + nom, ignorat);
-        return falla();
-    }
-    if (!context.CreaTaula(c, def, te_edProcessos)) {
-        error = nom + QStringLiteral(": no se han podido crear sus claves e índices");
-        return falla();
-    }
-    if (!AjustaGeneradors(c, def, error))
-        return falla();
-    Executa(c, QStringLiteral("DROP TABLE ") + apart, ignorat);
-    return true;
-}
-
 }  // namespace
 
 void DefineixTaulesTPVKD(tZ72DefTaules& parTaules, tKDPosicionsTaulesTPV& parPosicions)
@@ -232,6 +197,64 @@ void DefineixTaulesEmpresaRestaurant(tZ72DefTaules& parTaules, const QString& pa
     DefineixTaulesEmpresaVQ(parTaules, parPrograma, parContext);
 }
 
+tKDCopiaApart RecuperaCopiaApart(dal::Connection& parConnexio, tZ72DadesDeThread& parContext,
+                                 const tZ72DefTaula& parDefTaula, bool parAmbProcessos, QString& parError)
+{
+    const QString nom = parDefTaula.Nom;
+    const QString apart = nom + QStringLiteral("_ANT");
+    QList<dal::FieldInfo> columnesApart;
+    if (!Columnes(parConnexio, apart, columnesApart))
+        return tKDCopiaApart::Cap;
+    const qint64 files = Compta(parConnexio, apart, parError);
+    if (files < 0)
+        return tKDCopiaApart::Refusada;
+    if (files == 0)
+        return tKDCopiaApart::Cap;
+    if (QList<dal::FieldInfo> columnes; Columnes(parConnexio, nom, columnes)) {
+        const qint64 filesTaula = Compta(parConnexio, nom, parError);
+        if (filesTaula < 0)
+            return tKDCopiaApart::Refusada;
+        if (filesTaula >= files)
+            return tKDCopiaApart::Cap;
+        if (filesTaula > 0) {
+            parError = QStringLiteral("%1: %2 filas, y %3 en %4; se conservan las dos tablas")
+                           .arg(nom).arg(filesTaula).arg(files).arg(apart);
+            return tKDCopiaApart::Refusada;
+        }
+    }
+    // The table is missing or empty: made again in the new layout and the rows carried into it.
+    const auto falla = [&]() {
+        parError += QStringLiteral(" (las filas quedan en ") + apart + u')';
+        return tKDCopiaApart::Refusada;
+    };
+    QString ignorat;
+    Executa(parConnexio, QStringLiteral("DROP TABLE ") + nom, ignorat);
+    // The key generators the table had, and those of its definition (a drop of the table that was
+    // stopped before its generator went leaves it, and the table's creation makes it again).
+    QStringList generadors = GeneradorsAntics(nom);
+    for (int i = 0; i < parDefTaula.DefCamps.Count(); ++i)
+        if (const tZ72DefinicioCamp* camp = parDefTaula.DefCamps.Items(i); camp && camp->Constraints == tcPrimaryKeyGenerator)
+            generadors << nom + u'_' + camp->NomCamp + QStringLiteral("_GEN");
+    generadors.removeDuplicates();
+    EsborraGeneradors(parConnexio, generadors);
+    if (!parContext.CreaTaula(parConnexio, parDefTaula, te_edEstructura)) {
+        parError = nom + QStringLiteral(": no se ha podido crear la tabla");
+        return falla();
+    }
+    if (!CopiaFiles(parConnexio, apart, nom, CampsComuns(parDefTaula, columnesApart), files, parError)) {
+        Executa(parConnexio, QStringLiteral("DELETE FROM ") + nom, ignorat);
+        return falla();
+    }
+    if (parAmbProcessos && !parContext.CreaTaula(parConnexio, parDefTaula, te_edProcessos)) {
+        parError = nom + QStringLiteral(": no se han podido crear sus claves e índices");
+        return falla();
+    }
+    if (!AjustaGeneradors(parConnexio, parDefTaula, parError))
+        return falla();
+    Executa(parConnexio, QStringLiteral("DROP TABLE ") + apart, ignorat);
+    return tKDCopiaApart::Recuperada;
+}
+
 bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parContext, const tZ72DefTaula& parDefTaula,
                        QString& parError)
 {
@@ -240,25 +263,10 @@ bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parConte
     QList<dal::FieldInfo> antigues;
     // Rows an earlier, unfinished rebuild left aside: the table must hold them all before the
     // copy aside may be replaced.
-    if (QList<dal::FieldInfo> columnesApart; Columnes(parConnexio, apart, columnesApart)) {
-        const qint64 filesApart = Compta(parConnexio, apart, parError);
-        if (filesApart < 0)
-            return false;
-        if (filesApart > 0) {
-            qint64 filesTaula = 0;
-            if (Columnes(parConnexio, nom, antigues)) {
-                filesTaula = Compta(parConnexio, nom, parError);
-                if (filesTaula < 0)
-                    return false;
-            }
-            if (filesTaula == 0)
-                return RecuperaFilesApart(parConnexio, parContext, parDefTaula, columnesApart, filesApart, parError);
-            if (filesTaula < filesApart) {
-                parError = QStringLiteral("%1: %2 filas, y %3 en %4; se conservan las dos tablas")
-                               .arg(nom).arg(filesTaula).arg(filesApart).arg(apart);
-                return false;
-            }
-        }
+    switch (RecuperaCopiaApart(parConnexio, parContext, parDefTaula, true, parError)) {
+    case tKDCopiaApart::Recuperada: return true;
+    case tKDCopiaApart::Refusada: return false;
+    case tKDCopiaApart::Cap: break;
     }
     if (!Columnes(parConnexio, nom, antigues)) {
         // No table yet: created from its definition.

@@ -50,6 +50,24 @@ tZ72VerDades_ResultatTransformacio ActualitzaVersioDadesKD(dal::Connection& parC
 bool RefaTaulaAmbFiles(dal::Connection& parConnexio, tZ72DadesDeThread& parContext, const tZ72DefTaula& parDefTaula,
                        QString& parError);
 
+// What RecuperaCopiaApart found of an earlier rebuild of a table.
+enum class tKDCopiaApart {
+    Cap,         // nothing to carry: the rebuild goes on as usual (and may replace the copy aside)
+    Recuperada,  // the rows were only in the copy aside and are back in the table, in its new layout
+    Refusada,    // the rows could not be put back, or the table holds fewer rows than the copy aside
+};
+// A rebuild that copies a table's rows aside (<table>_ANT), drops and makes the table again and
+// copies them back, stopped after they went aside and before they were all back (killed, or a
+// failure whose restore did not finish), leaves them only in the copy aside and the table
+// missing or empty in either layout. Run before such a rebuild replaces its copy aside: with the
+// copy holding rows and the table missing or empty, the table is made again from parDefTaula and
+// the rows carried in by the columns both share (then its keys, triggers and procedures when
+// parAmbProcessos) and any key generator set past the carried keys; the copy aside is dropped
+// only once they are all in. A table holding fewer rows than the copy aside, or a failure, keeps
+// both, with the reason in parError.
+tKDCopiaApart RecuperaCopiaApart(dal::Connection& parConnexio, tZ72DadesDeThread& parContext,
+                                 const tZ72DefTaula& parDefTaula, bool parAmbProcessos, QString& parError);
+
 // Helpers the later upgrade steps share with step 007.
 // The columns of a table as the engine reports them; false when the table does not exist.
 bool ColumnesTaula(dal::Connection& parConnexio, const QString& parTaula, QList<dal::FieldInfo>& parColumnes);

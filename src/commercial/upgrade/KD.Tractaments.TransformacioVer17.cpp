@@ -377,7 +377,12 @@ bool RefaTaulesTerminals(dal::Connection& parConnexio, int parLongitudTerminal, 
             if (a.Existia)
                 Executa(parConnexio, QStringLiteral("DROP TABLE ") + a.Apart(), ignorat);
     };
-    // 1. The rows aside (a copy left by an earlier attempt is replaced).
+    // 0. Rows an earlier attempt left only in a copy aside go back into their table first (in the
+    //    new layout), so that the copy replaced below never holds the only rows.
+    for (const tZ72DefTaula& def : defs)
+        if (RecuperaCopiaApart(parConnexio, context, def, false, parError) == tKDCopiaApart::Refusada)
+            return false;
+    // 1. The rows aside (a copy an earlier attempt left beside a whole table is replaced).
     for (int i = 0; i < 2; ++i) {
         Apartat& a = taules[i];
         a.Nom = defs[i].Nom;

@@ -149,7 +149,9 @@ public:
 tZ72DefTaula DefinicioKDCVCPas(int parLongitudTerminal);
 tZ72DefTaula DefinicioKDCLGPas(int parLongitudTerminal);
 // Drops and creates KDCLG and KDCVC from those definitions, carrying their rows across by the
-// columns both layouts share. On failure the old tables are put back with their rows.
+// columns both layouts share. On failure the old tables are put back with their rows. Rows an
+// earlier attempt left only in a copy aside (killed part-way) are put back first
+// (RecuperaCopiaApart); a table holding fewer rows than its copy aside is refused, both kept.
 bool RefaTaulesTerminals(dal::Connection& parConnexio, int parLongitudTerminal, QString& parError);
 
 // Runs a step: inside the operation-in-progress window when messages may be shown and a window
