@@ -54,10 +54,10 @@ void tLLSprite::EdicioMostraMarquesSeleccio(tLLSpriteTipusMarcatge t) {
 
 tLLSprite* tLLSpriteLlistaSprites::Get(int Index) const { return static_cast<tLLSprite*>(fLlista.Get(Index)); }
 
-QList<tLLSprite*> tLLSpriteLlistaSprites::Items() const {
+tLLSpriteLlistaSprites::tRang::operator QList<tLLSprite*>() const {
     QList<tLLSprite*> r;
-    r.reserve(fLlista.Count());
-    for (tZ72Sprite* s : fLlista.Items()) r << static_cast<tLLSprite*>(s);
+    r.reserve(fItems.size());
+    for (tLLSprite* s : *this) r << s;
     return r;
 }
 
@@ -265,7 +265,7 @@ void tLLSpriteZonaAmbSprites::DeixaRatoli(Qt::MouseButton b, Qt::KeyboardModifie
     for (tLLSprite* s : LlistaSprites->Items()) hiHaGrup = hiHaGrup || EnGrup(s);
     if (hiHaGrup && !banda && !m.testFlag(Qt::ControlModifier)) {
         tLLSprite* sota = SpriteaPosicio(x, y);
-        for (tLLSprite* s : LlistaSprites->Items())
+        for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items()))
             if (s->EdicioMarquesSeleccio && s->X() == s->EdicioMarquesSeleccio->fSpriteXDown && s->Y() == s->EdicioMarquesSeleccio->fSpriteYDown)
                 s->EdicioMostraMarquesSeleccio(s == sota ? tLLSpriteSPRM_Si : tLLSpriteSPRM_No);
     }

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <functional>
+#include <iterator>
 
 class QPainter;
 class tLLSprite;
@@ -80,20 +81,52 @@ public:
 // the list itself, which owns them, is the zone's.
 class tLLSpriteLlistaSprites {
 public:
+    // The sprites in list order, read from the zone's list as it is (no copy); a QList copy for a loop
+    // that changes the list.
+    class tRang {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = tLLSprite*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = tLLSprite* const*;
+            using reference = tLLSprite*;
+            explicit iterator(QList<tZ72Sprite*>::const_iterator parIt) : fIt(parIt) {}
+            tLLSprite* operator*() const;
+            iterator& operator++() {
+                ++fIt;
+                return *this;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            QList<tZ72Sprite*>::const_iterator fIt;
+        };
+        explicit tRang(const QList<tZ72Sprite*>& parItems) : fItems(parItems) {}
+        iterator begin() const { return iterator(fItems.cbegin()); }
+        iterator end() const { return iterator(fItems.cend()); }
+        operator QList<tLLSprite*>() const;
+
+    private:
+        const QList<tZ72Sprite*>& fItems;
+    };
+
     explicit tLLSpriteLlistaSprites(tZ72LlistaSprites& parLlista) : fLlista(parLlista) {}
     int Count() const { return fLlista.Count(); }
     int IndexOf(const tLLSprite* parSprite) const { return fLlista.IndexOf(parSprite); }
     // Raises "tZ72Sprite : Get,Index=" and the index outside 0..Count-1.
     tLLSprite* Get(int Index) const;
     tLLSprite* operator[](int Index) const { return Get(Index); }
-    // The sprites in list order.
-    QList<tLLSprite*> Items() const;
+    tRang Items() const { return tRang(fLlista.Items()); }
     // Frees every sprite.
     void Clear() { fLlista.Clear(); }
 
 private:
     tZ72LlistaSprites& fLlista;
 };
+
+inline tLLSprite* tLLSpriteLlistaSprites::tRang::iterator::operator*() const { return static_cast<tLLSprite*>(*fIt); }
 
 class tLLSpriteZonaAmbSprites : public tZ72ZonaAmbSprites {
     Q_OBJECT
