@@ -526,6 +526,50 @@ TEST_F(ZonaSprites, PaintsLayersInOrderWithHandlesAndSkipsHiddenSprites)
     EXPECT_EQ(img.pixelColor(22, 22), QColor(128, 128, 128)) << "marks are still drawn";
 }
 
+TEST_F(ZonaSprites, ALineSpriteShowsItsEndHandlesOnlyAndKeepsItsOtherEdge)
+{
+    zona->ColorFons = 0x00FFFFFF;
+    // A horizontal line keeps its top edge, a vertical one its left edge; each shows two handles.
+    const struct {
+        bool horitzontal;
+        QRect abans;
+        QPoint altraMarca, senseMarca;
+        QRect despres;
+    } casos[] = {{true, {100, 100, 80, 20}, {175, 101}, {138, 101}, {89, 100, 91, 20}},
+                 {false, {100, 100, 20, 80}, {101, 175}, {101, 138}, {100, 89, 20, 91}}};
+    for (const auto& c : casos) {
+        tZ72Sprite* s = Sprite(c.abans.x(), c.abans.y(), c.abans.width(), c.abans.height());
+        s->ColorFons = 0x00FF0000;  // blue
+        s->NomesMarquesM21iM23 = c.horitzontal;
+        s->NomesMarquesM12iM32 = !c.horitzontal;
+        s->EdicioMostraMarquesSeleccio(tZ72SPRM_Si);
+        const QImage img = Pinta();
+        EXPECT_EQ(img.pixelColor(101, 101), QColor(Qt::black)) << c.horitzontal;
+        EXPECT_EQ(img.pixelColor(c.altraMarca), QColor(Qt::black)) << c.horitzontal;
+        EXPECT_EQ(img.pixelColor(c.senseMarca), QColor(Qt::blue)) << c.horitzontal;
+        Prem({100, 100});
+        ASSERT_EQ(s->EdicioMarquesSeleccio->fQuadratActiu, tZ72SPR_msM11);
+        Mou({89, 89});
+        EXPECT_EQ(QRect(s->X(), s->Y(), s->Width(), s->Height()), c.despres) << c.horitzontal;
+        Deixa({89, 89});
+        zona->DeleteSprite(s);
+    }
+}
+
+TEST_F(ZonaSprites, HandlesStandOutByTheZonesOffsetAndAGroupsFirstMemberIsRed)
+{
+    zona->ColorFons = 0x00FFFFFF;
+    zona->DesplacamentMarques = 2;
+    tZ72Sprite* s = Sprite(10, 20, 60, 40);
+    s->EdicioMostraMarquesSeleccio(tZ72SPRM_PrimerGrup);
+    EXPECT_EQ(s->EdicioMarquesSeleccio->Posicio(tZ72SPR_msM11), QRect(8, 18, 5, 5));
+    EXPECT_EQ(s->EdicioMarquesSeleccio->Posicio(tZ72SPR_msM33), QRect(66, 56, 5, 5));
+    const QImage img = Pinta();
+    EXPECT_EQ(img.pixelColor(8, 18), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(70, 60), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(37, 18), QColor(Qt::white)) << "no edge handles on a group member";
+}
+
 TEST_F(ZonaSprites, PatternSpritesTileTheirPictureAndOthersStretchIt)
 {
     QPixmap quadres(2, 2);

@@ -13,7 +13,7 @@ namespace {
 
 tZ72Marcatge MarcatgeComu(tZ72SpriteTipusMarcatge parMarca)
 {
-    return parMarca == tZ72SPRM_Si ? tZ72Marcatge::Si : parMarca == tZ72SPRM_Grup ? tZ72Marcatge::Grup : tZ72Marcatge::No;
+    return parMarca == tZ72SPRM_Si ? tZ72Marcatge::Si : parMarca == tZ72SPRM_No ? tZ72Marcatge::No : tZ72Marcatge::Grup;
 }
 
 tZ72SpriteTipusMarcatge MarcatgeSprite(tZ72Marcatge parMarca)
@@ -37,6 +37,17 @@ constexpr int kCursorMa = -21;
 bool esMarcaLateral(tZ72MarcaSeleccio m)
 {
     return m == tZ72SPR_msM12 || m == tZ72SPR_msM21 || m == tZ72SPR_msM23 || m == tZ72SPR_msM32;
+}
+
+// Whether a sprite marked parMarcatge shows handle m: a line only its two ends', a group member
+// only the corners.
+bool marcaDibuixada(const tZ72Sprite& s, tZ72SpriteTipusMarcatge parMarcatge, tZ72MarcaSeleccio m)
+{
+    if (s.NomesMarquesM21iM23)
+        return m == tZ72SPR_msM11 || m == tZ72SPR_msM13;
+    if (s.NomesMarquesM12iM32)
+        return m == tZ72SPR_msM11 || m == tZ72SPR_msM31;
+    return parMarcatge == tZ72SPRM_Si || !esMarcaLateral(m);
 }
 
 // A rectangle given as left, top, right, bottom with right and bottom excluded.
@@ -99,7 +110,8 @@ Qt::CursorShape FormaCursorDeId(int id)
 
 QRect tZ72MarquesSeleccioSprite::Posicio(tZ72MarcaSeleccio parTipMarca) const
 {
-    return PosicioMarcaSeleccio(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height(), int(parTipMarca), 0);
+    return PosicioMarcaSeleccio(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height(), int(parTipMarca),
+                                Sprite->ZonaAmbSprites->DesplacamentMarques);
 }
 
 bool tZ72MarquesSeleccioSprite::Assenyalant(tZ72MarcaSeleccio parTipMarca, int X, int Y) const
@@ -116,6 +128,8 @@ void tZ72MarquesSeleccioSprite::CanviaTamany(int X, int Y)
     tZ72LimitsRedimensio limits;
     limits.MinAlcada = minHeight;
     limits.MinAmplada = minWidth;
+    limits.DaltFix = Sprite->NomesMarquesM21iM23;
+    limits.EsquerraFix = Sprite->NomesMarquesM12iM32;
     const QRect r = PasRedimensioMarca(QRect(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height()),
                                        QSize(fSpriteWidthDown, fSpriteHeightDown), QPoint(zona->fZXDown, zona->fZYDown), QPoint(X, Y),
                                        zona->size(), int(fQuadratActiu), limits);
@@ -172,14 +186,20 @@ void tZ72Sprite::DibuixaSprite(QPainter& parCanvas)
         contorn(parCanvas, fX, fY, fX + fWidth - 1, fY + fHeight - 1);
         parCanvas.restore();
     }
-    if (EdicioMarquesSeleccio) {
-        const bool sol = EdicioMarquesSeleccio->TipusMarcatge == tZ72SPRM_Si;
-        const QColor color = sol ? QColor(Qt::black) : QColor(128, 128, 128);
-        for (tZ72MarcaSeleccio m : kMarques) {
-            if (!sol && esMarcaLateral(m))
-                continue;
+    DibuixaMarques(parCanvas);
+}
+
+void tZ72Sprite::DibuixaMarques(QPainter& parCanvas) const
+{
+    const tZ72SpriteTipusMarcatge marcatge = TipusMarcatge();
+    if (marcatge == tZ72SPRM_No)
+        return;
+    const QColor color = marcatge == tZ72SPRM_Si          ? QColor(Qt::black)
+                         : marcatge == tZ72SPRM_PrimerGrup ? QColor(Qt::red)
+                                                           : QColor(128, 128, 128);
+    for (tZ72MarcaSeleccio m : kMarques) {
+        if (marcaDibuixada(*this, marcatge, m))
             parCanvas.fillRect(EdicioMarquesSeleccio->Posicio(m), color);
-        }
     }
 }
 
@@ -198,6 +218,11 @@ void tZ72Sprite::EdicioMostraMarquesSeleccio(tZ72SpriteTipusMarcatge parTipusMar
 // ---- List ----------------------------------------------------------------------------------
 
 tZ72LlistaSprites::~tZ72LlistaSprites()
+{
+    Clear();
+}
+
+void tZ72LlistaSprites::Clear()
 {
     // Taken out first, so that nothing reaches a sprite being freed through the list.
     const QList<tZ72Sprite*> items = std::exchange(fItems, {});
@@ -238,7 +263,7 @@ tZ72Sprite* tZ72ZonaAmbSprites::AddSprite(const QPixmap& parDibuix, int parCapa,
 {
     if (parCapa > MAXCAPES)
         throw Exception(QStringLiteral("Capa supera MAXCAPES"));
-    auto* s = new tZ72Sprite(this);
+    tZ72Sprite* s = NouSprite();
     if (!parDibuix.isNull()) {
         s->Dibuix = parDibuix.copy();
         s->SetWidth(parDibuix.width());
@@ -252,6 +277,11 @@ tZ72Sprite* tZ72ZonaAmbSprites::AddSprite(const QPixmap& parDibuix, int parCapa,
     s->SetY(Y);
     AfegeixItem<tZ72Sprite>(*LlistaSprites, s, SpriteCursor != nullptr);
     return s;
+}
+
+tZ72Sprite* tZ72ZonaAmbSprites::NouSprite()
+{
+    return new tZ72Sprite(this);
 }
 
 tZ72Sprite* tZ72ZonaAmbSprites::PosaSpriteaCursor(const QPixmap& parDibuix, int parCapa)
@@ -314,13 +344,7 @@ void tZ72ZonaAmbSprites::PintaZona(QPainter& canvas)
         canvas.fillRect(fons, QBrush(*DibuixFons));
     else
         canvas.fillRect(fons, QColorDeTColor(ColorFons));
-    const QList<tZ72Sprite*> items = LlistaSprites->Items();
-    for (int capa = 0; capa <= MAXCAPES; ++capa) {
-        for (tZ72Sprite* s : items) {
-            if (s->Capa == capa)
-                s->DibuixaSprite(canvas);
-        }
-    }
+    PintaSprites(canvas);
     if (fDownAZonaBuidaEnEdicio) {
         canvas.save();
         canvas.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -328,6 +352,17 @@ void tZ72ZonaAmbSprites::PintaZona(QPainter& canvas)
         contorn(canvas, std::min(fZXDown, fZXAct), std::min(fZYDown, fZYAct), std::max(fZXDown, fZXAct),
                 std::max(fZYDown, fZYAct));
         canvas.restore();
+    }
+}
+
+void tZ72ZonaAmbSprites::PintaSprites(QPainter& canvas)
+{
+    const QList<tZ72Sprite*> items = LlistaSprites->Items();
+    for (int capa = 0; capa <= MAXCAPES; ++capa) {
+        for (tZ72Sprite* s : items) {
+            if (s->Capa == capa)
+                s->DibuixaSprite(canvas);
+        }
     }
 }
 
@@ -378,33 +413,9 @@ void tZ72ZonaAmbSprites::premSeleccio(const QMouseEvent* event, int px, int py)
         return;
     }
 
-    if (s && s->TipusMarcatge() == tZ72SPRM_Si) {
-        tZ72MarquesSeleccioSprite& m = *s->EdicioMarquesSeleccio;
-        const tZ72MarcaSeleccio marca = marcaAssenyalada(m, px, py);
-        if (marca != tZ72SPR_msCap) {
-            m.fQuadratActiu = marca;
-            m.fSpriteWidthDown = s->Width();
-            m.fSpriteHeightDown = s->Height();
-            return;
-        }
-    }
-
-    if (s && s->EdicioMarquesSeleccio)
-        s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
-
-    const QList<tZ72Sprite*> items = LlistaSprites->Items();
-    std::vector<tZ72Marcatge> actuals;
-    actuals.reserve(size_t(items.size()));
-    for (const tZ72Sprite* t : items)
-        actuals.push_back(MarcatgeComu(t->TipusMarcatge()));
-    for (const tZ72CanviMarca& c : CanvisMarquesEnPremer(actuals, s ? int(items.indexOf(s)) : -1, shift))
-        items[c.Index]->EdicioMostraMarquesSeleccio(MarcatgeSprite(c.Nova));
-    for (tZ72Sprite* t : items) {
-        if (t->EdicioMarquesSeleccio) {
-            t->EdicioMarquesSeleccio->fSpriteXDown = t->X();
-            t->EdicioMarquesSeleccio->fSpriteYDown = t->Y();
-        }
-    }
+    if (PremMarcaRedimensio(s, px, py))
+        return;
+    MarcaEnPremer(s, shift);
 
     if (s) {
         s->BringToFront();
@@ -415,20 +426,96 @@ void tZ72ZonaAmbSprites::premSeleccio(const QMouseEvent* event, int px, int py)
     }
 }
 
+bool tZ72ZonaAmbSprites::PremMarcaRedimensio(tZ72Sprite* parSota, int X, int Y)
+{
+    if (!parSota || parSota->TipusMarcatge() != tZ72SPRM_Si)
+        return false;
+    tZ72MarquesSeleccioSprite& m = *parSota->EdicioMarquesSeleccio;
+    const tZ72MarcaSeleccio marca = marcaAssenyalada(m, X, Y);
+    if (marca == tZ72SPR_msCap)
+        return false;
+    m.fQuadratActiu = marca;
+    m.fSpriteWidthDown = parSota->Width();
+    m.fSpriteHeightDown = parSota->Height();
+    return true;
+}
+
+void tZ72ZonaAmbSprites::MarcaEnPremer(tZ72Sprite* parSota, bool parAfegeix)
+{
+    if (parSota && parSota->EdicioMarquesSeleccio)
+        parSota->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
+    // A copy: marking a sprite may let its owner change the list.
+    const QList<tZ72Sprite*> items = LlistaSprites->Items();
+    std::vector<tZ72Marcatge> actuals;
+    actuals.reserve(size_t(items.size()));
+    for (const tZ72Sprite* t : items)
+        actuals.push_back(MarcatgeComu(t->TipusMarcatge()));
+    for (const tZ72CanviMarca& c : CanvisMarquesEnPremer(actuals, parSota ? int(items.indexOf(parSota)) : -1, parAfegeix))
+        items[c.Index]->EdicioMostraMarquesSeleccio(MarcatgeSprite(c.Nova));
+    for (tZ72Sprite* t : items) {
+        if (t->EdicioMarquesSeleccio) {
+            t->EdicioMarquesSeleccio->fSpriteXDown = t->X();
+            t->EdicioMarquesSeleccio->fSpriteYDown = t->Y();
+        }
+    }
+}
+
+tZ72Sprite* tZ72ZonaAmbSprites::SpriteEnRedimensio() const
+{
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s->EdicioMarquesSeleccio && s->EdicioMarquesSeleccio->fQuadratActiu != tZ72SPR_msCap)
+            return s;
+    }
+    return nullptr;
+}
+
+void tZ72ZonaAmbSprites::AcabaRedimensions()
+{
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
+        if (s->EdicioMarquesSeleccio)
+            s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
+    }
+}
+
+bool tZ72ZonaAmbSprites::MouSpriteCursor(int X, int Y)
+{
+    if (!SpriteCursor)
+        return false;
+    SpriteCursor->SetX(X - SpriteCursor->Width() / 2);
+    SpriteCursor->SetY(Y - SpriteCursor->Height() / 2);
+    SpriteCursor->Visible = true;
+    update();
+    return true;
+}
+
+void tZ72ZonaAmbSprites::MarcaSpritesDeBanda(const QRect& parBanda, bool parNomesSolapament,
+                                             const std::function<void(tZ72Sprite*)>& parEnMarcar)
+{
+    // A copy: marking a sprite may let its owner change the list.
+    const QList<tZ72Sprite*> items = LlistaSprites->Items();
+    for (tZ72Sprite* s : items) {
+        if (s == SpriteCursor)
+            continue;
+        if (BandaMarcaRectangle(parBanda, QRect(s->X(), s->Y(), s->Width(), s->Height()), parNomesSolapament)) {
+            s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
+            if (s->EdicioMarquesSeleccio) {
+                s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
+                s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
+                if (parEnMarcar)
+                    parEnMarcar(s);
+            }
+        } else {
+            s->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
+        }
+    }
+}
+
 void tZ72ZonaAmbSprites::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     switch (fOperacioCursor) {
     case tZ72OPZ_Alta:
-        if (SpriteCursor) {
-            posaCursor(kCursorCap);
-            SpriteCursor->SetX(p.x() - SpriteCursor->Width() / 2);
-            SpriteCursor->SetY(p.y() - SpriteCursor->Height() / 2);
-            SpriteCursor->Visible = true;
-            update();
-        } else {
-            posaCursor(kCursorCreu);
-        }
+        posaCursor(MouSpriteCursor(p.x(), p.y()) ? kCursorCap : kCursorCreu);
         break;
     case tZ72OPZ_NoEdicio: {
         const tZ72Sprite* s = SpriteaPosicio(p.x(), p.y());
@@ -449,11 +536,9 @@ void tZ72ZonaAmbSprites::mouSeleccio(const QMouseEvent* event, int px, int py)
         update();
         return;
     }
-    for (tZ72Sprite* s : LlistaSprites->Items()) {
-        if (s->EdicioMarquesSeleccio && s->EdicioMarquesSeleccio->fQuadratActiu != tZ72SPR_msCap) {
-            s->EdicioMarquesSeleccio->CanviaTamany(px, py);
-            return;
-        }
+    if (tZ72Sprite* s = SpriteEnRedimensio()) {
+        s->EdicioMarquesSeleccio->CanviaTamany(px, py);
+        return;
     }
     if ((event->buttons() & Qt::LeftButton) && !(event->modifiers() & Qt::ShiftModifier)) {
         mouGrup(px, py);
@@ -530,18 +615,7 @@ void tZ72ZonaAmbSprites::acabaRubberBand()
     fZXAct = r;
     fZYDown = t;
     fZYAct = b;
-    const QRect banda(QPoint(l, t), QPoint(r, b));
-    for (tZ72Sprite* s : LlistaSprites->Items()) {
-        if (s == SpriteCursor)
-            continue;
-        if (BandaMarcaRectangle(banda, QRect(s->X(), s->Y(), s->Width(), s->Height()), true)) {
-            s->EdicioMostraMarquesSeleccio(tZ72SPRM_Grup);
-            s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
-            s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
-        } else {
-            s->EdicioMostraMarquesSeleccio(tZ72SPRM_No);
-        }
-    }
+    MarcaSpritesDeBanda(QRect(QPoint(l, t), QPoint(r, b)), true);
     fDownAZonaBuidaEnEdicio = false;
     update();
 }
@@ -557,10 +631,7 @@ void tZ72ZonaAmbSprites::mouseReleaseEvent(QMouseEvent* event)
         }
         return;
     }
-    for (tZ72Sprite* s : LlistaSprites->Items()) {
-        if (s->EdicioMarquesSeleccio)
-            s->EdicioMarquesSeleccio->fQuadratActiu = tZ72SPR_msCap;
-    }
+    AcabaRedimensions();
 }
 
 void tZ72ZonaAmbSprites::mouseDoubleClickEvent(QMouseEvent* event)

@@ -21,8 +21,9 @@ inline constexpr int MAXCAPES = 3;
 enum tZ72OperacioDefinicioZona { tZ72OPZ_NoEdicio, tZ72OPZ_Seleccio, tZ72OPZ_Alta };
 
 // How a sprite is marked: not at all, alone (eight handles, resizable) or as one of a group
-// (four corner handles, moves with the group).
-enum tZ72SpriteTipusMarcatge : quint8 { tZ72SPRM_No, tZ72SPRM_Si, tZ72SPRM_Grup };
+// (four corner handles, moves with the group). A surface that keeps a first member of its group
+// (the report designer's) marks it tZ72SPRM_PrimerGrup, a group member painted in red.
+enum tZ72SpriteTipusMarcatge : quint8 { tZ72SPRM_No, tZ72SPRM_Si, tZ72SPRM_Grup, tZ72SPRM_PrimerGrup };
 
 // A selection handle by row and column of a 3 x 3 grid (1 top/left, 2 middle, 3 bottom/right).
 enum tZ72MarcaSeleccio : quint8 {
@@ -54,11 +55,13 @@ class tZ72MarquesSeleccioSprite {
 public:
     explicit tZ72MarquesSeleccioSprite(tZ72Sprite* parSprite) : Sprite(parSprite) {}
 
-    // The square of one handle, right and bottom edges excluded (never asked for msCap).
+    // The square of one handle, right and bottom edges excluded (never asked for msCap); the
+    // handles stand the zone's DesplacamentMarques pixels out of the sprite's edges.
     QRect Posicio(tZ72MarcaSeleccio parTipMarca) const;
     // Whether (X, Y) lies on the handle, both ends included (a 6 x 6 area).
     bool Assenyalant(tZ72MarcaSeleccio parTipMarca, int X, int Y) const;
-    // One resize step of the active handle towards the pointer at (X, Y).
+    // One resize step of the active handle towards the pointer at (X, Y); a sprite with only
+    // its left and right (top and bottom) handles keeps its top (left) edge.
     void CanviaTamany(int X, int Y);
 
     int fSpriteXDown = 0;
@@ -97,9 +100,10 @@ public:
     // To the end of the zone's list (painted last in its layer) / to its start; no repaint.
     void BringToFront();
     void SendToBack();
-    void DibuixaSprite(QPainter& parCanvas);
+    // Paints the sprite (its picture or fill, the cursor sprite's outline, its handles).
+    virtual void DibuixaSprite(QPainter& parCanvas);
     // Marks the sprite alone, as a group member or not at all, and repaints the zone.
-    void EdicioMostraMarquesSeleccio(tZ72SpriteTipusMarcatge parTipusMarcatge);
+    virtual void EdicioMostraMarquesSeleccio(tZ72SpriteTipusMarcatge parTipusMarcatge);
     // The kind of mark, tZ72SPRM_No when not marked.
     tZ72SpriteTipusMarcatge TipusMarcatge() const
     {
@@ -120,6 +124,14 @@ public:
     bool Visible = true;
     // Pointer shape over the sprite in no-editing mode (0 the default pointer).
     qint16 CursorNoEdicio = 0;
+    // A sprite that is a horizontal (vertical) line: only the two handles of its left and right
+    // (top and bottom) ends are painted and it is resized along that axis only.
+    bool NomesMarquesM21iM23 = false;
+    bool NomesMarquesM12iM32 = false;
+
+protected:
+    // Paints the handles of a marked sprite: black alone, grey in a group, red as the group's first.
+    void DibuixaMarques(QPainter& parCanvas) const;
 
 private:
     int fX = 0;
@@ -141,19 +153,22 @@ public:
     void Put(int Index, tZ72Sprite* parSprite);
     tZ72Sprite* operator[](int Index) const { return Get(Index); }
     tZ72Sprite* Last() const { return fItems.isEmpty() ? nullptr : fItems.last(); }
+    // Frees every sprite.
+    void Clear();
 };
 
 // The panel on which the floor plan and the touch layouts are drawn and edited: it paints its
 // sprites in four layers and lets the user mark, move and resize them with the mouse. It keeps
-// no geometry of its own: everything lives in the sprites.
+// no geometry of its own: everything lives in the sprites. The report designer's design surface
+// is a zone too, with sprites of its own kind (NouSprite) and its own mouse rules.
 class tZ72ZonaAmbSprites : public QWidget {
     Q_OBJECT
 public:
     explicit tZ72ZonaAmbSprites(QWidget* AOwner = nullptr);
     ~tZ72ZonaAmbSprites() override;
 
-    // A new sprite in layer parCapa at (X, Y) with its own copy of the picture (and its size),
-    // 100 x 100 without one; kept before the cursor sprite. Raises "Capa supera MAXCAPES".
+    // A new sprite (of NouSprite) in layer parCapa at (X, Y) with its own copy of the picture
+    // (and its size), 100 x 100 without one; kept before the cursor sprite. Raises "Capa supera MAXCAPES".
     tZ72Sprite* AddSprite(const QPixmap& parDibuix, int parCapa, int X, int Y);
     // Replaces the cursor sprite by a new hidden one with that picture, at (0, 0).
     tZ72Sprite* PosaSpriteaCursor(const QPixmap& parDibuix, int parCapa);
@@ -188,8 +203,38 @@ public:
     std::unique_ptr<tZ72LlistaSprites> LlistaSprites;
     // The owner's object for the whole zone; never freed by the zone.
     QObject* DadesPtr = nullptr;
+    // How many pixels out of a sprite's edges its handles stand.
+    int DesplacamentMarques = 0;
 
 protected:
+    // The sprite AddSprite makes: a tZ72Sprite here.
+    virtual tZ72Sprite* NouSprite();
+    // The four layers' sprites, each layer in list order.
+    void PintaSprites(QPainter& canvas);
+    // A press at (X, Y) on a sprite marked alone and on one of its handles starts a resize by
+    // that handle: true then.
+    bool PremMarcaRedimensio(tZ72Sprite* parSota, int X, int Y);
+    // The marks of a press that starts no resize (parSota under the pointer, null for empty space;
+    // parAfegeix the add-to-group key held), then every marked sprite's place as the move's start.
+    void MarcaEnPremer(tZ72Sprite* parSota, bool parAfegeix);
+    // The sprite being resized by one of its handles, or null.
+    tZ72Sprite* SpriteEnRedimensio() const;
+    // Ends every resize by a handle.
+    void AcabaRedimensions();
+    // In adding mode, the cursor sprite follows the pointer, centred on it, and shows: false
+    // when there is no cursor sprite.
+    bool MouSpriteCursor(int X, int Y);
+    // A rubber band's marks: every sprite but the cursor one that the band marks joins the group
+    // (its place kept as a move's start, parEnMarcar told of it), the rest are unmarked.
+    void MarcaSpritesDeBanda(const QRect& parBanda, bool parNomesSolapament,
+                             const std::function<void(tZ72Sprite*)>& parEnMarcar = {});
+
+    int fZXDown = 0;
+    int fZYDown = 0;
+    bool fDownAZonaBuidaEnEdicio = false;
+    int fZXAct = 0;
+    int fZYAct = 0;
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -205,11 +250,6 @@ private:
     void acabaRubberBand();
     void posaCursor(int id);
 
-    int fZXDown = 0;
-    int fZYDown = 0;
-    bool fDownAZonaBuidaEnEdicio = false;
-    int fZXAct = 0;
-    int fZYAct = 0;
     tZ72OperacioDefinicioZona fOperacioCursor = tZ72OPZ_NoEdicio;
     int fCursorActual = 0;
 };

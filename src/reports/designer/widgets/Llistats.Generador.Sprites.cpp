@@ -1,195 +1,93 @@
 #include "Llistats.Generador.Sprites.h"
 
-#include "Z72.Controls.MarquesSeleccio.h"
-
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <stdexcept>
 
 namespace {
-const tLLSpriteMarcaSeleccio kOrdreMarques[] = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM12, tLLSpriteSPR_msM13, tLLSpriteSPR_msM21,
-                                                tLLSpriteSPR_msM23, tLLSpriteSPR_msM31, tLLSpriteSPR_msM32, tLLSpriteSPR_msM33};
-tZ72Marcatge MarcatgeComu(tLLSpriteTipusMarcatge m) {
-    if (m == tLLSpriteSPRM_Si) return tZ72Marcatge::Si;
-    return m == tLLSpriteSPRM_No ? tZ72Marcatge::No : tZ72Marcatge::Grup;
-}
-tLLSpriteTipusMarcatge MarcatgeSprite(tZ72Marcatge m) {
-    return m == tZ72Marcatge::Si ? tLLSpriteSPRM_Si : m == tZ72Marcatge::Grup ? tLLSpriteSPRM_Grup : tLLSpriteSPRM_No;
-}
 bool EnGrup(const tLLSprite* s) {
     const auto m = s->EstaSpriteMarcat();
     return m == tLLSpriteSPRM_PrimerGrup || m == tLLSpriteSPRM_Grup;
 }
+
+QObject* ComprovaZona(QObject* AOwner) {
+    if (qobject_cast<tLLSpriteZonaAmbSprites*>(AOwner) == nullptr) throw std::runtime_error("Owner ha de ser tLLSpriteZonaAmbSprites");
+    return AOwner;
+}
 }  // namespace
 
-// ---- Marks ----
-
 QRect PosicioMarcaSprite(int X, int Y, int W, int H, tLLSpriteMarcaSeleccio m) {
-    // The designer's handles stand 2 pixels out of the rectangle's edges.
-    return PosicioMarcaSeleccio(X, Y, W, H, int(m), 2);
-}
-
-QRect tLLSpriteMarquesSeleccioSprite::Posicio(tLLSpriteMarcaSeleccio m) const {
-    return PosicioMarcaSprite(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height(), m);
-}
-
-bool tLLSpriteMarquesSeleccioSprite::Assenyalant(tLLSpriteMarcaSeleccio m, int X, int Y) const {
-    return m != tLLSpriteSPR_msCap && AssenyalaMarcaSeleccio(Posicio(m), X, Y);
-}
-
-void tLLSpriteMarquesSeleccioSprite::CanviaTamany(int x, int y) {
-    tLLSpriteZonaAmbSprites* z = Sprite->ZonaAmbSprites;
-    int minH = 15, minW = 15, maxH = -1, maxW = -1;
-    if (z->OnObteMinMaxInfoSprite) z->OnObteMinMaxInfoSprite(Sprite, minH, minW, maxH, maxW);
-    tZ72LimitsRedimensio limits;
-    limits.MinAlcada = minH;
-    limits.MinAmplada = minW;
-    limits.DaltFix = Sprite->NomesMarquesM21iM23;
-    limits.EsquerraFix = Sprite->NomesMarquesM12iM32;
-    const QRect r = PasRedimensioMarca(QRect(Sprite->X(), Sprite->Y(), Sprite->Width(), Sprite->Height()),
-                                       QSize(fSpriteWidthDown, fSpriteHeightDown), QPoint(z->fZXDown, z->fZYDown), QPoint(x, y), z->size(),
-                                       int(fQuadratActiu), limits);
-    Sprite->SetX(r.x());
-    Sprite->SetY(r.y());
-    Sprite->SetWidth(r.width());
-    Sprite->SetHeight(r.height());
-    z->update();
+    return PosicioMarcaSeleccio(X, Y, W, H, int(m), kLLDesplacamentMarques);
 }
 
 // ---- Sprite ----
 
-tLLSprite::tLLSprite(QObject* AOwner) : QObject(AOwner) {
-    ZonaAmbSprites = qobject_cast<tLLSpriteZonaAmbSprites*>(AOwner);
-    if (ZonaAmbSprites == nullptr) throw std::runtime_error("Owner ha de ser tLLSpriteZonaAmbSprites");
-}
+tLLSprite::tLLSprite(QObject* AOwner) : tZ72Sprite(ComprovaZona(AOwner)) {}
 
 tLLSprite::~tLLSprite() = default;
 
-void tLLSprite::Invalidate() {
-    if (ZonaAmbSprites) ZonaAmbSprites->update();
-}
-
-void tLLSprite::BringToFront() { PortaItemAlDavant<tLLSprite>(*ZonaAmbSprites->LlistaSprites, this); }
-
-void tLLSprite::SendToBack() { EnviaItemAlFons<tLLSprite>(*ZonaAmbSprites->LlistaSprites, this); }
+tLLSpriteZonaAmbSprites* tLLSprite::Zona() const { return static_cast<tLLSpriteZonaAmbSprites*>(ZonaAmbSprites); }
 
 void tLLSprite::DibuixaSprite(QPainter& c) {
     if (!Visible) return;
-    bool fet = false;
-    if (OnDibuixaSprite) fet = OnDibuixaSprite(this, c);
-    if (!fet) {
-        const QRect r(fX, fY, fWidth, fHeight);
+    if (!(OnDibuixaSprite && OnDibuixaSprite(this, c))) {
+        const QRect r(X(), Y(), Width(), Height());
         if (EsImatgePattern || Dibuix.isNull()) {
             if (!Dibuix.isNull()) c.fillRect(r, QBrush(Dibuix));
-            else c.fillRect(r, ColorFons);
+            else c.fillRect(r, QColorDeTColor(ColorFons));
         } else {
             c.drawPixmap(r, Dibuix);
         }
     }
-    const auto m = EstaSpriteMarcat();
-    if (m == tLLSpriteSPRM_No) return;
-    const QColor color = m == tLLSpriteSPRM_PrimerGrup ? QColor(Qt::red) : m == tLLSpriteSPRM_Grup ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black);
-    QList<tLLSpriteMarcaSeleccio> marques;
-    if (NomesMarquesM21iM23) marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM13};
-    else if (NomesMarquesM12iM32) marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM31};
-    else {
-        marques = {tLLSpriteSPR_msM11, tLLSpriteSPR_msM13, tLLSpriteSPR_msM31, tLLSpriteSPR_msM33};
-        if (m == tLLSpriteSPRM_Si) marques << tLLSpriteSPR_msM12 << tLLSpriteSPR_msM21 << tLLSpriteSPR_msM23 << tLLSpriteSPR_msM32;
-    }
-    for (auto q : marques) c.fillRect(EdicioMarquesSeleccio->Posicio(q), color);
+    DibuixaMarques(c);
 }
 
 void tLLSprite::EdicioMostraMarquesSeleccio(tLLSpriteTipusMarcatge t) {
-    if (ZonaAmbSprites->ReadOnly) return;
-    if (t != tLLSpriteSPRM_No) {
-        if (!EdicioMarquesSeleccio) EdicioMarquesSeleccio = std::make_unique<tLLSpriteMarquesSeleccioSprite>(this);
-        EdicioMarquesSeleccio->TipusMarcatge = t;
-    } else {
-        if (!EdicioMarquesSeleccio) return;
-        EdicioMarquesSeleccio.reset();
-    }
-    ZonaAmbSprites->update();
-    ZonaAmbSprites->AdaptaMarquesGrup();
+    if (Zona()->ReadOnly) return;
+    if (t == tLLSpriteSPRM_No && !EdicioMarquesSeleccio) return;
+    tZ72Sprite::EdicioMostraMarquesSeleccio(t);
+    Zona()->AdaptaMarquesGrup();
 }
 
 // ---- List ----
 
-tLLSpriteLlistaSprites::~tLLSpriteLlistaSprites() { Clear(); }
+tLLSprite* tLLSpriteLlistaSprites::Get(int Index) const { return static_cast<tLLSprite*>(fLlista.Get(Index)); }
 
-void tLLSpriteLlistaSprites::Clear() {
-    const auto items = fItems;
-    fItems.clear();
-    qDeleteAll(items);
-}
-
-tLLSprite* tLLSpriteLlistaSprites::Get(int i) const {
-    if (!IndexValid(i)) throw std::out_of_range(("tLLSprite : Get,Index=" + std::to_string(i)).c_str());
-    return fItems[i];
-}
-
-void tLLSpriteLlistaSprites::Put(int i, tLLSprite* s) {
-    if (!IndexValid(i)) throw std::out_of_range(("tLLSprite: Put,Index=" + std::to_string(i)).c_str());
-    fItems[i] = s;
+tLLSpriteLlistaSprites::tRang::operator QList<tLLSprite*>() const {
+    QList<tLLSprite*> r;
+    r.reserve(fItems.size());
+    for (tLLSprite* s : *this) r << s;
+    return r;
 }
 
 // ---- Zone ----
 
-tLLSpriteZonaAmbSprites::tLLSpriteZonaAmbSprites(QWidget* AOwner) : QWidget(AOwner), LlistaSprites(std::make_unique<tLLSpriteLlistaSprites>()) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
+tLLSpriteZonaAmbSprites::tLLSpriteZonaAmbSprites(QWidget* AOwner)
+    : tZ72ZonaAmbSprites(AOwner), LlistaSprites(std::make_unique<tLLSpriteLlistaSprites>(*tZ72ZonaAmbSprites::LlistaSprites)) {
+    DesplacamentMarques = kLLDesplacamentMarques;
 }
 
-tLLSpriteZonaAmbSprites::~tLLSpriteZonaAmbSprites() {
-    SpriteCursor = nullptr;
-    LlistaSprites.reset();
-}
+tLLSpriteZonaAmbSprites::~tLLSpriteZonaAmbSprites() = default;
+
+tZ72Sprite* tLLSpriteZonaAmbSprites::NouSprite() { return new tLLSprite(this); }
 
 bool tLLSpriteZonaAmbSprites::TePareZona() const { return qobject_cast<tLLSpriteZonaAmbSprites*>(parentWidget()) != nullptr; }
 
 tLLSprite* tLLSpriteZonaAmbSprites::AddSprite(const QPixmap& d, int capa, int X, int Y) {
-    if (capa > kLLMaxCapes) throw std::runtime_error("Capa supera MAXCAPES");
-    auto* s = new tLLSprite(this);
-    if (!d.isNull()) {
-        s->Dibuix = d;
-        s->SetWidth(d.width());
-        s->SetHeight(d.height());
-    } else {
-        s->SetWidth(100);
-        s->SetHeight(100);
-    }
-    s->Capa = capa;
-    s->SetX(X);
-    s->SetY(Y);
-    AfegeixItem<tLLSprite>(*LlistaSprites, s, SpriteCursor != nullptr);
-    return s;
+    return static_cast<tLLSprite*>(tZ72ZonaAmbSprites::AddSprite(d, capa, X, Y));
 }
 
 tLLSprite* tLLSpriteZonaAmbSprites::PosaSpriteaCursor(const QPixmap& d, int capa) {
-    if (SpriteCursor) DeleteSprite(SpriteCursor);
-    SpriteCursor = nullptr;
-    tLLSprite* s = AddSprite(d, capa, 0, 0);
-    SpriteCursor = s;
-    s->Visible = false;
-    return s;
+    return static_cast<tLLSprite*>(tZ72ZonaAmbSprites::PosaSpriteaCursor(d, capa));
 }
 
-void tLLSpriteZonaAmbSprites::DeleteSprite(tLLSprite* s) { EsborraItem<tLLSprite>(*LlistaSprites, s, SpriteCursor); }
-
-void tLLSpriteZonaAmbSprites::DeleteSpritesMarcats() {
-    for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items()))
-        if (s->EstaSpriteMarcat() != tLLSpriteSPRM_No) DeleteSprite(s);
-    update();
+tLLSprite* tLLSpriteZonaAmbSprites::SpriteaPosicio(int x, int y) const {
+    return static_cast<tLLSprite*>(tZ72ZonaAmbSprites::SpriteaPosicio(x, y));
 }
 
-tLLSprite* tLLSpriteZonaAmbSprites::SpriteaPosicio(int x, int y) const { return ItemAPosicio(LlistaSprites->Items(), kLLMaxCapes, x, y); }
+tLLSprite* tLLSpriteZonaAmbSprites::Plantilla() const { return static_cast<tLLSprite*>(SpriteCursor); }
 
-void tLLSpriteZonaAmbSprites::SetOperacioCursor(tLLSpriteOperacioDefinicioZona v) {
-    if (SpriteCursor) DeleteSprite(SpriteCursor);
-    SpriteCursor = nullptr;
-    fOperacioCursor = v;
-}
 
 void tLLSpriteZonaAmbSprites::PosaCursor(Qt::CursorShape c) {
     fCursor = c;
@@ -197,20 +95,10 @@ void tLLSpriteZonaAmbSprites::PosaCursor(Qt::CursorShape c) {
 }
 
 void tLLSpriteZonaAmbSprites::MarcaObjectesDeRectangle(QRect r) {
-    r = r.normalized();
-    for (tLLSprite* s : QList<tLLSprite*>(LlistaSprites->Items())) {
-        if (s == SpriteCursor || !isEnabled()) continue;
-        if (BandaMarcaRectangle(r, QRect(s->X(), s->Y(), s->Width(), s->Height()), false)) {
-            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_Grup);
-            if (s->EdicioMarquesSeleccio) {
-                s->EdicioMarquesSeleccio->fSpriteXDown = s->X();
-                s->EdicioMarquesSeleccio->fSpriteYDown = s->Y();
-                if (OnMarcaSprite) OnMarcaSprite(s, tLLSpriteSPRM_Grup);
-            }
-        } else {
-            s->EdicioMostraMarquesSeleccio(tLLSpriteSPRM_No);
-        }
-    }
+    if (isEnabled())
+        MarcaSpritesDeBanda(r.normalized(), false, [this](tZ72Sprite* s) {
+            if (OnMarcaSprite) OnMarcaSprite(static_cast<tLLSprite*>(s), tLLSpriteSPRM_Grup);
+        });
     update();
 }
 
@@ -222,7 +110,7 @@ void tLLSpriteZonaAmbSprites::AdaptaMarquesGrup() {
     if (fSemaforAdaptantMarquesSeleccio) return;
     fSemaforAdaptantMarquesSeleccio = true;
     bool primer = false, grup = false;
-    for (tLLSprite* s : LlistaSprites->Items()) {
+    for (tZ72Sprite* s : LlistaSprites->Items()) {
         if (!s->EdicioMarquesSeleccio) continue;
         auto& t = s->EdicioMarquesSeleccio->TipusMarcatge;
         if (t == tLLSpriteSPRM_PrimerGrup) {
@@ -232,8 +120,8 @@ void tLLSpriteZonaAmbSprites::AdaptaMarquesGrup() {
         if (t == tLLSpriteSPRM_Grup) grup = true;
     }
     if (grup && !primer)
-        for (tLLSprite* s : LlistaSprites->Items())
-            if (s->EstaSpriteMarcat() == tLLSpriteSPRM_Grup) {
+        for (tZ72Sprite* s : LlistaSprites->Items())
+            if (s->TipusMarcatge() == tLLSpriteSPRM_Grup) {
                 s->EdicioMarquesSeleccio->TipusMarcatge = tLLSpriteSPRM_PrimerGrup;
                 break;
             }
@@ -245,7 +133,7 @@ void tLLSpriteZonaAmbSprites::PintaWorkSpace() {
     QPainter c(&fWorkSpace);
     const QRect tot(0, 0, width(), height());
     if (DibuixFons != nullptr) c.fillRect(tot, QBrush(*DibuixFons));
-    else c.fillRect(tot, ColorFons);
+    else c.fillRect(tot, QColorDeTColor(ColorFons));
     if (auto* pare = qobject_cast<tLLSpriteZonaAmbSprites*>(parentWidget())) {
         c.drawPixmap(QPoint(0, 0), pare->WorkSpace(), QRect(x(), y(), width(), height()));
         if (OnPintaFondoZona) {
@@ -260,9 +148,7 @@ void tLLSpriteZonaAmbSprites::PintaWorkSpace() {
         c.setPen(p);
         c.drawRect(0, 0, width() - 1, height() - 1);
     }
-    for (int capa = 0; capa <= kLLMaxCapes; ++capa)
-        for (tLLSprite* s : LlistaSprites->Items())
-            if (s->Capa == capa) s->DibuixaSprite(c);
+    PintaSprites(c);
     if (DibuixarRectangleMultiMarcatge && fDownAZonaBuidaEnEdicio) {
         QPen p(Qt::black);
         p.setStyle(Qt::DotLine);
@@ -280,11 +166,11 @@ void tLLSpriteZonaAmbSprites::paintEvent(QPaintEvent*) {
 
 void tLLSpriteZonaAmbSprites::PremRatoli(Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
     if (!TePareZona()) return;
-    if (fOperacioCursor == tLLSpriteOPZ_Alta) {
+    if (OperacioCursor() == tLLSpriteOPZ_Alta) {
         if (OnOperacioAlta) OnOperacioAlta(this, b, m, x, y);
         return;
     }
-    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio) return;
+    if (OperacioCursor() == tLLSpriteOPZ_NoEdicio) return;
     fZXDown = x;
     fZYDown = y;
     tLLSprite* s = SpriteaPosicio(x, y);
@@ -294,30 +180,11 @@ void tLLSpriteZonaAmbSprites::PremRatoli(Qt::MouseButton b, Qt::KeyboardModifier
         update();
         return;
     }
-    if (s != nullptr && s->EstaSpriteMarcat() == tLLSpriteSPRM_Si) {
-        for (auto q : kOrdreMarques)
-            if (s->EdicioMarquesSeleccio->Assenyalant(q, x, y)) {
-                s->EdicioMarquesSeleccio->fQuadratActiu = q;
-                s->EdicioMarquesSeleccio->fSpriteWidthDown = s->Width();
-                s->EdicioMarquesSeleccio->fSpriteHeightDown = s->Height();
-                return;
-            }
-    }
+    if (PremMarcaRedimensio(s, x, y)) return;
     const bool ctrl = m.testFlag(Qt::ControlModifier);
-    if (s != nullptr && s->EdicioMarquesSeleccio) s->EdicioMarquesSeleccio->fQuadratActiu = tLLSpriteSPR_msCap;
-    const QList<tLLSprite*> items(LlistaSprites->Items());
-    std::vector<tZ72Marcatge> actuals;
-    actuals.reserve(size_t(items.size()));
-    for (const tLLSprite* o : items) actuals.push_back(MarcatgeComu(o->EstaSpriteMarcat()));
     const bool sotaEnGrup = s != nullptr && EnGrup(s);
     const bool sotaSenseMarca = s != nullptr && s->EstaSpriteMarcat() == tLLSpriteSPRM_No;
-    for (const tZ72CanviMarca& c : CanvisMarquesEnPremer(actuals, s ? int(items.indexOf(s)) : -1, ctrl))
-        items[c.Index]->EdicioMostraMarquesSeleccio(MarcatgeSprite(c.Nova));
-    for (tLLSprite* o : items)
-        if (o->EdicioMarquesSeleccio) {
-            o->EdicioMarquesSeleccio->fSpriteXDown = o->X();
-            o->EdicioMarquesSeleccio->fSpriteYDown = o->Y();
-        }
+    MarcaEnPremer(s, ctrl);
     if (s != nullptr) {
         if (!OnPopUp) s->BringToFront();
         // The owner hears of the item under the pointer: added to or taken from the group, or marked alone.
@@ -334,21 +201,13 @@ void tLLSpriteZonaAmbSprites::PremRatoli(Qt::MouseButton b, Qt::KeyboardModifier
 }
 
 void tLLSpriteZonaAmbSprites::MouRatoli(Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
-    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio) {
+    if (OperacioCursor() == tLLSpriteOPZ_NoEdicio) {
         tLLSprite* s = SpriteaPosicio(x, y);
-        PosaCursor(s ? s->CursorNoEdicio : Qt::ArrowCursor);
+        PosaCursor(s ? FormaCursorDeId(s->CursorNoEdicio) : Qt::ArrowCursor);
         return;
     }
-    if (fOperacioCursor == tLLSpriteOPZ_Alta) {
-        if (SpriteCursor) {
-            PosaCursor(Qt::BlankCursor);
-            SpriteCursor->SetX(x - SpriteCursor->Width() / 2);
-            SpriteCursor->SetY(y - SpriteCursor->Height() / 2);
-            SpriteCursor->Visible = true;
-            update();
-        } else {
-            PosaCursor(Qt::CrossCursor);
-        }
+    if (OperacioCursor() == tLLSpriteOPZ_Alta) {
+        PosaCursor(MouSpriteCursor(x, y) ? Qt::BlankCursor : Qt::CrossCursor);
         if (OnMouseMove) OnMouseMove(this, b, m, x, y);
         return;
     }
@@ -362,13 +221,13 @@ void tLLSpriteZonaAmbSprites::MouRatoli(Qt::MouseButtons b, Qt::KeyboardModifier
         if (OnMouseMove) OnMouseMove(this, b, m, x, y);
         return;
     }
-    for (tLLSprite* s : LlistaSprites->Items())
-        if (s->EdicioMarquesSeleccio && s->EdicioMarquesSeleccio->fQuadratActiu != tLLSpriteSPR_msCap) {
-            const int x0 = s->X(), y0 = s->Y(), w0 = s->Width(), h0 = s->Height();
-            s->EdicioMarquesSeleccio->CanviaTamany(x, y);
-            if (OnCanviadaPosiciooMida) OnCanviadaPosiciooMida(s, s->X() != x0, s->Y() != y0, s->Width() != w0, s->Height() != h0);
-            return;
-        }
+    if (tZ72Sprite* r = SpriteEnRedimensio()) {
+        const int x0 = r->X(), y0 = r->Y(), w0 = r->Width(), h0 = r->Height();
+        r->EdicioMarquesSeleccio->CanviaTamany(x, y);
+        if (OnCanviadaPosiciooMida)
+            OnCanviadaPosiciooMida(static_cast<tLLSprite*>(r), r->X() != x0, r->Y() != y0, r->Width() != w0, r->Height() != h0);
+        return;
+    }
     tLLSprite* s = SpriteaPosicio(x, y);
     auto arrossega = [&](tLLSprite* font) {
         const bool ok = OnDragOver ? OnDragOver(this, font) : true;
@@ -410,14 +269,13 @@ void tLLSpriteZonaAmbSprites::DeixaRatoli(Qt::MouseButton b, Qt::KeyboardModifie
             if (s->EdicioMarquesSeleccio && s->X() == s->EdicioMarquesSeleccio->fSpriteXDown && s->Y() == s->EdicioMarquesSeleccio->fSpriteYDown)
                 s->EdicioMostraMarquesSeleccio(s == sota ? tLLSpriteSPRM_Si : tLLSpriteSPRM_No);
     }
-    for (tLLSprite* s : LlistaSprites->Items())
-        if (s->EdicioMarquesSeleccio) s->EdicioMarquesSeleccio->fQuadratActiu = tLLSpriteSPR_msCap;
+    AcabaRedimensions();
     if (banda) {
         AdaptaMarquesGrup();
         fDownAZonaBuidaEnEdicio = false;
         update();
     }
-    if (fOperacioCursor == tLLSpriteOPZ_NoEdicio && OnClick) OnClick(this, SpriteaPosicio(x, y));
+    if (OperacioCursor() == tLLSpriteOPZ_NoEdicio && OnClick) OnClick(this, SpriteaPosicio(x, y));
 }
 
 void tLLSpriteZonaAmbSprites::mousePressEvent(QMouseEvent* e) {
@@ -430,7 +288,7 @@ void tLLSpriteZonaAmbSprites::mouseReleaseEvent(QMouseEvent* e) {
     DeixaRatoli(e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
 }
 void tLLSpriteZonaAmbSprites::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (OnDefineixPropietats && fOperacioCursor != tLLSpriteOPZ_Alta) {
+    if (OnDefineixPropietats && OperacioCursor() != tLLSpriteOPZ_Alta) {
         fDownAZonaBuidaEnEdicio = false;
         update();
         OnDefineixPropietats(this, SpriteaPosicio(int(e->position().x()), int(e->position().y())));

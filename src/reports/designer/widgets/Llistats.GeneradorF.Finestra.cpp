@@ -355,11 +355,13 @@ void tLLGeneradorF::CarregaInformeAPanelInforme(tLLInforme* inf) {
     auto cabla = [this](tLLSpriteZonaAmbSprites* z, bool editable) {
         z->OnPopUp = [this](auto* a, int x, int y, auto* s) { MostraPopUp(a, x, y, s); };
         z->OnAdaptaMarquesGrup = [this](auto* a) { AdaptaMarquesGrupBandes(a); };
-        z->OnObteMinMaxInfoSprite = [](tLLSprite* s, int& mh, int&, int&, int&) {
-            if (dynamic_cast<tLLLinea*>(static_cast<tLLComponent*>(s->DadesPtr))) mh = 1;
+        z->OnObteMinMaxInfoSprite = [](tZ72Sprite* s, int& mh, int&, int&, int&) {
+            if (dynamic_cast<tLLLinea*>(static_cast<tLLComponent*>(static_cast<tLLSprite*>(s)->DadesPtr))) mh = 1;
         };
         z->OnPintaFondoZona = [this](auto* a) { PintaFondoBanda(a); };
-        z->OnOperacioAlta = [this](auto* a, auto b, auto m, int x, int y) { OnAltaObjecte(a, b, m, x, y); };
+        z->OnOperacioAlta = [this](auto* a, auto b, auto m, int x, int y) {
+            OnAltaObjecte(static_cast<tLLSpriteZonaAmbSprites*>(a), b, m, x, y);
+        };
         z->OnDefineixPropietats = [](auto*, auto*) {};
         z->OnMarcaSprite = [this](auto* s, auto m) { OnMarcaSprite(s, m); };
         z->OnMouseDown = [this](auto* a, auto b, auto m, int x, int y) { ZonaMouseDown(a, b, m, x, y); };
@@ -466,7 +468,7 @@ tLLSprite* tLLGeneradorF::CreaSpriteItem(tLLfItem* it, tLLSpriteZonaAmbSprites* 
         s->NomesMarquesM12iM32 = l->OrientacionLinea == tLLolVertical;
     }
     s->DadesPtr = it;
-    s->OnDibuixaSprite = [this](tLLSprite* x, QPainter& c) { return DibuixaItemSprite(x, c); };
+    s->OnDibuixaSprite = [this](tZ72Sprite* x, QPainter& c) { return DibuixaItemSprite(static_cast<tLLSprite*>(x), c); };
     CarregaPropietatsASprite(s);
     return s;
 }
@@ -607,7 +609,7 @@ void tLLGeneradorF::BotoEinaClick(int eina) {
     }
     for (auto* z : Zones()) {
         if (z->ReadOnly) continue;
-        if (z->SpriteCursor) Plantilles().erase(z->SpriteCursor);
+        if (z->SpriteCursor) Plantilles().erase(z->Plantilla());
         z->SetOperacioCursor(tLLSpriteOPZ_Alta);
         tLLSprite* cursor = z->PosaSpriteaCursor(QPixmap(), 0);
         auto item = CreaItem(eina);
@@ -619,7 +621,7 @@ void tLLGeneradorF::BotoEinaClick(int eina) {
         cursor->DadesPtr = item.get();
         cursor->SetWidth(CmAPixels(item->WidthCm));
         cursor->SetHeight(CmAPixels(item->HeightCm));
-        cursor->OnDibuixaSprite = [this](tLLSprite* x, QPainter& c) { return DibuixaItemSprite(x, c); };
+        cursor->OnDibuixaSprite = [this](tZ72Sprite* x, QPainter& c) { return DibuixaItemSprite(static_cast<tLLSprite*>(x), c); };
         Plantilles()[cursor] = std::move(item);
     }
 }
@@ -629,7 +631,7 @@ void tLLGeneradorF::OnAltaObjecte(tLLSpriteZonaAmbSprites* z, Qt::MouseButton, Q
     tLLBanda* banda = BandaDeZona(z);
     if (banda == nullptr) throw std::runtime_error("OnAltaObjecte en zona no Banda");
     auto nou = CreaItem(EinaActiva);
-    tLLSprite* cursor = z->SpriteCursor;
+    tLLSprite* cursor = z->Plantilla();
     auto* plantilla = cursor != nullptr ? static_cast<tLLfItem*>(static_cast<tLLComponent*>(cursor->DadesPtr)) : nullptr;
     if (auto* im = dynamic_cast<tLLImagen*>(nou.get()))
         if (auto* pl = dynamic_cast<tLLImagen*>(plantilla)) {
