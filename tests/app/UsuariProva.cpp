@@ -93,6 +93,9 @@ QString ScriptedUser::Picture(QWidget* w, const QString& name)
 {
     const QString file = QDir(fPictures).filePath(
         QStringLiteral("%1-%2.png").arg(++fNumber, 2, 10, QLatin1Char('0')).arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"))));
+    // The screen is painted after the layouts a change of caption or text asked for have run: the
+    // picture is taken after them too, not with the sizes of before the change.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     w->grab().save(file);
     return file;
 }

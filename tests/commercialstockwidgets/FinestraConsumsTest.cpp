@@ -4,8 +4,9 @@
 // of the line variables, a quantity over the lots oldest first and a recipe unfolded, saved with
 // the lots' stock following; the print options; extra fields kept when the lines are saved again,
 // in the save's own transaction; the header's warehouse; the pending stock while a document is
-// being changed.
+// being changed; every caption of the header and the bar whole at the window's smallest width.
 #include "EmpresaProva.h"
+#include "TextCabe.h"
 #include "KD.Operacions.Consums.Eines.h"
 #include "KD.Operacions.Consums.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
@@ -18,8 +19,12 @@
 #include "Z72.Finestres.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
+#include "Z72.Util.TextCatalogue.h"
+#include "Z72.Controls.Idioma.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -468,6 +473,57 @@ TEST_P(FinestraConsums, LinesBeingTypedHoldStockThatOtherWorkstationsSeeUntilSav
     EXPECT_EQ(pendents(), 0);
     ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(existenciesAltra(), 95);
+}
+
+// At the window's smallest width (a 1024x768 screen) and at a larger one, each caption of the
+// header and of the bar shows whole, in every state of the bar with its longest captions: the
+// account, a line with rows selected, and a shown document on the bar.
+TEST_P(FinestraConsums, TheHeaderAndTheBarShowEveryCaptionWhole)
+{
+    // The program's own texts, as it runs with them: some captions are longer than the defaults.
+    ASSERT_TRUE(Idioma().ObraLlibreria(QStringLiteral("VQ"), false, 1, testsupport::SourceDir() + QStringLiteral("/data/lang")));
+    auto textos = std::make_shared<TextCatalogue>();
+    ASSERT_TRUE(textos->Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    SetTextSource(0, textos);
+    const auto tanca = qScopeGuard([] {
+        SetTextSource(0, nullptr);
+        Idioma().TancaLlibreria();
+    });
+    Executa("UPDATE KDCLI SET C_EMPRESA='OBRADOR CENTRAL DE MASAS NORTE' WHERE C_NUMERO=5");
+    Executa("UPDATE KDART SET A_DESCRIP='HARINA DE TRIGO INTEGRAL FINA' WHERE A_CODIGO='HARINA'");
+    const auto comprova = [&](const char* on) {
+        for (const int ample : {f->minimumWidth(), 1366}) {
+            SCOPED_TRACE(on);
+            SCOPED_TRACE(ample);
+            f->resize(ample, 560);
+            QApplication::processEvents();
+            EXPECT_EQ(f->width(), ample);
+            const QStringList retallats = textcabe::Retallats(f);
+            EXPECT_TRUE(retallats.isEmpty()) << retallats.join(u'\n').toStdString();
+            // Nothing leaves the window on the right.
+            for (QWidget* w : f->findChildren<QWidget*>())
+                if (w->isVisibleTo(f) && w->parentWidget() == f) {
+                    EXPECT_LE(w->geometry().right(), f->width()) << w->objectName().toStdString();
+                }
+            if (const QString dir = qEnvironmentVariable("QUORVA_CAPTURES"); !dir.isEmpty())
+                f->grab().save(dir + QStringLiteral("/consumos-%1-%2.png").arg(QLatin1String(on)).arg(ample));
+        }
+    };
+    f->Codi->setFocus();
+    f->Codi->setText(U("5"));
+    QApplication::processEvents();
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Compte);
+    comprova("cuenta");
+    ASSERT_TRUE(f->Nou());
+    Linia(f, 0, "HARINA", "2", "1");
+    Linia(f, 1, "HARINA", "1", "1");
+    f->Reixa->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, f->ConfCol.ColumnesVisibles - 1), true);
+    QApplication::processEvents();
+    comprova("lineas");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(f->Posicio(), tKDFAICPosicio::Botons);
+    comprova("documento");
 }
 
 TEST_P(FinestraConsums, EachButtonOfTheBarDoesItsPartWhereTheWindowStands)

@@ -9,6 +9,7 @@
 #include "VQ.Operacions.TPVPendents.h"
 #include "VendaTPVProva.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Format.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
@@ -18,6 +19,8 @@
 #include "Z72.Util.TextCatalogue.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QTableView>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -514,6 +517,55 @@ TEST_P(FinestraTPV, TheFooterShowsEachBandsRateFromTheVatTypes)
     }
     // The cases reach the fault: some band's rounded amounts do not give its rate.
     EXPECT_TRUE(algunQuocientDiferent);
+}
+
+// From 800 pixels up the amount column shows its title and its amounts whole, the description giving
+// up what it lacks, and every column keeps inside the grid; from 1024 up the description keeps its
+// designed width.
+TEST_P(FinestraTPV, TheAmountColumnShowsItsTitleAndAmountsWholeFrom800PixelsUp)
+{
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    Obre(QSize(1024, 768));
+    ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+    ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+    f->PersonesEnter();
+    ASSERT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    ASSERT_TRUE(f->EscriuCella(0, 1, QStringLiteral("A3")));
+    // A large amount: many units of an article.
+    ASSERT_TRUE(f->EscriuCella(5, 0, QStringLiteral("999")));
+    Processa();
+    tZ72StringGrid* g = f->Reixa;
+    for (const int amplada : {800, 900, 1024, 1366}) {
+        SCOPED_TRACE(amplada);
+        f->setMinimumWidth(std::min(f->minimumWidth(), amplada));
+        f->resize(amplada, 700);
+        Processa();
+        ASSERT_EQ(f->width(), amplada);
+        if (amplada == 800)
+            Captura(f, QStringLiteral("tpv-amount-800"));
+        const tZ72GridPropietatsCelda p = g->ObtePropietatsCelda(7, 0);
+        EXPECT_GE(g->ColWidths(7), g->fontMetrics().horizontalAdvance(g->ColTitles(7)) + 8);
+        const QFontMetrics fm(p.Font(g->font()));
+        int amples = 0;
+        for (int r = 0; r < g->RowCount(); ++r) {
+            QString text;
+            FormataTextSegonsTipus(p.Tipus, g->Cells(7, r), p.LongitudInt(), text, true, p.Formatat, p.DecimalsInt());
+            amples = std::max(amples, fm.horizontalAdvance(text.trimmed()));
+        }
+        EXPECT_GT(amples, 0);
+        EXPECT_GE(g->ColWidths(7), amples + 8);
+        // The visible columns end inside the grid.
+        int suma = 0;
+        for (int c = 0; c < g->ColCount(); ++c)
+            if (!g->Site()->isColumnHidden(c))
+                suma += g->ColWidths(c);
+        EXPECT_LE(suma, g->Site()->viewport()->width());
+        if (amplada >= 1024) {
+            EXPECT_EQ(g->ColWidths(1), 277);
+        } else {
+            EXPECT_GE(g->ColWidths(1), 120);
+        }
+    }
 }
 
 // From 800 pixels up every footer caption and amount keeps inside the footer and left of the

@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
+#include <algorithm>
+
 namespace {
 
+using empresaprova::AltraEstacio;
 using empresaprova::EmpresaProva;
 QString L(const char* s) { return QString::fromUtf8(s); }
 
@@ -151,6 +156,128 @@ TEST_P(ProvaSQL, PagesHoldTheRowsOfAWholeReadInItsOrder)
     }
     // The session serves other statements once the window let the run go.
     EXPECT_EQ(Valor(L("SELECT COUNT(*) FROM PAGINES WHERE N IS NULL")).toInt(), 52);
+}
+
+// One open query read forward by pages: 5,000 rows with only four values of the ORDER BY key, every
+// row shown exactly once over the pages and in the key's order; the first page takes its hundred rows
+// and no more from the query, and each later page one hundred more.
+TEST_P(ProvaSQL, EveryRowOnceAcrossThePagesOfAnOrderFullOfTies)
+{
+    Executa(L("CREATE TABLE EMPATS (ID INTEGER NOT NULL PRIMARY KEY, K INTEGER NOT NULL, T VARCHAR(10))"));
+    // 50 x 100 rows: a recursive query of the engines stops near a thousand levels.
+    const QString cent = EsMySQL() ? L("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100) ")
+                                   : L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                                       "WHERE I < 100) ");
+    Executa(L("INSERT INTO EMPATS (ID, K, T) ") + cent +
+            L("SELECT (A.I - 1) * 100 + B.I, MOD(A.I * 7 + B.I, 4), 'x' FROM N A CROSS JOIN N B WHERE A.I <= 50"));
+    ASSERT_EQ(Valor(L("SELECT COUNT(*) FROM EMPATS")).toInt(), 5000);
+    tZ72ConsultaProvaSQL q(Empresa());
+    QString error;
+    ASSERT_TRUE(q.Obre(L("SELECT ID, K FROM EMPATS ORDER BY K"), error)) << error.toStdString();
+    QMap<int, int> vistes;  // id -> times shown
+    int pagines = 0, anterior = -1;
+    bool enOrdre = true;
+    while (q.PotSeguent()) {
+        const QList<QStringList> p = q.PaginaSeguent();
+        ++pagines;
+        EXPECT_EQ(q.FilesLlegides(), qsizetype(pagines) * 100);
+        ASSERT_EQ(p.size(), 100);
+        for (const QStringList& f : p) {
+            ++vistes[f.value(0).toInt()];
+            enOrdre = enOrdre && f.value(1).toInt() >= anterior;
+            anterior = f.value(1).toInt();
+        }
+    }
+    EXPECT_TRUE(q.ErrorLectura().isEmpty()) << q.ErrorLectura().toStdString();
+    EXPECT_EQ(pagines, 50);
+    EXPECT_TRUE(enOrdre);
+    EXPECT_EQ(vistes.size(), 5000);
+    EXPECT_EQ(vistes.firstKey(), 1);
+    EXPECT_EQ(vistes.lastKey(), 5000);
+    EXPECT_EQ(std::count_if(vistes.cbegin(), vistes.cend(), [](int n) { return n != 1; }), 0);
+    // Going back shows the rows already read, taking none more.
+    q.PaginaAnterior();
+    EXPECT_EQ(q.PaginaResultat(), 49);
+    EXPECT_EQ(q.FilesLlegides(), 5000);
+}
+
+// On MariaDB the first page leaves the rest of a long result on the server, not read into the
+// program: the session is still sending it (a million rows, far more than the network's buffers
+// hold) while the page shows; read into memory, the session would be idle. Firebird always reads
+// as it goes.
+TEST_P(ProvaSQL, TheFirstPageLeavesTheRestOfALongResultOnTheServer)
+{
+    if (!EsMySQL())
+        GTEST_SKIP() << "Firebird fetches as it goes on its own";
+    const qint64 sessio = Valor(L("SELECT CONNECTION_ID()")).toLongLong();
+    AltraEstacio altra(Empresa());
+    tZ72ConsultaProvaSQL q(Empresa());
+    QString error;
+    ASSERT_TRUE(q.Obre(L("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                         "SELECT A.I, B.I AS J, 'UNA FILA DE PRUEBA' AS T FROM N A CROSS JOIN N B"),
+                       error))
+        << error.toStdString();
+    EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    EXPECT_EQ(q.FilesLlegides(), 100);
+    dal::Query sessions(altra.Connexio(), L("SELECT COMMAND, INFO FROM information_schema.PROCESSLIST WHERE ID = :ID"));
+    sessions.SetParam(L("ID"), sessio);
+    ASSERT_TRUE(sessions.Open()) << sessions.LastError().message.toStdString();
+    ASSERT_FALSE(sessions.Eof());
+    EXPECT_NE(sessions.Value(0).toString(), L("Sleep"));
+    EXPECT_TRUE(sessions.Value(1).toString().contains(L("CROSS JOIN"))) << sessions.Value(1).toString().toStdString();
+    sessions.Close();
+    // The next page goes on from the same open query.
+    EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    EXPECT_EQ(q.FilesLlegides(), 200);
+}
+
+// A row the server fails on after the first page: the rows before it are shown, the error is told
+// to the user with the server's own message, and the window offers no further page.
+TEST_P(ProvaSQL, AnErrorInALaterRowIsToldNotTakenForTheEnd)
+{
+    // The subquery gives two rows for row 150 alone, which the engine refuses when it reaches it.
+    const QString sql = EsMySQL()
+                            ? L("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 250) "
+                                "SELECT I, (SELECT 1 UNION ALL SELECT 2 FROM DUAL WHERE N.I = 150) AS X FROM N")
+                            : L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                                "WHERE I < 250) SELECT I, (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM "
+                                "RDB$DATABASE WHERE N.I = 150) AS X FROM N");
+    {
+        tZ72ConsultaProvaSQL q(Empresa());
+        QString error;
+        ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
+        EXPECT_EQ(q.PaginaSeguent().size(), 100);
+        EXPECT_TRUE(q.ErrorLectura().isEmpty()) << q.ErrorLectura().toStdString();
+        ASSERT_TRUE(q.PotSeguent());
+        const QList<QStringList> p = q.PaginaSeguent();
+        EXPECT_FALSE(q.ErrorLectura().isEmpty());
+        EXPECT_LE(p.size(), 49);
+        EXPECT_EQ(p.value(0).value(0), L("101"));
+        EXPECT_FALSE(q.PotSeguent());
+    }
+    int posicio = -1;
+    RespostesMissatges respostes({L("Aceptar")});
+    bool vist = false;
+    OnMostraExecutaSQL = [&](TZ72ConstructorExpressionsExecutaSQL& f) {
+        vist = true;
+        EXPECT_EQ(f.ReixaResultat->RowCount(), 100);
+        EXPECT_TRUE(respostes.Textos.isEmpty());
+        f.BotoSEGUENTClick();
+        EXPECT_EQ(f.LPagina->text(), L("2"));
+        EXPECT_FALSE(f.BotoSEGUENT->isEnabled());
+        EXPECT_TRUE(f.BotoANTERIOR->isEnabled());
+        // Back and forth again tells it no second time.
+        f.BotoANTERIORClick();
+        f.BotoSEGUENTClick();
+        f.done(2);
+    };
+    TZ72ConstructorExpressionsExecutaSQL::Mostra(Empresa(), sql, posicio);
+    OnMostraExecutaSQL = nullptr;
+    EXPECT_TRUE(vist);
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos[0].contains(L("No se han podido leer todas las filas"))) << respostes.Textos[0].toStdString();
+    // The server's words follow ours.
+    EXPECT_GT(respostes.Textos[0].size(), 60) << respostes.Textos[0].toStdString();
 }
 
 TEST_P(ProvaSQL, RefusedStatementsAndRealErrorMessages)

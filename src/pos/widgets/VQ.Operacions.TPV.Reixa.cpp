@@ -3,7 +3,63 @@
 
 #include "VQ.Operacions.TPV.Intern.h"
 
+#include "Z72.Controls.Format.h"
+#include "Z72.Util.Text.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+
 using namespace VQTPVIntern;
+
+namespace {
+
+constexpr int kColDescripcio = 1, kColImport = 7;
+constexpr int kAmpladaDescripcio = 277;  // as designed, on any screen that leaves the amount its room
+constexpr int kAmpladaMinimaDescripcio = 120;
+
+// The room the amount column needs: its title whole and its widest amount (at least one of four
+// figures, so that it does not move as the first lines come).
+int AmpladaImport(tZ72StringGrid& parReixa)
+{
+    const tZ72GridPropietatsCelda p = parReixa.ObtePropietatsCelda(kColImport, 0);
+    const QFontMetrics fm(p.Font(parReixa.font()));
+    QString text;
+    FormataTextSegonsTipus(p.Tipus, QStringLiteral("-9999") + DonaSeparadorDecimal() + QStringLiteral("99"), p.LongitudInt(), text, true, p.Formatat, p.DecimalsInt());
+    int ample = fm.horizontalAdvance(text.trimmed());
+    for (int r = 0; r < parReixa.RowCount(); ++r) {
+        const QString cella = parReixa.Cells(kColImport, r);
+        if (cella.trimmed().isEmpty())
+            continue;
+        FormataTextSegonsTipus(p.Tipus, cella, p.LongitudInt(), text, true, p.Formatat, p.DecimalsInt());
+        ample = std::max(ample, fm.horizontalAdvance(text.trimmed()));
+    }
+    return std::max(ample, parReixa.fontMetrics().horizontalAdvance(p.TitolText)) + 14;
+}
+
+// The description keeps its designed width unless the grid is too narrow to leave the amount
+// column (which takes what is left) its room: then the description gives up what the amount lacks.
+int AmpladaDescripcio(tZ72StringGrid& parReixa)
+{
+    QTableView* v = parReixa.Site();
+    int ample = v->width() - 2 * v->frameWidth();
+    if (parReixa.ScrollBarsVerticals())
+        ample -= std::max(parReixa.style()->pixelMetric(QStyle::PM_ScrollBarExtent), v->verticalScrollBar()->sizeHint().width());
+    int altres = 0;
+    for (int c = 0; c < parReixa.ColCount(); ++c) {
+        if (c == kColDescripcio || c == kColImport)
+            continue;
+        const tZ72GridPropietatsCelda p = parReixa.ObtePropietatsCelda(c, 0);
+        if (p.Visible)
+            altres += p.CalculaWidth();
+    }
+    return std::clamp(ample - altres - AmpladaImport(parReixa), kAmpladaMinimaDescripcio, kAmpladaDescripcio);
+}
+
+}  // namespace
 
 // --- Cells -----------------------------------------------------------------------------------
 
@@ -40,7 +96,8 @@ void TVQTPV::ReixaObtePropietatsCelda(int c, int r, tZ72GridPropietatsCelda& p)
         break;
     case 1: {
         p.Longitud = m.DadesEmpresa.TipusOperacio == etdTPV_Ticket ? 20 : 30;
-        p.AmpladaPixelsForcada = 277;
+        // The grid sizes its columns from the first row's properties.
+        p.AmpladaPixelsForcada = r == 0 ? AmpladaDescripcio(*Reixa) : kAmpladaDescripcio;
         bool editable = codi.isEmpty() || codi == QLatin1String("0") ||
                         Reixa->Cells(m.kColTPVDescripcioAmb_, r) == QLatin1String("S");
         bool buida = false;

@@ -126,6 +126,7 @@ void tZ72ConsultaProvaSQL::Tanca()
     }
     fTitols.clear();
     fFiles.clear();
+    fErrorLectura.clear();
     fFinal = true;
     fPagina = 0;
 }
@@ -170,7 +171,12 @@ bool tZ72ConsultaProvaSQL::LlegeixFins(qsizetype parFiles)
         for (int i = 0; i < fQuery->FieldCount(); ++i)
             fila << (fQuery->IsNull(i) ? QString() : fQuery->Value(i).toString());
         fFiles.append(fila);
-        fQuery->Next();
+        if (!fQuery->Next() && fQuery->LastError().isError()) {
+            // The server failed on a later row: what came is kept, the rest is not there to read.
+            fErrorLectura = fQuery->LastError().message;
+            fFinal = true;
+            break;
+        }
         fFinal = fQuery->Eof();
     }
     return fFiles.size() >= parFiles;

@@ -1,7 +1,9 @@
 #pragma once
 // The test run of one SELECT written in the expression builder: checked to be one read-only statement,
-// run in a read-only transaction, read one page of a hundred rows at a time; and the position in the text
-// of an error that the server reports by line and column.
+// run in a read-only transaction, read one page of a hundred rows at a time from the one open query (a
+// forward-only cursor, never run again for another page: a page of rows tied in its ORDER BY cannot
+// repeat or miss one); and the position in the text of an error that the server reports by line and
+// column.
 #include <QList>
 #include <QStringList>
 
@@ -46,6 +48,11 @@ public:
     QList<QStringList> PaginaAnterior();
     bool PotSeguent() const;
     bool PotAnterior() const { return fPagina > 1; }
+    // The server's message when reading the rows of the last page failed (the rows before it are
+    // kept and shown; no later page is read); empty when every row came.
+    const QString& ErrorLectura() const { return fErrorLectura; }
+    // Rows taken from the open query so far: those of the pages shown, never one beyond them.
+    qsizetype FilesLlegides() const { return fFiles.size(); }
 
 private:
     QList<QStringList> Pagina(int parPagina);
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<dal::Query> fQuery;
     QStringList fTitols;
     QList<QStringList> fFiles;  // the rows read so far
+    QString fErrorLectura;
     bool fFinal = true;
     int fPagina = 0;
 };

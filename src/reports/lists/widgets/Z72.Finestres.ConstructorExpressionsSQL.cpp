@@ -105,8 +105,20 @@ void TZ72ConstructorExpressionsExecutaSQL::MostraPagina(const QList<QStringList>
 
 void TZ72ConstructorExpressionsExecutaSQL::BotoSEGUENTClick()
 {
-    if (Query && Query->PotSeguent())
+    if (Query && Query->PotSeguent()) {
+        const bool jaFallava = !Query->ErrorLectura().isEmpty();
         MostraPagina(Query->PaginaSeguent());
+        if (!jaFallava)
+            AvisaErrorLectura();
+    }
+}
+
+void TZ72ConstructorExpressionsExecutaSQL::AvisaErrorLectura()
+{
+    if (Query && !Query->ErrorLectura().isEmpty())
+        MostraMissatge(QStringLiteral("No se han podido leer todas las filas de la consulta.\n\n") +
+                           Query->ErrorLectura(),
+                       mtError, mbOK, 0, Text(100, "Aviso"), bdAceptar);
 }
 
 void TZ72ConstructorExpressionsExecutaSQL::BotoANTERIORClick()
@@ -165,6 +177,9 @@ void TZ72ConstructorExpressionsExecutaSQL::Mostra(dal::Connection& parConnexio, 
         return;
     }
     f->MostraPagina(f->Query->PaginaSeguent());
+    // An error in the first page's rows is told over the window, once it shows.
+    if (!f->Query->ErrorLectura().isEmpty())
+        QTimer::singleShot(0, f, [f] { f->AvisaErrorLectura(); });
     if (OnMostraExecutaSQL)
         QTimer::singleShot(0, f, [f] { OnMostraExecutaSQL(*f); });
     f->exec();

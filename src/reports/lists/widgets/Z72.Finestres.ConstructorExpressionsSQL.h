@@ -43,6 +43,8 @@ protected:
 
 private:
     void MostraPagina(const QList<QStringList>& parFiles);
+    // Tells the user the server's message when the rows of the page shown stopped on an error.
+    void AvisaErrorLectura();
 };
 
 // Tests see the window before its modal loop (and may close it); empty: nothing.
