@@ -3,6 +3,7 @@
 #include "KD.Operacions.Pagaments.h"
 
 #include "KD.Operacions.Pagaments.Intern.h"
+#include "KD.Operacions.Rebuts.Portapapers.h"
 
 using namespace KDPAMPIntern;
 using namespace kdpamp;
@@ -75,43 +76,17 @@ QStringList TDadesClipBoardKDRECLin::Celles() const
     return c;
 }
 
-namespace {
-void RegistraClassesPortapapersKDREC()
-{
-    static const bool fet = [] {
-        RegistraClasseClipboard<TDadesClipBoardKDREC>();
-        RegistraClasseClipboard<TDadesClipBoardKDRECLin>();
-        return true;
-    }();
-    Q_UNUSED(fet);
-}
-}  // namespace
-
 QList<QStringList> LlegeixPagamentsPortapapers()
 {
-    RegistraClassesPortapapersKDREC();
-    QList<QStringList> r;
-    const std::unique_ptr<tZ72DadesClipboard> dades = tZ72Clipboard::GetZ72Component(FormatPortapapersKDREC);
-    if (!dades || !qobject_cast<TDadesClipBoardKDREC*>(dades.get()))
-        return r;
-    for (QObject* o : dades->Linies()) {
-        auto* l = qobject_cast<TDadesClipBoardKDRECLin*>(o);
-        // Anything but receipt lines refuses the whole paste.
-        if (!l || !RebutCopiatValid(l->Celles()))
-            return {};
-        r << l->Celles();
-    }
-    return r;
+    // Anything but receipt lines refuses the whole paste.
+    return LlegeixFilesRebutsPortapapers<TDadesClipBoardKDREC, TDadesClipBoardKDRECLin>(
+        FormatPortapapersKDREC, [](const QStringList& parCelles) { return RebutCopiatValid(parCelles); });
 }
 
 void EscriuPagamentsPortapapers(const tKDPAMPReixa& parReixa, const QList<int>& parFiles)
 {
-    RegistraClassesPortapapersKDREC();
-    TDadesClipBoardKDREC dades;
-    for (int i : parFiles)
-        if (i >= 0 && i < parReixa.size())
-            (new TDadesClipBoardKDRECLin(&dades))->Omple(parReixa[i]);
-    tZ72Clipboard::SetZ72Component(FormatPortapapersKDREC, dades);
+    EscriuFilesRebutsPortapapers<TDadesClipBoardKDREC, TDadesClipBoardKDRECLin>(FormatPortapapersKDREC, parReixa,
+                                                                                 parFiles);
 }
 
 // --- Window ------------------------------------------------------------------------------------
