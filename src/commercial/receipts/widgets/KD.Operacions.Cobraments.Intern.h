@@ -56,7 +56,11 @@ inline constexpr int kColorMarcs = 358917;  // BGR: the sales green of frames an
 using kdrebutsintern::ColorBGR;
 using kdrebutsintern::DataText;
 using kdrebutsintern::DataTreball;
+using kdrebutsintern::EstatFinestra;
+using kdrebutsintern::FilesACopiar;
+using kdrebutsintern::FilesSeleccionades;
 using kdrebutsintern::TextV;
+using kdrebutsintern::TornaAFinestra;
 using kdrebutsintern::Tx;
 
 // Series "A" to "U" and "_".

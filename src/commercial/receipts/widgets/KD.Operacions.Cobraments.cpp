@@ -377,20 +377,7 @@ void TKDCBMC::CalculaTotals()
 void TKDCBMC::PosaEstat(tKDCBMCEstat parEstat)
 {
     fEstatC = parEstat;
-    switch (parEstat) {
-    case tKDCBMCEstat::Buit:
-        SetEstat(etBuit);
-        break;
-    case tKDCBMCEstat::Alta:
-        SetEstat(etAlta);
-        break;
-    case tKDCBMCEstat::Modificant:
-        SetEstat(etModificant);
-        break;
-    case tKDCBMCEstat::Mostra:
-        SetEstat(etMostra);
-        break;
-    }
+    SetEstat(EstatFinestra(parEstat));
     // The remittances tab is entered only from an empty window.
     PageControl->setTabEnabled(1, parEstat == tKDCBMCEstat::Buit);
 }

@@ -2,6 +2,7 @@
 // Small helpers the collections and the payments windows' source files share.
 
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.FillaMDI.h"
 #include "Z72.Util.Dates.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Hooks.h"
@@ -9,8 +10,12 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+class QTableWidget;
+class QWidget;
 
 namespace kdrebutsintern {
 
@@ -42,5 +47,35 @@ inline QDate DataText(const QString& t)
 }
 
 inline QString TextV(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+
+// The framework's state of a receipts window for the window's own: empty, new, being changed or
+// shown.
+template <class tEstatRebuts>
+tEstat EstatFinestra(tEstatRebuts parEstat)
+{
+    switch (parEstat) {
+    case tEstatRebuts::Alta:
+        return etAlta;
+    case tEstatRebuts::Modificant:
+        return etModificant;
+    case tEstatRebuts::Mostra:
+        return etMostra;
+    default:
+        return etBuit;
+    }
+}
+
+// The rows of a receipts grid its selection picks, in the selection's order, below parFiles.
+// With parColumnes only ranges of that many columns (whole rows) or of several rows count; with
+// parUnCop a row picked twice is given once.
+QList<int> FilesSeleccionades(const QTableWidget* parReixa, qsizetype parFiles, int parColumnes, bool parUnCop);
+
+// The rows a copy takes: those the selection picks (as above, each once), in order; every row
+// when it picks none.
+QList<int> FilesACopiar(const QTableWidget* parReixa, qsizetype parFiles, int parColumnes);
+
+// Confirm on a window another one opened asking to be gone back to: brings forward the window
+// named parNom other than parFinestra, raising its widget too with parAixeca.
+void TornaAFinestra(const QWidget* parFinestra, const QString& parNom, bool parAixeca);
 
 }  // namespace kdrebutsintern

@@ -48,7 +48,11 @@ inline constexpr int kColorMarcs = 234;  // BGR: the purchases' mark colour
 using kdrebutsintern::ColorBGR;
 using kdrebutsintern::DataText;
 using kdrebutsintern::DataTreball;
+using kdrebutsintern::EstatFinestra;
+using kdrebutsintern::FilesACopiar;
+using kdrebutsintern::FilesSeleccionades;
 using kdrebutsintern::TextV;
+using kdrebutsintern::TornaAFinestra;
 using kdrebutsintern::Tx;
 
 }  // namespace KDPAMPIntern

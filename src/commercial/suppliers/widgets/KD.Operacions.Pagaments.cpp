@@ -420,20 +420,7 @@ void TKDPAMP::CalculaTotals()
 void TKDPAMP::PosaEstat(tKDPAMPEstat parEstat)
 {
     fEstatP = parEstat;
-    switch (parEstat) {
-    case tKDPAMPEstat::Buit:
-        SetEstat(etBuit);
-        break;
-    case tKDPAMPEstat::Alta:
-        SetEstat(etAlta);
-        break;
-    case tKDPAMPEstat::Modificant:
-        SetEstat(etModificant);
-        break;
-    case tKDPAMPEstat::Mostra:
-        SetEstat(etMostra);
-        break;
-    }
+    SetEstat(EstatFinestra(parEstat));
     // The remittances page is chosen only from an empty window.
     PageControl->setTabEnabled(1, parEstat == tKDPAMPEstat::Buit);
 }
