@@ -14,31 +14,20 @@ namespace {
 // The collections' side of the remittances tab: the open sales receipts.
 const tKDDefinicioRemeses& RemesesCobraments()
 {
-    static const tKDDefinicioRemeses d = [] {
-        tKDDefinicioRemeses r;
-        r.Titol = {41504, "Recibos Ventas"};
-        r.NomTitol = QStringLiteral("TitolEdGlo");
-        r.Color = kColorMarcs;
-        r.Taula = QStringLiteral("KDREV");
-        r.Claus = QStringLiteral("R_SERIE;R_NUM_FAC;R_FECH_FAC;R_LINEA;R_NUM_CLI");
-        r.Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FAC R_LINEA R_VEN_REC *R_NUM_CLI R_NOM_CLI "
-                                 "R_IMP_REC R_SERIE R_NUM_CLI")
-                      .split(u' ');
-        const tKDDefinicioRemeses::tText titols[] = {
-            {41548, "Rem."},    {41549, "Ser"},     {41592, "Factura"}, {41550, "F.Factura"}, {41551, "Rbo"},
-            {41552, "Vencim."}, {41553, "Cliente"}, {41554, "Nombre"},  {41555, "Importe"}};
-        std::copy(std::begin(titols), std::end(titols), r.Titols);
-        r.LongitudRebut = 5;
-        r.LongitudTercer = 10;
-        // Money with its two decimals and thousands, as every amount of the window.
-        r.LongitudImport = 15;
-        r.DecimalsImport = 2;
-        r.ImportFormatat = true;
-        r.CampLiquidat = QStringLiteral("R_IMP_COB");
-        r.TextAnticip = "Entregas a cuenta";
-        r.ColumnaDataClau = 3;
-        return r;
-    }();
+    // Money with its two decimals and thousands, as every amount of the window.
+    static const tKDDefinicioRemeses d{
+        .Titol = {41504, "Recibos Ventas"},
+        .NomTitol = QStringLiteral("TitolEdGlo"),
+        .Color = kColorMarcs,
+        .Taula = QStringLiteral("KDREV"),
+        .Claus = QStringLiteral("R_SERIE;R_NUM_FAC;R_FECH_FAC;R_LINEA;R_NUM_CLI"),
+        .Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FAC R_LINEA R_VEN_REC *R_NUM_CLI R_NOM_CLI "
+                                "R_IMP_REC R_SERIE R_NUM_CLI")
+                     .split(u' '),
+        .Titols = {{41548, "Rem."}, {41549, "Ser"}, {41592, "Factura"}, {41550, "F.Factura"}, {41551, "Rbo"},
+                   {41552, "Vencim."}, {41553, "Cliente"}, {41554, "Nombre"}, {41555, "Importe"}},
+        .LongitudRebut = 5, .LongitudTercer = 10, .LongitudImport = 15, .DecimalsImport = 2, .ImportFormatat = true,
+        .CampLiquidat = QStringLiteral("R_IMP_COB"), .TextAnticip = "Entregas a cuenta", .ColumnaDataClau = 3};
     return d;
 }
 

@@ -19,28 +19,28 @@ struct tKDDefinicioRemeses {
         const char* Defecte = "";
     };
     // The title over the grid, its object name and the colour (BGR) of the title and the grid.
-    tText Titol;
-    QString NomTitol;
+    tText Titol = {};
+    QString NomTitol = {};
     int Color = 0;
     // The receipts table and its key.
-    QString Taula;
-    QString Claus;
+    QString Taula = {};
+    QString Claus = {};
     // One field a column; the first nine are shown: code, series, document number, document date,
     // receipt, due date, party, name and amount. A field beginning "*" is calculated.
-    QStringList Camps;
+    QStringList Camps = {};
     // The titles of the nine shown columns.
-    tText Titols[9];
+    tText Titols[9] = {};
     // The widths, in characters, of the receipt and the party columns.
     int LongitudRebut = 0;
     int LongitudTercer = 0;
     // The amount column: its length in characters and decimals (null: the grid's own), whether
     // it is shown with its thousands, and a fixed width in pixels (0: from its length).
-    QVariant LongitudImport;
-    QVariant DecimalsImport;
+    QVariant LongitudImport = {};
+    QVariant DecimalsImport = {};
     bool ImportFormatat = false;
     int AmpladaImport = 0;
     // The field of the amount settled (collected or paid): receipts with some settled are left out.
-    QString CampLiquidat;
+    QString CampLiquidat = {};
     // The default of the series shown for advances (the language text 41556).
     const char* TextAnticip = "";
     // The column of the date of the receipts' key and of the party.

@@ -16,29 +16,20 @@ namespace {
 // The payments' side of the remittances page: the unpaid purchase receipts.
 const tKDDefinicioRemeses& RemesesPagaments()
 {
-    static const tKDDefinicioRemeses d = [] {
-        tKDDefinicioRemeses r;
-        r.Titol = {41057, "Recibos pendientes de pago"};
-        r.NomTitol = QStringLiteral("TitolRemeses");
-        r.Color = kColorMarcs;
-        r.Taula = QStringLiteral("KDREC");
-        r.Claus = QStringLiteral("R_SERIE;R_NUM_FAC;R_LINEA;R_FECH_FAC;R_NUM_PRO");
-        r.Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FCO R_LINEA R_VEN_REC *R_NUM_PRO R_NOM_PRO "
-                                 "R_IMP_REC R_SERIE R_NUM_PRO R_FECH_FAC")
-                      .split(u' ');
-        const tKDDefinicioRemeses::tText titols[] = {
-            {41045, "Remesa"},      {41046, "Serie"},     {41079, "Recepción"}, {41047, "Fecha Fra."}, {41048, "Recibo"},
-            {41049, "Vencimiento"}, {41050, "Proveedor"}, {41051, "Nombre"},    {41052, "Importe"}};
-        std::copy(std::begin(titols), std::end(titols), r.Titols);
-        r.LongitudRebut = 4;
-        r.LongitudTercer = 7;
-        r.AmpladaImport = 112;
-        r.CampLiquidat = QStringLiteral("R_IMP_PAG");
-        r.TextAnticip = "Anticipo";
-        // The key's date is the reception's, not the supplier's invoice date shown.
-        r.ColumnaDataClau = 11;
-        return r;
-    }();
+    // The key's date is the reception's (the last field), not the supplier's invoice date shown.
+    static const tKDDefinicioRemeses d{
+        .Titol = {41057, "Recibos pendientes de pago"},
+        .NomTitol = QStringLiteral("TitolRemeses"),
+        .Color = kColorMarcs,
+        .Taula = QStringLiteral("KDREC"),
+        .Claus = QStringLiteral("R_SERIE;R_NUM_FAC;R_LINEA;R_FECH_FAC;R_NUM_PRO"),
+        .Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FCO R_LINEA R_VEN_REC *R_NUM_PRO R_NOM_PRO "
+                                "R_IMP_REC R_SERIE R_NUM_PRO R_FECH_FAC")
+                     .split(u' '),
+        .Titols = {{41045, "Remesa"}, {41046, "Serie"}, {41079, "Recepción"}, {41047, "Fecha Fra."}, {41048, "Recibo"},
+                   {41049, "Vencimiento"}, {41050, "Proveedor"}, {41051, "Nombre"}, {41052, "Importe"}},
+        .LongitudRebut = 4, .LongitudTercer = 7, .AmpladaImport = 112, .CampLiquidat = QStringLiteral("R_IMP_PAG"),
+        .TextAnticip = "Anticipo", .ColumnaDataClau = 11};
     return d;
 }
 
