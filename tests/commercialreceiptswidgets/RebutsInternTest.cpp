@@ -48,8 +48,8 @@ TEST(RebutsIntern, ACopyTakesThePickedRowsInOrderOrEveryRow)
     EXPECT_EQ(FilesACopiar(&r.t, 3, 4), QList<int>({0, 2}));
 }
 
-// Confirm goes back to the window of that name, never to the receipts window itself.
-TEST(RebutsIntern, ConfirmBringsForwardTheWindowThatAskedForIt)
+// Confirm goes back, once, to the window that asked for it, never to the receipts window itself.
+TEST(RebutsIntern, ConfirmBringsForwardTheWindowThatAskedForItOnce)
 {
     QMdiArea area;
     area.resize(600, 400);
@@ -63,16 +63,27 @@ TEST(RebutsIntern, ConfirmBringsForwardTheWindowThatAskedForIt)
     QMdiSubWindow* subRebuts = area.addSubWindow(rebuts);
     subDocuments->show();
     subRebuts->show();
-    area.setActiveSubWindow(subRebuts);
-    TornaAFinestra(rebuts, QStringLiteral("KDCBMC"), true);
-    EXPECT_EQ(area.activeSubWindow(), subRebuts);
-    TornaAFinestra(rebuts, QStringLiteral("KDVECLF"), true);
-    EXPECT_EQ(area.activeSubWindow(), subDocuments);
-    area.setActiveSubWindow(subRebuts);
-    TornaAFinestra(rebuts, QStringLiteral("KDVECLF"), false);
-    EXPECT_EQ(area.activeSubWindow(), subDocuments);
-    TornaAFinestra(rebuts, QStringLiteral("NoOberta"), false);
-    EXPECT_EQ(area.activeSubWindow(), subDocuments);
+    struct Cas {
+        bool calTornar;
+        const char* nom;
+        bool aixeca;
+        QMdiSubWindow* activa;
+    };
+    const Cas casos[] = {{false, "KDVECLF", true, subRebuts},
+                         {true, "KDCBMC", true, subRebuts},
+                         {true, "KDVECLF", true, subDocuments},
+                         {true, "KDVECLF", false, subDocuments},
+                         {true, "NoOberta", false, subRebuts}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        area.setActiveSubWindow(subRebuts);
+        bool calTornar = c.calTornar;
+        QString nom = QString::fromLatin1(c.nom);
+        TornaAFinestraQueLHaCridat(rebuts, calTornar, nom, c.aixeca);
+        EXPECT_EQ(area.activeSubWindow(), c.activa);
+        EXPECT_FALSE(calTornar);
+        EXPECT_EQ(nom.isEmpty(), c.calTornar);
+    }
     SetAreaMDI(nullptr);
 }
 

@@ -269,12 +269,7 @@ void TKDCBMC::BotoINIClick()
 void TKDCBMC::BotoINTClick()
 {
     PosaTotEnBlanc();
-    if (!fCalTornarAAltreManteniment)
-        return;
-    const QString nom = fSCridatDesdeAltraManteniment;
-    fCalTornarAAltreManteniment = false;
-    fSCridatDesdeAltraManteniment.clear();
-    TornaAFinestra(this, nom, true);
+    TornaAFinestraQueLHaCridat(this, fCalTornarAAltreManteniment, fSCridatDesdeAltraManteniment, true);
 }
 
 void TKDCBMC::BotoANTERIORClick() { Mou(tKDCBMCMoviment::Anterior); }

@@ -53,15 +53,8 @@ namespace KDCBMCIntern {
 
 inline constexpr int kColorMarcs = 358917;  // BGR: the sales green of frames and titles
 
-using kdrebutsintern::ColorBGR;
-using kdrebutsintern::DataText;
-using kdrebutsintern::DataTreball;
-using kdrebutsintern::EstatFinestra;
-using kdrebutsintern::FilesACopiar;
-using kdrebutsintern::FilesSeleccionades;
-using kdrebutsintern::TextV;
-using kdrebutsintern::TornaAFinestra;
-using kdrebutsintern::Tx;
+// The helpers the payments window shares with this one.
+using namespace kdrebutsintern;
 
 // Series "A" to "U" and "_".
 inline bool SerieValida(const QString& s)

@@ -31,11 +31,16 @@ QList<int> FilesACopiar(const QTableWidget* parReixa, qsizetype parFiles, int pa
     return files;
 }
 
-void TornaAFinestra(const QWidget* parFinestra, const QString& parNom, bool parAixeca)
+void TornaAFinestraQueLHaCridat(const QWidget* parFinestra, bool& parCalTornar, QString& parNom, bool parAixeca)
 {
+    if (!parCalTornar)
+        return;
+    const QString nom = parNom;
+    parCalTornar = false;
+    parNom.clear();
     if (QMdiArea* area = AreaMDI())
         for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget() != parFinestra && sub->widget()->objectName() == parNom) {
+            if (sub->widget() && sub->widget() != parFinestra && sub->widget()->objectName() == nom) {
                 area->setActiveSubWindow(sub);
                 if (parAixeca)
                     sub->widget()->raise();

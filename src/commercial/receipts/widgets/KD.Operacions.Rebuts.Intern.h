@@ -74,8 +74,9 @@ QList<int> FilesSeleccionades(const QTableWidget* parReixa, qsizetype parFiles, 
 // when it picks none.
 QList<int> FilesACopiar(const QTableWidget* parReixa, qsizetype parFiles, int parColumnes);
 
-// Confirm on a window another one opened asking to be gone back to: brings forward the window
-// named parNom other than parFinestra, raising its widget too with parAixeca.
-void TornaAFinestra(const QWidget* parFinestra, const QString& parNom, bool parAixeca);
+// Confirm on a window another one opened asking to be gone back to (parCalTornar): clears the
+// request and the name parNom, and brings forward the window of that name other than
+// parFinestra, raising its widget too with parAixeca.
+void TornaAFinestraQueLHaCridat(const QWidget* parFinestra, bool& parCalTornar, QString& parNom, bool parAixeca);
 
 }  // namespace kdrebutsintern

@@ -306,12 +306,7 @@ void TKDPAMP::BotoINIClick()
 void TKDPAMP::BotoINTClick()
 {
     PosaTotEnBlanc();
-    if (!fCalTornarAAltreManteniment)
-        return;
-    const QString nom = fSCridatDesdeAltraManteniment;
-    fCalTornarAAltreManteniment = false;
-    fSCridatDesdeAltraManteniment.clear();
-    TornaAFinestra(this, nom, false);
+    TornaAFinestraQueLHaCridat(this, fCalTornarAAltreManteniment, fSCridatDesdeAltraManteniment, false);
 }
 
 void TKDPAMP::BotoANTERIORClick() { Mou(tKDPAMPMoviment::Anterior); }

@@ -45,14 +45,7 @@ namespace KDPAMPIntern {
 
 inline constexpr int kColorMarcs = 234;  // BGR: the purchases' mark colour
 
-using kdrebutsintern::ColorBGR;
-using kdrebutsintern::DataText;
-using kdrebutsintern::DataTreball;
-using kdrebutsintern::EstatFinestra;
-using kdrebutsintern::FilesACopiar;
-using kdrebutsintern::FilesSeleccionades;
-using kdrebutsintern::TextV;
-using kdrebutsintern::TornaAFinestra;
-using kdrebutsintern::Tx;
+// The helpers the collections window shares with this one.
+using namespace kdrebutsintern;
 
 }  // namespace KDPAMPIntern
