@@ -14,6 +14,10 @@
 #include <QString>
 #include <QVariant>
 
+class QFont;
+class QGridLayout;
+class QLabel;
+class QObject;
 class QTableWidget;
 class QWidget;
 
@@ -64,6 +68,24 @@ tEstat EstatFinestra(tEstatRebuts parEstat)
         return etBuit;
     }
 }
+
+// The receipts grid of a window, laid in parLayout's row parFila across six columns and that row
+// stretched: rows selected several at a time, a cell edited on any key, no row numbers, the
+// column parColumnaUsuari hidden and parFiltre watching its events.
+QTableWidget* CreaReixaRebuts(QGridLayout* parLayout, int parFila, int parColumnes, int parColumnaUsuari,
+                              QObject* parFiltre);
+
+// The footer under the grid, laid in parLayout's row parFila: the user of the current row, then
+// the sums of the amounts, of what was settled and of what is pending, in bold, with the captions
+// of the first and the last. parNoms are the three sums' object names.
+struct tKDPeuRebuts {
+    QLabel* NomUsuari = nullptr;
+    QLabel* SumaImport = nullptr;
+    QLabel* SumaLiquidat = nullptr;
+    QLabel* SumaPendent = nullptr;
+};
+tKDPeuRebuts CreaPeuRebuts(QGridLayout* parLayout, int parFila, const QFont& parNegreta, const QString (&parNoms)[3],
+                           const QString& parTitolImport, const QString& parTitolPendent);
 
 // The rows of a receipts grid its selection picks, in the selection's order, below parFiles.
 // With parColumnes only ranges of that many columns (whole rows) or of several rows count; with

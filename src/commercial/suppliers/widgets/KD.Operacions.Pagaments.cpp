@@ -170,39 +170,14 @@ TKDPAMP::TKDPAMP(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(new QLabel(Tx(41027, "Forma de Pago / Días")), 4, 2);
     l->addWidget(FormaPagament, 4, 3);
     l->addWidget(DescripcioFPagam, 4, 4, 1, 2);
-    Reixa = new QTableWidget(0, NombreColumnes);
-    Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Reixa->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    Reixa->verticalHeader()->setVisible(false);
-    Reixa->verticalHeader()->setDefaultSectionSize(20);
-    Reixa->setColumnHidden(cUsuari, true);
-    Reixa->installEventFilter(this);
-    l->addWidget(Reixa, 5, 0, 1, 6);
-    l->setRowStretch(5, 1);
-    l->setColumnStretch(5, 1);
-    auto* peu = new QGridLayout;
-    NomUsuari = new QLabel;
-    NomUsuari->setObjectName(QStringLiteral("NomUsuari"));
-    SumaImport = new QLabel;
-    SumaImport->setObjectName(QStringLiteral("SumaImport"));
-    SumaPagat = new QLabel;
-    SumaPagat->setObjectName(QStringLiteral("SumaPagat"));
-    SumaPendent = new QLabel;
-    SumaPendent->setObjectName(QStringLiteral("SumaPendent"));
-    for (QLabel* s : {SumaImport, SumaPagat, SumaPendent}) {
-        s->setFont(negreta);
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        s->setMinimumWidth(90);
-    }
-    peu->addWidget(NomUsuari, 0, 0);
-    peu->addWidget(new QLabel(Tx(41043, "Suma Importes")), 0, 1);
-    peu->addWidget(SumaImport, 0, 2);
-    peu->addWidget(SumaPagat, 0, 3);
-    peu->addWidget(new QLabel(Tx(41044, "Importe Pendiente")), 0, 4);
-    peu->addWidget(SumaPendent, 0, 5);
-    peu->setColumnStretch(0, 1);
-    l->addLayout(peu, 6, 0, 1, 6);
+    Reixa = CreaReixaRebuts(l, 5, NombreColumnes, cUsuari, this);
+    const QString sumes[] = {QStringLiteral("SumaImport"), QStringLiteral("SumaPagat"), QStringLiteral("SumaPendent")};
+    const tKDPeuRebuts peu =
+        CreaPeuRebuts(l, 6, negreta, sumes, Tx(41043, "Suma Importes"), Tx(41044, "Importe Pendiente"));
+    NomUsuari = peu.NomUsuari;
+    SumaImport = peu.SumaImport;
+    SumaPagat = peu.SumaLiquidat;
+    SumaPendent = peu.SumaPendent;
 
     connect(Codi, &QLineEdit::returnPressed, this, [this] { CodiEnter(); });
     connect(Serie, &QLineEdit::returnPressed, this, [this] {
