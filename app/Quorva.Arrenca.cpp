@@ -505,7 +505,8 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
     TVQMainF::OnMostraEscandalls = [] { MostraEscandalls(); };
     TVQMainF::OnMostraPromocions = [] { MostraPromocions(); };
     TVQMainF::OnMostraLlistaPromocions = [] { MostraLlistaPromocions(); };
-    TVQMainF::OnMostraCobraments = [] { MostraCobraments(); };
+    // Procesos > Cobros: with the sales window in front on an invoice, that invoice's receipts.
+    TVQMainF::OnMostraCobraments = [] { MostraCobramentsDesDelMenu(); };
     // Procesos > Pagos a proveedores, and the go-to of a supplier receipt from previews.
     TVQMainF::OnMostraPagaments = [] { MostraPagaments(); };
     OnMostraPagaments = [](const QString& parSerie, int parRecepcio, const QDate& parData, int parProveidor) {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace kdvecl;
@@ -382,11 +384,14 @@ TEST_P(EsborrarDocuments, AFailureStopsAtTheDocumentAndLeavesItWhole)
     struct Cas {
         const char* canal;
         const char* pas;
+        // The step fails with a failure of the standard library rather than a database error.
+        bool estandard = false;
     };
-    const Cas casos[] = {{"C3", "LINIES"}, {"C3", "REBUTS"}, {"C3", "SALDO"}, {"C3", "OBRES"},
-                         {"C2", "LINIES"}, {"C2", "SALDO"}, {"C2", "COMPTADOR"}};
+    const Cas casos[] = {{"C3", "LINIES"}, {"C3", "REBUTS"}, {"C3", "SALDO"},     {"C3", "OBRES"},
+                         {"C2", "LINIES"}, {"C2", "SALDO"},  {"C2", "COMPTADOR"}, {"C3", "REBUTS", true},
+                         {"C2", "LINIES", true}};
     for (const Cas& c : casos) {
-        SCOPED_TRACE(std::string(c.canal) + " " + c.pas);
+        SCOPED_TRACE(std::string(c.canal) + " " + c.pas + (c.estandard ? " std" : ""));
         Executa(U("DELETE FROM KDLIN"));
         Executa(U("DELETE FROM KDFAC"));
         Executa(U("DELETE FROM KDREV"));
@@ -403,8 +408,11 @@ TEST_P(EsborrarDocuments, AFailureStopsAtTheDocumentAndLeavesItWhole)
         }
         tKDEsborraDocuments e(context);
         e.OnPas = [&](const QString& pas, const QString&, int numero) {
-            if (numero == 51 && pas == U(c.pas))
+            if (numero == 51 && pas == U(c.pas)) {
+                if (c.estandard)
+                    throw std::runtime_error("servidor caído");
                 throw Exception(U("servidor caído"));
+            }
         };
         const tKDResultatEsborrat r = e.Executa(U(c.canal), U("A"), 50, 52);
         EXPECT_TRUE(r.Error);

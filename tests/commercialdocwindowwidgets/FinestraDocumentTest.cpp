@@ -1423,8 +1423,15 @@ TEST_P(DocumentsFinestra, AnInvoiceOfJuly2010AtSixteenPerCentShowsTheTallFooter)
     f->BotoF2Click();
     EXPECT_EQ(f->Cobraments, QStringList{U("A/4 2010-07-15 25")});
     EXPECT_EQ(f->BotoF2->TagNumEnllac(), 0);
+    // Procesos > Cobros with the invoice in front opens its receipts too, wherever the cursor is.
+    f->PosaPosicio(epGridCodi);
+    EXPECT_TRUE(f->ObreCobramentsDocumentMostrat());
+    EXPECT_EQ(f->Cobraments, QStringList({U("A/4 2010-07-15 25"), U("A/4 2010-07-15 25")}));
     // An invoice of March: the footer goes back to short.
     QTest::mouseClick(f->BotoINT, Qt::LeftButton);
+    // With no invoice shown the menu opens the receipts window as it stands.
+    EXPECT_FALSE(f->ObreCobramentsDocumentMostrat());
+    EXPECT_EQ(f->Cobraments.size(), 2);
     Identifica(f, U("25"), U("5"));
     ASSERT_EQ(f->Estat(), etMostra);
     EXPECT_FALSE(f->MostraPeuGran);

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace kdvecl {
@@ -44,6 +45,23 @@ QString NomDocument(const QString& canal, const QString& serie, int numero)
 struct ErrorDocument {
     QString Missatge;
 };
+
+// Runs one step of a deletion: empty when it went through, else what made it fail (a database
+// error, a document's refusal or any other failure), as the run tells it.
+template <class F>
+std::optional<QString> ErrorDelPas(F&& parPas)
+{
+    try {
+        parPas();
+        return std::nullopt;
+    } catch (const Exception& x) {
+        return x.message();
+    } catch (const ErrorDocument& x) {
+        return x.Missatge;
+    } catch (const std::exception& x) {
+        return QString::fromUtf8(x.what());
+    }
+}
 
 }  // namespace
 
@@ -552,7 +570,7 @@ struct tKDEsborraDocuments::Impl {
                 ++fi;
             if (fi - i >= 2) {
                 bool fet = false;
-                try {
+                (void)ErrorDelPas([&] {
                     auto t = NovaTransaccio();
                     tKDOperacioBD op(nullptr, t.get());
                     QList<const QVariantMap*> junts;
@@ -560,10 +578,7 @@ struct tKDEsborraDocuments::Impl {
                         junts << &factures.at(k);
                     EsborraFacturesJuntes(op, junts, venda, canal);
                     fet = t->Commit();
-                } catch (const Exception&) {
-                } catch (const ErrorDocument&) {
-                } catch (const std::exception&) {
-                }
+                });
                 if (fet) {
                     for (qsizetype k = i; k < fi; ++k)
                         anota(factures.at(k));
@@ -582,7 +597,7 @@ struct tKDEsborraDocuments::Impl {
                     res.DataAturat = data;
                     return res;
                 }
-                try {
+                const std::optional<QString> error = ErrorDelPas([&] {
                     Pas("DOCUMENT", serie, numero);
                     auto t = NovaTransaccio();
                     tKDOperacioBD op(nullptr, t.get());
@@ -596,13 +611,9 @@ struct tKDEsborraDocuments::Impl {
                     EsborraFactura(op, f, venda, canal);
                     if (!t->Commit())
                         throw Exception(t->LastError().message);
-                } catch (const Exception& x) {
-                    return Atura(res, canal, serie, numero, x.message());
-                } catch (const ErrorDocument& x) {
-                    return Atura(res, canal, serie, numero, x.Missatge);
-                } catch (const std::exception& x) {
-                    return Atura(res, canal, serie, numero, QString::fromUtf8(x.what()));
-                }
+                });
+                if (error)
+                    return Atura(res, canal, serie, numero, *error);
                 anota(f);
             }
             i = std::max(fi, i + 1);
@@ -724,20 +735,16 @@ struct tKDEsborraDocuments::Impl {
             // Documents of an earlier fiscal year are left whole.
             if (exercici > 0 && data.isValid() && data < QDate(exercici, 1, 1))
                 continue;
-            try {
+            const std::optional<QString> error = ErrorDelPas([&] {
                 Pas("DOCUMENT", serie, numero);
                 auto t = NovaTransaccio();
                 tKDOperacioBD op(nullptr, t.get());
                 EsborraDocumentLinies(op, canal, serie, doc);
                 if (!t->Commit())
                     throw Exception(t->LastError().message);
-            } catch (const Exception& x) {
-                return Atura(res, canal, serie, numero, x.message());
-            } catch (const ErrorDocument& x) {
-                return Atura(res, canal, serie, numero, x.Missatge);
-            } catch (const std::exception& x) {
-                return Atura(res, canal, serie, numero, QString::fromUtf8(x.what()));
-            }
+            });
+            if (error)
+                return Atura(res, canal, serie, numero, *error);
             if (canal == u"C1")
                 EscriuLog(L("C1 ") + serie + u' ' + QString::number(primera.value(L("L_NUM_ALB")).toInt()) + u'/' +
                           QString::number(numero) + u' ' + QString::number(primera.value(L("L_NUM_CLI")).toInt()));

@@ -8,3 +8,7 @@ void KDMostraProcesVendes(const QString& parCanal, const QString& parSerie, cons
                           const QString& parNumCli);
 void KDMostraProcesCompres(const QString& parCanal, const QString& parSerie, const QString& parNumero,
                            const QString& parNumPro);
+
+// Procesos > Cobros: the windows closed meanwhile forgotten, then the receipts of the sales invoice
+// the document window in front shows, or else the receipts window.
+void MostraCobramentsDesDelMenu();

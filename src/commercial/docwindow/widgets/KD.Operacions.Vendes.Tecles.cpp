@@ -304,6 +304,27 @@ void TKDVECL::ObreCobramentsFactura(const QString& parSerie, int parNumero, cons
 {
     TKDCBMC::KDCBMostraCobraments(parSerie, parNumero, parData, parClient);
 }
+
+bool TKDVECL::ObreCobramentsDocumentMostrat()
+{
+    if (EstatCompraVenda != eVenda || TipusDocument != eFactura || Estat() == etBuit)
+        return false;
+    // The customer as F2 at the footer gives it.
+    ObreCobramentsFactura(SerieActual(), NumeroActual(), Data->Date().date(),
+                          std::abs(kdvecl::LlegeixEnter(Client->text())));
+    return true;
+}
+
+void MostraCobramentsDesDelMenu()
+{
+    NetejaFinestresTancades();
+    QMdiArea* area = AreaMDI();
+    QMdiSubWindow* actiu = area ? area->activeSubWindow() : nullptr;
+    auto* document = actiu ? qobject_cast<TKDVECL*>(actiu->widget()) : nullptr;
+    if (document && document->ObreCobramentsDocumentMostrat())
+        return;
+    MostraCobraments();
+}
 void TKDVECL::BotoF4Click()
 {
     // At the footer the document prints with the print dialog's choices; elsewhere the key opens

@@ -45,6 +45,10 @@ public:
     TKDVECL(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TKDVECL() override;
 
+    // Procesos > Cobros with this window in front: a sales invoice shown opens its receipts (true);
+    // anything else is left to the menu, which opens the receipts window as it stands (false).
+    bool ObreCobramentsDocumentMostrat();
+
     // Opens (or brings forward) the sales / purchase window and, when the arguments name a
     // document of a kind the user may see, selects its tab and puts the identity in the header.
     static void KDMostraProcesVendes(const QString& parCanal, const QString& parSerie, const QString& parNumero,

@@ -269,18 +269,7 @@ void TKDCBMC::BotoINIClick()
 void TKDCBMC::BotoINTClick()
 {
     PosaTotEnBlanc();
-    if (!fCalTornarAAltreManteniment)
-        return;
-    const QString nom = fSCridatDesdeAltraManteniment;
-    fCalTornarAAltreManteniment = false;
-    fSCridatDesdeAltraManteniment.clear();
-    if (QMdiArea* area = AreaMDI())
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget() != this && sub->widget()->objectName() == nom) {
-                area->setActiveSubWindow(sub);
-                sub->widget()->raise();
-                return;
-            }
+    TornaAFinestraQueLHaCridat(this, fCalTornarAAltreManteniment, fSCridatDesdeAltraManteniment, true);
 }
 
 void TKDCBMC::BotoANTERIORClick() { Mou(tKDCBMCMoviment::Anterior); }
@@ -288,12 +277,7 @@ void TKDCBMC::BotoSEGUENTClick() { Mou(tKDCBMCMoviment::Seguent); }
 
 void TKDCBMC::BotoSUPClick()
 {
-    QList<int> seleccionades;
-    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
-        if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
-            for (int r = s.topRow(); r <= s.bottomRow(); ++r)
-                if (r < fReixa.size())
-                    seleccionades << r;
+    QList<int> seleccionades = FilesSeleccionades(Reixa, fReixa.size(), NombreColumnes, false);
     if (!seleccionades.isEmpty()) {
         std::sort(seleccionades.begin(), seleccionades.end(), std::greater<>());
         for (int r : seleccionades)
@@ -370,16 +354,7 @@ void TKDCBMC::BotoINSClick()
         return;
     }
     // Copy: the selected rows, or every row.
-    QList<int> files;
-    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
-        if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
-            for (int r = s.topRow(); r <= s.bottomRow(); ++r)
-                if (r < fReixa.size() && !files.contains(r))
-                    files << r;
-    std::sort(files.begin(), files.end());
-    if (files.isEmpty())
-        for (int r = 0; r < fReixa.size(); ++r)
-            files << r;
+    const QList<int> files = FilesACopiar(Reixa, fReixa.size(), NombreColumnes);
     try {
         EscriuRebutsPortapapers(fReixa, files);
     } catch (const std::exception& e) {

@@ -8,7 +8,9 @@
 #include "KD.Defs.OrdreGrid.h"
 #include "KD.Operacions.Cobraments.Portapapers.h"
 #include "KD.Operacions.MarcaComptable.h"
+#include "KD.Operacions.Rebuts.Intern.h"
 #include "KD.Operacions.RebutsPendents.h"
+#include "KD.Operacions.Remeses.Pagina.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.DBGrid.h"
@@ -51,31 +53,8 @@ namespace KDCBMCIntern {
 
 inline constexpr int kColorMarcs = 358917;  // BGR: the sales green of frames and titles
 
-// A language text, or the fixed Spanish text while the catalogue lacks it.
-inline QString Tx(int parId, const char* parDefecte)
-{
-    const QString t = DonaTextIdioma(parId);
-    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
-}
-
-inline QColor ColorBGR(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
-inline QDate DataTreball()
-{
-    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
-    return d.isValid() ? d.date() : QDate::currentDate();
-}
-
-inline QDate DataText(const QString& t)
-{
-    try {
-        return t.trimmed().isEmpty() ? QDate() : DataDeText(t.trimmed());
-    } catch (const Exception&) {
-        return QDate();
-    }
-}
-
-inline QString TextV(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+// The helpers the payments window shares with this one.
+using namespace kdrebutsintern;
 
 // Series "A" to "U" and "_".
 inline bool SerieValida(const QString& s)

@@ -1,5 +1,7 @@
 #include "KD.Operacions.Cobraments.Portapapers.h"
 
+#include "KD.Operacions.Rebuts.Portapapers.h"
+
 using namespace kdcbmc;
 
 void TDadesClipBoardKDREVLin::Omple(const tKDCBMCFila& f)
@@ -36,35 +38,15 @@ QStringList TDadesClipBoardKDREVLin::Celles() const
     return c;
 }
 
-void RegistraClassesPortapapersKDREV()
-{
-    static const bool fet = [] {
-        RegistraClasseClipboard<TDadesClipBoardKDREV>();
-        RegistraClasseClipboard<TDadesClipBoardKDREVLin>();
-        return true;
-    }();
-    Q_UNUSED(fet);
-}
+void RegistraClassesPortapapersKDREV() { RegistraClassesPortapapersRebuts<TDadesClipBoardKDREV, TDadesClipBoardKDREVLin>(); }
 
 QList<QStringList> LlegeixRebutsPortapapers()
 {
-    RegistraClassesPortapapersKDREV();
-    QList<QStringList> r;
-    const std::unique_ptr<tZ72DadesClipboard> dades = tZ72Clipboard::GetZ72Component(FormatPortapapersKDREV);
-    if (!dades || !qobject_cast<TDadesClipBoardKDREV*>(dades.get()))
-        return r;
-    for (QObject* o : dades->Linies())
-        if (auto* l = qobject_cast<TDadesClipBoardKDREVLin*>(o))
-            r << l->Celles();
-    return r;
+    return LlegeixFilesRebutsPortapapers<TDadesClipBoardKDREV, TDadesClipBoardKDREVLin>(FormatPortapapersKDREV);
 }
 
 void EscriuRebutsPortapapers(const tKDCBMCReixa& parReixa, const QList<int>& parFiles)
 {
-    RegistraClassesPortapapersKDREV();
-    TDadesClipBoardKDREV dades;
-    for (int i : parFiles)
-        if (i >= 0 && i < parReixa.size())
-            (new TDadesClipBoardKDREVLin(&dades))->Omple(parReixa[i]);
-    tZ72Clipboard::SetZ72Component(FormatPortapapersKDREV, dades);
+    EscriuFilesRebutsPortapapers<TDadesClipBoardKDREV, TDadesClipBoardKDREVLin>(FormatPortapapersKDREV, parReixa,
+                                                                                 parFiles);
 }

@@ -101,39 +101,15 @@ TKDCBMC::TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(ImportFactura, 3, 1, 1, 2);
     l->addWidget(new QLabel(Tx(41525, "Forma de pago")), 3, 3);
     l->addWidget(FormaPagament, 3, 4);
-    Reixa = new QTableWidget(0, NombreColumnes);
-    Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Reixa->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    Reixa->verticalHeader()->setVisible(false);
-    Reixa->verticalHeader()->setDefaultSectionSize(20);
-    Reixa->setColumnHidden(cUsuari, true);
-    Reixa->installEventFilter(this);
-    l->addWidget(Reixa, 4, 0, 1, 6);
-    l->setRowStretch(4, 1);
-    l->setColumnStretch(5, 1);
-    auto* peu = new QGridLayout;
-    NomUsuari = new QLabel;
-    NomUsuari->setObjectName(QStringLiteral("NomUsuari"));
-    SumaImportVenciment = new QLabel;
-    SumaImportVenciment->setObjectName(QStringLiteral("SumaImportVenciment"));
-    SumaImportCobrat = new QLabel;
-    SumaImportCobrat->setObjectName(QStringLiteral("SumaImportCobrat"));
-    SumaImportPendent = new QLabel;
-    SumaImportPendent->setObjectName(QStringLiteral("SumaImportPendent"));
-    for (QLabel* s : {SumaImportVenciment, SumaImportCobrat, SumaImportPendent}) {
-        s->setFont(negreta);
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        s->setMinimumWidth(90);
-    }
-    peu->addWidget(NomUsuari, 0, 0);
-    peu->addWidget(new QLabel(Tx(41546, "Suma Importes")), 0, 1);
-    peu->addWidget(SumaImportVenciment, 0, 2);
-    peu->addWidget(SumaImportCobrat, 0, 3);
-    peu->addWidget(new QLabel(Tx(41547, "Importe Pendiente")), 0, 4);
-    peu->addWidget(SumaImportPendent, 0, 5);
-    peu->setColumnStretch(0, 1);
-    l->addLayout(peu, 5, 0, 1, 6);
+    Reixa = CreaReixaRebuts(l, 4, NombreColumnes, cUsuari, this);
+    const QString sumes[] = {QStringLiteral("SumaImportVenciment"), QStringLiteral("SumaImportCobrat"),
+                             QStringLiteral("SumaImportPendent")};
+    const tKDPeuRebuts peu =
+        CreaPeuRebuts(l, 5, negreta, sumes, Tx(41546, "Suma Importes"), Tx(41547, "Importe Pendiente"));
+    NomUsuari = peu.NomUsuari;
+    SumaImportVenciment = peu.SumaImport;
+    SumaImportCobrat = peu.SumaLiquidat;
+    SumaImportPendent = peu.SumaPendent;
     AvisGravacio = new QLabel;
     AvisGravacio->setObjectName(QStringLiteral("AvisGravacio"));
     AvisGravacio->setFont(negreta);
@@ -377,20 +353,7 @@ void TKDCBMC::CalculaTotals()
 void TKDCBMC::PosaEstat(tKDCBMCEstat parEstat)
 {
     fEstatC = parEstat;
-    switch (parEstat) {
-    case tKDCBMCEstat::Buit:
-        SetEstat(etBuit);
-        break;
-    case tKDCBMCEstat::Alta:
-        SetEstat(etAlta);
-        break;
-    case tKDCBMCEstat::Modificant:
-        SetEstat(etModificant);
-        break;
-    case tKDCBMCEstat::Mostra:
-        SetEstat(etMostra);
-        break;
-    }
+    SetEstat(EstatFinestra(parEstat));
     // The remittances tab is entered only from an empty window.
     PageControl->setTabEnabled(1, parEstat == tKDCBMCEstat::Buit);
 }

@@ -306,17 +306,7 @@ void TKDPAMP::BotoINIClick()
 void TKDPAMP::BotoINTClick()
 {
     PosaTotEnBlanc();
-    if (!fCalTornarAAltreManteniment)
-        return;
-    const QString nom = fSCridatDesdeAltraManteniment;
-    fCalTornarAAltreManteniment = false;
-    fSCridatDesdeAltraManteniment.clear();
-    if (QMdiArea* area = AreaMDI())
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (sub->widget() && sub->widget() != this && sub->widget()->objectName() == nom) {
-                area->setActiveSubWindow(sub);
-                return;
-            }
+    TornaAFinestraQueLHaCridat(this, fCalTornarAAltreManteniment, fSCridatDesdeAltraManteniment, false);
 }
 
 void TKDPAMP::BotoANTERIORClick() { Mou(tKDPAMPMoviment::Anterior); }
@@ -324,12 +314,7 @@ void TKDPAMP::BotoSEGUENTClick() { Mou(tKDPAMPMoviment::Seguent); }
 
 void TKDPAMP::BotoSUPClick()
 {
-    QList<int> seleccionades;
-    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
-        if (s.columnCount() == NombreColumnes || s.rowCount() > 1)
-            for (int r = s.topRow(); r <= s.bottomRow(); ++r)
-                if (r < fReixa.size() && !seleccionades.contains(r))
-                    seleccionades << r;
+    QList<int> seleccionades = FilesSeleccionades(Reixa, fReixa.size(), NombreColumnes, true);
     if (!seleccionades.isEmpty()) {
         // The rows go from the grid; the save stores what is left with its effect.
         std::sort(seleccionades.begin(), seleccionades.end(), std::greater<>());
@@ -368,15 +353,8 @@ void TKDPAMP::BotoINSClick()
         VesACella(std::min(seguent, int(fReixa.size()) - 1), cLinia);
         return;
     }
-    QList<int> files;
-    for (const QTableWidgetSelectionRange& s : Reixa->selectedRanges())
-        for (int r = s.topRow(); r <= s.bottomRow(); ++r)
-            if (r < fReixa.size() && !files.contains(r))
-                files << r;
-    std::sort(files.begin(), files.end());
-    if (files.isEmpty())
-        for (int r = 0; r < fReixa.size(); ++r)
-            files << r;
+    // Copy: the selected rows, whole or not, or every row.
+    const QList<int> files = FilesACopiar(Reixa, fReixa.size(), 0);
     try {
         EscriuPagamentsPortapapers(fReixa, files);
     } catch (const std::exception& e) {

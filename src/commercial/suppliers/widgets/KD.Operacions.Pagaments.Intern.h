@@ -7,7 +7,9 @@
 #include "KD.Informes.Pagaments_B.h"
 #include "KD.Operacions.MantenimentPRO.h"
 #include "KD.Operacions.MarcaComptable.h"
+#include "KD.Operacions.Rebuts.Intern.h"
 #include "KD.Operacions.RebutsPendents.h"
+#include "KD.Operacions.Remeses.Pagina.h"
 #include "KD.Tractaments.Remeses.Processos.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
@@ -43,25 +45,7 @@ namespace KDPAMPIntern {
 
 inline constexpr int kColorMarcs = 234;  // BGR: the purchases' mark colour
 
-inline QString Tx(int parId, const char* parDefecte)
-{
-    const QString t = DonaTextIdioma(parId);
-    return t.isEmpty() || t == QString::number(parId) ? QString::fromUtf8(parDefecte) : t;
-}
-inline QColor ColorBGR(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-inline QDate DataTreball()
-{
-    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
-    return d.isValid() ? d.date() : QDate::currentDate();
-}
-inline QDate DataText(const QString& t)
-{
-    try {
-        return t.trimmed().isEmpty() ? QDate() : DataDeText(t.trimmed());
-    } catch (const Exception&) {
-        return QDate();
-    }
-}
-inline QString TextV(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+// The helpers the collections window shares with this one.
+using namespace kdrebutsintern;
 
 }  // namespace KDPAMPIntern

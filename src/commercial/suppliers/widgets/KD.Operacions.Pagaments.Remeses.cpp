@@ -11,91 +11,35 @@ using enum tKDRECOrdreCerca;
 
 // --- Remittances page --------------------------------------------------------------------------
 
+namespace {
+
+// The payments' side of the remittances page: the unpaid purchase receipts.
+const tKDDefinicioRemeses& RemesesPagaments()
+{
+    // The key's date is the reception's (the last field), not the supplier's invoice date shown.
+    static const tKDDefinicioRemeses d{
+        .Titol = {41057, "Recibos pendientes de pago"},
+        .NomTitol = QStringLiteral("TitolRemeses"),
+        .Color = kColorMarcs,
+        .Taula = QStringLiteral("KDREC"),
+        .Claus = QStringLiteral("R_SERIE;R_NUM_FAC;R_LINEA;R_FECH_FAC;R_NUM_PRO"),
+        .Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FCO R_LINEA R_VEN_REC *R_NUM_PRO R_NOM_PRO "
+                                "R_IMP_REC R_SERIE R_NUM_PRO R_FECH_FAC")
+                     .split(u' '),
+        .Titols = {{41045, "Remesa"}, {41046, "Serie"}, {41079, "Recepción"}, {41047, "Fecha Fra."}, {41048, "Recibo"},
+                   {41049, "Vencimiento"}, {41050, "Proveedor"}, {41051, "Nombre"}, {41052, "Importe"}},
+        .LongitudRebut = 4, .LongitudTercer = 7, .AmpladaImport = 112, .CampLiquidat = QStringLiteral("R_IMP_PAG"),
+        .TextAnticip = "Anticipo", .ColumnaDataClau = 11};
+    return d;
+}
+
+}  // namespace
+
 void TKDPAMP::PreparaGridRemeses()
 {
-    auto* l = new QVBoxLayout(PaginaRemeses);
-    auto* titol = new QLabel(Tx(41057, "Recibos pendientes de pago"));
-    titol->setObjectName(QStringLiteral("TitolRemeses"));
-    QFont negreta = titol->font();
-    negreta.setBold(true);
-    titol->setFont(negreta);
-    QPalette pal = titol->palette();
-    pal.setColor(QPalette::WindowText, ColorBGR(kColorMarcs));
-    titol->setPalette(pal);
-    l->addWidget(titol);
-    DBGridRemeses = new tZ72DBGrid(PaginaRemeses);
-    DBGridRemeses->setObjectName(QStringLiteral("DBGridRemeses"));
-    DBGridRemeses->setProperty("HelpContext", 23300);
-    l->addWidget(DBGridRemeses, 1);
-    static const char* const kCamps[] = {"R_REM_BCO", "*R_SERIE", "R_NUM_FAC", "R_FECH_FCO", "R_LINEA",    "R_VEN_REC",
-                                         "*R_NUM_PRO", "R_NOM_PRO", "R_IMP_REC", "R_SERIE",   "R_NUM_PRO", "R_FECH_FAC"};
-    DBGridRemeses->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
-                                                    const QVariantList&) {
-        p.CampTaula = QString::fromLatin1(kCamps[std::clamp(col, 0, 11)]);
-        p.Editable = false;
-        p.Visible = col < 9;
-        switch (col) {
-        case 0:
-            p.TitolText = Tx(41045, "Remesa");
-            p.Longitud = 4;
-            p.AmpladaPixelsForcada = 49;
-            p.Editable = PotModificar();
-            break;
-        case 1:
-            p.TitolText = Tx(41046, "Serie");
-            p.Longitud = 3;
-            break;
-        case 2:
-            p.TitolText = Tx(41079, "Recepción");
-            p.Tipus = tNumeric;
-            p.Longitud = 7;
-            break;
-        case 3:
-            p.TitolText = Tx(41047, "Fecha Fra.");
-            p.Tipus = tData;
-            p.Longitud = 10;
-            break;
-        case 4:
-            p.TitolText = Tx(41048, "Recibo");
-            p.Tipus = tNumericPositiu;
-            p.Longitud = 4;
-            break;
-        case 5:
-            p.TitolText = Tx(41049, "Vencimiento");
-            p.Tipus = tData;
-            p.Longitud = 10;
-            break;
-        case 6:
-            p.TitolText = Tx(41050, "Proveedor");
-            p.Longitud = 7;
-            break;
-        case 7:
-            p.TitolText = Tx(41051, "Nombre");
-            p.AmpladaAutomatica = true;
-            break;
-        case 8:
-            p.TitolText = Tx(41052, "Importe");
-            p.Tipus = tMoneda;
-            p.AmpladaPixelsForcada = 112;
-            break;
-        default:
-            break;
-        }
-    };
-    DBGridRemeses->OnCalculaCamps = [](tZ72DBGrid*, int col, const QVariantList& v, QString& text) {
-        const QString serie = v.value(9).toString().trimmed();
-        if (col == 1)
-            text = serie == QLatin1String("*") ? Tx(41556, "Anticipo").left(3) : serie;
-        else if (col == 6)
-            text = (serie == QLatin1String("_") ? QStringLiteral("-") : QString()) +
-                   QString::number(v.value(10).toLongLong());
-    };
-    DBGridRemeses->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
-    DBGridRemeses->SetOpcions(todbGrid_PermetOrdenarColumnes | todbGrid_PermetCanviarTamanyColumnes);
-    DBGridRemeses->SetColor(kColorMarcs);
-    DBGridRemeses->FiltreAfegit = QStringLiteral(
-        "(R_IMP_PAG = 0) AND (R_IMP_REC <> 0) AND ((R_SERIE <> '*') OR ((R_SERIE = '*') AND (R_REM_BCO <> '0000')))");
-    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(DBGridRemeses);
+    DBGridRemeses = CreaGridRemeses(
+        PaginaRemeses, RemesesPagaments(), [this] { return PotModificar(); },
+        [this] { RefrescaBotonsSegonsPosicio(); });
     // The page lists unpaid receipts only, so a code typed here is four digits (codes beginning
     // "AA" belong to paid receipts), as in the receipts grid.
     DBGridRemeses->OnShowEditor = [this](tZ72DBGrid*, tZ72InplaceDBEdit* parEdit) {
@@ -117,27 +61,15 @@ void TKDPAMP::PreparaGridRemeses()
 
 void TKDPAMP::RefrescaRemeses()
 {
-    if (!DBGridRemeses || !DBGridRemeses->Active())
-        return;
-    DBGridRemeses->SetActive(false);
-    DBGridRemeses->SetActive(true);
-    RefrescaBotonsSegonsPosicio();
+    if (RellegeixGridRemeses(DBGridRemeses))
+        RefrescaBotonsSegonsPosicio();
 }
 
 void TKDPAMP::CanviPagina(int parPagina)
 {
     if (parPagina == 1) {
-        if (!DBGridRemeses->Active() && ExisteixGLOB() && GLOB().ThreadPrincipal) {
-            DBGridRemeses->SetConnection(&GLOB().ThreadPrincipal->ConnexioEmpresa());
-            DBGridRemeses->SetNomTaula(QStringLiteral("KDREC"));
-            DBGridRemeses->SetKeyFieldNames(QStringLiteral("R_SERIE;R_NUM_FAC;R_LINEA;R_FECH_FAC;R_NUM_PRO"));
-            DBGridRemeses->SetColCount(12);
-            DBGridRemeses->AplicaColWidthsiTitols(-1);
-            DBGridRemeses->SetColumnesOrdenades(QStringLiteral("0,5"));
-            DBGridRemeses->SetActive(true);
-        } else {
+        if (!ObreGridRemeses(DBGridRemeses, RemesesPagaments()))
             RefrescaRemeses();
-        }
         fPaginaAnterior = 1;
         fPosicioP = tKDPAMPPosicio::Botons;
         RefrescaBotonsSegonsPosicio();
@@ -168,20 +100,7 @@ void TKDPAMP::CanviPagina(int parPagina)
 
 void TKDPAMP::AnotaClauRemesa()
 {
-    fMatriuClaus.clear();
-    if (!DBGridRemeses || !DBGridRemeses->TeDades())
-        return;
-    const QString serie = DBGridRemeses->ObteValorDBFilaActiva(9).toString().trimmed();
-    const QVariant numero = DBGridRemeses->ObteValorDBFilaActiva(2);
-    const QVariant proveidor = DBGridRemeses->ObteValorDBFilaActiva(10);
-    const QVariant data = DBGridRemeses->ObteValorDBFilaActiva(11);
-    if (serie.isEmpty() || numero.isNull())
-        return;
-    const QDate d = data.typeId() == QMetaType::QDateTime ? data.toDateTime().date() : data.toDate();
-    if (serie == QLatin1String("*"))
-        fMatriuClaus = {serie, QString::number(proveidor.toLongLong()), FormataDataCurta(d)};
-    else
-        fMatriuClaus = {serie, QString::number(numero.toLongLong()), FormataDataCurta(d)};
+    fMatriuClaus = ClauRemesaActiva(DBGridRemeses, RemesesPagaments());
 }
 
 void TKDPAMP::BotoF2Click()
@@ -208,14 +127,7 @@ void TKDPAMP::BotoF3Click()
 {
     if (PageControl->currentWidget() != PaginaRemeses)
         return;
-    if (DBGridRemeses->EstaBuscant()) {
-        DBGridRemeses->CancelaBusqueda();
-    } else if (DBGridRemeses->TeDades()) {
-        tZ72Opcions o;
-        o.fPosaValorOpcio(QStringLiteral("captionfinestra"), 41000);
-        o.fPosaValorOpcio(QStringLiteral("iconofinestra"), TagDretAccesFinestra);
-        DBGridRemeses->IniciaBusqueda(o);
-    }
+    CommutaCercaRemeses(DBGridRemeses, 41000, TagDretAccesFinestra);
     RefrescaBotonsSegonsPosicio();
     DBGridRemeses->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "KD.Operacions.Pagaments.h"
 
 #include "KD.Operacions.Pagaments.Intern.h"
+#include "KD.Operacions.Rebuts.Portapapers.h"
 
 using namespace KDPAMPIntern;
 using namespace kdpamp;
@@ -75,43 +76,17 @@ QStringList TDadesClipBoardKDRECLin::Celles() const
     return c;
 }
 
-namespace {
-void RegistraClassesPortapapersKDREC()
-{
-    static const bool fet = [] {
-        RegistraClasseClipboard<TDadesClipBoardKDREC>();
-        RegistraClasseClipboard<TDadesClipBoardKDRECLin>();
-        return true;
-    }();
-    Q_UNUSED(fet);
-}
-}  // namespace
-
 QList<QStringList> LlegeixPagamentsPortapapers()
 {
-    RegistraClassesPortapapersKDREC();
-    QList<QStringList> r;
-    const std::unique_ptr<tZ72DadesClipboard> dades = tZ72Clipboard::GetZ72Component(FormatPortapapersKDREC);
-    if (!dades || !qobject_cast<TDadesClipBoardKDREC*>(dades.get()))
-        return r;
-    for (QObject* o : dades->Linies()) {
-        auto* l = qobject_cast<TDadesClipBoardKDRECLin*>(o);
-        // Anything but receipt lines refuses the whole paste.
-        if (!l || !RebutCopiatValid(l->Celles()))
-            return {};
-        r << l->Celles();
-    }
-    return r;
+    // Anything but receipt lines refuses the whole paste.
+    return LlegeixFilesRebutsPortapapers<TDadesClipBoardKDREC, TDadesClipBoardKDRECLin>(
+        FormatPortapapersKDREC, [](const QStringList& parCelles) { return RebutCopiatValid(parCelles); });
 }
 
 void EscriuPagamentsPortapapers(const tKDPAMPReixa& parReixa, const QList<int>& parFiles)
 {
-    RegistraClassesPortapapersKDREC();
-    TDadesClipBoardKDREC dades;
-    for (int i : parFiles)
-        if (i >= 0 && i < parReixa.size())
-            (new TDadesClipBoardKDRECLin(&dades))->Omple(parReixa[i]);
-    tZ72Clipboard::SetZ72Component(FormatPortapapersKDREC, dades);
+    EscriuFilesRebutsPortapapers<TDadesClipBoardKDREC, TDadesClipBoardKDRECLin>(FormatPortapapersKDREC, parReixa,
+                                                                                 parFiles);
 }
 
 // --- Window ------------------------------------------------------------------------------------
@@ -195,39 +170,14 @@ TKDPAMP::TKDPAMP(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(new QLabel(Tx(41027, "Forma de Pago / Días")), 4, 2);
     l->addWidget(FormaPagament, 4, 3);
     l->addWidget(DescripcioFPagam, 4, 4, 1, 2);
-    Reixa = new QTableWidget(0, NombreColumnes);
-    Reixa->setObjectName(QStringLiteral("Reixa"));
-    Reixa->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Reixa->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    Reixa->verticalHeader()->setVisible(false);
-    Reixa->verticalHeader()->setDefaultSectionSize(20);
-    Reixa->setColumnHidden(cUsuari, true);
-    Reixa->installEventFilter(this);
-    l->addWidget(Reixa, 5, 0, 1, 6);
-    l->setRowStretch(5, 1);
-    l->setColumnStretch(5, 1);
-    auto* peu = new QGridLayout;
-    NomUsuari = new QLabel;
-    NomUsuari->setObjectName(QStringLiteral("NomUsuari"));
-    SumaImport = new QLabel;
-    SumaImport->setObjectName(QStringLiteral("SumaImport"));
-    SumaPagat = new QLabel;
-    SumaPagat->setObjectName(QStringLiteral("SumaPagat"));
-    SumaPendent = new QLabel;
-    SumaPendent->setObjectName(QStringLiteral("SumaPendent"));
-    for (QLabel* s : {SumaImport, SumaPagat, SumaPendent}) {
-        s->setFont(negreta);
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        s->setMinimumWidth(90);
-    }
-    peu->addWidget(NomUsuari, 0, 0);
-    peu->addWidget(new QLabel(Tx(41043, "Suma Importes")), 0, 1);
-    peu->addWidget(SumaImport, 0, 2);
-    peu->addWidget(SumaPagat, 0, 3);
-    peu->addWidget(new QLabel(Tx(41044, "Importe Pendiente")), 0, 4);
-    peu->addWidget(SumaPendent, 0, 5);
-    peu->setColumnStretch(0, 1);
-    l->addLayout(peu, 6, 0, 1, 6);
+    Reixa = CreaReixaRebuts(l, 5, NombreColumnes, cUsuari, this);
+    const QString sumes[] = {QStringLiteral("SumaImport"), QStringLiteral("SumaPagat"), QStringLiteral("SumaPendent")};
+    const tKDPeuRebuts peu =
+        CreaPeuRebuts(l, 6, negreta, sumes, Tx(41043, "Suma Importes"), Tx(41044, "Importe Pendiente"));
+    NomUsuari = peu.NomUsuari;
+    SumaImport = peu.SumaImport;
+    SumaPagat = peu.SumaLiquidat;
+    SumaPendent = peu.SumaPendent;
 
     connect(Codi, &QLineEdit::returnPressed, this, [this] { CodiEnter(); });
     connect(Serie, &QLineEdit::returnPressed, this, [this] {
@@ -445,20 +395,7 @@ void TKDPAMP::CalculaTotals()
 void TKDPAMP::PosaEstat(tKDPAMPEstat parEstat)
 {
     fEstatP = parEstat;
-    switch (parEstat) {
-    case tKDPAMPEstat::Buit:
-        SetEstat(etBuit);
-        break;
-    case tKDPAMPEstat::Alta:
-        SetEstat(etAlta);
-        break;
-    case tKDPAMPEstat::Modificant:
-        SetEstat(etModificant);
-        break;
-    case tKDPAMPEstat::Mostra:
-        SetEstat(etMostra);
-        break;
-    }
+    SetEstat(EstatFinestra(parEstat));
     // The remittances page is chosen only from an empty window.
     PageControl->setTabEnabled(1, parEstat == tKDPAMPEstat::Buit);
 }
