@@ -150,6 +150,53 @@ TEST_P(DosTerminals, InvoicesOfOneSeriesAtOnceTakeConsecutiveNumbers)
     EXPECT_EQ(tots.size(), 2 * n);
 }
 
+// Five terminals, each a program of its own, post invoices of one series at once: under that
+// contention every number a refused insert was tried on holds only its owner's rows, so each
+// invoice stands once with its three lines, numbers 1 to 60 without gap or repeat.
+TEST_P(DosTerminals, FiveTerminalsPostingInvoicesAtOnceNumberThemApart)
+{
+    constexpr int kTerminals = 5, n = 12, kTotal = kTerminals * n;
+    std::vector<testsupport::ProcesFill*> terminals;
+    for (int i = 0; i < kTerminals; ++i)
+        terminals.push_back(ObreEstacio(QStringLiteral("FACTURES %1").arg(n)));
+    for (testsupport::ProcesFill* t : terminals)
+        ASSERT_EQ(Resposta(t), S("LLEST"));
+    for (testsupport::ProcesFill* t : terminals)
+        t->Envia(S("GO"));
+    QStringList tots;
+    for (testsupport::ProcesFill* t : terminals) {
+        const QString r = Resposta(t);
+        EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
+        tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+    }
+    // On a failure, the numbers that are not one invoice with its three lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), S("SELECT L_NUM_DOC, COUNT(*), (SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C' AND "
+                                  "F_SERIE='A' AND F_NUM_FAC=L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C3' GROUP BY L_NUM_DOC "
+                                  "HAVING COUNT(*) <> 3 OR COUNT(DISTINCT L_LINEA) <> 3"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 lines, %3 headers").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toInt());
+    }
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC WHERE F_SERIE='A'")), kTotal) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(DISTINCT F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), kTotal);
+    EXPECT_EQ(N(S("SELECT MIN(F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), 1);
+    EXPECT_EQ(N(S("SELECT MAX(F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), kTotal);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")), 3 * kTotal) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC WHERE (SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_SERIE=F_SERIE "
+                  "AND L_NUM_DOC=F_NUM_FAC AND L_LINEA BETWEEN 1 AND 3) <> 3")),
+              0);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F'")), kTotal);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F' AND V_NUM_DOC IN (SELECT V_NUM_DOC FROM KDTPV "
+                  "WHERE V_ESTADO='F' GROUP BY V_NUM_DOC HAVING COUNT(*) > 1)")),
+              0);
+    // What each terminal was told is what is stored: no number twice.
+    tots.removeDuplicates();
+    EXPECT_EQ(tots.size(), kTotal);
+}
+
 TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)
 {
     // This workstation (user X) opens table 11's invoice and locks it.
