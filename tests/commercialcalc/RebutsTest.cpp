@@ -303,7 +303,7 @@ TEST_P(Rebuts, EightWorkstationsUseOnePartysAdvancesAtOnceOnLinesApart)
     EXPECT_EQ(Valor("SELECT MAX(R_LINEA) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1);
     // Each invoice's use once: its reference text under one line only.
     EXPECT_EQ(Valor("SELECT COUNT(DISTINCT R_IBAN_BCO) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1);
-    EXPECT_EQ(S(DonaSaldoBestretes(eVenda, 7, D("1000"))), "519");
+    EXPECT_EQ(S(DonaSaldoBestretes(eVenda, 7, D("1000"))), S(D("999") - Money::fromInteger(10 * kTotal)));
 }
 
 TEST_P(Rebuts, ReceiptsReadBackAndTheMeansOfABank)

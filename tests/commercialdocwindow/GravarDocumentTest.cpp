@@ -1031,7 +1031,9 @@ TEST_P(GravarDosPuestos, SixWorkstationsNumberTheirInvoicesApart)
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND NOT EXISTS (SELECT 1 FROM KDFAC WHERE "
                 "F_CANAL='C' AND F_SERIE=L_SERIE AND F_NUM_FAC=L_NUM_DOC)"),
               0);
-    EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_ALB) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_CLI=2"), kTotal / 2);
+    // The odd invoices of each workstation are for the system-2 customer: one delivery-note number each.
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_ALB) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_CLI=2"),
+              kPuestos * (kFactures / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, GravarDosPuestos,
