@@ -186,7 +186,7 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
             WaitFor([&user] { return user.ScriptDone(); }, 15000);
         }
         sub->close();
-        // Procesos > Cobros: the receipts of invoice A 12, printed with FIN; F4 opens the report group.
+        // Procesos > Cobros: the receipts of invoice A 12, printed with End (FIN); F4 opens their dialog.
         sub = OpenByOperation(main, kdcbmc::OperacioCobraments);
         auto* cb = sub ? qobject_cast<TKDCBMC*>(sub->widget()) : nullptr;
         if (cb == nullptr) {
@@ -202,6 +202,20 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
         QTest::keyClick(cb->NumeroFactura, Qt::Key_Return);
         WaitFor([cb] { return cb->EstatCobraments() == tKDCBMCEstat::Mostra; }, 15000);
         user.Picture(sub, QStringLiteral("invoice-receipts"));
+        const auto dit = [&user](const QString& text) {
+            for (const QString& m : user.Messages)
+                if (m.contains(text))
+                    return true;
+            return false;
+        };
+        // End (FIN) on the shown invoice prints its receipts straight away, with no dialog (here no
+        // printer takes the job, and the user is told which document it was).
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && sub->isAncestorOf(focus) ? focus : cb, Qt::Key_End);
+        if (WaitFor([&] { return dit(QStringLiteral("Recibos de la factura")); }, 60000))
+            vist << QStringLiteral("fin-invoice-receipts");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "End opened a dialog";
+        // F4 opens the printing dialog of that invoice's receipts, which the user leaves.
         user.Expect(QStringLiteral("TZ72LISRF"), [&](QWidget* w) {
             auto* d = static_cast<TZ72LISRF*>(w);
             RunEventsFor(200);
@@ -210,26 +224,13 @@ TEST_F(Journey, ReceiptReportsFromTheMenuAndTheCustomersWindow)
             vist << QStringLiteral("invoice-dialog");
             d->BotoESC->click();
         });
-        QTest::mouseClick(cb->BotoFIN, Qt::LeftButton);
-        // FIN opens no print dialog here within the wait: the dialog the script answers comes with
-        // F4 below. Not understood yet, so this wait does not fail the walk; the marks checked at
-        // the end still do.
-        WaitForMaybe([&user] { return user.ScriptDone(); }, 15000);
-        // F4 on the shown invoice prints that invoice's receipts (here no printer takes the job,
-        // and the user is told which document it was).
         cb->BotoF4->click();
-        if (WaitFor([&user] {
-                for (const QString& m : user.Messages)
-                    if (m.contains(QStringLiteral("Recibos de la factura")))
-                        return true;
-                return false;
-            }, 60000))
-            vist << QStringLiteral("f4-invoice-receipts");
+        WaitFor([&user] { return user.ScriptDone(); }, 15000);
         main.TancarProgramaSenseCapPregunta = true;
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
-    EXPECT_EQ(vist.join(u',').toStdString(), "rows:11,pending,risk,statements,customer-risk,customer-unpaid,invoice-dialog,f4-invoice-receipts")
+    EXPECT_EQ(vist.join(u',').toStdString(), "rows:11,pending,risk,statements,customer-risk,customer-unpaid,fin-invoice-receipts,invoice-dialog")
         << user.Messages.join(u'\n').toStdString();
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("A-12/1"))) << text.toStdString();

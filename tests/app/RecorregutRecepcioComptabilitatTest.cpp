@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 
 using namespace journey;
 
@@ -89,15 +90,16 @@ TEST_F(Journey, ATransferFileIsCheckedAgainstADemoAccountingCompany)
             }
             if (auto* c = w->findChild<tZ72CheckBox*>(QStringLiteral("ComprobarArchivoTraspaso"))) {
                 WaitFor([c] { return c->isVisible() && c->isEnabled(); }, 5000);
-                c->SetChecked(true);
+                // Ticked with the mouse, as the user does: the click is what the dialog's rules
+                // follow (setting the state from the program enables nothing).
+                QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+                EXPECT_TRUE(c->Checked());
             }
             else
                 ADD_FAILURE() << "no check ComprobarArchivoTraspaso";
             QCoreApplication::processEvents();
             if (auto* e = w->findChild<tZ72Edit*>(QStringLiteral("ArchivoaComprobar"))) {
-                // The file's box stays disabled once the check is ticked from here (SetChecked): not
-                // understood yet, so this wait does not fail the walk; the text is set either way.
-                WaitForMaybe([e] { return e->isEnabled(); }, 5000);
+                WaitFor([e] { return e->isEnabled(); }, 5000);
                 e->SetTextSenseFormat(fitxer);
             }
             else

@@ -256,6 +256,56 @@ TEST_P(Rebuts, TwoInvoicesUseOnePartysAdvancesAtOnce)
     EXPECT_EQ(S(DonaSaldoBestretes(eVenda, 7, D("100"))), "59");
 }
 
+// Eight workstations record the advances used by six invoices each at once, each in its own
+// transaction, all on one customer's lines: every use stands once under a line of its own, lines
+// 1 to 49 without gap or repeat, and the balance takes every use once.
+TEST_P(Rebuts, EightWorkstationsUseOnePartysAdvancesAtOnceOnLinesApart)
+{
+    constexpr int kFils = 8, kFactures = 6, kTotal = kFils * kFactures;
+    GravaBestretesFactura(eVenda, "Z", 99, QDate(), 7, D("1"), "Cliente", "", 0, false);
+    const QStringList parametres = Empresa().Params();
+    std::vector<std::thread> fils;
+    std::atomic<int> errors{0};
+    for (int f = 1; f <= kFils; ++f)
+        fils.emplace_back([&, f] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                ++errors;
+                return;
+            }
+            for (int i = 0; i < kFactures; ++i) {
+                dal::Transaction t(c);
+                try {
+                    t.Start();
+                    GravaBestretesFactura(eVenda, "A", f * 100 + i, QDate(), 7, D("10"), "Cliente", "", 0, false, &t);
+                    if (!t.Commit())
+                        ++errors;
+                } catch (const Exception& e) {
+                    ++errors;
+                    ADD_FAILURE() << e.message().toStdString();
+                }
+            }
+        });
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_EQ(errors.load(), 0);
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), "SELECT R_LINEA, COUNT(*) FROM KDREV WHERE R_SERIE='*' GROUP BY R_LINEA HAVING COUNT(*) <> 1");
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 rows").arg(q.Value(0).toInt()).arg(q.Value(1).toInt());
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1) << rares.join("; ").toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT R_LINEA) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1);
+    EXPECT_EQ(Valor("SELECT MIN(R_LINEA) FROM KDREV WHERE R_SERIE='*'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT MAX(R_LINEA) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1);
+    // Each invoice's use once: its reference text under one line only.
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT R_IBAN_BCO) FROM KDREV WHERE R_SERIE='*'").toInt(), kTotal + 1);
+    EXPECT_EQ(S(DonaSaldoBestretes(eVenda, 7, D("1000"))), S(D("999") - Money::fromInteger(10 * kTotal)));
+}
+
 TEST_P(Rebuts, ReceiptsReadBackAndTheMeansOfABank)
 {
     Factura("A", 1, "0103000", "100");

@@ -9,6 +9,7 @@
 #include "KD.Operacions.Contactes_B.h"
 
 #include <QTimer>
+#include <mutex>
 #include <thread>
 
 using empresaprova::EmpresaProva;
@@ -294,6 +295,71 @@ TEST_P(Tasques, CounterCountsEveryBumpOfTwoWorkstationsAndWraps)
     b.join();
     EXPECT_EQ(fallades.load(), 0);
     EXPECT_EQ(LlegeixContadorCRM(context, U("W")), QString::number(2 * kPerEstacio));
+}
+
+// Six workstations, each with the company open on its own connection, copy one task ten times
+// each at once, every copy under the next number: each copy stands once under its number with its
+// workstation's user, numbers 6 to 65 without gap or repeat, and each workstation was told the
+// numbers it holds.
+TEST_P(Tasques, SixWorkstationsCopyingTasksAtOnceNumberThemApart)
+{
+    constexpr int kEstacions = 6, kCopies = 10, kTotal = kEstacions * kCopies;
+    Tasca(5, "X", "T", D(2026, 3, 15), "0900", D(2026, 3, 15), "0930", "V", "LLAMAR");
+    std::mutex m;
+    QStringList errors;
+    QMap<qint64, QString> dits;
+    auto estacio = [&](int quin) {
+        const QString usuari = QStringLiteral("E%1").arg(quin);
+        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+        altre->IPServidor = context.IPServidor;
+        altre->Engine = context.Engine;
+        altre->CopiaIdentitat(context);
+        QStringList propis;
+        QList<qint64> numeros;
+        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+            propis << QStringLiteral("%1: the company does not open").arg(quin);
+        } else {
+            tKDCRMF_B b(*altre);
+            for (int i = 0; i < kCopies; ++i) {
+                QString desti;
+                if (b.KDCRMDuplicaRegistreCRM(U("5"), usuari, desti))
+                    numeros << desti.toLongLong();
+                else
+                    propis << QStringLiteral("%1/%2: not copied").arg(quin).arg(i);
+            }
+        }
+        altre->TancaBDEmpresa();
+        std::lock_guard<std::mutex> g(m);
+        errors << propis;
+        for (qint64 n : numeros) {
+            if (dits.contains(n))
+                errors << QStringLiteral("%1 told to %2 and %3").arg(n).arg(dits.value(n), usuari);
+            dits.insert(n, usuari);
+        }
+    };
+    std::vector<std::thread> fils;
+    for (int quin = 1; quin <= kEstacions; ++quin)
+        fils.emplace_back(estacio, quin);
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(U("\n")).toStdString();
+    // Each copy as its workstation was told, read by a full scan of the table.
+    QMap<qint64, QStringList> llegits;
+    {
+        dal::Query q(Empresa(), U("SELECT X_NUMERO, X_USUARIO FROM KDCRM"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                llegits[q.Value(0).toLongLong()] << q.Value(1).toString().trimmed();
+    }
+    QStringList rares;
+    for (auto it = llegits.begin(); it != llegits.end(); ++it)
+        if (it.value().size() != 1 || (it.key() != 5 && it.value().first() != dits.value(it.key())))
+            rares << QStringLiteral("%1: %2").arg(it.key()).arg(it.value().join(u','));
+    EXPECT_TRUE(rares.isEmpty()) << rares.join(U("; ")).toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCRM").toInt(), kTotal + 1);
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT X_NUMERO) FROM KDCRM").toInt(), kTotal + 1);
+    EXPECT_EQ(Valor("SELECT MAX(X_NUMERO) FROM KDCRM").toLongLong(), 5 + kTotal);
+    EXPECT_EQ(dits.size(), kTotal);
 }
 
 TEST_P(Tasques, AlarmScheduleFollowsTheClockAndTheTasks)

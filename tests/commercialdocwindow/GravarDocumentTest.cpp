@@ -875,13 +875,13 @@ public:
     static constexpr int kPerPuesto = 6;
     // One workstation's share on its own connection: new invoices of series A, half of them for an
     // invoicing-system-2 customer, proposing the numbers the other one proposes too. Its failures.
-    static QStringList GravaFactures(tZ72DadesDeThread& dades, int quin)
+    static QStringList GravaFactures(tZ72DadesDeThread& dades, int quin, int quantes = kPerPuesto)
     {
         QStringList errors;
         tKDVECL_B backEnd(dades);
         backEnd.ObraTaules();
         tKDGravaDocument grava(dades, backEnd);
-        for (int i = 0; i < kPerPuesto; ++i) {
+        for (int i = 0; i < quantes; ++i) {
             DocProva d;
             d.Linia(U("A"), "1", "10");
             d.Linia(U("B"), "2", "5");
@@ -978,6 +978,62 @@ TEST_P(GravarDosPuestos, NewInvoicesOfOneSeriesGetDistinctNumbersWithEveryLine)
     // One delivery-note number per system-2 invoice, none shared.
     EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_ALB) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_CLI=2"), kPerPuesto);
     EXPECT_EQ(N("SELECT I_N_ALBAR FROM KDINI"), kPerPuesto);
+}
+
+// Six workstations, each on a connection of its own (threads of this program), save new invoices
+// of one series at once, all proposing the same numbers: every number a retry leaves behind holds
+// nothing, and each invoice stands once with its two lines under its number. (A number typed
+// ahead of the last may leave a gap, so only repeats are looked for.)
+TEST_P(GravarDosPuestos, SixWorkstationsNumberTheirInvoicesApart)
+{
+    constexpr int kPuestos = 6, kFactures = 8;
+    QStringList errors;
+    std::mutex m;
+    auto puesto = [&](int quin) {
+        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+        altre->IPServidor = context.IPServidor;
+        altre->Engine = context.Engine;
+        altre->CopiaIdentitat(context);
+        QStringList propis;
+        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()))
+            propis << QStringLiteral("%1: the company does not open").arg(quin);
+        else
+            propis = GravaFactures(*altre, quin, kFactures);
+        altre->TancaBDEmpresa();
+        std::lock_guard<std::mutex> g(m);
+        errors << propis;
+    };
+    std::vector<std::thread> fils;
+    for (int quin = 1; quin <= kPuestos; ++quin)
+        fils.emplace_back(puesto, quin);
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(U("\n")).toStdString();
+    constexpr int kTotal = kPuestos * kFactures;
+    // On a failure, the numbers that are not one invoice with its two lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), U("SELECT L_NUM_DOC, COUNT(*), (SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C' AND "
+                                  "F_SERIE='A' AND F_NUM_FAC=L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C3' GROUP BY L_NUM_DOC "
+                                  "HAVING COUNT(*) <> 2 OR COUNT(DISTINCT L_LINEA) <> 2"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 lines, %3 headers").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toInt());
+    }
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C'"), kTotal) << rares.join(U("; ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C'"), kTotal);
+    EXPECT_EQ(N("SELECT MIN(F_NUM_FAC) FROM KDFAC WHERE F_CANAL='C'"), 100);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'"), 2 * kTotal) << rares.join(U("; ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM (SELECT L_NUM_DOC FROM KDLIN WHERE L_CANAL='C3' GROUP BY L_NUM_DOC "
+                "HAVING COUNT(*)=2 AND MIN(L_LINEA)<>MAX(L_LINEA)) X"),
+              kTotal);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND NOT EXISTS (SELECT 1 FROM KDFAC WHERE "
+                "F_CANAL='C' AND F_SERIE=L_SERIE AND F_NUM_FAC=L_NUM_DOC)"),
+              0);
+    // The odd invoices of each workstation are for the system-2 customer: one delivery-note number each.
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT L_NUM_ALB) FROM KDLIN WHERE L_CANAL='C3' AND L_NUM_CLI=2"),
+              kPuestos * (kFactures / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, GravarDosPuestos,

@@ -304,6 +304,66 @@ TEST_P(DesdoblarOrdres, TwoWorkstationsSplittingTheSameOrderAtOnce)
             << codi;
 }
 
+// Six workstations, each on a connection of its own, split their own orders eight times each at
+// once, so every split takes a new number against the other five: each new order stands once under
+// its number with its three components, numbers 7 to 54 without gap or repeat, and every order
+// split keeps exactly what its parts did not take.
+TEST_P(DesdoblarOrdres, SixWorkstationsSplittingOrdersAtOnceNumberThemApart)
+{
+    constexpr int kEstacions = 6, kParts = 8, kNous = kEstacions * kParts;
+    for (int n = 1; n <= kEstacions; ++n)
+        CreaOrdre(n, "100");
+    const QStringList parametres = Empresa().Params();
+    std::latch sortida(kEstacions);
+    QString errors[kEstacions];
+    auto estacio = [&](int i) {
+        dal::Connection c;
+        c.Params() = parametres;
+        if (!c.Open()) {
+            errors[i] = QStringLiteral("no connection");
+            sortida.count_down();
+            return;
+        }
+        {
+            tKDFAGODesdoblament d(c, 3);
+            d.MaximIntents = 100;
+            sortida.arrive_and_wait();
+            for (int p = 0; p < kParts && errors[i].isEmpty(); ++p)
+                if (d.Desdobla(i + 1, D("1")) != tKDResultatDesdoblament::Fet)
+                    errors[i] = QStringLiteral("%1/%2: %3").arg(i).arg(p).arg(d.MissatgeError);
+        }
+        c.Close();
+    };
+    std::vector<std::thread> fils;
+    for (int i = 0; i < kEstacions; ++i)
+        fils.emplace_back(estacio, i);
+    for (std::thread& t : fils)
+        t.join();
+    for (const QString& e : errors)
+        EXPECT_EQ(e.toStdString(), "");
+    // On a failure, the numbers that are not one order with its three components.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), "SELECT L_NUM_DOC, SUM(CASE WHEN L_CANAL='OC' THEN 1 ELSE 0 END), "
+                                "SUM(CASE WHEN L_CANAL='OS' THEN 1 ELSE 0 END) FROM KDLIN WHERE L_SERIE='A' GROUP BY "
+                                "L_NUM_DOC HAVING SUM(CASE WHEN L_CANAL='OC' THEN 1 ELSE 0 END) <> 1 OR "
+                                "SUM(CASE WHEN L_CANAL='OS' THEN 1 ELSE 0 END) <> 3");
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 orders, %3 components").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toInt());
+    }
+    const int total = kEstacions + kNous;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='OC'").toInt(), total) << rares.join("; ").toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='OS'").toInt(), 3 * total) << rares.join("; ").toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT L_NUM_DOC) FROM KDLIN WHERE L_CANAL='OC'").toInt(), total);
+    EXPECT_EQ(Valor("SELECT MAX(L_NUM_DOC) FROM KDLIN WHERE L_CANAL='OC'").toInt(), total);
+    EXPECT_TRUE(rares.isEmpty()) << rares.join("; ").toStdString();
+    for (int n = 1; n <= kEstacions; ++n)
+        EXPECT_EQ(Files(n).value(0).toStdString(), "PAN 92") << n;
+    EXPECT_EQ(VariantAMoneda(Valor("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='OC' AND L_NUM_DOC>6")), D("48"));
+}
+
 TEST_P(DesdoblarOrdres, FirstAndLastOrderNumbersForTheReport)
 {
     EXPECT_EQ(DonaPrimerNumeroFabricacio(Empresa()), 1);

@@ -9,6 +9,9 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <mutex>
+#include <thread>
+
 using empresaprova::EmpresaProva;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -227,6 +230,86 @@ TEST_P(OrdresTreball, ANumberTakenByAnotherWorkstationGivesTheNextFreeOne)
     Executa("DELETE FROM KDOTR WHERE T_NUMERO=3");
     EXPECT_FALSE(b->Grava(cap, l, false, true));
     EXPECT_TRUE(b->MissatgeError.contains("ya no existe"));
+}
+
+// Six workstations, each with the company open on its own connection, save eight new orders each
+// at once, every one offered the next number: each order stands once with its two lines under its
+// number, numbers 1 to 48 without gap or repeat, and each workstation was told the number it holds.
+TEST_P(OrdresTreball, SixWorkstationsSavingNewOrdersAtOnceNumberThemApart)
+{
+    constexpr int kEstacions = 6, kOrdres = 8, kTotal = kEstacions * kOrdres;
+    std::mutex m;
+    QStringList errors;
+    QMap<qint64, int> dits;
+    auto estacio = [&](int quin) {
+        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+        altre->IPServidor = context.IPServidor;
+        altre->Engine = context.Engine;
+        altre->CopiaIdentitat(context);
+        QStringList propis;
+        QList<qint64> numeros;
+        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+            propis << QStringLiteral("%1: the company does not open").arg(quin);
+        } else {
+            tKDOTMF_B ob(*altre);
+            ob.SetConfCol(topc12_DescripcioLlarga, topc1_Cap, topc2_Cap);
+            for (int i = 0; i < kOrdres; ++i) {
+                tKDOTRCapcalera cap = Cap(0, 7);
+                cap.ArticleSerie = QStringLiteral("E%1-%2").arg(quin).arg(i);
+                tKDOTRLinies l;
+                for (const char* codi : {"MAT1", "HORA"}) {
+                    const int f = l.Afegeix();
+                    l.PosaCella(otcCodi, f, QString::fromLatin1(codi));
+                    l.PosaCella(otcDescripcio, f, QString::fromLatin1(codi));
+                    l.PosaCella(otcQuantitat, f, MonedaAText(D("1")));
+                    l.PosaCella(otcPreu, f, MonedaAText(D("10")));
+                    l.PosaCella(otcTipusIva, f, QStringLiteral("1"));
+                    RecalculaImportLiniaOrdreTreball(l, f, 1, true, Money(), altre.get());
+                }
+                if (ob.Grava(cap, l, true, true))
+                    numeros << cap.Numero;
+                else
+                    propis << QStringLiteral("%1/%2: %3").arg(quin).arg(i).arg(ob.MissatgeError);
+            }
+        }
+        altre->TancaBDEmpresa();
+        std::lock_guard<std::mutex> g(m);
+        errors << propis;
+        for (qint64 n : numeros) {
+            if (dits.contains(n))
+                errors << QStringLiteral("%1 told to %2 and %3").arg(n).arg(dits.value(n)).arg(quin);
+            dits.insert(n, quin);
+        }
+    };
+    std::vector<std::thread> fils;
+    for (int quin = 1; quin <= kEstacions; ++quin)
+        fils.emplace_back(estacio, quin);
+    for (std::thread& t : fils)
+        t.join();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("\n")).toStdString();
+    // On a failure, the numbers that are not one order with its two lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), "SELECT T_NUMERO, T_ART_SER, (SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5' AND "
+                                "L_NUM_DOC=T_NUMERO) FROM KDOTR");
+        QMap<qint64, QStringList> cap;
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                cap[q.Value(0).toLongLong()] << q.Value(1).toString().trimmed() + u'/' + q.Value(2).toString();
+        for (auto it = cap.begin(); it != cap.end(); ++it)
+            if (it.value().size() != 1 || !it.value().first().endsWith(QStringLiteral("/2")) ||
+                !it.value().first().startsWith(QStringLiteral("E%1-").arg(dits.value(it.key()))))
+                rares << QStringLiteral("%1: %2").arg(it.key()).arg(it.value().join(u','));
+    }
+    EXPECT_TRUE(rares.isEmpty()) << rares.join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDOTR").toInt(), kTotal);
+    EXPECT_EQ(Valor("SELECT COUNT(DISTINCT T_NUMERO) FROM KDOTR").toInt(), kTotal);
+    EXPECT_EQ(Valor("SELECT MAX(T_NUMERO) FROM KDOTR").toInt(), kTotal);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5'").toInt(), 2 * kTotal);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C5' AND NOT EXISTS (SELECT 1 FROM KDOTR WHERE "
+                    "T_NUMERO=L_NUM_DOC)").toInt(),
+              0);
+    EXPECT_EQ(dits.size(), kTotal);
 }
 
 TEST_P(OrdresTreball, MovesBetweenOrdersAndDeletesOneWithEveryLine)

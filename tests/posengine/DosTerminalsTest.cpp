@@ -58,7 +58,8 @@ QUORVA_FILL(PosWorkstation)
     model.ObraTaules();
     QString resposta = S("FET");
     try {
-        if (accio.startsWith(S("FACTURES"))) {
+        if (accio.startsWith(S("FACTURES")) || accio.startsWith(S("TIQUETS"))) {
+            const bool tiquets = accio.startsWith(S("TIQUETS"));
             const int n = accio.section(u' ', 1).toInt();
             QStringList numeros;
             for (int i = 0; i < n; ++i) {
@@ -74,8 +75,12 @@ QUORVA_FILL(PosWorkstation)
                     t.V_SECCION = 100;
                     d.Linies << t;
                 }
-                tVQTPC_B::GravaDocument(d, etdTPV_Factura, etFacturat, 0, tExplotacio{}, tAcumulats{}, S("A"),
-                                        Money());
+                if (tiquets)
+                    tVQTPC_B::GravaDocument(d, etdTPV_Ticket, etCobrat, 0, tExplotacio{}, tAcumulats{}, S("A"),
+                                            Money());
+                else
+                    tVQTPC_B::GravaDocument(d, etdTPV_Factura, etFacturat, 0, tExplotacio{}, tAcumulats{}, S("A"),
+                                            Money());
                 numeros << QString::number(d.Capcalera.V_NUM_DOC);
             }
             resposta += u' ' + numeros.join(u',');
@@ -148,6 +153,93 @@ TEST_P(DosTerminals, InvoicesOfOneSeriesAtOnceTakeConsecutiveNumbers)
     QStringList tots = ra.section(u' ', 1).split(u',') + rb.section(u' ', 1).split(u',');
     tots.removeDuplicates();
     EXPECT_EQ(tots.size(), 2 * n);
+}
+
+// Five terminals, each a program of its own, post invoices of one series at once: under that
+// contention every number a refused insert was tried on holds only its owner's rows, so each
+// invoice stands once with its three lines, numbers 1 to 60 without gap or repeat.
+TEST_P(DosTerminals, FiveTerminalsPostingInvoicesAtOnceNumberThemApart)
+{
+    constexpr int kTerminals = 5, n = 12, kTotal = kTerminals * n;
+    std::vector<testsupport::ProcesFill*> terminals;
+    for (int i = 0; i < kTerminals; ++i)
+        terminals.push_back(ObreEstacio(QStringLiteral("FACTURES %1").arg(n)));
+    for (testsupport::ProcesFill* t : terminals)
+        ASSERT_EQ(Resposta(t), S("LLEST"));
+    for (testsupport::ProcesFill* t : terminals)
+        t->Envia(S("GO"));
+    QStringList tots;
+    for (testsupport::ProcesFill* t : terminals) {
+        const QString r = Resposta(t);
+        EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
+        tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+    }
+    // On a failure, the numbers that are not one invoice with its three lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), S("SELECT L_NUM_DOC, COUNT(*), (SELECT COUNT(*) FROM KDFAC WHERE F_CANAL='C' AND "
+                                  "F_SERIE='A' AND F_NUM_FAC=L_NUM_DOC) FROM KDLIN WHERE L_CANAL='C3' GROUP BY L_NUM_DOC "
+                                  "HAVING COUNT(*) <> 3 OR COUNT(DISTINCT L_LINEA) <> 3"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 lines, %3 headers").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toInt());
+    }
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC WHERE F_SERIE='A'")), kTotal) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(DISTINCT F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), kTotal);
+    EXPECT_EQ(N(S("SELECT MIN(F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), 1);
+    EXPECT_EQ(N(S("SELECT MAX(F_NUM_FAC) FROM KDFAC WHERE F_SERIE='A'")), kTotal);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")), 3 * kTotal) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDFAC WHERE (SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3' AND L_SERIE=F_SERIE "
+                  "AND L_NUM_DOC=F_NUM_FAC AND L_LINEA BETWEEN 1 AND 3) <> 3")),
+              0);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F'")), kTotal);
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='F' AND V_NUM_DOC IN (SELECT V_NUM_DOC FROM KDTPV "
+                  "WHERE V_ESTADO='F' GROUP BY V_NUM_DOC HAVING COUNT(*) > 1)")),
+              0);
+    // What each terminal was told is what is stored: no number twice.
+    tots.removeDuplicates();
+    EXPECT_EQ(tots.size(), kTotal);
+}
+
+// Five terminals post paid tickets at once: the ticket counter is written after each commit, so
+// the terminals meet on the same numbers all the time; each ticket stands once with its three
+// lines, numbers 1 to 60 without gap or repeat.
+TEST_P(DosTerminals, FiveTerminalsPostingTicketsAtOnceNumberThemApart)
+{
+    constexpr int kTerminals = 5, n = 12, kTotal = kTerminals * n;
+    std::vector<testsupport::ProcesFill*> terminals;
+    for (int i = 0; i < kTerminals; ++i)
+        terminals.push_back(ObreEstacio(QStringLiteral("TIQUETS %1").arg(n)));
+    for (testsupport::ProcesFill* t : terminals)
+        ASSERT_EQ(Resposta(t), S("LLEST"));
+    for (testsupport::ProcesFill* t : terminals)
+        t->Envia(S("GO"));
+    QStringList tots;
+    for (testsupport::ProcesFill* t : terminals) {
+        const QString r = Resposta(t);
+        EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
+        tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+    }
+    // On a failure, the numbers that are not one ticket with its three lines.
+    QStringList rares;
+    {
+        dal::Query q(Empresa(), S("SELECT T_NUMERO, COUNT(*), COUNT(DISTINCT T_LINEA) FROM KDTIK GROUP BY T_NUMERO "
+                                  "HAVING COUNT(*) <> 3 OR COUNT(DISTINCT T_LINEA) <> 3"));
+        if (q.Open())
+            for (; !q.Eof(); q.Next())
+                rares << QStringLiteral("%1: %2 rows, %3 lines").arg(q.Value(0).toInt()).arg(q.Value(1).toInt())
+                             .arg(q.Value(2).toInt());
+    }
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTIK")), 3 * kTotal) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(DISTINCT T_NUMERO) FROM KDTIK")), kTotal);
+    EXPECT_EQ(N(S("SELECT MIN(T_NUMERO) FROM KDTIK")), 1);
+    EXPECT_EQ(N(S("SELECT MAX(T_NUMERO) FROM KDTIK")), kTotal);
+    EXPECT_TRUE(rares.isEmpty()) << rares.join(S("; ")).toStdString();
+    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='C'")), kTotal);
+    EXPECT_EQ(N(S("SELECT COUNT(DISTINCT V_NUM_CAP) FROM KDTPV")), N(S("SELECT COUNT(*) FROM KDTPV")));
+    tots.removeDuplicates();
+    EXPECT_EQ(tots.size(), kTotal);
 }
 
 TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)
