@@ -24,7 +24,7 @@ using tUsos = std::map<int, QString>;
 // (each gives a fallback text, which does not stand in for the catalogue's).
 const char* const kCridesInterficie =
     "DonaTextIdioma|DonaHintIdioma|TextIdiomaOReserva|TextFrameTPT|TexteDispositiu|TextEtiquetaError|"
-    "TextCampsExtra|TextCorrector|TextOReserva|TextId|Idi|Tx|T|Text|Texte|TexteAmbAny|Titol";
+    "TextCampsExtra|TextCorrector|TextOReserva|TextId|Idi|Tx|T|Text|Texte|TexteAmbAny|Titol|TextRemeses";
 
 struct tUsosCodi {
     tUsos Interficie;  // the screens' catalogue

@@ -16,7 +16,7 @@ const tKDDefinicioRemeses& RemesesCobraments()
 {
     // Money with its two decimals and thousands, as every amount of the window.
     static const tKDDefinicioRemeses d{
-        .Titol = {41504, "Recibos Ventas"},
+        .Titol = TextRemeses(41504, "Recibos Ventas"),
         .NomTitol = QStringLiteral("TitolEdGlo"),
         .Color = kColorMarcs,
         .Taula = QStringLiteral("KDREV"),
@@ -24,8 +24,9 @@ const tKDDefinicioRemeses& RemesesCobraments()
         .Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FAC R_LINEA R_VEN_REC *R_NUM_CLI R_NOM_CLI "
                                 "R_IMP_REC R_SERIE R_NUM_CLI")
                      .split(u' '),
-        .Titols = {{41548, "Rem."}, {41549, "Ser"}, {41592, "Factura"}, {41550, "F.Factura"}, {41551, "Rbo"},
-                   {41552, "Vencim."}, {41553, "Cliente"}, {41554, "Nombre"}, {41555, "Importe"}},
+        .Titols = {TextRemeses(41548, "Rem."), TextRemeses(41549, "Ser"), TextRemeses(41592, "Factura"),
+                   TextRemeses(41550, "F.Factura"), TextRemeses(41551, "Rbo"), TextRemeses(41552, "Vencim."),
+                   TextRemeses(41553, "Cliente"), TextRemeses(41554, "Nombre"), TextRemeses(41555, "Importe")},
         .LongitudRebut = 5, .LongitudTercer = 10, .LongitudImport = 15, .DecimalsImport = 2, .ImportFormatat = true,
         .CampLiquidat = QStringLiteral("R_IMP_COB"), .TextAnticip = "Entregas a cuenta", .ColumnaDataClau = 3};
     return d;

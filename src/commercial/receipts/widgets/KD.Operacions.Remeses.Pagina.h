@@ -48,6 +48,9 @@ struct tKDDefinicioRemeses {
     int ColumnaTercer = 10;
 };
 
+// A text of a page: its id in the language catalogue and the Spanish text when it has none.
+constexpr tKDDefinicioRemeses::tText TextRemeses(int parId, const char* parDefecte) { return {parId, parDefecte}; }
+
 // Lays the title and the grid out on the page and gives the grid its columns, its calculated
 // series ("*" shown as the advances text) and party ("_" in front as "-"), its filter of open
 // receipts and its search. parPotModificar says whether the code column is edited in place;

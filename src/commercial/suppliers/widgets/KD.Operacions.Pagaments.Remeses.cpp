@@ -18,7 +18,7 @@ const tKDDefinicioRemeses& RemesesPagaments()
 {
     // The key's date is the reception's (the last field), not the supplier's invoice date shown.
     static const tKDDefinicioRemeses d{
-        .Titol = {41057, "Recibos pendientes de pago"},
+        .Titol = TextRemeses(41057, "Recibos pendientes de pago"),
         .NomTitol = QStringLiteral("TitolRemeses"),
         .Color = kColorMarcs,
         .Taula = QStringLiteral("KDREC"),
@@ -26,8 +26,9 @@ const tKDDefinicioRemeses& RemesesPagaments()
         .Camps = QStringLiteral("R_REM_BCO *R_SERIE R_NUM_FAC R_FECH_FCO R_LINEA R_VEN_REC *R_NUM_PRO R_NOM_PRO "
                                 "R_IMP_REC R_SERIE R_NUM_PRO R_FECH_FAC")
                      .split(u' '),
-        .Titols = {{41045, "Remesa"}, {41046, "Serie"}, {41079, "Recepción"}, {41047, "Fecha Fra."}, {41048, "Recibo"},
-                   {41049, "Vencimiento"}, {41050, "Proveedor"}, {41051, "Nombre"}, {41052, "Importe"}},
+        .Titols = {TextRemeses(41045, "Remesa"), TextRemeses(41046, "Serie"), TextRemeses(41079, "Recepción"),
+                   TextRemeses(41047, "Fecha Fra."), TextRemeses(41048, "Recibo"), TextRemeses(41049, "Vencimiento"),
+                   TextRemeses(41050, "Proveedor"), TextRemeses(41051, "Nombre"), TextRemeses(41052, "Importe")},
         .LongitudRebut = 4, .LongitudTercer = 7, .AmpladaImport = 112, .CampLiquidat = QStringLiteral("R_IMP_PAG"),
         .TextAnticip = "Anticipo", .ColumnaDataClau = 11};
     return d;
