@@ -5,7 +5,8 @@
 //   beside plain prepared deletes of the same rows in one transaction (QUORVA_BENCH_INVOICES);
 // - merging 100,000 delivery-note lines of 1,000 customers into one note per customer, beside
 //   reading the same lines once (QUORVA_BENCH_NOTE_LINES), and the engine's cost of one DELETE of
-//   the same lines with their stock triggers (the lines written again first).
+//   the same lines with their stock triggers (the lines written again first), and the ratio to
+//   the read and that delete together.
 // It prints figures and ratios; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Albarans.h"
@@ -206,6 +207,8 @@ void BM_AgrupaAlbarans(benchmark::State& state)
     state.counters["read_s"] = floor;
     state.counters["ratio"] = floor > 0 ? segons / floor : 0;
     state.counters["delete_alone_s"] = esborrar;
+    // Beside the read alone, the engine's own share: reading the lines and deleting them once.
+    state.counters["ratio_to_read_and_delete"] = floor + esborrar > 0 ? segons / (floor + esborrar) : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", " + std::to_string(n) + " lines of " + std::to_string(clients) +
                    " customers");
 }

@@ -184,6 +184,8 @@ void BM_RecuperacioEmpresaMariaDB(benchmark::State& state)
             return true;
         };
         entorn.PreguntaReintentar = [](const QString&) { return false; };
+        // The second run replaces the company the first one restored: the bench may, as its owner.
+        entorn.PotSubstituir = [](const QString&, const QString&) { return true; };
         entorn.MostraError = [&error](int, const QString& text) { error = text; };
         t0 = Rellotge::now();
         const bool fet = r.Executa(entorn) && r.Recuperats == 1;

@@ -138,6 +138,37 @@ TEST_P(TractamentAlbarans, AFailureHalfWayLeavesTheNotes)
     EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_NUM_DOC=15")), 1);
 }
 
+// Two customers' notes, more lines than one keyed delete names: every line read goes and each
+// customer is left with one note of one line per article, the quantities added up.
+TEST_P(TractamentAlbarans, MergingManyLinesOfSeveralCustomers)
+{
+    for (int doc : {12, 13, 15, 16})
+        for (int l = 1; l <= 20; ++l)
+            Linia("C2", "A", doc, l, l % 2 ? "X" : "Y", doc, 5);
+    Executa(U("UPDATE KDLIN SET L_NUM_CLI=8 WHERE L_NUM_DOC IN (13,16)"));
+    tKDTractamentAlbarans t(context);
+    const tKDResultatTractament r = t.Agrupa();
+    ASSERT_TRUE(r.Fet) << r.Error.toStdString();
+    EXPECT_EQ(r.LiniesLlegides, 80);
+    EXPECT_EQ(r.LiniesEscrites, 4);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN")), 4);
+    struct Cas {
+        int client, doc;
+        const char* codi;
+        double quant;
+    };
+    for (const Cas& c : {Cas{7, 12, "X", 10 * (12 + 15)}, Cas{7, 12, "Y", 10 * (12 + 15)},
+                         Cas{8, 13, "X", 10 * (13 + 16)}, Cas{8, 13, "Y", 10 * (13 + 16)}}) {
+        SCOPED_TRACE(std::string(c.codi) + " of customer " + std::to_string(c.client));
+        const QVariantMap p{{U("cl"), c.client}, {U("doc"), c.doc}, {U("codi"), U(c.codi)}};
+        EXPECT_EQ(VariantAMoneda(Valor(U("SELECT L_CANTIDAD FROM KDLIN WHERE L_NUM_CLI=:cl AND L_NUM_DOC=:doc AND "
+                                        "L_NUM_ALB=:doc AND L_CODIGO=:codi"),
+                                      p)),
+                  D(c.quant));
+    }
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_NUM_DOC=12 AND L_LINEA IN (1,2)")), 2);
+}
+
 TEST_P(TractamentAlbarans, NotesPassToAConsumptionDocument)
 {
     Linia("C2", "A", 12, 1, "X", 2, 5);

@@ -2,6 +2,7 @@
 
 #include "KD.Defs.OperacioBD.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 
 #include <QHash>
 #include <vector>
@@ -104,6 +105,9 @@ qint64 ExecutaPerClaus(tKDOperacioBD& parOp, const QString& parInici, const QLis
         sql += u'(' + parFiltre + QStringLiteral(") AND ");
     sql += CondicioClaus(parColumnesClau);
 
+    // A run calls this once per document or group with the same text: the statement, long and
+    // costly to prepare, stays prepared on the connection.
+    dal::StatementReuse reutilitza(parOp.Connexio());
     dal::Query q(parOp.Connexio(), sql, &parOp.Transaccio());
     if (!q.Prepare())
         LlencaErrorBD(sql, q.LastError());
@@ -146,6 +150,9 @@ void LlegeixPerClaus(tKDOperacioBD& parOp, const QString& parColumnes, const QSt
     sql += CondicioClaus(parColumnesClau);
     if (!parResta.trimmed().isEmpty())
         sql += u' ' + parResta;
+    // A run calls this once per document or group with the same text: the statement, long and
+    // costly to prepare, stays prepared on the connection.
+    dal::StatementReuse reutilitza(parOp.Connexio());
     dal::Query q(parOp.Connexio(), sql, &parOp.Transaccio());
     if (!q.Prepare())
         LlencaErrorBD(sql, q.LastError());

@@ -140,6 +140,9 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
         }
         r.LiniesLlegides = int(files.size());
         const QString insert = SqlInsert();
+        QList<tKDFilaClau> claus;
+        claus.reserve(files.size());
+        QList<QVariantMap> noves;
         int i = 0;
         while (i < files.size()) {
             // One group: the lines of one customer and series.
@@ -215,10 +218,8 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
                         return sa < sb;
                     return a.value(L("L_CODIGO")).toString() < b.value(L("L_CODIGO")).toString();
                 });
-            // Deletes and inserts of the group, in the run's one transaction: the lines read go
-            // by their keys, a few statements for the group.
-            QList<tKDFilaClau> claus;
-            claus.reserve(grup.size());
+            // The group's lines go by their keys; its merged lines are kept to be written once
+            // every group's lines are gone.
             for (const QVariantMap& f : grup) {
                 if (OnPas)
                     OnPas(L("ESBORRA"));
@@ -226,12 +227,8 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
                                       f.value(L("L_LINEA"))},
                                      {}};
             }
-            ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), QString(),
-                            {L("L_CANAL"), L("L_SERIE"), L("L_NUM_DOC"), L("L_LINEA")}, {}, claus);
             int linia = 0;
             for (QVariantMap reg : registres) {
-                if (OnPas)
-                    OnPas(L("INSEREIX"));
                 reg.insert(L("L_NUM_DOC"), doc);
                 reg.insert(L("L_NUM_ALB"), alb);
                 reg.insert(L("L_LINEA"), ++linia);
@@ -243,9 +240,18 @@ tKDResultatTractament tKDTractamentAlbarans::Agrupa(const QString& parCondicio)
                 QVariantMap p;
                 for (const char* k : kColumnes)
                     p.insert(L("pu") + L(k), reg.value(L(k)));
-                op.Executa(insert, p);
-                ++r.LiniesEscrites;
+                noves << p;
             }
+        }
+        // Every line read goes in one run of keyed deletes (one statement prepared for them all),
+        // then the merged lines go in through one prepared insert; all in the run's transaction.
+        ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), QString(),
+                        {L("L_CANAL"), L("L_SERIE"), L("L_NUM_DOC"), L("L_LINEA")}, {}, claus);
+        for (const QVariantMap& p : noves) {
+            if (OnPas)
+                OnPas(L("INSEREIX"));
+            op.Executa(insert, p);
+            ++r.LiniesEscrites;
         }
         if (!t.Commit())
             throw Exception(t.LastError().message);
