@@ -2,8 +2,10 @@
 // sets another number) on the Firebird test server and on the MariaDB test server (addresses from
 // the file named by QUORVA_TEST_ENV). Measured: the balances of every terminal (what an X or a cash
 // count reads), a cash count of one terminal, and a Z of every terminal (preparation, marking and the
-// new rows in one transaction). Its floor, in the same run: a plain grouped SUM over the same open
-// rows; the ratio is printed beside each figure. It prints figures; it never fails.
+// new rows in one transaction). Its floors, in the same run: a plain grouped SUM over the same open
+// rows for the readings; for the Z, which also marks every open row, that SUM and one plain UPDATE
+// of the same rows' mark. The ratio is printed beside each figure. It prints
+// figures; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
 #include "VQ.Operacions.TPC.Caixa.h"
@@ -44,6 +46,20 @@ double Floor(dal::Connection& c)
     return Segons(t0);
 }
 
+// What a Z does beyond the SUM: one plain UPDATE of every open row's mark. Timed after the Z, on
+// the rows it marked (their mark set back, and undone), so that the readings and the Z measured
+// before it meet no row versions it left.
+double MarcaFiles(dal::Connection& c)
+{
+    const auto t0 = Rellotge::now();
+    dal::Transaction t(c);
+    t.Start();
+    c.ExecSQL(QStringLiteral("UPDATE KDCAJ SET J_ACUMULAD='N' WHERE J_ACUMULAD='S'"), {}, &t);
+    const double marca = Segons(t0);
+    t.Rollback();
+    return marca;
+}
+
 void BM_TancamentCaixa(benchmark::State& state)
 {
     EmpresaBench e;
@@ -74,7 +90,7 @@ void BM_TancamentCaixa(benchmark::State& state)
         state.SkipWithError(fallo.toStdString().c_str());
         return;
     }
-    double floor = 0, saldos = 0, arqueig = 0, z = 0;
+    double floor = 0, floorZ = 0, saldos = 0, arqueig = 0, z = 0;
     try {
         for (auto _ : state) {
             floor = Floor(e.C());
@@ -93,6 +109,7 @@ void BM_TancamentCaixa(benchmark::State& state)
             cfg.Terminal.clear();
             tVQTPC_Z::Executa(&e.Context(), cfg);
             z = Segons(t0);
+            floorZ = floor + MarcaFiles(e.C());
         }
     } catch (const Exception& ex) {
         state.SkipWithError(ex.message().toStdString().c_str());
@@ -104,7 +121,9 @@ void BM_TancamentCaixa(benchmark::State& state)
     state.counters["count_s"] = arqueig;
     state.counters["count_ratio"] = floor > 0 ? arqueig / floor : 0;
     state.counters["z_s"] = z;
-    state.counters["z_ratio"] = floor > 0 ? z / floor : 0;
+    state.counters["floor_z_s"] = floorZ;
+    state.counters["z_ratio"] = floorZ > 0 ? z / floorZ : 0;
+    state.counters["z_ratio_to_sum"] = floor > 0 ? z / floor : 0;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n) + " open rows, 50 terminals");
 }
 

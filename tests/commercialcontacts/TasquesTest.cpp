@@ -310,13 +310,10 @@ TEST_P(Tasques, SixWorkstationsCopyingTasksAtOnceNumberThemApart)
     QMap<qint64, QString> dits;
     auto estacio = [&](int quin) {
         const QString usuari = QStringLiteral("E%1").arg(quin);
-        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-        altre->IPServidor = context.IPServidor;
-        altre->Engine = context.Engine;
-        altre->CopiaIdentitat(context);
+        auto altre = ContextAltraEstacio();
         QStringList propis;
         QList<qint64> numeros;
-        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+        if (!altre) {
             propis << QStringLiteral("%1: the company does not open").arg(quin);
         } else {
             tKDCRMF_B b(*altre);

@@ -615,12 +615,9 @@ TEST_P(GeneracioDosPuestos, InvoicesOfOneSeriesNeverShareANumber)
     if (GetParam() == empresaprova::Motor::FirebirdIncrustat) {
         std::mutex m;
         auto puesto = [&](int quin) {
-            auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-            altre->IPServidor = context.IPServidor;
-            altre->Engine = context.Engine;
-            altre->CopiaIdentitat(context);
+            auto altre = ContextAltraEstacio();
             QString error;
-            if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+            if (!altre) {
                 error = U("the company does not open");
             } else {
                 altre->SetDataUsuari(context.DataUsuari());

@@ -932,12 +932,9 @@ TEST_P(GravarDosPuestos, NewInvoicesOfOneSeriesGetDistinctNumbersWithEveryLine)
     if (GetParam() == empresaprova::Motor::FirebirdIncrustat) {
         std::mutex m;
         auto puesto = [&](int quin) {
-            auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-            altre->IPServidor = context.IPServidor;
-            altre->Engine = context.Engine;
-            altre->CopiaIdentitat(context);
+            auto altre = ContextAltraEstacio();
             QStringList propis;
-            if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()))
+            if (!altre)
                 propis << QStringLiteral("%1: the company does not open").arg(quin);
             else
                 propis = GravaFactures(*altre, quin);
@@ -990,12 +987,9 @@ TEST_P(GravarDosPuestos, SixWorkstationsNumberTheirInvoicesApart)
     QStringList errors;
     std::mutex m;
     auto puesto = [&](int quin) {
-        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-        altre->IPServidor = context.IPServidor;
-        altre->Engine = context.Engine;
-        altre->CopiaIdentitat(context);
+        auto altre = ContextAltraEstacio();
         QStringList propis;
-        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()))
+        if (!altre)
             propis << QStringLiteral("%1: the company does not open").arg(quin);
         else
             propis = GravaFactures(*altre, quin, kFactures);

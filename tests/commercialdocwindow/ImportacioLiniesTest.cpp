@@ -670,11 +670,8 @@ TEST_P(Importacio, ARowHeldByAnotherWorkstationEndsInAClearErrorAfterBoundedRetr
     ASSERT_EQ(f.size(), 1);
     f[0][iiMarca] = U("*");
     // The second workstation: its own connection to the same company holds the line.
-    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-    altre->IPServidor = context.IPServidor;
-    altre->Engine = context.Engine;
-    altre->CopiaIdentitat(context);
-    ASSERT_TRUE(altre->ObraBDComu() && altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()));
+    auto altre = ContextAltraEstacio();
+    ASSERT_TRUE(altre);
     dal::Transaction to(altre->ConnexioEmpresa());
     ASSERT_TRUE(to.Start());
     dal::Query q(altre->ConnexioEmpresa(), U("UPDATE KDLIN SET L_IMP_BEN=1 WHERE L_NUM_DOC=70"), &to);

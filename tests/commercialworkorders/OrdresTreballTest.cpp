@@ -242,13 +242,10 @@ TEST_P(OrdresTreball, SixWorkstationsSavingNewOrdersAtOnceNumberThemApart)
     QStringList errors;
     QMap<qint64, int> dits;
     auto estacio = [&](int quin) {
-        auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
-        altre->IPServidor = context.IPServidor;
-        altre->Engine = context.Engine;
-        altre->CopiaIdentitat(context);
+        auto altre = ContextAltraEstacio();
         QStringList propis;
         QList<qint64> numeros;
-        if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa())) {
+        if (!altre) {
             propis << QStringLiteral("%1: the company does not open").arg(quin);
         } else {
             tKDOTMF_B ob(*altre);

@@ -74,6 +74,17 @@ void EmpresaProva::SetUp()
         DonaIdentitatFiscal();
 }
 
+std::unique_ptr<tZ72DadesDeThread> EmpresaProva::ContextAltraEstacio()
+{
+    auto altre = std::make_unique<tZ72DadesDeThread>(context.Identitat());
+    altre->IPServidor = context.IPServidor;
+    altre->Engine = context.Engine;
+    altre->CopiaIdentitat(context);
+    if (!altre->ObraBDComu() || !altre->ObraBDEmpresa(context.Exercici(), context.NumEmpresa()))
+        return nullptr;
+    return altre;
+}
+
 void EmpresaProva::DonaIdentitatFiscal()
 {
     // On both pages of the initial data, as saving either leaves them.

@@ -58,6 +58,10 @@ class EmpresaProva : public ::testing::TestWithParam<Motor> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A second workstation's context on this test's company (its own connections, the same
+    // identity, server and engine), the common database and the company open; null when they do
+    // not open. Made on the thread that uses it.
+    std::unique_ptr<tZ72DadesDeThread> ContextAltraEstacio();
 
     bool EsFirebird() const { return GetParam() != Motor::MySQL; }
     bool EsMySQL() const { return GetParam() == Motor::MySQL; }

@@ -123,6 +123,28 @@ protected:
         return estacions.back().get();
     }
     static QString Resposta(testsupport::ProcesFill* p) { return p->Resposta(90000); }
+    // parTerminals workstations, each a program of its own, given parAccio, started together once
+    // all are ready; the numbers they were told, all together (each must answer "FET n,n,...").
+    QStringList CorrenAlhora(int parTerminals, const QString& parAccio)
+    {
+        std::vector<testsupport::ProcesFill*> terminals;
+        for (int i = 0; i < parTerminals; ++i)
+            terminals.push_back(ObreEstacio(parAccio));
+        for (testsupport::ProcesFill* t : terminals)
+            if (const QString r = Resposta(t); r != S("LLEST")) {
+                ADD_FAILURE() << "a workstation is not ready: " << r.toStdString();
+                return {};
+            }
+        for (testsupport::ProcesFill* t : terminals)
+            t->Envia(S("GO"));
+        QStringList tots;
+        for (testsupport::ProcesFill* t : terminals) {
+            const QString r = Resposta(t);
+            EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
+            tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+        }
+        return tots;
+    }
     tVQTPC_Dades& m() { return *fDades; }
     int N(const QString& sql) { return Valor(sql).toInt(); }
     std::vector<std::unique_ptr<testsupport::ProcesFill>> estacions;
@@ -161,19 +183,8 @@ TEST_P(DosTerminals, InvoicesOfOneSeriesAtOnceTakeConsecutiveNumbers)
 TEST_P(DosTerminals, FiveTerminalsPostingInvoicesAtOnceNumberThemApart)
 {
     constexpr int kTerminals = 5, n = 12, kTotal = kTerminals * n;
-    std::vector<testsupport::ProcesFill*> terminals;
-    for (int i = 0; i < kTerminals; ++i)
-        terminals.push_back(ObreEstacio(QStringLiteral("FACTURES %1").arg(n)));
-    for (testsupport::ProcesFill* t : terminals)
-        ASSERT_EQ(Resposta(t), S("LLEST"));
-    for (testsupport::ProcesFill* t : terminals)
-        t->Envia(S("GO"));
-    QStringList tots;
-    for (testsupport::ProcesFill* t : terminals) {
-        const QString r = Resposta(t);
-        EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
-        tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
-    }
+    QStringList tots = CorrenAlhora(kTerminals, QStringLiteral("FACTURES %1").arg(n));
+    ASSERT_FALSE(HasFailure());
     // On a failure, the numbers that are not one invoice with its three lines.
     QStringList rares;
     {
@@ -208,19 +219,8 @@ TEST_P(DosTerminals, FiveTerminalsPostingInvoicesAtOnceNumberThemApart)
 TEST_P(DosTerminals, FiveTerminalsPostingTicketsAtOnceNumberThemApart)
 {
     constexpr int kTerminals = 5, n = 12, kTotal = kTerminals * n;
-    std::vector<testsupport::ProcesFill*> terminals;
-    for (int i = 0; i < kTerminals; ++i)
-        terminals.push_back(ObreEstacio(QStringLiteral("TIQUETS %1").arg(n)));
-    for (testsupport::ProcesFill* t : terminals)
-        ASSERT_EQ(Resposta(t), S("LLEST"));
-    for (testsupport::ProcesFill* t : terminals)
-        t->Envia(S("GO"));
-    QStringList tots;
-    for (testsupport::ProcesFill* t : terminals) {
-        const QString r = Resposta(t);
-        EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
-        tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
-    }
+    QStringList tots = CorrenAlhora(kTerminals, QStringLiteral("TIQUETS %1").arg(n));
+    ASSERT_FALSE(HasFailure());
     // On a failure, the numbers that are not one ticket with its three lines.
     QStringList rares;
     {

@@ -205,10 +205,10 @@ TEST_P(ProvaSQL, EveryRowOnceAcrossThePagesOfAnOrderFullOfTies)
 // program: the session is still sending it (a million rows, far more than the network's buffers
 // hold) while the page shows; read into memory, the session would be idle. Firebird always reads
 // as it goes.
-TEST_P(ProvaSQL, TheFirstPageLeavesTheRestOfALongResultOnTheServer)
+class ProvaSQLMySQL : public ProvaSQL {};
+
+TEST_P(ProvaSQLMySQL, TheFirstPageLeavesTheRestOfALongResultOnTheServer)
 {
-    if (!EsMySQL())
-        GTEST_SKIP() << "Firebird fetches as it goes on its own";
     const qint64 sessio = Valor(L("SELECT CONNECTION_ID()")).toLongLong();
     AltraEstacio altra(Empresa());
     tZ72ConsultaProvaSQL q(Empresa());
@@ -465,5 +465,6 @@ TEST_P(ProvaSQL, UserSqlReachesOnlyTheCompanyByTheEnginesGrants)
 }
 
 EMPRESA_PROVA_MOTORS(ProvaSQL);
+EMPRESA_PROVA_NOMES(ProvaSQLMySQL, empresaprova::Motor::MySQL);
 
 }  // namespace
