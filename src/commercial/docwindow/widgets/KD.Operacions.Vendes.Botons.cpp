@@ -509,17 +509,23 @@ void TKDVECL::BuscaUltimDocument()
     }
 }
 
+bool TKDVECL::EntraAPrimeraLinia()
+{
+    Reixa->SetFocus();
+    if (!Reixa->hasFocus() && !Reixa->isAncestorOf(QApplication::focusWidget()))
+        return false;
+    Reixa->SetTopRow(0);
+    Reixa->SetRow(0);
+    Reixa->EntraACellActual();
+    return true;
+}
+
 void TKDVECL::BotoINIClick()
 {
     MarcaBotoPolsat(bpINI);
     if (VECLPosicio == epPeu && fEstat != etBuit && Reixa->isVisible() && Reixa->isEnabled()) {
         // Home at the footer goes back into the lines (which takes a shown document for change).
-        Reixa->SetFocus();
-        if (Reixa->hasFocus() || Reixa->isAncestorOf(QApplication::focusWidget())) {
-            Reixa->SetTopRow(0);
-            Reixa->SetRow(0);
-            Reixa->EntraACellActual();
-        } else {
+        if (!EntraAPrimeraLinia()) {
             PosaPosicio(VECLAntPos);
             PosaPosicio(epPeu);
             if (BotoINT->isEnabled())

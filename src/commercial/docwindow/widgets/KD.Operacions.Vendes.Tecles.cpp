@@ -195,12 +195,7 @@ bool TKDVECL::TeclaSobreBotoBarra(int& Key, Qt::KeyboardModifiers Shift)
         else if (EditImprCobr->isVisible() && EditImprCobr->isEnabled())
             EditImprCobr->setFocus();
         else if (Reixa->isVisible() && Reixa->isEnabled()) {
-            Reixa->SetFocus();
-            if (Reixa->hasFocus() || Reixa->isAncestorOf(QApplication::focusWidget())) {
-                Reixa->SetTopRow(0);
-                Reixa->SetRow(0);
-                Reixa->EntraACellActual();
-            } else {
+            if (!EntraAPrimeraLinia()) {
                 PosaPosicio(epPeu);
                 BotoINT->setFocus();
             }

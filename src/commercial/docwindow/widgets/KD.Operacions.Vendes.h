@@ -208,6 +208,9 @@ public:
     void BotoINTClick() override;
     void BotoFINClick() override;
     void BotoINIClick() override;
+    // The focus into the lines, at their first row in its first cell; false when the grid did not
+    // take it (a check of the document's left it elsewhere).
+    bool EntraAPrimeraLinia();
     void BotoANTERIORClick() override;
     void BotoSEGUENTClick() override;
     void BotoSUPClick() override;
