@@ -6,10 +6,18 @@
 // - posting paid tickets and billed invoices of one series (QUORVA_BENCH_DOCS each, 500 by
 //   default, 5 lines each), each in one transaction with its open document: documents per second;
 //   its floor, the same KDLIN rows inserted directly, one transaction per
-//   document, and the ratio.
-// Posting from several processes at once is left to the two-workstation tests.
-// It prints figures; it never fails.
+//   document, and the ratio;
+// - on the two servers, paid tickets posted by QUORVA_BENCH_TERMINALS terminals at once (8 by
+//   default), each a program of its own (this program run again as a child), QUORVA_BENCH_TERMINAL_DOCS
+//   tickets each (100 by default), timed from the moment all are told to start to the last one's
+//   answer; beside it one such program alone on the same company, and the ratio of the documents
+//   per second of all against one. After both runs the tickets' numbers must run from 1 to the
+//   count without repeat or gap, each with its lines, and each terminal must have been told the
+//   numbers stored: the program fails (exit code 1) when they do not.
+// Otherwise it prints figures and never fails.
 #include "support/EmpresaBench.h"
+#include "EstacioProva.h"
+#include "ProcesFill.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
@@ -18,8 +26,11 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -163,6 +174,109 @@ void BM_Comptabilitza(benchmark::State& state)
     state.SetLabel(std::string(NomMotor(state)) + (factures ? " invoices" : " tickets"));
 }
 
+// Set when the numbers posted by several terminals at once repeat or leave a gap.
+bool gNumeracioFallida = false;
+
+// What the tickets stored say, against parTotal tickets of 5 lines told to the terminals as
+// parDits: empty when their numbers run 1..parTotal once each with lines 1 to 5, else what is wrong.
+QString ComprovaNumeracio(benchempresa::EmpresaBench& e, int parTotal, QStringList parDits)
+{
+    auto valor = [&](const char* sql) {
+        dal::Query q(e.C(), L(sql));
+        const int v = q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+        q.Close();
+        return v;
+    };
+    QStringList mal;
+    auto comprova = [&](const char* que, int vist, int esperat) {
+        if (vist != esperat)
+            mal << QStringLiteral("%1 %2 (expected %3)").arg(L(que)).arg(vist).arg(esperat);
+    };
+    comprova("ticket numbers", valor("SELECT COUNT(DISTINCT T_NUMERO) FROM KDTIK"), parTotal);
+    comprova("lowest ticket number", valor("SELECT MIN(T_NUMERO) FROM KDTIK"), 1);
+    comprova("highest ticket number", valor("SELECT MAX(T_NUMERO) FROM KDTIK"), parTotal);
+    comprova("ticket rows", valor("SELECT COUNT(*) FROM KDTIK"), 5 * parTotal);
+    comprova("tickets without lines 1 to 5", valor("SELECT COUNT(*) FROM (SELECT T_NUMERO FROM KDTIK GROUP BY T_NUMERO "
+                                                   "HAVING COUNT(*) <> 5 OR COUNT(DISTINCT T_LINEA) <> 5 OR "
+                                                   "MIN(T_LINEA) <> 1 OR MAX(T_LINEA) <> 5) T"),
+             0);
+    comprova("paid open documents", valor("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='C'"), parTotal);
+    comprova("their ticket numbers", valor("SELECT COUNT(DISTINCT V_NUM_DOC) FROM KDTPV WHERE V_ESTADO='C'"), parTotal);
+    comprova("open document numbers", valor("SELECT COUNT(DISTINCT V_NUM_CAP) FROM KDTPV"),
+             valor("SELECT COUNT(*) FROM KDTPV"));
+    comprova("numbers told to the terminals", int(parDits.size()), parTotal);
+    parDits.removeDuplicates();
+    comprova("different numbers told", int(parDits.size()), parTotal);
+    return mal.join(L("; "));
+}
+
+// parTerminals terminals at once, parDocs tickets each, on the company of e; the seconds from the
+// start to the last answer (negative on an error, in parError), the numbers told added to parDits.
+double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMotor, int parTerminals, int parDocs,
+                       QStringList& parDits, QString& parError)
+{
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> fills;
+    std::vector<testsupport::ProcesFill*> terminals;
+    for (int i = 0; i < parTerminals; ++i) {
+        fills.push_back(std::make_unique<testsupport::ProcesFill>(
+            L("TerminalPosting"), testsupport::ValorsEstacio(e.Context(), parMotor, e.root.path(), L("Y"),
+                                                             {{L("DOCS"), QString::number(parDocs)}})));
+        terminals.push_back(fills.back().get());
+    }
+    if (!testsupport::EsperenLlestos(terminals, parError, 300000)) {
+        parError = L("a terminal is not ready: ") + parError;
+        return -1;
+    }
+    const auto t0 = Rellotge::now();
+    const QStringList respostes = testsupport::EnviaATots(terminals, L("GO"), 600000);
+    const double temps = Segons(t0);
+    for (const QString& r : respostes) {
+        if (!r.startsWith(L("FET"))) {
+            parError = L("a terminal failed: ") + (r.isEmpty() ? L("no answer") : r);
+            return -1;
+        }
+        parDits += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+    }
+    // Told to end, each closes its company before the next run starts.
+    for (testsupport::ProcesFill* t : terminals)
+        t->Envia(L("FI"));
+    for (testsupport::ProcesFill* t : terminals)
+        if (!t->EsperaFi(60000))
+            t->Mata();
+    return temps;
+}
+
+void BM_TerminalsAlhora(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int terminals = benchempresa::Entorn("QUORVA_BENCH_TERMINALS", 8, 2);
+    const int docs = benchempresa::Entorn("QUORVA_BENCH_TERMINAL_DOCS", 100, 1);
+    for (auto _ : state) {
+        QStringList dits;
+        QString error;
+        const double un = TerminalsAlhora(*e, Motor(state.range(0)), 1, docs, dits, error);
+        const double tots = un < 0 ? -1 : TerminalsAlhora(*e, Motor(state.range(0)), terminals, docs, dits, error);
+        if (tots < 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        const QString mal = ComprovaNumeracio(*e, docs * (1 + terminals), dits);
+        if (!mal.isEmpty()) {
+            gNumeracioFallida = true;
+            std::fprintf(stderr, "%s: tickets posted at once are misnumbered: %s\n", NomMotor(state), qPrintable(mal));
+            state.SkipWithError(("tickets misnumbered: " + mal).toStdString().c_str());
+            return;
+        }
+        const double perUn = docs / un, perTots = terminals * docs / tots;
+        state.counters["docs_per_s_1"] = perUn;
+        state.counters["docs_per_s_n"] = perTots;
+        state.counters["n_over_1"] = perTots / perUn;
+    }
+    state.SetLabel(std::string(NomMotor(state)) + " tickets, " + std::to_string(terminals) + " programs against one");
+}
+
 void Motors(benchmark::internal::Benchmark* b, int parSegon)
 {
     for (Motor m : {Motor::FirebirdIncrustat, Motor::FirebirdServidor, Motor::MySQL})
@@ -184,14 +298,55 @@ BENCHMARK(BM_Comptabilitza)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+BENCHMARK(BM_TerminalsAlhora)
+    ->Arg(int(Motor::FirebirdServidor))
+    ->Arg(int(Motor::MySQL))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// A terminal of BM_TerminalsAlhora: a program of its own on the parent's company, posting the paid
+// tickets it is asked for once told to start, and answering with their numbers.
+QUORVA_FILL(TerminalPosting)
+{
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(L("QUORVA"));
+    estacio.glob->SetPrograma2B(L("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    SetLocalSeparators(u',', u'.');
+    tVQTPC_B::LimitsComptabilitzacio = {2, 200, 20000};
+    const int n = testsupport::ValorFill(L("DOCS")).toInt();
+    testsupport::DiuAlPare(L("LLEST"));
+    testsupport::LiniaDelPare();
+    QString resposta = L("FET");
+    try {
+        QStringList numeros;
+        for (int i = 0; i < n; ++i) {
+            tVQTPC_B_DadesDocumentAparcat d = Document(5);
+            tVQTPC_B::GravaDocument(d, etdTPV_Ticket, etCobrat, 0, tExplotacio{}, tAcumulats{}, L("A"), Money());
+            numeros << QString::number(d.Capcalera.V_NUM_DOC);
+        }
+        resposta += u' ' + numeros.join(u',');
+    } catch (const Exception& ex) {
+        resposta = L("ERROR ") + QString::fromUtf8(ex.what());
+    }
+    testsupport::DiuAlPare(resposta);
+    testsupport::LiniaDelPare();
+}
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Run again as a terminal of BM_TerminalsAlhora: its one body, through the tests' runner.
+    if (testsupport::EsFill()) {
+        ::testing::InitGoogleTest(&argc, argv);
+        testsupport::PreparaFill();
+        return RUN_ALL_TESTS();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return gNumeracioFallida ? 1 : 0;
 }
