@@ -619,6 +619,144 @@ TEST_P(AgrupacioTiquetsCasos, UnTiquetCanviatAturaLaFacturaDeMoltsTiquets)
               Money::fromInteger(kTiquets - 1));
 }
 
+// Two hundred tickets of three waiters in two warehouses, more than one statement marks, paid in
+// cash or part by card, with generic lines: every invoice, invoice line, receipt and mark row
+// for row as the tickets give them, and each article's stock as it was before the run (the marks
+// give back what the tickets took, the invoice lines take it again).
+TEST_P(AgrupacioTiquetsCasos, MoltsTiquetsFilaAFila)
+{
+    struct Article {
+        const char* Codi;
+        int TipusIva;
+        double Preu;  // without VAT; with it, whole cents
+    };
+    const Article articles[] = {{"A", 1, 10}, {"B", 2, 5}, {"C", 3, 2.5}, {"D", 1, 20}, {"0010", 1, 4}};
+    struct Esperada {
+        int Primer = 0, Darrer = 0;
+        QStringList Generiques;                     // code '0' lines in ticket order: "quantity price"
+        QMap<QString, QPair<Money, Money>> Linies;  // by code: quantity, amount without VAT
+        QMap<int, Money> Bases;                     // by VAT type
+        Money Total, Targeta;
+    };
+    QMap<QPair<int, int>, Esperada> perClau;  // waiter, warehouse: the order of the invoices
+    const auto text = [](Money m) { return QString::number(m.units()); };
+    for (int n = 1; n <= 200; ++n) {
+        const int cambrer = 1 + n % 3, magatzem = n % 7 == 0 ? 2 : 1;
+        std::vector<Linia> linies;
+        for (int j = 0; j <= n % 3; ++j) {
+            const Article& a = articles[(n + 2 * j) % 5];
+            linies.push_back({a.Codi, a.TipusIva, double(1 + (n + j) % 3), a.Preu, magatzem});
+        }
+        if (n % 13 == 0)
+            linies.push_back({"0", 1, 1, 3, magatzem});
+        Money total;
+        for (const Linia& l : linies)
+            total += CalculaImportLinia(1, D(l.Quantitat), AfegeixIva(l.TipusIva, fIvas, &context, D(l.Preu)),
+                                        Money(), Money());
+        std::vector<Pagament> pagaments;
+        Money targeta;
+        if (n % 4 == 0) {
+            targeta = Money::fromInteger(qint64(total.toDouble() / 2));
+            pagaments = {{"TA", targeta.toDouble()}, {"", (total - targeta).toDouble()}};
+        }
+        ASSERT_EQ(Tiquet(n, cambrer, linies, pagaments), total);
+        Esperada& f = perClau[{cambrer, magatzem}];
+        f.Primer = f.Primer == 0 ? n : f.Primer;
+        f.Darrer = n;
+        f.Total += total;
+        f.Targeta += targeta;
+        for (const Linia& l : linies) {
+            const Money import = MultiplicaMoneda(D(l.Quantitat), D(l.Preu));
+            f.Bases[l.TipusIva] += import;
+            if (S(l.Codi) == S("0")) {
+                f.Generiques << text(D(l.Quantitat)) + u' ' + text(D(l.Preu));
+                continue;
+            }
+            auto& [quantitat, suma] = f.Linies[S(l.Codi)];
+            quantitat += D(l.Quantitat);
+            suma += import;
+        }
+    }
+    auto existencies = [&] {
+        QStringList r;
+        dal::Query q(Empresa(), S("SELECT A_CODIGO,A_EXISTEN,A_SAL_ANU FROM KDART ORDER BY A_CODIGO"));
+        for (q.Open(); !q.Eof(); q.Next())
+            r << q.Value(0).toString().trimmed() + u' ' + text(VariantAMoneda(q.Value(1))) + u' '
+                     + text(VariantAMoneda(q.Value(2)));
+        return r;
+    };
+    const QStringList abans = existencies();
+    auto p = Proces();
+    p->AcumulaTiquetsEnFactura();
+    ASSERT_TRUE(p->Resultat);
+
+    QStringList capcaleres, linies, rebuts;
+    int numero = 0;
+    for (auto it = perClau.cbegin(); it != perClau.cend(); ++it) {
+        const Esperada& f = it.value();
+        ++numero;
+        // The bases in the order of the header's bands: types 1, 2, 3.
+        QStringList bandes;
+        for (int tipus : {1, 2, 3})
+            if (f.Bases.contains(tipus))
+                bandes << text(f.Bases.value(tipus));
+        while (bandes.size() < 3)
+            bandes << text(Money());
+        capcaleres << QStringList{QString::number(numero), QString::number(it.key().first), text(f.Total),
+                                  text(f.Total), bandes.join(u'|')}
+                          .join(u'|');
+        int linia = 1;
+        linies << QStringList{QString::number(numero), QString::number(linia), S("-"),
+                              S("Tickets %1 - %2").arg(f.Primer).arg(f.Darrer), text(Money()), text(Money())}
+                      .join(u'|');
+        for (const QString& g : f.Generiques)
+            linies << QStringList{QString::number(numero), QString::number(++linia), S("0"), S("LINEA"),
+                                  g.section(u' ', 0, 0), g.section(u' ', 1, 1)}
+                          .join(u'|');
+        for (auto l = f.Linies.cbegin(); l != f.Linies.cend(); ++l)
+            linies << QStringList{QString::number(numero), QString::number(++linia), l.key(), S("LINEA"),
+                                  text(l.value().first), text(DivideixMoneda(l.value().second, l.value().first))}
+                          .join(u'|');
+        rebuts << QString::number(numero) + S("|0000|") + text(f.Total - f.Targeta);
+        if (!f.Targeta.isZero())
+            rebuts << QString::number(numero) + S("|0500|") + text(f.Targeta);
+    }
+    // The rows of a statement, a column each letter of parTipus: 'i' a number, 's' a text, 'm' an
+    // amount; "-" for null.
+    const auto files = [&](const QString& sql, const char* parTipus) {
+        QStringList r;
+        dal::Query q(Empresa(), sql);
+        if (!q.Open())
+            ADD_FAILURE() << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; parTipus[i]; ++i)
+                c << (q.IsNull(i)             ? S("-")
+                      : parTipus[i] == 'i' ? QString::number(q.Value(i).toLongLong())
+                      : parTipus[i] == 's' ? q.Value(i).toString().trimmed()
+                                           : text(VariantAMoneda(q.Value(i))));
+            r << c.join(u'|');
+        }
+        return r;
+    };
+    EXPECT_EQ(p->FacturesCreades.size(), perClau.size());
+    EXPECT_EQ(files(S("SELECT F_NUM_FAC,F_NUM_VEN,F_TOTAL,F_PEN_COBR,F_B_IMPO1,F_B_IMPO2,F_B_IMPO3 FROM KDFAC WHERE "
+                      "F_CANAL='C' AND F_SERIE='A' ORDER BY F_NUM_FAC"),
+                    "iimmmmm"),
+              capcaleres);
+    EXPECT_EQ(files(S("SELECT L_NUM_DOC,L_LINEA,L_CODIGO,L_DESCRIP,L_CANTIDAD,L_P_UNIT FROM KDLIN WHERE "
+                      "L_CANAL='C3' AND L_SERIE='A' ORDER BY L_NUM_DOC,L_LINEA"),
+                    "iissmm"),
+              linies);
+    EXPECT_EQ(files(S("SELECT R_NUM_FAC,R_REM_BCO,R_IMP_REC FROM KDREV WHERE R_SERIE='A' ORDER BY R_NUM_FAC,R_REM_BCO"),
+                    "ism"),
+              rebuts);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD<>'S'")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC<>'S'")), 0);
+    EXPECT_EQ(existencies(), abans);
+    ComprovaInvariant();
+}
+
 EMPRESA_PROVA_MOTORS(AgrupacioTiquetsCasos);
 
 }  // namespace
