@@ -16,6 +16,7 @@
 #include "VQ.Tractaments.FATI.Proces.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +73,7 @@ QString Omple(benchempresa::EmpresaBench& e, int tiquets)
 // warehouse, article, VAT type, discount); one invoice header per waiter and warehouse with its
 // total, the invoice lines (each invoice's description line and one line per group) and one
 // receipt per invoice, all built in memory first and inserted through one prepared statement per
-// table; then one UPDATE of the ticket lines' marks and one of the payment rows' marks, whose
+// table (on MariaDB, which takes many rows in one INSERT, a hundred rows to a statement); then one UPDATE of the ticket lines' marks and one of the payment rows' marks, whose
 // triggers do what the run's marks make them do. Seconds, and the invoice lines written in
 // parLinies; a negative time when a statement failed (parError says why).
 double Terra(benchempresa::EmpresaBench& e, QDate parLimit, int& parLinies, QString& parError)
@@ -146,13 +147,33 @@ double Terra(benchempresa::EmpresaBench& e, QDate parLimit, int& parLinies, QStr
                         "('0000','A',1,'0000000',:N,:F,:T,:I,:VR,1,'X',0,:V,'N',0)"),
          &rebuts},
     };
+    // MariaDB takes many rows in one INSERT: there the rows go kFilesPerInsert to a statement (its
+    // text repeats the VALUES list with parameters numbered by row), the rest one by one.
+    constexpr int kFilesPerInsert = 100;
     for (const auto& [sql, files] : insercions) {
-        dal::Query q(e.C(), sql, &t);
-        for (const QVariantList& f : *files) {
-            for (qsizetype k = 0; k < f.size(); ++k)
-                q.SetParamAt(k, f.at(k));
-            if (!q.Exec())
-                return falla(q.LastError());
+        const QString valors = sql.mid(sql.indexOf(QStringLiteral("VALUES")) + 7);
+        const auto insercio = [&](int parFiles) {
+            QStringList llista;
+            for (int f = 0; f < parFiles; ++f)
+                llista << QString(valors).replace(QRegularExpression(QStringLiteral("(:[A-Z]+)")),
+                                                  QStringLiteral("\\1_%1").arg(f));
+            return sql.left(sql.indexOf(QStringLiteral("VALUES")) + 7) + llista.join(u',');
+        };
+        const int perInsert = e.mysql ? kFilesPerInsert : 1;
+        qsizetype de = 0;
+        for (const int n : {perInsert, 1}) {
+            if (files->size() - de < n)
+                continue;
+            dal::Query q(e.C(), insercio(n), &t);
+            for (; de + n <= files->size(); de += n) {
+                for (int f = 0; f < n; ++f) {
+                    const QVariantList& fila = files->at(de + f);
+                    for (qsizetype k = 0; k < fila.size(); ++k)
+                        q.SetParamAt(f * fila.size() + k, fila.at(k));
+                }
+                if (!q.Exec())
+                    return falla(q.LastError());
+            }
         }
     }
     for (const char* sql : {"UPDATE KDTIK SET T_ACUMULAD='S' WHERE T_ACUMULAD='N' AND T_FECHA<=:F",
