@@ -73,8 +73,9 @@ QString Omple(benchempresa::EmpresaBench& e, int tiquets)
 // warehouse, article, VAT type, discount); one invoice header per waiter and warehouse with its
 // total, the invoice lines (each invoice's description line and one line per group) and one
 // receipt per invoice, all built in memory first and inserted through one prepared statement per
-// table (on MariaDB, which takes many rows in one INSERT, a hundred rows to a statement); then one UPDATE of the ticket lines' marks and one of the payment rows' marks, whose
-// triggers do what the run's marks make them do. Seconds, and the invoice lines written in
+// table (on MariaDB, which takes many rows in one INSERT, a hundred rows to a statement); then one
+// UPDATE of the ticket lines' marks and one of the payment rows' marks, whose triggers do what the
+// run's marks make them do. Seconds, and the invoice lines written in
 // parLinies; a negative time when a statement failed (parError says why).
 double Terra(benchempresa::EmpresaBench& e, QDate parLimit, int& parLinies, QString& parError)
 {
@@ -148,7 +149,8 @@ double Terra(benchempresa::EmpresaBench& e, QDate parLimit, int& parLinies, QStr
          &rebuts},
     };
     // MariaDB takes many rows in one INSERT: there the rows go kFilesPerInsert to a statement (its
-    // text repeats the VALUES list with parameters numbered by row), the rest one by one.
+    // text repeats the VALUES list with parameters numbered by row) and what is left in one more;
+    // elsewhere one by one through one statement.
     constexpr int kFilesPerInsert = 100;
     for (const auto& [sql, files] : insercions) {
         const QString valors = sql.mid(sql.indexOf(QStringLiteral("VALUES")) + 7);
@@ -159,12 +161,10 @@ double Terra(benchempresa::EmpresaBench& e, QDate parLimit, int& parLinies, QStr
                                                   QStringLiteral("\\1_%1").arg(f));
             return sql.left(sql.indexOf(QStringLiteral("VALUES")) + 7) + llista.join(u',');
         };
-        const int perInsert = e.mysql ? kFilesPerInsert : 1;
-        qsizetype de = 0;
-        for (const int n : {perInsert, 1}) {
-            if (files->size() - de < n)
-                continue;
-            dal::Query q(e.C(), insercio(n), &t);
+        const qsizetype perInsert = e.mysql ? kFilesPerInsert : 1;
+        for (qsizetype de = 0; de < files->size();) {
+            const qsizetype n = qMin(perInsert, files->size() - de);
+            dal::Query q(e.C(), insercio(int(n)), &t);
             for (; de + n <= files->size(); de += n) {
                 for (int f = 0; f < n; ++f) {
                     const QVariantList& fila = files->at(de + f);

@@ -36,8 +36,8 @@ const char* const kColumnesLinia[] = {"CANAL",    "SERIE",   "NUM_DOC", "LINEA",
                                       "ST_STOCK", "USUARIO", "CANTIDAD", "IMP_COM", "IMP_BEN"};
 constexpr qsizetype kNombreColumnesLinia = qsizetype(std::size(kColumnesLinia));
 
-// Lines one statement inserts where the engine takes many rows in one INSERT (MariaDB): as many
-// statements of the first size as fit, then of the next, down to one; elsewhere one by one.
+// Lines one statement inserts where the engine takes many rows in one INSERT (MariaDB); what is
+// left goes eight to a statement, then one by one. Other engines insert them one by one.
 constexpr int kLiniesPerSentencia = 32;
 
 // "INSERT INTO KDLIN (...) VALUES (...)" with parFiles rows of parameters, numbered by row.
