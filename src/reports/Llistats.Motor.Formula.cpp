@@ -579,7 +579,9 @@ bool tLLFormula::Texte(tLLInforme& inf, bool disseny, QString& text, QVariant& v
         if (dia == 0) return true;
         const QDate d = NumeroADia(dia);
         if (!d.isValid()) return true;
-        text = d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() % 100).rightJustified(2, u'0');
+        const QChar diaMes[6] = {QChar(u'0' + d.day() / 10), QChar(u'0' + d.day() % 10), QChar(u'/'),
+                                 QChar(u'0' + d.month() / 10), QChar(u'0' + d.month() % 10), QChar(u'/')};
+        text = QString(diaMes, 6) + QString::number(d.year() % 100).rightJustified(2, u'0');
         valor = dia;
         return true;
     }
