@@ -743,12 +743,14 @@ bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool pa
         if (!codi.isEmpty() && ActivaUsuari(codi, parClau, true) == ra_Activat)
             return true;
         // One user only: no dialog when the password given matches (or the user has none yet
-        // and gets one now).
+        // and gets one now). No password given, the usual start, is answered at once for a
+        // stored password already found not to be empty.
         if (ComptaUsuaris() == 1) {
             const auto usuaris = LlegeixUsuaris(1);
             if (!usuaris.isEmpty()) {
                 const auto& [unic, desada] = usuaris.first();
-                if ((desada.isEmpty() && parClau.isEmpty()) || VerificaClauUsuari(parClau, desada))
+                if (parClau.isEmpty() ? desada.isEmpty() || VerificaClauBuidaUsuari(desada)
+                                      : VerificaClauUsuari(parClau, desada))
                     if (ActivaUsuari(unic, parClau, true) == ra_Activat)
                         return true;
             }
