@@ -510,16 +510,23 @@ bool GravaClauUsuari(const QString& parCodi, const QString& parClau)
 {
     if (parCodi.trimmed().isEmpty() || !Principal().ConnexioComu().Connected())
         return false;
+    const QString hash = HashClauUsuari(parClau);
     tZ72Opcions parametres;
-    parametres.fPosaValorOpcio(QStringLiteral("CLAVE"), HashClauUsuari(parClau));
+    parametres.fPosaValorOpcio(QStringLiteral("CLAVE"), hash);
     parametres.fPosaValorOpcio(QStringLiteral("CODIGO"), parCodi.trimmed());
     if (!ExecutaSQLAmbParametres({QStringLiteral("UPDATE USUARIOS SET U_CLAVE=:CLAVE WHERE U_CODIGO=:CODIGO")},
                                  parametres, &Principal().ConnexioComu()))
         return false;
     // Read back: a column too narrow for the hash on a lenient server would keep a cut value,
-    // and with it a password nobody could type.
+    // and with it a password nobody could type. The very text written matches the password by
+    // construction (unless no hash could be made: "$$", which matches nothing), so the key is
+    // derived again only for a text that differs.
     QString codi, desada;
-    return LlegeixClau(parCodi.trimmed(), codi, desada) && VerificaClauUsuari(parClau, desada);
+    if (!LlegeixClau(parCodi.trimmed(), codi, desada))
+        return false;
+    if (desada.trimmed() == hash)
+        return !hash.endsWith(QLatin1String("$$"));
+    return VerificaClauUsuari(parClau, desada);
 }
 
 int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmpresa)
