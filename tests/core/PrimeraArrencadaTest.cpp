@@ -510,6 +510,26 @@ TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
 
 // A common database that is there but unusable is said as such with its place, never as an unreachable
 // server; stopping leaves it as it is, and creating it again keeps the old one aside.
+// The databases a first start makes whole under a temporary name are written to the disk at once
+// from then on: their forced writes are on, whatever the creation did meanwhile.
+TEST_P(PrimeraArrencada, TheCommonDatabaseAndANewCompanyEndWithForcedWrites)
+{
+    if (engine == te_MySql)
+        GTEST_SKIP() << "forced writes are Firebird's";
+    ArrelProva root;
+    ContextEmpresa e(ip, engine);
+    ASSERT_TRUE(e.context.ObraBDComu());
+    ASSERT_TRUE(e.context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+        << e.context.DonaDriver()->DarrerError().toStdString();
+    for (dal::Connection* c : {&e.context.ConnexioComu(), &e.context.ConnexioEmpresa()}) {
+        dal::Query q(*c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+        ASSERT_TRUE(q.Open()) << c->LastError().message.toStdString();
+        EXPECT_EQ(q.Value(0).toInt(), 1) << c->Param(QStringLiteral("Database")).toStdString();
+    }
+    e.context.TancaBDEmpresa();
+    EXPECT_TRUE(e.context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2019"), QStringLiteral("1")));
+}
+
 TEST_P(PrimeraArrencada, AnUnusableCommonDatabaseIsReportedWithItsPlaceAndAWayOut)
 {
     testsupport::TempInstallRoot root;
