@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cstdlib>
+#include <numeric>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,22 @@ protected:
                                   dades.isEmpty() ? QByteArray("-") : dades, QDateTime::currentDateTime().addDays(-1),
                                   marca, "jpg", nom, &error))
             << error.toStdString();
+    }
+    // An article of its own colour: colours at least 80 apart on some channel.
+    static QColor ColorArticle(int k) { return QColor(20 + (k % 4) * 75, 20 + (k / 4 % 4) * 75, 20 + (k / 16 % 3) * 100); }
+    static QString CodiDeColor(int k) { return QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0')); }
+    // Articles K00... in section 200, each with a picture of its own colour; answers how many.
+    int InsereixArticlesDeColors()
+    {
+        const int n = 48;
+        const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+        for (int k = 0; k < n; ++k) {
+            Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                                   "VALUES ('%1','COLOR %1',200,1,1,'')")
+                        .arg(CodiDeColor(k)));
+            Annex("KDART", CodiDeColor(k), "S", "FOTO", Jpeg(160, 120, ColorArticle(k)), ahir);
+        }
+        return n;
     }
     // The picture a panel entry shows once every picture is in (null: its caption).
     static QImage Imatge(const tTPTLlistesPanells& ll, const QString& codi)
@@ -383,6 +400,108 @@ TEST_P(PanellsTPT, PicturesComeInFromTheirThreadAfterTheLists)
     EXPECT_EQ(ll.ImatgesSeccions, esperades.ImatgesSeccions);
     EXPECT_EQ(ll.MiniaturesFetes, 2);
     EXPECT_EQ(ll.ThumbnailsRefets, 2);
+}
+
+// Many pictures, each of its own colour, made by several workers at once: each lands on its own
+// article's button in whatever order they are handed over, with the same pixels as one thread
+// making them in turn, and the buttons asked for first come first.
+TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
+{
+    const int n = InsereixArticlesDeColors();
+    tTPTParametresCarrega p;
+    p.EsborraCache = true;
+    const tTPTLlistesPanells esperades = Carrega(p);
+    ASSERT_EQ(esperades.MiniaturesFetes, n);
+    tTPTLlistesPanells ll;
+    CarregaLlistesPanells(context, p, ll);
+    ASSERT_EQ(ll.ImatgesPendents.size(), n);
+    // The last article's picture is asked for before the workers start: it comes first.
+    const int darrera = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(CodiDeColor(n - 1))).toInt() - 1;
+    ASSERT_GE(darrera, 0);
+    QList<int> ordre;
+    tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes)
+            ordre << f.Pendent;
+        // Each batch put in backwards, so that the places never come in their list's order.
+        for (auto f = fetes.crbegin(); f != fetes.crend(); ++f)
+            AplicaImatgePanell(ll, *f);
+    }, 4);
+    EXPECT_EQ(carregador.Fils(), 3);  // a worker for each 16 pictures, at most the 4 asked
+    carregador.Avanca(tTPTPanellImatges::Articles, {darrera});
+    carregador.start();
+    ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
+    ASSERT_EQ(ordre.size(), n);
+    int pendent = -1;
+    for (int k = 0; k < ll.ImatgesPendents.size(); ++k)
+        if (ll.ImatgesPendents[k].Panell == tTPTPanellImatges::Articles && ll.ImatgesPendents[k].Index == darrera)
+            pendent = k;
+    EXPECT_TRUE(ordre.mid(0, 3).contains(pendent)) << "the picture asked for first was not among the first made";
+    EXPECT_NE(ordre, [&] { QList<int> l(n); std::iota(l.begin(), l.end(), 0); return l; }());
+    EXPECT_EQ(ll.MiniaturesFetes, n);
+    EXPECT_EQ(ll.ArticlesNumIMG, esperades.ArticlesNumIMG);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(CodiDeColor(k).toStdString());
+        const QImage img = Imatge(ll, CodiDeColor(k));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(Proper(img.pixelColor(img.width() / 2, img.height() / 2), ColorArticle(k)));
+        EXPECT_EQ(img, Imatge(esperades, CodiDeColor(k)));
+    }
+}
+
+// The panels changed or the window closed while the pictures are being made: the loader stops,
+// hands nothing over once destroyed, leaves only whole files in the cache, and the next load (at
+// another button size) gets every picture right.
+TEST_P(PanellsTPT, ALoaderStoppedMidwayHandsNothingMoreAndTheNextLoadIsRight)
+{
+    const int n = InsereixArticlesDeColors();
+    tTPTParametresCarrega p;
+    p.EsborraCache = true;
+    p.MidaArticles = QSize(60, 40);
+    tTPTLlistesPanells ll;
+    CarregaLlistesPanells(context, p, ll);
+    bool destruit = false;
+    int rebudes = 0, tard = 0;
+    auto carregador = std::make_unique<tTPTCarregadorImatges>(context, ll.ImatgesPendents,
+                                                              [&](const QList<tTPTImatgeFeta>& fetes) {
+                                                                  (destruit ? tard : rebudes) += int(fetes.size());
+                                                                  for (const tTPTImatgeFeta& f : fetes)
+                                                                      AplicaImatgePanell(ll, f);
+                                                              }, 4);
+    carregador->start();
+    ASSERT_TRUE(EsperaQue([&] { return rebudes > 0; }));
+    carregador.reset();
+    destruit = true;
+    // Whatever was still queued for the event loop went with it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tard, 0);
+    EXPECT_TRUE(QDir(DirectoriMiniaturesBoto()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(DirectoriCacheImatges()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    // The panels again, with bigger buttons: the thumbnails made are reused, the rest made.
+    p.EsborraCache = false;
+    p.MidaArticles = QSize(90, 60);
+    tTPTLlistesPanells nova;
+    CarregaLlistesPanells(context, p, nova);
+    tTPTCarregadorImatges segon(context, nova.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes)
+            AplicaImatgePanell(nova, f);
+    }, 4);
+    segon.start();
+    ASSERT_TRUE(EsperaQue([&] { return nova.TotesLesImatges(); }));
+    EXPECT_LT(nova.ThumbnailsRefets, n);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(CodiDeColor(k).toStdString());
+        const QImage img = Imatge(nova, CodiDeColor(k));
+        ASSERT_EQ(img.size(), QSize(90, 60));
+        EXPECT_TRUE(Proper(img.pixelColor(45, 30), ColorArticle(k)));
+    }
+    // And the small buttons read back whole from what the stopped loader wrote.
+    p.MidaArticles = QSize(60, 40);
+    const tTPTLlistesPanells petita = Carrega(p);
+    EXPECT_EQ(petita.MiniaturesLlegides + petita.MiniaturesFetes, n);
+    EXPECT_GT(petita.MiniaturesLlegides, 0);
+    for (int k = 0; k < n; ++k)
+        EXPECT_TRUE(Proper(Imatge(petita, CodiDeColor(k)).pixelColor(30, 20), ColorArticle(k))) << k;
 }
 
 TEST_P(PanellsTPT, CacheFileNamesAreEscaped)

@@ -2,6 +2,7 @@
 #include "VQ.Operacions.TPT.Geometria.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QThread>
 #include <functional>
+#include <vector>
 
 class tZ72DadesDeThread;
 namespace dal {
@@ -147,27 +149,43 @@ void AplicaImatgePanell(tTPTLlistesPanells& parLlistes, const tTPTImatgeFeta& pa
 void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
                          tTPTLlistesPanells& parLlistes);
 
-// Loads the pending pictures of a load on a thread of its own, with connections of its own opened
-// from the context's parameters, and hands them, a batch at a time, to parRebuda on the thread
-// that made it (through that thread's event loop). It never touches the lists nor a widget;
-// destroying it stops it, waits for it and drops what was not handed over yet.
+// Loads the pending pictures of a load on worker threads of their own (one per core, at most
+// kTPTFilsImatges; each with connections of its own opened from the context's parameters, only
+// when a picture must be made from its attachment), and hands them, a batch at a time, to
+// parRebuda on the thread that made it (through that thread's event loop), in whatever order they
+// are made. It never touches the lists nor a widget; destroying it stops it, waits for its workers
+// and drops what was not handed over yet.
+constexpr int kTPTFilsImatges = 8;
 class tTPTCarregadorImatges : public QThread {
 public:
-    // Made on the thread that owns parContext.
+    // Made on the thread that owns parContext. parFils: the workers (0: one per core).
     tTPTCarregadorImatges(tZ72DadesDeThread& parContext, QList<tTPTImatgePendent> parPendents,
-                          std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda);
+                          std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda, int parFils = 0);
     ~tTPTCarregadorImatges() override;
+    // The pictures of these places of a panel's image list (the buttons on screen) are made
+    // before the others not begun yet; the last asked goes first. Any thread.
+    void Avanca(tTPTPanellImatges parPanell, const QList<int>& parIndexos);
+    int Fils() const { return fFils; }
 
 protected:
     void run() override;
 
 private:
+    void Treballa();
+    int Seguent();
     void Lliura();
     QList<tTPTImatgePendent> fPendents;
     QStringList fParamsEmpresa, fParamsComuns;
     std::function<void(const QList<tTPTImatgeFeta>&)> fRebuda;
+    int fFils = 1;
     QMutex fMutex;
     QList<tTPTImatgeFeta> fFetes;  // made and not yet handed over
+    // The order of the work: the places asked for first (a stack), then the list's order.
+    QMutex fMutexCua;
+    QList<int> fAvancades;
+    std::vector<char> fPreses;  // per pending picture: begun
+    int fSeguent = 0;
+    QHash<int, int> fPerLloc[4];  // per panel: image index -> pending index
 };
 
 // The sort key of a record for a panel's order: dates as yyyymmdd, texts padded with blanks to
