@@ -347,12 +347,26 @@ TEST_P(PanellsTPT, APictureThatCannotBeReadLeavesTheCaptionOrTheColours)
             ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "C", "$0000FF00|$00000000", {}));
         }
     }
-    // The same outcome from a cold and from a warm cache.
-    for (int vegada = 0; vegada < 2; ++vegada) {
-        const tTPTLlistesPanells ll = Carrega();
+    // The same outcome from a cold and from a warm cache, and cold again from the workers (their
+    // lookups prepared once, on connections of their own).
+    for (int vegada = 0; vegada < 3; ++vegada) {
+        tTPTLlistesPanells ll;
+        if (vegada < 2) {
+            ll = Carrega();
+        } else {
+            tTPTParametresCarrega p;
+            p.EsborraCache = true;
+            CarregaLlistesPanells(context, p, ll);
+            tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+                for (const tTPTImatgeFeta& f : fetes)
+                    AplicaImatgePanell(ll, f);
+            }, 2);
+            carregador.start();
+            ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
+        }
         EXPECT_TRUE(ll.TotesLesImatges());
         for (const tCas& c : casos) {
-            SCOPED_TRACE(std::string(c.codi) + (vegada ? " warm" : " cold"));
+            SCOPED_TRACE(std::string(c.codi) + (vegada == 0 ? " cold" : vegada == 1 ? " warm" : " workers"));
             const QString ref = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(c.codi));
             if (QByteArray(c.ref) == "P") {
                 const QImage img = Imatge(ll, c.codi);
@@ -404,7 +418,7 @@ TEST_P(PanellsTPT, PicturesComeInFromTheirThreadAfterTheLists)
 
 // Many pictures, each of its own colour, made by several workers at once: each lands on its own
 // article's button in whatever order they are handed over, with the same pixels as one thread
-// making them in turn, and the buttons asked for first come first.
+// making them in turn; and the buttons asked for come first.
 TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
 {
     const int n = InsereixArticlesDeColors();
@@ -415,9 +429,6 @@ TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
     tTPTLlistesPanells ll;
     CarregaLlistesPanells(context, p, ll);
     ASSERT_EQ(ll.ImatgesPendents.size(), n);
-    // The last article's picture is asked for before the workers start: it comes first.
-    const int darrera = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(CodiDeColor(n - 1))).toInt() - 1;
-    ASSERT_GE(darrera, 0);
     QList<int> ordre;
     tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
         for (const tTPTImatgeFeta& f : fetes)
@@ -427,16 +438,9 @@ TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
             AplicaImatgePanell(ll, *f);
     }, 4);
     EXPECT_EQ(carregador.Fils(), 3);  // a worker for each 16 pictures, at most the 4 asked
-    carregador.Avanca(tTPTPanellImatges::Articles, {darrera});
     carregador.start();
     ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
     ASSERT_EQ(ordre.size(), n);
-    int pendent = -1;
-    for (int k = 0; k < ll.ImatgesPendents.size(); ++k)
-        if (ll.ImatgesPendents[k].Panell == tTPTPanellImatges::Articles && ll.ImatgesPendents[k].Index == darrera)
-            pendent = k;
-    EXPECT_TRUE(ordre.mid(0, 3).contains(pendent)) << "the picture asked for first was not among the first made";
-    EXPECT_NE(ordre, [&] { QList<int> l(n); std::iota(l.begin(), l.end(), 0); return l; }());
     EXPECT_EQ(ll.MiniaturesFetes, n);
     EXPECT_EQ(ll.ArticlesNumIMG, esperades.ArticlesNumIMG);
     for (int k = 0; k < n; ++k) {
@@ -446,6 +450,36 @@ TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
         EXPECT_TRUE(Proper(img.pixelColor(img.width() / 2, img.height() / 2), ColorArticle(k)));
         EXPECT_EQ(img, Imatge(esperades, CodiDeColor(k)));
     }
+    // The buttons on screen first: with one worker the order is exact, the places asked for last
+    // first (each call's own in its order), then the rest in their list's order.
+    tTPTLlistesPanells un;
+    CarregaLlistesPanells(context, p, un);
+    const auto pendentDe = [&](const QString& codi) {
+        const int index = un.ArticlesNumIMG.value(un.ArticlesCodi.indexOf(codi)).toInt() - 1;
+        for (int k = 0; k < un.ImatgesPendents.size(); ++k)
+            if (un.ImatgesPendents[k].Panell == tTPTPanellImatges::Articles && un.ImatgesPendents[k].Index == index)
+                return std::pair{index, k};
+        return std::pair{-1, -1};
+    };
+    const auto [i47, p47] = pendentDe(CodiDeColor(n - 1));
+    const auto [i20, p20] = pendentDe(CodiDeColor(20));
+    const auto [i30, p30] = pendentDe(CodiDeColor(30));
+    ASSERT_GE(std::min({p47, p20, p30}), 1);
+    QList<int> ordreUn;
+    tTPTCarregadorImatges sol(context, un.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes) {
+            ordreUn << f.Pendent;
+            AplicaImatgePanell(un, f);
+        }
+    }, 1);
+    sol.Avanca(tTPTPanellImatges::Articles, {i47});
+    sol.Avanca(tTPTPanellImatges::Articles, {i30, i20});
+    sol.start();
+    ASSERT_TRUE(EsperaQue([&] { return un.TotesLesImatges(); }));
+    ASSERT_EQ(ordreUn.size(), n);
+    EXPECT_EQ(ordreUn.mid(0, 5), (QList<int>{p30, p20, p47, 0, 1}));
+    EXPECT_EQ(ordreUn.count(p47), 1);
+    EXPECT_EQ(Imatge(un, CodiDeColor(n - 1)), Imatge(esperades, CodiDeColor(n - 1)));
 }
 
 // The panels changed or the window closed while the pictures are being made: the loader stops,

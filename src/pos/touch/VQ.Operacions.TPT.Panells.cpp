@@ -698,9 +698,14 @@ void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const 
 
 tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)
 {
-    dal::Connection* empresa = parFont.Mode == 2 && parConnexions.Empresa ? parConnexions.Empresa() : nullptr;
-    dal::Connection* comuns = parFont.Mode == 1 && parConnexions.Comuns ? parConnexions.Comuns() : nullptr;
-    const tZ72AnnexFitxa a = LlegeixAnnexFitxa(empresa, comuns, parFont.Taula, parFont.Codi, parFont.Mode, true);
+    tZ72AnnexFitxa a;
+    if (parConnexions.Lector) {
+        a = parConnexions.Lector->Llegeix(parFont.Taula, parFont.Codi, parFont.Mode, true);
+    } else {
+        dal::Connection* empresa = parFont.Mode == 2 && parConnexions.Empresa ? parConnexions.Empresa() : nullptr;
+        dal::Connection* comuns = parFont.Mode == 1 && parConnexions.Comuns ? parConnexions.Comuns() : nullptr;
+        a = LlegeixAnnexFitxa(empresa, comuns, parFont.Taula, parFont.Codi, parFont.Mode, true);
+    }
     tTPTAnnexFitxa r;
     r.Trobat = a.Resultat != 0;
     r.Dades = a.Dades;
@@ -911,8 +916,11 @@ void tTPTCarregadorImatges::Treballa()
         }
         return c->Connected() ? c.get() : nullptr;
     };
-    const tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
-                                           [&] { return obre(comuns, fParamsComuns); }};
+    tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
+                                     [&] { return obre(comuns, fParamsComuns); }};
+    // Each table's lookup prepared once for all this worker's pictures; gone before its connections.
+    tZ72LectorFitxes lector(connexions.Empresa, connexions.Comuns);
+    connexions.Lector = &lector;
     for (int k = Seguent(); k >= 0 && !isInterruptionRequested(); k = Seguent()) {
         tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
         feta.Pendent = k;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class tZ72DadesDeThread;
+class tZ72LectorFitxes;
 namespace dal {
 class Connection;
 }
@@ -137,6 +138,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
 // texts-and-attachments database's (ANEXOS); asked for only then, null when out of reach.
 struct tTPTConnexionsAnnexos {
     std::function<dal::Connection*()> Empresa, Comuns;
+    tZ72LectorFitxes* Lector = nullptr;  // when given, the lookups go through it (on the same connections)
 };
 // Makes one pending picture: its button picture from the cache when it is there for the same stamp
 // and size, else from the 100 x 100 thumbnail (rebuilt from the attachment when missing or older),
