@@ -46,9 +46,10 @@ struct Final {
             temporal = plantilla;
             setenv("TMPDIR", temporal.c_str(), 1);
             std::atexit([] {
-                // The benchmark removed its own folders: the run's folder goes when it is empty.
-                if (!Instancia().temporal.empty())
-                    rmdir(Instancia().temporal.c_str());
+                // The benchmark removed its own folders; what is left is not its own (the
+                // runtime folder Qt makes there when the session names none).
+                std::error_code ec;
+                std::filesystem::remove_all(Instancia().temporal, ec);
             });
         }
         if (pipe2(gTub, O_CLOEXEC) != 0)

@@ -4,7 +4,8 @@
 // (128 + its number), the figures printed so far flushed, the databases left as they are and the
 // run's temporary folders removed. Every temporary folder of the run is made under one folder of
 // its own (TMPDIR points there for the whole run), so a QTemporaryDir or QTemporaryFile of any
-// benchmark is removed with it; that folder goes at the normal end too when it is empty.
+// benchmark is removed with it; that folder goes at the normal end too, with whatever is left in
+// it (Qt's runtime folder).
 #include <QString>
 
 namespace finalbench {
