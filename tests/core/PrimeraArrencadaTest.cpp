@@ -512,10 +512,11 @@ TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
 // server; stopping leaves it as it is, and creating it again keeps the old one aside.
 // The databases a first start makes whole under a temporary name are written to the disk at once
 // from then on: their forced writes are on, whatever the creation did meanwhile.
-TEST_P(PrimeraArrencada, TheCommonDatabaseAndANewCompanyEndWithForcedWrites)
+// Forced writes are Firebird's: this suite runs on its two engines only.
+class PrimeraArrencadaFirebird : public PrimeraArrencada {};
+
+TEST_P(PrimeraArrencadaFirebird, TheCommonDatabaseAndANewCompanyEndWithForcedWrites)
 {
-    if (engine == te_MySql)
-        GTEST_SKIP() << "forced writes are Firebird's";
     ArrelProva root;
     ContextEmpresa e(ip, engine);
     ASSERT_TRUE(e.context.ObraBDComu());
@@ -611,6 +612,7 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
 INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);
+INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencadaFirebird, MOTORS_PROVA_FIREBIRD);
 
 // Two workstations with install folders of their own, pointed at one data server: the first start
 // makes the installation, the second finds it (no database made, user X as the first left it, so
