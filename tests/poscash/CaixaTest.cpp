@@ -62,6 +62,9 @@ std::ostream& operator<<(std::ostream& o, const Escrita& e)
 
 class Caixa : public EmpresaProva {
 protected:
+    // A company from before the journal's counter (its processes pass not run again since): the
+    // journal numbered as its highest number plus one.
+    void SenseComptador() { Executa(EsFirebird() ? "DROP SEQUENCE KDCAJ_NUM" : "DROP TABLE KDCAJ_NUM"); }
     void SetUp() override
     {
         EmpresaProva::SetUp();
@@ -305,39 +308,116 @@ TEST_P(Caixa, ClosingRowsAreNumberedAgainTogetherWhenANumberIsTaken)
         EXPECT_EQ(files[i].value(S("n")).toInt(), darrer + 3 + i);
     }
 
-    // The retries are bounded: a number taken on every try gives up with the error.
-    Executa("DELETE FROM KDCAJ");
-    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
-    const int darrer2 = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
-    resum.clear();
-    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer2, resum, detall);
-    const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
-    LimitsNumeracioCaixa().MaxIntents = 3;
-    // Before each try's second row, another terminal commits the number that row is to take.
+    // The retries are bounded: a number taken on every try gives up with the error. With the
+    // journal's counter, the closing's run ends at the counter's value, its second row two below;
+    // without it (a company from before the counter), its second row is the highest plus two.
+    for (const bool comptador : {true, false}) {
+        if (!comptador)
+            SenseComptador();
+        Executa("DELETE FROM KDCAJ");
+        Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
+        const int darrer2 = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+        resum.clear();
+        tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer2, resum, detall);
+        const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
+        LimitsNumeracioCaixa().MaxIntents = 3;
+        // Before each try's second row, another terminal commits the number that row is to take.
+        tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+            if (fila != 1)
+                return;
+            int numero = 0;
+            if (comptador) {
+                dal::Query q(altra, EsFirebird() ? S("SELECT GEN_ID(KDCAJ_NUM, 0) FROM RDB$DATABASE")
+                                                 : S("SELECT N_ULTIM FROM KDCAJ_NUM WHERE N_ID = 1"));
+                ASSERT_TRUE(q.Open());
+                numero = q.Value(0).toInt() - 2;
+            } else {
+                dal::Query q(altra, S("SELECT MAX(J_NUMERO) FROM KDCAJ"));
+                ASSERT_TRUE(q.Open());
+                numero = q.Value(0).toInt() + 2;
+                q.Close();
+            }
+            altra.Commit();
+            GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
+                               Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        };
+        dal::Transaction t2(Empresa());
+        ASSERT_TRUE(t2.Start());
+        EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception)
+            << comptador;
+        t2.Rollback();
+        LimitsNumeracioCaixa() = limits;
+    }
+}
+
+// With the journal's counter, another terminal writing a movement with an automatic number while
+// the closing of A writes its rows does not wait for the closing: it takes the number after the
+// closing's run, and the journal has no gap once both are committed.
+TEST_P(Caixa, AMovementNumberedWhileAClosingWritesTakesTheNumberAfterItsRunWithoutWaiting)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1};
+    std::atomic<bool> fet{false};
+    bool acabatAbans = false;
+    std::string error;
+    std::thread altra;
+    // After the closing's first row, the other terminal's movement, on a connection of its own;
+    // the closing goes on once it is written and committed (or a long wait is over).
     tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
-        if (fila != 1)
+        if (fila != 1 || altra.joinable())
             return;
-        dal::Query q(altra, S("SELECT MAX(J_NUMERO) FROM KDCAJ"));
-        ASSERT_TRUE(q.Open());
-        int numero = q.Value(0).toInt() + 2;
-        q.Close();
-        altra.Commit();
-        GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
-                           Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        altra = std::thread([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (c.Open()) {
+                try {
+                    int n = 0;
+                    GravaMovimentCaixa(n, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(),
+                                       Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr,
+                                       nullptr, &c);
+                    numero = n;
+                } catch (const Exception& e) {
+                    error = e.message().toStdString();
+                }
+            } else {
+                error = c.LastError().message.toStdString();
+            }
+            fet = true;
+        });
+        QDeadlineTimer limit(std::chrono::seconds(20));
+        while (!fet && !limit.hasExpired())
+            QThread::msleep(5);
+        acabatAbans = fet;
     };
-    dal::Transaction t2(Empresa());
-    ASSERT_TRUE(t2.Start());
-    EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception);
-    t2.Rollback();
-    LimitsNumeracioCaixa() = limits;
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    ASSERT_NO_THROW(tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui));
+    ASSERT_TRUE(t.Commit());
+    ASSERT_TRUE(altra.joinable());
+    altra.join();
+    EXPECT_TRUE(acabatAbans) << "the other terminal waited for the closing";
+    EXPECT_EQ(error, "");
+    const int ultimaTancament = Valor(S("SELECT MAX(J_NUMERO) FROM KDCAJ WHERE J_TERMINAL='A'")).toInt();
+    EXPECT_GT(ultimaTancament, darrer);
+    EXPECT_EQ(numero.load(), ultimaTancament + 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='OTRA'")).toInt(), 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO > :n"), {{S("n"), darrer}}).toInt(),
+              ultimaTancament - darrer + 1);
 }
 
 // Another terminal writes a movement with an automatic number while the closing of A writes its
 // rows: it waits for the closing (on Firebird at the journal's numbering lock, before any insert
 // of its own, although the journal's last row is B's, which the closing does not mark) and takes
-// the number after the closing's rows.
+// the number after the closing's rows. This is the numbering of a company without the journal's
+// counter (its processes pass not run again since it came).
 TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
 {
+    SenseComptador();
     Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
     const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
     QList<tVQSaldoCaixa> resum;

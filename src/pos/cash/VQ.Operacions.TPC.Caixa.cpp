@@ -528,18 +528,22 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
     const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
     QElapsedTimer rellotge;
     rellotge.start();
+    const int n = int(files.size());
+    // The run of numbers this closing holds: primer to primer + n - 1 (0: none taken yet).
+    int primer = 0;
     for (int intent = 1;; ++intent) {
         tKDOperacioBD op(con, &parTransaccio);
-        // Under the journal's numbering lock on Firebird: terminals numbering automatically wait
-        // for the closing instead of taking the numbers of its rows.
-        int primer = 0;
-        try {
-            primer = NextCashMovementNumber(parTransaccio);
-        } catch (const Exception&) {
-            if (!EsBloqueigBD(con->LastError()) || intent >= limits.MaxIntents ||
-                rellotge.elapsed() > limits.MaxMilisegons)
-                throw;
-            continue;
+        if (primer == 0) {
+            // From the journal's counter (on a company without one, under the journal's numbering
+            // lock on Firebird: terminals numbering automatically wait for the closing).
+            try {
+                primer = NextCashMovementNumber(parTransaccio, n);
+            } catch (const Exception&) {
+                if (!EsBloqueigBD(con->LastError()) || intent >= limits.MaxIntents ||
+                    rellotge.elapsed() > limits.MaxMilisegons)
+                    throw;
+                continue;
+            }
         }
         int escrites = 0;
         bool repetir = false;
@@ -565,11 +569,20 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
         }
         if (!repetir)
             return;
-        // Another terminal took a number: take the rows back and number them all again.
+        // Another terminal wrote a number of the run: take the rows back and number them all
+        // again, together, after it.
+        const int presa = primer + escrites;
         if (escrites > 0)
             op.Executa(L("DELETE FROM KDCAJ WHERE (J_NUMERO>=:a) AND (J_NUMERO<:b) AND (J_LINEA=1)"),
-                       {{L("a"), primer}, {L("b"), primer + escrites}});
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+                       {{L("a"), primer}, {L("b"), presa}});
+        try {
+            primer = ContinueCashMovementNumbers(parTransaccio, presa + 1, primer + n - 1, n);
+        } catch (const Exception&) {
+            if (!EsBloqueigBD(con->LastError()))
+                throw;
+            primer = 0;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        }
     }
 }
 
