@@ -1,13 +1,15 @@
 // The article window's detail page over an article with many document lines: a company of
-// QUORVA_BENCH_LINES lines (default 20,000,000) of which QUORVA_BENCH_ARTICLE_LINES (default
-// 1,000,000) are one article's, on embedded Firebird and on the MariaDB test server (address
-// from the file named by QUORVA_TEST_ENV; skipped when absent). Measured in the same run, each
+// QUORVA_BENCH_LINES lines (default 2,000,000; 20,000,000 for the full figure, about a quarter of
+// an hour of fill on the two engines) of which QUORVA_BENCH_ARTICLE_LINES (default one in twenty)
+// are one article's, on embedded Firebird and on the MariaDB test server (address from the file
+// named by QUORVA_TEST_ENV; skipped when absent). Measured in the same run, each
 // QUORVA_BENCH_REPEATS times (default 5): the floor, one keyed page read of the article's lines
 // (the statement alone, through the article's index); the first page of the operations grid as
 // the page opens it; the jump to its last row (Ctrl+End); a filter typed by the user and the
 // grid read again; and the explanation of a refused delete of the article. It prints times and
 // ratios to the floor; it never fails.
 #include "BasesBench.h"
+#include "OmpleRapid.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "KD.Operacions.MantenimentART.Pagines.h"
@@ -38,8 +40,8 @@ namespace {
 // The first letter of this benchmark's MariaDB databases.
 const QChar kPrefixMariaDB(u'O');
 
-const int kLinies = EntornBench("QUORVA_BENCH_LINES", 20000000);
-const int kLiniesArticle = std::min(EntornBench("QUORVA_BENCH_ARTICLE_LINES", 1000000), kLinies);
+const int kLinies = EntornBench("QUORVA_BENCH_LINES", 2000000);
+const int kLiniesArticle = std::min(EntornBench("QUORVA_BENCH_ARTICLE_LINES", kLinies / 20), kLinies);
 const int kRepeticions = EntornBench("QUORVA_BENCH_REPEATS", 5);
 constexpr int kArticles = 1000;
 const QString kArticle = QStringLiteral("A0000001");
@@ -65,31 +67,12 @@ double Mediana(F&& parFeina)
     return t[t.size() / 2];
 }
 
-// The stock triggers of the lines are switched off for the fill: the grids read the lines, not
-// the stock they post.
-bool ApagaTriggersLinies(dal::Connection& e, bool mysql)
-{
-    QStringList noms;
-    {
-        dal::Query q(e, mysql ? QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
-                                               "WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE = 'KDLIN'")
-                              : QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
-                                               "WHERE RDB$RELATION_NAME = 'KDLIN' AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
-        if (!q.Open())
-            return false;
-        for (; !q.Eof(); q.Next())
-            noms << q.Value(0).toString().trimmed();
-    }
-    bool ok = true;
-    for (const QString& n : std::as_const(noms))
-        ok = ok && e.ExecSQL(mysql ? QStringLiteral("DROP TRIGGER ") + n : QStringLiteral("ALTER TRIGGER ") + n + QStringLiteral(" INACTIVE"));
-    return ok && e.Commit();
-}
-
 bool Omple(tZ72DadesDeThread& c, bool mysql)
 {
     dal::Connection& e = c.ConnexioEmpresa();
-    bool ok = ApagaTriggersLinies(e, mysql);
+    // The lines' triggers, foreign keys and indices are off for the fill and back on after it.
+    omplerapid::Taula rapida(e, QStringLiteral("KDLIN"));
+    bool ok = rapida.Error().isEmpty();
     // Three channels in turn (orders, delivery notes, invoices): unique keys, one document per 100 lines.
     if (mysql) {
         ok = ok && e.ExecSQL(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_OTALLCOL,A_DESCRIP) SELECT CONCAT('A', LPAD(seq, 7, '0')), "
@@ -135,6 +118,11 @@ bool Omple(tZ72DadesDeThread& c, bool mysql)
     }
     if (!ok)
         std::fprintf(stderr, "fill: %s\n", qPrintable(e.LastError().toString()));
+    const QString restaurada = rapida.Restaura();
+    if (!restaurada.isEmpty()) {
+        std::fprintf(stderr, "fill: %s\n", qPrintable(restaurada));
+        ok = false;
+    }
     c.RefrescaValorsTaulaINI();
     return ok;
 }

@@ -8,6 +8,7 @@
 // Last, the cost of a recipe ten levels deep over 50 recipe articles (5 per level, each using the
 // 5 of the next): time and statements, beside as many primary-key reads as it ran statements
 // (its floor). It prints figures; it never fails.
+#include "FinalBench.h"
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
@@ -56,6 +57,8 @@ QTemporaryDir& Arrel()
 {
     static QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
                                                                          : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    static const bool esborrada = (finalbench::EsborraEnAcabar(arrel.path()), true);
+    (void)esborrada;
     return arrel;
 }
 

@@ -8,6 +8,7 @@
 // x_tmpfs, their time over the same phase's on tmpfs in the same run (the floor).
 // QUORVA_BENCH_ROWS sets another number of lines (a quick run: QUORVA_BENCH_ROWS=5000),
 // QUORVA_BENCH_BATCH the lines per transaction.
+#include "FinalBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -59,7 +60,10 @@ QString Carpeta(Lloc lloc)
 
 // One company per place, under a temporary install root there.
 struct Empresa {
-    explicit Empresa(Lloc lloc) : arrel(Carpeta(lloc) + QStringLiteral("/quorva-bench-XXXXXX")) {}
+    explicit Empresa(Lloc lloc) : arrel(Carpeta(lloc) + QStringLiteral("/quorva-bench-XXXXXX"))
+    {
+        finalbench::EsborraEnAcabar(arrel.path());
+    }
     QTemporaryDir arrel;
     std::unique_ptr<tZ72GLOBInstancia> glob;
     double segonsCreacio = 0;

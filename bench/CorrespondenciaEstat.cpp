@@ -6,7 +6,8 @@
 // QUORVA_BENCH_TEXTOS texts (default 1,000; 5,000 full) in QUORVA_BENCH_CARPETES folders (default
 // 200, ten top folders and the rest below them): a content search from the root through every
 // folder for a word no text holds. Floors in the same run: a keyed page read of the same SPOOLER
-// (the next 101 rows by number) and the same text blobs read alone. On embedded Firebird and on
+// (the next 101 rows by number), the opening also against those rows put into a bare Qt table of
+// the page's size and columns and painted, and the same text blobs read alone. On embedded Firebird and on
 // the MariaDB test server (address from the file named by QUORVA_TEST_ENV; skipped when absent). The
 // delete has its own floor: the queue filled again and the same rows deleted by one bare DELETE. It
 // prints times and ratios; it never fails.
@@ -23,6 +24,8 @@
 #include "Z72.Operacions.Correspondencia_B.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -163,6 +166,39 @@ double PaginaClau(dal::Connection& c, bool mysql)
     return Mediana(v);
 }
 
+// The floor of the opening as shown: the same keyed read of the next 101 rows, parFiles of them put
+// into a bare Qt table of the page's size and columns, and that table painted (as the page is).
+double PaginaPintada(dal::Connection& c, bool mysql, int parFiles, int parColumnes, const QSize& parMida)
+{
+    const QString camps = QStringLiteral("S_ID,S_ESTADO,S_DIAHORA,S_DIAHORAO,S_RPERSONA,S_DADDR,S_DEMPRESA,S_ASUNTO");
+    const QString sql = mysql ? QStringLiteral("SELECT %1 FROM SPOOLER WHERE S_ID>:K ORDER BY S_ID LIMIT 101").arg(camps)
+                              : QStringLiteral("SELECT FIRST 101 %1 FROM SPOOLER WHERE S_ID>:K ORDER BY S_ID").arg(camps);
+    QTableWidget taula;
+    taula.resize(parMida);
+    taula.show();
+    std::vector<double> v;
+    for (int i = 0; i < 9; ++i) {
+        taula.clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        taula.setColumnCount(parColumnes);
+        taula.setRowCount(parFiles);
+        {
+            dal::Query q(c, sql);
+            q.SetParam(QStringLiteral("K"), (kFiles / 9) * i);
+            int fila = 0;
+            if (q.Open())
+                for (; !q.Eof() && fila < parFiles; q.Next(), ++fila)
+                    for (int col = 0; col < parColumnes; ++col)
+                        taula.setItem(fila, col, new QTableWidgetItem(q.Value(col % 8).toString()));
+        }
+        c.Commit();
+        taula.grab();
+        if (i > 0)
+            v.push_back(Ms(t0));
+    }
+    return Mediana(v);
+}
+
 // The floor of the search: the same blobs read alone.
 double LlegeixBlobs(dal::Connection& c, qint64& parBytes)
 {
@@ -213,6 +249,8 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
         }
     }
     const int filesPrimera = pagina0.ReixaEstado->Model()->rowCount();
+    const double pintada =
+        PaginaPintada(k, mysql, filesPrimera, pagina0.ReixaEstado->Model()->columnCount(), pagina0.size());
     // A sort by the subject as shown (bound to the stored subject, no index), and back.
     std::vector<double> ordena;
     for (int i = 0; i < 4; ++i) {
@@ -274,6 +312,8 @@ void Mesura(const QString& parNom, tZ72DadesDeThread& c, bool mysql)
     std::printf("  %-16s keyed page read of 101 rows  %9.2f ms\n", qPrintable(parNom), pagina);
     std::printf("  %-16s open the state page          %9.2f ms  x%.1f   (attention: %s, first page %d rows)\n", "", o,
                 ratio(o, pagina), qPrintable(serie), filesPrimera);
+    std::printf("  %-16s   against the same rows read and painted by a bare table of the page's size  %.2f ms  x%.1f\n",
+                "", pintada, ratio(o, pintada));
     std::printf("  %-16s   of it the attention check  %9.2f ms  x%.1f\n", "", a, ratio(a, pagina));
     std::printf("  %-16s sort by the shown subject    %9.2f ms  x%.1f\n", "", s, ratio(s, pagina));
     std::printf("  %-16s delete old sendings          %9.2f ms  x%.1f of one bare DELETE of the same rows (%.2f ms)   "

@@ -2,6 +2,7 @@
 // back (both sides re-totalled each time), in a billed document of 200 lines against one of 5
 // lines; per move, with the ratio of the two. Floor beside each figure: a primary-key read of
 // one article row in the same run. It prints figures; it never fails.
+#include "FinalBench.h"
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
@@ -32,6 +33,8 @@ QTemporaryDir& Arrel()
 {
     static QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
                                                                          : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    static const bool esborrada = (finalbench::EsborraEnAcabar(arrel.path()), true);
+    (void)esborrada;
     return arrel;
 }
 

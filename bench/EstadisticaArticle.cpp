@@ -4,6 +4,7 @@
 // to a PDF file ("KDEAMA01"), set beside its floor in the same run: the format's statement alone, read
 // to the end. It prints figures; it never fails.
 #include "support/EmpresaBench.h"
+#include "support/OmpleRapid.h"
 #include "KD.Informes.Magatzem.Funcions.h"
 #include "Llistats.Motor.AdaptacioSQL.h"
 #include "Llistats.Motor.Document.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -37,12 +40,23 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, int lini
                              QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (:I, 'CLIENTE')"));
     const QString lin = QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_CODIGO,L_DESCRIP,L_FECH_DOC,L_CANTIDAD,"
                                        "L_P_UNIT,L_DTO,L_ST_STOCK,L_NUM_CLI) ");
+    // The lines' triggers, foreign keys and indices are off for the fill and back on after it.
+    std::optional<omplerapid::Taula> rapida;
+    if (error.isEmpty()) {
+        rapida.emplace(e.C(), QStringLiteral("KDLIN"));
+        error = rapida->Error();
+    }
     if (error.isEmpty())
         error = e.OmpleFiles(linies,
                              lin + QStringLiteral("SELECT 'C2', 'A', seq, 1, IF(MOD(seq, 10) = 0, 'A0001', 'B0002'), 'LINEA', "
                                                   "DATE_ADD('2026-01-01', INTERVAL MOD(seq, 365) DAY), 2, 3, 0, 1, MOD(seq, 1000) + 1"),
                              lin + QStringLiteral("VALUES ('C2', 'A', :I, 1, IIF(MOD(:I, 10) = 0, 'A0001', 'B0002'), 'LINEA', "
                                                   "DATE '2026-01-01' + MOD(:I, 365), 2, 3, 0, 1, MOD(:I, 1000) + 1)"));
+    if (rapida) {
+        const QString restaurada = rapida->Restaura();
+        if (error.isEmpty())
+            error = restaurada;
+    }
     if (error.isEmpty() && !InstallaArxiuMasters())
         error = QStringLiteral("report archive not installed");
     if (error.isEmpty())
@@ -111,7 +125,9 @@ void BM_EstadisticaArticle(benchmark::State& state)
 {
     benchempresa::EmpresaBench e;
     const int linies = benchempresa::Entorn("QUORVA_BENCH_STOCK_LINES", 2000000, 10);
+    const auto t0 = Rellotge::now();
     const QString error = Prepara(e, state, linies);
+    const double preparacio = Segons(t0);
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
@@ -129,6 +145,7 @@ void BM_EstadisticaArticle(benchmark::State& state)
         segons = Imprimeix(e, *informe);
     }
     state.counters["lines"] = linies;
+    state.counters["setup_s"] = preparacio;
     state.counters["article_lines"] = double(files);
     state.counters["print_s"] = segons;
     state.counters["floor_query_s"] = floor;

@@ -5,10 +5,13 @@
 // notes are read and left out, so a date stays within its 99,999 lines), filled by number range,
 // beside a plain read of the same date's delivery-note lines in the same run. Prints figures and the ratio.
 #include "support/EmpresaBench.h"
+#include "support/OmpleRapid.h"
 #include "KD.Enviaments.h"
 #include "Z72.Core.Data.h"
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 namespace {
 
@@ -27,6 +30,7 @@ void BM_OmpleEnviaments(benchmark::State& state)
 {
     const int n = Entorn("QUORVA_BENCH_SHIPMENT_LINES", 2000000, 2);
     benchempresa::EmpresaBench e;
+    const auto tPreparacio = Rellotge::now();
     QString error = e.Obre(Motor(state.range(0)), u'N', true);
     if (error.isEmpty())
         error = e.Executa({S("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"), S("INSERT INTO KDSEC (S_NUMERO) VALUES (0)"),
@@ -34,6 +38,12 @@ void BM_OmpleEnviaments(benchmark::State& state)
     if (error.isEmpty())
         error = e.OmpleFiles(100, S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RUTA_ENV) SELECT seq,'C',CASE WHEN MOD(seq,20)=0 THEN MOD(seq,10)+1 ELSE NULL END"),
                              S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RUTA_ENV) VALUES (:I,'C',CASE WHEN MOD(:I,20)=0 THEN MOD(:I,10)+1 ELSE NULL END)"));
+    // The lines' triggers, foreign keys and indices are off for the fill and back on after it.
+    std::optional<omplerapid::Taula> rapida;
+    if (error.isEmpty()) {
+        rapida.emplace(e.C(), QStringLiteral("KDLIN"));
+        error = rapida->Error();
+    }
     // Line i belongs to note (i+1)/2 (two lines a note, 999,999 at most), customer note mod 100 + 1.
     if (error.isEmpty())
         error = e.OmpleFiles(
@@ -42,10 +52,16 @@ void BM_OmpleEnviaments(benchmark::State& state)
                           "MOD(FLOOR((seq-1)/2),100)+1,0,0,0,'2026-03-10','A0','A0',1,0,5,1,0,0,1,'X'"),
             S(kLinia) + S("VALUES ('C2','A',(:I-1)/2+1,MOD(:I-1,2)+1,MOD((:I-1)/2,999999)+1,MOD((:I-1)/2,100)+1,0,0,0,"
                           "DATE '2026-03-10','A0','A0',1,0,5,1,0,0,1,'X')"));
+    if (rapida) {
+        const QString restaurada = rapida->Restaura();
+        if (error.isEmpty())
+            error = restaurada;
+    }
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    const double preparacio = Segons(tPreparacio);
     double segons = 0, floor = 0;
     qint64 afegits = 0;
     for (auto _ : state) {
@@ -79,6 +95,7 @@ void BM_OmpleEnviaments(benchmark::State& state)
         }
     }
     state.counters["shipments"] = double(afegits);
+    state.counters["setup_s"] = preparacio;
     state.counters["fill_s"] = segons;
     state.counters["floor_s"] = floor;
     state.counters["ratio"] = floor > 0 ? segons / floor : 0;

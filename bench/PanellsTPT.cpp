@@ -1,7 +1,8 @@
 // Opening the touch sale window's panels over 5,000 articles in 150 sections with 5,000 picture
 // attachments, on embedded Firebird: with a cold thumbnail cache (every picture made from its
 // attachment) and a warm one (every button picture read from the disk), the time until the panels
-// can be shown (their lists) and until every picture is in (brought by the pictures' thread).
+// can be shown (their lists) and until every picture is in (made by the pictures' workers, one per
+// core: run it under `taskset -c 0,1` for a till's two cores).
 // Beside each, its floor: reading the same article, section and attachment rows with no picture
 // work, and the ratio. It prints figures; it never fails.
 #include "KD.Calc.Schema.ValorsInicials.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -96,7 +98,7 @@ bool Prepara()
 
 // One opening of the panels. Cold: no thumbnail on the disk (the cache emptied before, untimed);
 // warm: every one there. "Shown" stops when the lists are there and the window can paint its
-// buttons with their captions; "all in" also waits until the pictures' thread has brought every
+// buttons with their captions; "all in" also waits until the pictures' workers have brought every
 // picture in through the event loop, as the window gets them.
 void Obre(benchmark::State& state, bool fred, bool totes)
 {
@@ -195,8 +197,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double terra = reporter.temps["floor"];
     std::printf("\nTouch window panels over %d articles with pictures (floor %.1f ms: the rows alone;\n"
-                "targets: shown at once, all pictures in under 2 s cold and 0.5 s warm):\n",
-                kArticles, terra);
+                "targets: shown at once, all pictures in under 2 s cold and 0.5 s warm; %d picture workers):\n",
+                kArticles, terra, std::clamp(QThread::idealThreadCount(), 1, kTPTFilsImatges));
     for (const char* etiqueta : {"cold shown", "cold all in", "warm shown", "warm all in"}) {
         const double t = reporter.temps[etiqueta];
         const double objectiu = std::string(etiqueta).rfind("cold", 0) == 0 ? 2000 : 500;

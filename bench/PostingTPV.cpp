@@ -6,10 +6,25 @@
 // - posting paid tickets and billed invoices of one series (QUORVA_BENCH_DOCS each, 500 by
 //   default, 5 lines each), each in one transaction with its open document: documents per second;
 //   its floor, the same KDLIN rows inserted directly, one transaction per
-//   document, and the ratio.
-// Posting from several processes at once is left to the two-workstation tests.
-// It prints figures; it never fails.
+//   document, and the ratio;
+// - on the two servers, paid tickets posted by QUORVA_BENCH_TERMINALS terminals at once (8 by
+//   default), each a program of its own (this program run again as a child), QUORVA_BENCH_TERMINAL_DOCS
+//   tickets each (100 by default), each selling its own article (QUORVA_BENCH_SHARED_ARTICLE=1:
+//   all the same one, whose stock row every ticket line's trigger then updates), timed from the
+//   moment all are told to start to the last one's answer; beside it one such program alone on the same company, and the ratio of the documents
+//   per second of all against one. Its floor, what the engine allows that many programs at once:
+//   the same programs writing the rows of as many paid tickets (the 5 ticket lines and the paid
+//   open document) with numbers known beforehand, each program its own, one transaction per
+//   ticket, alone and all at once, and the ratio of those (the posting's own ratio well below it
+//   is the posting's numbering, not the engine; a ticket refused for a stock row another program
+//   holds is written again at once, floor_rewrites); those rows are removed before the posting runs.
+//   After the runs the tickets' numbers must run from 1 to the count without repeat or gap, each
+//   with its lines, and each terminal must have been told the numbers stored: the program fails
+//   (exit code 1) when they do not.
+// Otherwise it prints figures and never fails.
 #include "support/EmpresaBench.h"
+#include "EstacioProva.h"
+#include "ProcesFill.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
@@ -18,8 +33,11 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
+#include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -70,13 +88,13 @@ const char* NomMotor(benchmark::State& state)
     }
 }
 
-tVQTPC_B_DadesDocumentAparcat Document(int parLinies)
+tVQTPC_B_DadesDocumentAparcat Document(int parLinies, const QString& parArticle = L("A1"))
 {
     tVQTPC_B_DadesDocumentAparcat d;
     d.Capcalera.V_SER_FAC = L("A");
     for (int i = 0; i < parLinies; ++i) {
         tVQTPC_B_DadesTPL l;
-        l.V_CODIGO = L("A1");
+        l.V_CODIGO = parArticle;
         l.V_DESCRIP = L("ENTRECOT");
         l.V_TIPO_IVA = 1;
         l.V_CANTIDAD = Money::fromInteger(1 + i % 3);
@@ -163,6 +181,151 @@ void BM_Comptabilitza(benchmark::State& state)
     state.SetLabel(std::string(NomMotor(state)) + (factures ? " invoices" : " tickets"));
 }
 
+// Set when the numbers posted by several terminals at once repeat or leave a gap.
+bool gNumeracioFallida = false;
+
+// The article terminal parTerminal sells: its own of nine, or the one all share.
+QString Article(int parTerminal)
+{
+    static const bool compartit = qEnvironmentVariableIntValue("QUORVA_BENCH_SHARED_ARTICLE") == 1;
+    return compartit ? L("A1") : QStringLiteral("A%1").arg(1 + parTerminal % 9);
+}
+
+// What the tickets stored say, against parTotal tickets of 5 lines told to the terminals as
+// parDits: empty when their numbers run 1..parTotal once each with lines 1 to 5, else what is wrong.
+QString ComprovaNumeracio(benchempresa::EmpresaBench& e, int parTotal, QStringList parDits)
+{
+    auto valor = [&](const char* sql) {
+        dal::Query q(e.C(), L(sql));
+        const int v = q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+        q.Close();
+        return v;
+    };
+    QStringList mal;
+    auto comprova = [&](const char* que, int vist, int esperat) {
+        if (vist != esperat)
+            mal << QStringLiteral("%1 %2 (expected %3)").arg(L(que)).arg(vist).arg(esperat);
+    };
+    comprova("ticket numbers", valor("SELECT COUNT(DISTINCT T_NUMERO) FROM KDTIK"), parTotal);
+    comprova("lowest ticket number", valor("SELECT MIN(T_NUMERO) FROM KDTIK"), 1);
+    comprova("highest ticket number", valor("SELECT MAX(T_NUMERO) FROM KDTIK"), parTotal);
+    comprova("ticket rows", valor("SELECT COUNT(*) FROM KDTIK"), 5 * parTotal);
+    comprova("tickets without lines 1 to 5", valor("SELECT COUNT(*) FROM (SELECT T_NUMERO FROM KDTIK GROUP BY T_NUMERO "
+                                                   "HAVING COUNT(*) <> 5 OR COUNT(DISTINCT T_LINEA) <> 5 OR "
+                                                   "MIN(T_LINEA) <> 1 OR MAX(T_LINEA) <> 5) T"),
+             0);
+    comprova("paid open documents", valor("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='C'"), parTotal);
+    comprova("their ticket numbers", valor("SELECT COUNT(DISTINCT V_NUM_DOC) FROM KDTPV WHERE V_ESTADO='C'"), parTotal);
+    comprova("open document numbers", valor("SELECT COUNT(DISTINCT V_NUM_CAP) FROM KDTPV"),
+             valor("SELECT COUNT(*) FROM KDTPV"));
+    comprova("numbers told to the terminals", int(parDits.size()), parTotal);
+    parDits.removeDuplicates();
+    comprova("different numbers told", int(parDits.size()), parTotal);
+    return mal.join(L("; "));
+}
+
+// parTerminals terminals at once, parDocs documents each, on the company of e: paid tickets posted
+// (parTerra false), or the floor's rows of known numbers from parPrimer on; the seconds from the
+// start to the last answer (negative on an error, in parError), the numbers told (for the floor,
+// how many tickets each wrote again) added to parDits.
+double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMotor, int parTerminals, int parDocs,
+                       bool parTerra, int parPrimer, QStringList& parDits, QString& parError)
+{
+    std::vector<std::unique_ptr<testsupport::ProcesFill>> fills;
+    std::vector<testsupport::ProcesFill*> terminals;
+    for (int i = 0; i < parTerminals; ++i) {
+        fills.push_back(std::make_unique<testsupport::ProcesFill>(
+            L("TerminalPosting"), testsupport::ValorsEstacio(e.Context(), parMotor, e.root.path(), L("Y"),
+                                                             {{L("DOCS"), QString::number(parDocs)},
+                                                              {L("TERRA"), parTerra ? L("1") : L("0")},
+                                                              {L("PRIMER"), QString::number(parPrimer + i * parDocs)},
+                                                              {L("ARTICLE"), Article(i)}})));
+        terminals.push_back(fills.back().get());
+    }
+    if (!testsupport::EsperenLlestos(terminals, parError, 300000)) {
+        parError = L("a terminal is not ready: ") + parError;
+        return -1;
+    }
+    const auto t0 = Rellotge::now();
+    const QStringList respostes = testsupport::EnviaATots(terminals, L("GO"), 600000);
+    const double temps = Segons(t0);
+    for (const QString& r : respostes) {
+        if (!r.startsWith(L("FET"))) {
+            parError = L("a terminal failed: ") + (r.isEmpty() ? L("no answer") : r);
+            return -1;
+        }
+        parDits += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+    }
+    // Told to end, each closes its company before the next run starts.
+    for (testsupport::ProcesFill* t : terminals)
+        t->Envia(L("FI"));
+    for (testsupport::ProcesFill* t : terminals)
+        if (!t->EsperaFi(60000))
+            t->Mata();
+    return temps;
+}
+
+void BM_TerminalsAlhora(benchmark::State& state)
+{
+    auto e = Empresa(state);
+    if (!e)
+        return;
+    const int terminals = benchempresa::Entorn("QUORVA_BENCH_TERMINALS", 8, 2);
+    const int docs = benchempresa::Entorn("QUORVA_BENCH_TERMINAL_DOCS", 100, 1);
+    QStringList articles;
+    for (int i = 2; i <= 9; ++i)
+        articles << QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1) "
+                                   "VALUES ('A%1','ENTRECOT',100,1,10)")
+                        .arg(i);
+    if (const QString error = e->Executa(articles); !error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        QStringList dits;
+        QString error;
+        const Motor motor = Motor(state.range(0));
+        QStringList cap;
+        const double terraUn = TerminalsAlhora(*e, motor, 1, docs, true, 1, cap, error);
+        const double terraTots =
+            terraUn < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, true, 1 + docs, cap, error);
+        if (terraTots >= 0) {
+            const QString buida = e->Executa({L("DELETE FROM KDTIK"), L("DELETE FROM KDTPV")});
+            if (!buida.isEmpty()) {
+                state.SkipWithError(buida.toStdString().c_str());
+                return;
+            }
+        }
+        const double un = terraTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, false, 0, dits, error);
+        const double tots = un < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, false, 0, dits, error);
+        if (tots < 0) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        const QString mal = ComprovaNumeracio(*e, docs * (1 + terminals), dits);
+        if (!mal.isEmpty()) {
+            gNumeracioFallida = true;
+            std::fprintf(stderr, "%s: tickets posted at once are misnumbered: %s\n", NomMotor(state), qPrintable(mal));
+            state.SkipWithError(("tickets misnumbered: " + mal).toStdString().c_str());
+            return;
+        }
+        const double perUn = docs / un, perTots = terminals * docs / tots;
+        state.counters["docs_per_s_1"] = perUn;
+        state.counters["docs_per_s_n"] = perTots;
+        state.counters["n_over_1"] = perTots / perUn;
+        const double terraPerUn = docs / terraUn, terraPerTots = terminals * docs / terraTots;
+        state.counters["floor_docs_per_s_1"] = terraPerUn;
+        state.counters["floor_docs_per_s_n"] = terraPerTots;
+        state.counters["floor_n_over_1"] = terraPerTots / terraPerUn;
+        int repetits = 0;
+        for (const QString& r : cap)
+            repetits += r.toInt();
+        state.counters["floor_rewrites"] = repetits;
+    }
+    state.SetLabel(std::string(NomMotor(state)) + " tickets, " + std::to_string(terminals) + " programs against one" +
+                   (Article(0) == Article(1) ? ", one article" : ", an article each"));
+}
+
 void Motors(benchmark::internal::Benchmark* b, int parSegon)
 {
     for (Motor m : {Motor::FirebirdIncrustat, Motor::FirebirdServidor, Motor::MySQL})
@@ -184,14 +347,90 @@ BENCHMARK(BM_Comptabilitza)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+BENCHMARK(BM_TerminalsAlhora)
+    ->Arg(int(Motor::FirebirdServidor))
+    ->Arg(int(Motor::MySQL))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
+
+// A terminal of BM_TerminalsAlhora: a program of its own on the parent's company that, once told to
+// start, posts the paid tickets it is asked for and answers with their numbers, or for the floor
+// inserts the rows of documents numbered from PRIMER on, one transaction each.
+QUORVA_FILL(TerminalPosting)
+{
+    testsupport::EstacioEmpresa estacio;
+    estacio.glob->SetPrograma(L("QUORVA"));
+    estacio.glob->SetPrograma2B(L("VQ"));
+    ASSERT_TRUE(estacio.Obre());
+    SetLocalSeparators(u',', u'.');
+    tVQTPC_B::LimitsComptabilitzacio = {2, 200, 20000};
+    const int n = testsupport::ValorFill(L("DOCS")).toInt();
+    const bool terra = testsupport::ValorFill(L("TERRA")) == u"1";
+    const int primer = testsupport::ValorFill(L("PRIMER")).toInt();
+    const QString article = testsupport::ValorFill(L("ARTICLE"));
+    dal::Connection& c = estacio.Context().ConnexioEmpresa();
+    testsupport::DiuAlPare(L("LLEST"));
+    testsupport::LiniaDelPare();
+    QString resposta = L("FET");
+    try {
+        QStringList numeros;
+        // The floor's ticket: its rows in one transaction; refused for a row another program holds
+        // (the lines' stock rows are shared), rolled back and written again at once.
+        auto tiquet = [&](int numero) {
+            if (!c.StartTransaction())
+                return false;
+            bool ok = true;
+            for (int l = 1; l <= 5 && ok; ++l)
+                ok = c.ExecSQL(L("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,"
+                                 "T_DTO,T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_ACUMULAD) VALUES (:n,:l,:f,0,:a,"
+                                 "'ENTRECOT',1,0,:q,10,100,0,'N')"),
+                               {{L("n"), numero},
+                                {L("l"), l},
+                                {L("f"), QDate(2026, 3, 10)},
+                                {L("q"), 1 + (l - 1) % 3},
+                                {L("a"), article}});
+            ok = ok && c.ExecSQL(L("INSERT INTO KDTPV (V_NUM_CAP,V_TIP_DOC,V_ESTADO,V_SER_FAC,V_NUM_DOC,V_MESA,V_CLIENTE,"
+                                   "V_VEN_CAM) VALUES (:n,'T','C','A',:n,0,0,0)"),
+                                 {{L("n"), numero}});
+            ok = ok && c.Commit();
+            if (!ok)
+                c.Rollback();
+            return ok;
+        };
+        int repetits = 0;
+        for (int i = 0; i < n && terra; ++i)
+            while (!tiquet(primer + i))
+                if (++repetits > 100 * n)
+                    throw Exception(L("floor: ") + c.LastError().message);
+        if (terra)
+            numeros << QString::number(repetits);
+        for (int i = 0; i < n && !terra; ++i) {
+            tVQTPC_B_DadesDocumentAparcat d = Document(5, article);
+            tVQTPC_B::GravaDocument(d, etdTPV_Ticket, etCobrat, 0, tExplotacio{}, tAcumulats{}, L("A"), Money());
+            numeros << QString::number(d.Capcalera.V_NUM_DOC);
+        }
+        resposta += u' ' + numeros.join(u',');
+    } catch (const Exception& ex) {
+        resposta = L("ERROR ") + QString::fromUtf8(ex.what());
+    }
+    testsupport::DiuAlPare(resposta);
+    testsupport::LiniaDelPare();
+}
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Run again as a terminal of BM_TerminalsAlhora: its one body, through the tests' runner.
+    if (testsupport::EsFill()) {
+        ::testing::InitGoogleTest(&argc, argv);
+        testsupport::PreparaFill();
+        return RUN_ALL_TESTS();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return gNumeracioFallida ? 1 : 0;
 }

@@ -1,9 +1,17 @@
 // The SQL test-run window over a result of 1,000,000 rows (a 1,000-row table joined with itself), on
 // embedded Firebird, the MariaDB test server and the Firebird test server (addresses from the file named
 // by QUORVA_TEST_ENV; skipped when absent): the first page (the statement opened and shown), the next
-// page and the previous page, each printed beside its floor from the same run, a plain fetch of 100 rows
-// of the same statement on the same connection, and the ratio of the two. It prints figures; it never
-// fails.
+// page and the previous page, each beside its floors measured in the same iterations, one after the
+// other, so that the machine's load falls on both alike; every figure is the median of the iterations
+// after the first (QUORVA_BENCH_ITERATIONS, 11 by default).
+// - The first page's floor is the least a program can do for the same result: the same statement
+//   opened in a read-only transaction and its first 100 rows read (x_floor). Beside it, the ratio to a
+//   plain fetch of 100 rows (the statement cut to 100 rows by the engine, on the connection's default
+//   transaction: x_rows100), and the window's own parts: the statement opened (its read-only
+//   transaction, prepare, run and first row: open_ms), the page's rows read and put in the grid
+//   (page_ms), the grid painted (paint_ms).
+// - The next and previous pages are measured against the plain 100-row fetch (x_floor).
+// It prints figures; it never fails.
 #include "BasesBench.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.SGrid.h"
@@ -17,7 +25,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace {
@@ -35,68 +42,125 @@ bool Omple(BaseBench& b)
                                        "INSERT INTO NUMS VALUES (:I, 'FILA ' || :I); I = I + 1; END END"));
 }
 
-// The floor: 100 rows of the same join, read to the end, median of several runs.
-double TerraMs(size_t base)
+double Mediana(std::vector<double> v)
 {
-    static std::map<size_t, double> fets;
-    if (auto it = fets.find(base); it != fets.end())
-        return it->second;
-    dal::Connection& c = *BasesBench()[base]->c;
-    const QString sql = BasesBench()[base]->mysql ? kSQL + QStringLiteral(" LIMIT 100")
-                                                  : kSQL + QStringLiteral(" ROWS 100");
-    std::vector<double> temps;
-    for (int i = 0; i < 8; ++i) {
-        QElapsedTimer t;
-        t.start();
-        int files = 0;
-        {
-            dal::Query q(c, sql);
-            if (!q.Open())
-                return 0;
-            for (; !q.Eof(); q.Next())
-                ++files;
-        }
-        c.Commit();
-        benchmark::DoNotOptimize(files);
-        if (i > 0)
-            temps.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(temps.begin(), temps.end());
-    return fets[base] = temps[temps.size() / 2];
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// A fresh window per iteration: prepara (not timed), then mesura (timed, wall clock).
+double Ms(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The plain fetch: 100 rows of the same join cut by the engine, read to the end on the
+// connection's default transaction.
+double Fila100Ms(dal::Connection& c, bool mysql)
+{
+    const QString sql = mysql ? kSQL + QStringLiteral(" LIMIT 100") : kSQL + QStringLiteral(" ROWS 100");
+    QElapsedTimer t;
+    t.start();
+    int files = 0;
+    {
+        dal::Query q(c, sql);
+        if (!q.Open())
+            return 0;
+        for (; !q.Eof(); q.Next())
+            ++files;
+    }
+    c.Commit();
+    benchmark::DoNotOptimize(files);
+    return Ms(t);
+}
+
+// The least work for the window's first page: the same statement in a read-only transaction, its
+// first 100 rows read (the rest left unread, as the window leaves it; letting it go is not timed).
+double MateixaSentenciaMs(dal::Connection& c)
+{
+    dal::TransactionOptions o;
+    o.readOnly = true;
+    o.wait = false;
+    QElapsedTimer t;
+    t.start();
+    dal::Transaction tr(c, o);
+    if (!tr.Start())
+        return 0;
+    dal::Query q(c, &tr);
+    q.SetSQL(kSQL);
+    q.SetFetchAsNeeded(true);
+    int files = 0;
+    if (q.Open())
+        for (; !q.Eof() && files < 100; q.Next())
+            ++files;
+    const double ms = Ms(t);
+    benchmark::DoNotOptimize(files);
+    q.Close();
+    tr.Rollback();
+    return ms;
+}
+
+struct Fases {
+    double obre = 0, pagina = 0;  // for the first page: the statement opened, the page shown
+};
+
+// Each iteration: a fresh window (not timed), prepara, then mesura and the grid painted (timed, wall
+// clock), then the floors; medians of the iterations after the first.
 template <typename P, typename M>
-void Mesura(benchmark::State& state, P&& prepara, M&& mesura)
+void Mesura(benchmark::State& state, bool parPrimera, P&& prepara, M&& mesura)
 {
     const size_t base = size_t(state.range(0));
     if (base >= BasesBench().size()) {
         state.SkipWithError("database not available");
         return;
     }
-    double totalMs = 0;
+    dal::Connection& c = *BasesBench()[base]->c;
+    const bool mysql = BasesBench()[base]->mysql;
+    std::vector<double> finestra, obre, pagina, pinta, terra, fila100;
+    int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto* f = CreaFinestra<TZ72ConstructorExpressionsExecutaSQL>(0, tZ72Opcions());
-        prepara(*f, *BasesBench()[base]->c);
+        prepara(*f, c);
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        mesura(*f, *BasesBench()[base]->c);
+        Fases fases = mesura(*f, c, t);
+        const double abansPintar = Ms(t);
         f->ReixaResultat->grab();
-        totalMs += double(t.nsecsElapsed()) / 1e6;
+        const double ms = Ms(t);
         state.PauseTiming();
         if (f->ReixaResultat->RowCount() != 100)
             state.SkipWithError("wrong page");
         delete f;
-        BasesBench()[base]->c->Commit();
+        c.Commit();
+        const double mateixa = MateixaSentenciaMs(c);
+        const double cent = Fila100Ms(c, mysql);
+        if (n++ > 0) {
+            finestra.push_back(ms);
+            obre.push_back(fases.obre);
+            pagina.push_back(fases.pagina - fases.obre);
+            pinta.push_back(ms - abansPintar);
+            terra.push_back(mateixa);
+            fila100.push_back(cent);
+        }
         state.ResumeTiming();
     }
-    const double ms = state.iterations() ? totalMs / double(state.iterations()) : 0;
-    const double terra = TerraMs(base);
+    const double ms = Mediana(finestra), mateixa = Mediana(terra), cent = Mediana(fila100);
     state.counters["window_ms"] = ms;
-    state.counters["floor_ms"] = terra;
-    state.counters["x_floor"] = terra > 0 ? ms / terra : 0;
+    state.counters["rows100_floor_ms"] = cent;
+    state.counters["x_rows100"] = cent > 0 ? ms / cent : 0;
+    if (parPrimera) {
+        state.counters["floor_ms"] = mateixa;
+        state.counters["x_floor"] = mateixa > 0 ? ms / mateixa : 0;
+        state.counters["open_ms"] = Mediana(obre);
+        state.counters["page_ms"] = Mediana(pagina);
+        state.counters["paint_ms"] = Mediana(pinta);
+    } else {
+        state.counters["floor_ms"] = cent;
+        state.counters["x_floor"] = cent > 0 ? ms / cent : 0;
+    }
 }
 
 void Obre(TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection& c)
@@ -109,29 +173,45 @@ void Obre(TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection& c)
 
 void BM_PrimeraPagina(benchmark::State& state)
 {
-    Mesura(state, [](TZ72ConstructorExpressionsExecutaSQL&, dal::Connection&) {}, Obre);
+    Mesura(state, true, [](TZ72ConstructorExpressionsExecutaSQL&, dal::Connection&) {},
+           [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection& c, const QElapsedTimer& t) {
+               Fases fases;
+               QString error;
+               if (!f.Obre(c, kSQL, error))
+                   std::fprintf(stderr, "%s\n", qPrintable(error));
+               fases.obre = Ms(t);
+               f.BotoSEGUENTClick();
+               fases.pagina = Ms(t);
+               return fases;
+           });
 }
 
 void BM_PaginaSeguent(benchmark::State& state)
 {
-    Mesura(
-        state, Obre, [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection&) { f.BotoSEGUENTClick(); });
+    Mesura(state, false, Obre, [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection&, const QElapsedTimer&) {
+        f.BotoSEGUENTClick();
+        return Fases{};
+    });
 }
 
 void BM_PaginaAnterior(benchmark::State& state)
 {
     Mesura(
-        state,
+        state, false,
         [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection& c) {
             Obre(f, c);
             f.BotoSEGUENTClick();
         },
-        [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection&) { f.BotoANTERIORClick(); });
+        [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection&, const QElapsedTimer&) {
+            f.BotoANTERIORClick();
+            return Fases{};
+        });
 }
 
 void Arguments(benchmark::internal::Benchmark* b)
 {
-    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(EntornBench("QUORVA_BENCH_ITERATIONS", 11))
+        ->UseRealTime();
 }
 
 BENCHMARK(BM_PrimeraPagina)->Apply(Arguments);

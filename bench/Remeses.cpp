@@ -3,9 +3,11 @@
 // - a remittance of 10,000 open receipts marked collected (QUORVA_BENCH_REMITTANCE sets another
 //   number); its floor, in the same run: one plain UPDATE of the same rows;
 // - the customer advances applied over 50,000 open receipts of 5,000 customers
-//   (QUORVA_BENCH_ADVANCES); its floor: one plain UPDATE of the same open receipts.
+//   (QUORVA_BENCH_ADVANCES); its floor: one plain UPDATE of the receipts left open.
 // Beside each floor, the engine's cost of one plain UPDATE of the invoices the run settled (their
-// triggers carry each invoice into its customer's totals) and the ratio to both together.
+// triggers carry each invoice into its customer's totals) and the ratio to both together. The
+// advances also print their whole floor: one UPDATE of the receipts the run settled, the invoices'
+// UPDATE and one INSERT ... SELECT of as many rows as the run added (rest lines, advance uses).
 // It prints figures; it never fails.
 #include "support/EmpresaBench.h"
 #include "KD.Tractaments.Remeses.h"
@@ -131,7 +133,7 @@ void BM_AnticipsClients(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    double segons = 0, floor = 0, factures = 0;
+    double segons = 0, floor = 0, factures = 0, pagats = 0, noves = 0;
     tKDResultatAnticips r;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -150,7 +152,29 @@ void BM_AnticipsClients(benchmark::State& state)
             error = e.Executa({QStringLiteral("UPDATE KDFAC SET F_PEN_COBR = F_PEN_COBR WHERE F_CANAL = 'C' AND "
                                               "F_PEN_COBR < F_TOTAL")});
         factures = Segons(t0);
+        // The whole of what the run wrote, each part in one statement: the receipts it settled,
+        // their invoices (above) and as many new rows as it added (rest lines and advance uses),
+        // copied into the same table under other line numbers and taken out again untimed.
+        t0 = Rellotge::now();
+        if (error.isEmpty())
+            error = e.Executa({QStringLiteral("UPDATE KDREV SET R_USUARIO = 'Z' WHERE R_REM_BCO = 'AAAA'")});
+        pagats = Segons(t0);
+        t0 = Rellotge::now();
+        if (error.isEmpty())
+            error = e.Executa({kColumnes.left(kColumnes.indexOf(u')')) + QStringLiteral(
+                ",R_FECH_ABO) SELECT R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA+100000,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
+                "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,R_TOT_FAC,"
+                "R_IMP_REC,R_IMP_COB,R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO,R_FECH_ABO FROM KDREV WHERE "
+                "(R_SERIE = '*' AND R_NUM_FAC = 0 AND R_LINEA > 1) OR (R_SERIE <> '*' AND R_LINEA > 1)")});
+        noves = Segons(t0);
+        if (error.isEmpty())
+            error = e.Executa({QStringLiteral("DELETE FROM KDREV WHERE R_LINEA > 100000")});
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
     }
+    const double tot = pagats + factures + noves;
     state.counters["open_receipts"] = n;
     state.counters["customers"] = clients;
     state.counters["settled"] = r.RebutsPagats;
@@ -159,6 +183,9 @@ void BM_AnticipsClients(benchmark::State& state)
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
     state.counters["invoices_update_s"] = factures;
     state.counters["over_floor_and_invoices"] = floor + factures > 0 ? segons / (floor + factures) : 0;
+    state.counters["settled_update_s"] = pagats;
+    state.counters["new_rows_insert_s"] = noves;
+    state.counters["over_whole_floor"] = tot > 0 ? segons / tot : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", " + std::to_string(n) + " open receipts");
 }
 

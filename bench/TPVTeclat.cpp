@@ -6,6 +6,7 @@
 // beside each, its floor in the same run and the ratio: for the paste, the articles of its 500 lines
 // read as one set by one statement; for the list, the same open documents read as one set.
 // It prints figures; it never fails.
+#include "FinalBench.h"
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
@@ -44,6 +45,8 @@ QTemporaryDir& Arrel()
 {
     static QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
                                                                          : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    static const bool esborrada = (finalbench::EsborraEnAcabar(arrel.path()), true);
+    (void)esborrada;
     return arrel;
 }
 

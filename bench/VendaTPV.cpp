@@ -7,6 +7,7 @@
 // - an unknown code typed (every lookup the entry makes, all of them missing) against a known one;
 // beside each, its floor: a primary-key read of one article row in the same run, and the ratio.
 // It prints figures; it never fails.
+#include "FinalBench.h"
 #include "BasesBench.h"
 #include "KD.Calc.Schema.ValorsInicials.h"
 #include "KD.Calc.Schema.h"
@@ -50,6 +51,8 @@ QTemporaryDir& Arrel()
 {
     static QTemporaryDir arrel(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
                                                                          : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
+    static const bool esborrada = (finalbench::EsborraEnAcabar(arrel.path()), true);
+    (void)esborrada;
     return arrel;
 }
 

@@ -1,4 +1,5 @@
 #include "BasesBench.h"
+#include "FinalBench.h"
 
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DriverMySQL.h"
@@ -132,6 +133,7 @@ std::unique_ptr<QTemporaryDir> ArrelBench()
                                                      ? QStringLiteral("/dev/shm/quorva-bench-XXXXXX")
                                                      : QDir::tempPath() + QStringLiteral("/quorva-bench-XXXXXX"));
     SetInstallRoot(arrel->path());
+    finalbench::EsborraEnAcabar(arrel->path());
     return arrel;
 }
 

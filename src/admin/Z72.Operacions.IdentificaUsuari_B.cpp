@@ -510,16 +510,23 @@ bool GravaClauUsuari(const QString& parCodi, const QString& parClau)
 {
     if (parCodi.trimmed().isEmpty() || !Principal().ConnexioComu().Connected())
         return false;
+    const QString hash = HashClauUsuari(parClau);
     tZ72Opcions parametres;
-    parametres.fPosaValorOpcio(QStringLiteral("CLAVE"), HashClauUsuari(parClau));
+    parametres.fPosaValorOpcio(QStringLiteral("CLAVE"), hash);
     parametres.fPosaValorOpcio(QStringLiteral("CODIGO"), parCodi.trimmed());
     if (!ExecutaSQLAmbParametres({QStringLiteral("UPDATE USUARIOS SET U_CLAVE=:CLAVE WHERE U_CODIGO=:CODIGO")},
                                  parametres, &Principal().ConnexioComu()))
         return false;
     // Read back: a column too narrow for the hash on a lenient server would keep a cut value,
-    // and with it a password nobody could type.
+    // and with it a password nobody could type. The very text written matches the password by
+    // construction (unless no hash could be made: "$$", which matches nothing), so the key is
+    // derived again only for a text that differs.
     QString codi, desada;
-    return LlegeixClau(parCodi.trimmed(), codi, desada) && VerificaClauUsuari(parClau, desada);
+    if (!LlegeixClau(parCodi.trimmed(), codi, desada))
+        return false;
+    if (desada.trimmed() == hash)
+        return !hash.endsWith(QLatin1String("$$"));
+    return VerificaClauUsuari(parClau, desada);
 }
 
 int ActivaUsuari(const QString& parCodi, const QString& parClau, bool parObraEmpresa)
@@ -743,12 +750,14 @@ bool ComprovaAccesUsuari(const QString& parCodi, const QString& parClau, bool pa
         if (!codi.isEmpty() && ActivaUsuari(codi, parClau, true) == ra_Activat)
             return true;
         // One user only: no dialog when the password given matches (or the user has none yet
-        // and gets one now).
+        // and gets one now). No password given, the usual start, is answered at once for a
+        // stored password already found not to be empty.
         if (ComptaUsuaris() == 1) {
             const auto usuaris = LlegeixUsuaris(1);
             if (!usuaris.isEmpty()) {
                 const auto& [unic, desada] = usuaris.first();
-                if ((desada.isEmpty() && parClau.isEmpty()) || VerificaClauUsuari(parClau, desada))
+                if (parClau.isEmpty() ? desada.isEmpty() || VerificaClauBuidaUsuari(desada)
+                                      : VerificaClauUsuari(parClau, desada))
                     if (ActivaUsuari(unic, parClau, true) == ra_Activat)
                         return true;
             }

@@ -95,6 +95,42 @@ void SincronitzaCarpeta(const QString& fitxer)
     }
 }
 
+// A database made whole under its temporary name on the embedded engine is written without forced
+// writes, its pages left to the system's cache (a first start writes some ten thousand pages, each
+// waiting for the disk otherwise): nothing of it is used before it has its final name, and a start
+// stopped half way removes it. Before it takes that name its forced writes go on for good and the
+// file is synced, so the final name only ever names a database on the disk as a whole.
+bool EscripturaDiferida(const QString& parIPServidor)
+{
+    return DonaServidorIP(parIPServidor).isEmpty();
+}
+
+void DifereixEscriptures(dal::Connection& parConnexio)
+{
+    parConnexio.SetParam(QStringLiteral("ForcedWrites"), QStringLiteral("Off"));
+}
+
+// The database of parModel's parameters (closed) with its forced writes on and its file on the disk;
+// false with the reason otherwise.
+bool FixaEscriptures(const dal::Connection& parModel, const QString& parRuta, QString& parError)
+{
+    dal::Connection c;
+    c.Params() = parModel.Params();
+    c.SetParam(QStringLiteral("ForcedWrites"), QStringLiteral("On"));
+    if (!c.Open()) {
+        parError = c.LastError().message;
+        return false;
+    }
+    c.Close();
+    const int fd = ::open(QFile::encodeName(parRuta).constData(), O_RDONLY | O_CLOEXEC);
+    const bool sincronitzat = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!sincronitzat)
+        parError = QStringLiteral("no se puede escribir en el disco");
+    return sincronitzat;
+}
+
 QString Posicio(const QString& columna, int posicio)
 {
     return QStringLiteral("ALTER TABLE USUARIOS ALTER ") + columna + QStringLiteral(" POSITION ")
@@ -445,6 +481,9 @@ void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QStri
     const QString rutaFinal = DonaRutaBDFireBird(parFitxer);
     QFile::remove(rutaEnCreacio);
     PosaParametresConnexioFireBird(parConnexio, parIPServidor, enCreacio);
+    const bool diferida = EscripturaDiferida(parIPServidor);
+    if (diferida)
+        DifereixEscriptures(parConnexio);
     PasCreacioBD();
     auto abandona = [&](const QString& motiu) {
         fDarrerError = QStringLiteral("No se puede crear la base de datos %1: %2").arg(rutaFinal, motiu);
@@ -472,6 +511,11 @@ void tZ72BD_DriverFireBird::CreaBDComu(dal::Connection& parConnexio, const QStri
         return;
     }
     parConnexio.Close();
+    QString errorDisc;
+    if (diferida && !FixaEscriptures(parConnexio, rutaEnCreacio, errorDisc)) {
+        abandona(errorDisc);
+        return;
+    }
     PasCreacioBD();
     if (!QFile::rename(rutaEnCreacio, rutaFinal)) {
         // Another workstation of this host finished first: its database is the one used.
@@ -809,6 +853,8 @@ bool tZ72BD_DriverFireBird::CreaBDEmpresa(const QString& parIPServidor, const QS
     const QString enCreacio = FitxerEnCreacio(fitxer);
     QFile::remove(DonaRutaBDFireBird(enCreacio));
     PosaParametresConnexioFireBird(parConnexioEmpresa, parIPServidor, enCreacio);
+    if (EscripturaDiferida(parIPServidor))
+        DifereixEscriptures(parConnexioEmpresa);
     if (!CreaBaseDades(parConnexioEmpresa)) {
         QFile::remove(DonaRutaBDFireBird(enCreacio));
         return false;
@@ -833,6 +879,11 @@ bool tZ72BD_DriverFireBird::Driver_CompletaBDEmpresa(dal::Connection& parConnexi
     parConnexioEmpresa.Close();
     if (parConnexioEmpresa.Connected()) {
         fDarrerError = parConnexioEmpresa.LastError().message;
+        return false;
+    }
+    QString errorDisc;
+    if (EscripturaDiferida(fBDEmpresaServidor) && !FixaEscriptures(parConnexioEmpresa, rutaEnCreacio, errorDisc)) {
+        fDarrerError = QStringLiteral("No se puede poner en su sitio la base de datos %1: %2").arg(rutaFinal, errorDisc);
         return false;
     }
     PasCreacioBD();

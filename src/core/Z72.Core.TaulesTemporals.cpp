@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -410,10 +411,80 @@ bool MemoryTable::checkBrowse()
     return fState == State::Browse || Post();
 }
 
+bool MemoryTable::readBlock()
+{
+    // The rows from a few before the current one to some way after it, when their ids ascend (as
+    // First and Append leave them); a row no longer in the table reads as all null, as alone.
+    constexpr int kBefore = 8, kAfter = 248;
+    const int first = std::max(0, fPos - kBefore);
+    const int last = std::min(int(fRows.size()) - 1, fPos + kAfter);
+    for (int i = first; i < last; ++i) {
+        if (fRows[i] >= fRows[i + 1])
+            return false;
+    }
+    dal::Connection& connection = fConnection.Connection();
+    const qint64 version = connection.DataVersion();
+    if (version < 0)
+        return false;
+    if (!fReadBlock) {
+        QStringList names;
+        names << fRowId;
+        for (const dal::FieldInfo& f : std::as_const(fFields))
+            names << QuoteName(f.name);
+        fReadBlock = std::make_unique<dal::Query>(connection, QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN :A AND :B ORDER BY %3")
+                                                                  .arg(names.join(QLatin1Char(',')), quotedTable(), fRowId));
+    }
+    fReadBlock->SetParam(QStringLiteral("A"), fRows[first]);
+    fReadBlock->SetParam(QStringLiteral("B"), fRows[last]);
+    if (!fReadBlock->Open())
+        return false;
+    fBlockIds.assign(fRows.begin() + first, fRows.begin() + last + 1);
+    fBlock.assign(fBlockIds.size(), QVariantList(fFields.size()));
+    size_t k = 0;
+    bool ok = true;
+    for (; ok && !fReadBlock->Eof(); fReadBlock->Next()) {
+        const qint64 id = fReadBlock->Value(0).toLongLong();
+        while (k < fBlockIds.size() && fBlockIds[k] < id)
+            ++k;
+        if (k == fBlockIds.size())
+            break;
+        if (fBlockIds[k] != id)
+            continue;  // a row SQL added, not among this table's rows until First
+        QVariantList& values = fBlock[k];
+        for (int i = 0; i < fFields.size(); ++i) {
+            values[i] = fReadBlock->Value(i + 1);
+            if (!values[i].isValid() && !fReadBlock->IsNull(i + 1))
+                ok = false;
+        }
+    }
+    ok = ok && !fReadBlock->LastError().isError();
+    fReadBlock->Close();
+    if (!ok || connection.DataVersion() != version) {
+        fBlockIds.clear();
+        fBlock.clear();
+        fBlockVersion = -1;
+        return false;
+    }
+    fBlockVersion = version;
+    return true;
+}
+
 bool MemoryTable::loadCurrent()
 {
     fValues = QVariantList(fFields.size());
     if (fPos < 0 || fPos >= fRows.size())
+        return true;
+    const qint64 id = fRows[fPos];
+    auto inBlock = [&] {
+        if (fBlockVersion < 0 || fBlockVersion != fConnection.Connection().DataVersion())
+            return false;
+        const auto it = std::lower_bound(fBlockIds.begin(), fBlockIds.end(), id);
+        if (it == fBlockIds.end() || *it != id)
+            return false;
+        fValues = fBlock[size_t(it - fBlockIds.begin())];
+        return true;
+    };
+    if (inBlock() || (readBlock() && inBlock()))
         return true;
     if (!fRead) {
         QStringList names;
@@ -477,8 +548,14 @@ bool MemoryTable::Post()
                                                                    .arg(quotedTable(), names.join(QLatin1Char(',')),
                                                                         params.join(QLatin1Char(','))));
         }
-        for (int i = 0; i < fFields.size(); ++i)
-            fInsert->SetParam(fParamNames[i], fValues[i]);
+        // The parameters P0, P1, ... stand in the fields' order: set by place, not looked up by name.
+        const bool perLloc = fInsert->ParamNames().size() == fFields.size();
+        for (int i = 0; i < fFields.size(); ++i) {
+            if (perLloc)
+                fInsert->SetParamAt(i, fValues[i]);
+            else
+                fInsert->SetParam(fParamNames[i], fValues[i]);
+        }
         const qint64 before = connection.DataVersion();
         if (!fInsert->Exec())
             return fail(fInsert->LastError());

@@ -96,6 +96,9 @@ private:
 
     int checkedIndex(int index) const;
     bool loadCurrent();
+    // Reads the rows around the current one into fBlock in one statement; false when it cannot
+    // (loadCurrent then reads the current row alone).
+    bool readBlock();
     bool checkBrowse();
     bool fail(const dal::DbError& error);
     QString quotedTable() const;
@@ -112,7 +115,12 @@ private:
     State fState = State::Browse;
     QVariantList fValues;         // current record or edit buffer
     dal::DbError fLastError;
-    std::unique_ptr<dal::Query> fInsert, fUpdate, fRead;
+    std::unique_ptr<dal::Query> fInsert, fUpdate, fRead, fReadBlock;
+    // The rows last read in one block, by row id in ascending order, good while the connection's
+    // data version is still fBlockVersion: a report steps through every row, and back one.
+    std::vector<qint64> fBlockIds;
+    std::vector<QVariantList> fBlock;
+    qint64 fBlockVersion = -1;
     mutable std::unique_ptr<dal::Query> fCount;
     QStringList fParamNames;      // the insert's parameter names, one per field
     // The last count of rows, good while the connection's data version is still fCountVersion.

@@ -302,6 +302,11 @@ ConnectSettings Connection::Impl::settings() const
     s.user = ParamOf(params, QStringLiteral("User_Name"));
     s.password = ParamOf(params, QStringLiteral("Password"));
     s.charset = ParamOf(params, QStringLiteral("CharacterSet")).trimmed().toUpper();
+    const QString forcades = ParamOf(params, QStringLiteral("ForcedWrites")).trimmed().toLower();
+    if (forcades == QLatin1String("on") || forcades == QLatin1String("true") || forcades == QLatin1String("1"))
+        s.forcedWrites = 1;
+    else if (forcades == QLatin1String("off") || forcades == QLatin1String("false") || forcades == QLatin1String("0"))
+        s.forcedWrites = 0;
     if (EngineOf(ParamOf(params, QStringLiteral("DriverID"))) == Engine::MySQL) {
         const auto yes = [&](const char* key) {
             const QString v = ParamOf(params, QLatin1String(key)).trimmed().toLower();

@@ -52,6 +52,11 @@ struct ConnectSettings {
     QString password;
     QString charset;   // upper case; ISO8859_1 when the parameter was empty (Firebird)
     QString dbCharset; // default character set of a database being created (empty: charset)
+    // Firebird: the database's forced writes set by this attachment or creation (1 on, 0 off; -1:
+    // left as the database has them, on for a new one), from the connection parameter
+    // "ForcedWrites" (On or Off; by the owner or SYSDBA). Off leaves the pages in the system's
+    // cache: a database made that way is safe only once set On again and its file synced.
+    int forcedWrites = -1;
     // MySQL/MariaDB: the server's port (0: the default), seconds to wait for the login (0: the
     // client's default), compressed protocol, and TLS with the client's key and certificate and
     // the CA that the server's certificate must be signed by (no CA: encrypted, not verified).

@@ -275,6 +275,8 @@ bool FbConnection::attach(const ConnectSettings& s, bool create, int pageSize, D
         if (!s.password.isEmpty())
             dpb->insertString(&fStatus, isc_dpb_password, s.password.toUtf8().constData());
         dpb->insertString(&fStatus, isc_dpb_lc_ctype, cs.toLatin1().constData());
+        if (s.forcedWrites >= 0)
+            dpb->insertInt(&fStatus, isc_dpb_force_write, s.forcedWrites);
         if (create) {
             dpb->insertInt(&fStatus, isc_dpb_sql_dialect, 3);
             dpb->insertInt(&fStatus, isc_dpb_page_size, pageSize);

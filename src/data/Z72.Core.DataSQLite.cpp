@@ -17,6 +17,22 @@ namespace dal::detail {
 
 namespace {
 
+// A date as Qt::ISODate writes it ("yyyy-MM-dd"), the digits put in place for the years of four
+// digits: a table of a report's rows binds one date a row.
+QString TextDataISO(const QDate& d)
+{
+    int y = 0, m = 0, dia = 0;
+    if (!d.isValid())
+        return d.toString(Qt::ISODate);
+    d.getDate(&y, &m, &dia);
+    if (y < 1 || y > 9999)
+        return d.toString(Qt::ISODate);
+    const QChar t[10] = {QChar(u'0' + y / 1000), QChar(u'0' + y / 100 % 10), QChar(u'0' + y / 10 % 10), QChar(u'0' + y % 10),
+                         QChar(u'-'), QChar(u'0' + m / 10), QChar(u'0' + m % 10), QChar(u'-'), QChar(u'0' + dia / 10),
+                         QChar(u'0' + dia % 10)};
+    return QString(t, 10);
+}
+
 // Data versions come from one counter for the whole process, so no two connections (nor two
 // openings of one) ever show the same number.
 std::atomic<qint64> gDataVersions{0};
@@ -420,14 +436,14 @@ private:
                 break;
             }
             case QMetaType::QDate:
-                rc = bindText(n, v.toDate().toString(Qt::ISODate));
+                rc = bindText(n, TextDataISO(v.toDate()));
                 break;
             case QMetaType::QTime:
                 rc = bindText(n, v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")));
                 break;
             case QMetaType::QDateTime: {
                 const QDateTime dt = v.toDateTime();
-                rc = bindText(n, dt.date().toString(Qt::ISODate) + QLatin1Char(' ')
+                rc = bindText(n, TextDataISO(dt.date()) + QLatin1Char(' ')
                                      + dt.time().toString(QStringLiteral("HH:mm:ss.zzz")));
                 break;
             }

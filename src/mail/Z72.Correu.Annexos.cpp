@@ -11,6 +11,7 @@
 #include <QIODevice>
 #include <QPainter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <zlib.h>
 
 QByteArray ComprimeixAnnex(const QByteArray& parDades)
@@ -172,17 +173,23 @@ QString ErrorTaula(const QString& parTaula)
     return QStringLiteral("La tabla de anexos %1 no existe.").arg(parTaula);
 }
 
-// Reads the marked row of one table; true when a marked row was met (the search stops there).
-bool LlegeixMarcada(dal::Connection& c, const QString& parTaulaAnnexos, const QString& parTaula, const QString& parCodi,
-                    bool parAmbDades, tZ72AnnexFitxa& r, int parResultat)
+QString SqlMarcada(const QString& parTaulaAnnexos, bool parAmbDades)
 {
-    dal::Query q(c, QStringLiteral("SELECT ") + (parAmbDades ? QStringLiteral("X_ANEXO, ") : QString()) +
-                        QStringLiteral("X_NOMBRE, X_EXTENSION, X_AFICHA, X_FECHA FROM ") + parTaulaAnnexos +
-                        QStringLiteral(" WHERE (X_TABLA=:pX_TABLA) AND (X_CODIGO=:pX_CODIGO) ORDER BY X_AFICHA"));
+    return QStringLiteral("SELECT ") + (parAmbDades ? QStringLiteral("X_ANEXO, ") : QString()) +
+           QStringLiteral("X_NOMBRE, X_EXTENSION, X_AFICHA, X_FECHA FROM ") + parTaulaAnnexos +
+           QStringLiteral(" WHERE (X_TABLA=:pX_TABLA) AND (X_CODIGO=:pX_CODIGO) ORDER BY X_AFICHA");
+}
+
+// Reads the marked row of one table through its statement (SqlMarcada), closed again after;
+// true when a marked row was met (the search stops there).
+bool LlegeixMarcadaAmb(dal::Query& q, const QString& parTaula, const QString& parCodi, bool parAmbDades,
+                       tZ72AnnexFitxa& r, int parResultat)
+{
     q.SetParam(QStringLiteral("pX_TABLA"), parTaula);
     q.SetParam(QStringLiteral("pX_CODIGO"), parCodi);
     if (!q.Open())
         return false;
+    const auto tanca = qScopeGuard([&] { q.Close(); });
     for (; !q.Eof(); q.Next()) {
         const QString marca = q.Value(QStringLiteral("X_AFICHA")).toString().trimmed();
         if (marca.isEmpty()) {
@@ -208,6 +215,14 @@ bool LlegeixMarcada(dal::Connection& c, const QString& parTaulaAnnexos, const QS
         return true;
     }
     return false;
+}
+
+// Reads the marked row of one table; true when a marked row was met (the search stops there).
+bool LlegeixMarcada(dal::Connection& c, const QString& parTaulaAnnexos, const QString& parTaula, const QString& parCodi,
+                    bool parAmbDades, tZ72AnnexFitxa& r, int parResultat)
+{
+    dal::Query q(c, SqlMarcada(parTaulaAnnexos, parAmbDades));
+    return LlegeixMarcadaAmb(q, parTaula, parCodi, parAmbDades, r, parResultat);
 }
 
 }  // namespace
@@ -249,6 +264,42 @@ tZ72AnnexFitxa LlegeixAnnexFitxa(dal::Connection* parEmpresa, dal::Connection* p
     const auto obert = [](dal::Connection* c) { return c && c->Connected() ? c : nullptr; };
     return LlegeixFitxa([&] { return obert(parEmpresa); }, [&] { return obert(parComuns); }, parTaula, parCodi, parMode,
                         parAmbDades);
+}
+
+tZ72LectorFitxes::tZ72LectorFitxes(std::function<dal::Connection*()> parEmpresa, std::function<dal::Connection*()> parComuns)
+    : fConnexions{std::move(parEmpresa), std::move(parComuns)}
+{
+}
+
+tZ72LectorFitxes::~tZ72LectorFitxes() = default;
+
+dal::Query* tZ72LectorFitxes::Consulta(int parTaula, bool parAmbDades)
+{
+    std::unique_ptr<dal::Query>& q = fConsultes[parTaula][parAmbDades ? 1 : 0];
+    if (!q) {
+        dal::Connection* c = fConnexions[parTaula] ? fConnexions[parTaula]() : nullptr;
+        if (!c || !c->Connected())
+            return nullptr;
+        q = std::make_unique<dal::Query>(
+            *c, SqlMarcada(QLatin1String(parTaula == 0 ? kTaulaAnnexosEmpresa : kTaulaAnnexosComuns), parAmbDades));
+    }
+    return q.get();
+}
+
+tZ72AnnexFitxa tZ72LectorFitxes::Llegeix(const QString& parTaula, const QString& parCodi, int parMode, bool parAmbDades)
+{
+    // The same search as LlegeixAnnexFitxa.
+    tZ72AnnexFitxa r;
+    if (parCodi.trimmed().isEmpty())
+        return r;
+    if (parMode == 0 || parMode == 2)
+        if (dal::Query* q = Consulta(0, parAmbDades))
+            if (LlegeixMarcadaAmb(*q, parTaula, parCodi, parAmbDades, r, 1))
+                return r;
+    if (parMode == 0 || parMode == 1)
+        if (dal::Query* q = Consulta(1, parAmbDades))
+            LlegeixMarcadaAmb(*q, parTaula, parCodi, parAmbDades, r, 2);
+    return r;
 }
 
 int BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi, QImage* parImatge,

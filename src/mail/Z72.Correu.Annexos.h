@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QIODevice;
 class tZ72DadesDeThread;
@@ -15,6 +17,7 @@ class tLLImagen;
 class tLLInforme;
 namespace dal {
 class Connection;
+class Query;
 }
 
 inline constexpr const char* kTaulaAnnexosComuns = "ANEXOS";
@@ -69,6 +72,22 @@ tZ72AnnexFitxa LlegeixAnnexFitxa(tZ72DadesDeThread& parContext, const QString& p
 // parComuns ANEXOS; either may be null (that table is then not looked at).
 tZ72AnnexFitxa LlegeixAnnexFitxa(dal::Connection* parEmpresa, dal::Connection* parComuns, const QString& parTaula,
                                  const QString& parCodi, int parMode, bool parAmbDades);
+// The same lookup for many records on the connections a caller holds (a worker thread's own, asked
+// for when first needed; null: that table is not looked at), each table's statement prepared once
+// and run again for every record. Destroyed before its connections.
+class tZ72LectorFitxes {
+public:
+    tZ72LectorFitxes(std::function<dal::Connection*()> parEmpresa, std::function<dal::Connection*()> parComuns);
+    ~tZ72LectorFitxes();
+    tZ72LectorFitxes(const tZ72LectorFitxes&) = delete;
+    tZ72LectorFitxes& operator=(const tZ72LectorFitxes&) = delete;
+    tZ72AnnexFitxa Llegeix(const QString& parTaula, const QString& parCodi, int parMode, bool parAmbDades);
+
+private:
+    dal::Query* Consulta(int parTaula, bool parAmbDades);
+    std::function<dal::Connection*()> fConnexions[2];  // company, shared
+    std::unique_ptr<dal::Query> fConsultes[2][2];      // per table: without and with the file
+};
 // The card picture of a record loaded into parImatge (when given): 1 found in the company table,
 // 2 in the shared table, 0 none (also without a card picture when no picture is asked).
 int BuscaAnnexFitxa(tZ72DadesDeThread& parContext, const QString& parTaula, const QString& parCodi, QImage* parImatge,

@@ -64,8 +64,16 @@ qint64 Handle(void* const* values, int high, QLatin1String key) {
 QVariant ValorCamp(void* const* values, int high) {
     const QString* text = TextOcult(values, high);
     if (text == nullptr || !text->startsWith(ClauCamp)) return QVariant();
+    // The handle as the evaluator writes it, the digits right after the key, read without a copy;
+    // any other text the general way.
     bool ok = false;
-    const qint64 handle = ValorItem(*text, u"ID_CAMPO:").toLongLong(&ok);
+    qint64 handle = 0;
+    qsizetype i = ClauCamp.size();
+    const qsizetype n = text->size();
+    while (i < n && i < ClauCamp.size() + 18 && text->at(i) >= u'0' && text->at(i) <= u'9')
+        handle = handle * 10 + (text->at(i++).unicode() - u'0');
+    ok = i > ClauCamp.size() && (i == n || text->at(i) == u'$');
+    if (!ok) handle = ValorItem(*text, u"ID_CAMPO:").toLongLong(&ok);
     const tLLAvaluador::EntradaRegistre* e = ok ? tLLAvaluador::EntradaActual(handle) : nullptr;
     if (e == nullptr || e->camp < 0) return QVariant();
     if (e->query != nullptr) {

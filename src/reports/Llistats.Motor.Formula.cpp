@@ -64,12 +64,22 @@ QString NumeroCurt(double parValor) {
 }
 
 QString FormataImport(qint64 u, int d, QChar sepDecimal, QChar sepMilers) {
+    // Written right to left into a buffer: a report writes an amount for every row.
+    if (d > 20) {
+        const QString r = FormataImport(u, 4, sepDecimal, sepMilers);
+        return r + QString(d - 4, u'0');
+    }
     const bool negatiu = u < 0;
     quint64 a = negatiu ? quint64(0) - quint64(u) : quint64(u);
-    QString fraccio;
+    char16_t fraccio[24];
+    int nf = 0;
+    auto xifres = [&](quint64 v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10) fraccio[i] = char16_t(u'0' + v % 10);
+        nf = n;
+    };
     if (d < 0) {
-        fraccio = QString::number(a % 10000).rightJustified(4, u'0');
-        while (fraccio.endsWith(u'0')) fraccio.chop(1);
+        xifres(a % 10000, 4);
+        while (nf > 0 && fraccio[nf - 1] == u'0') --nf;
         a /= 10000;
     } else if (d <= 4) {
         quint64 div = 1;
@@ -77,19 +87,32 @@ QString FormataImport(qint64 u, int d, QChar sepDecimal, QChar sepMilers) {
         a = (a + div / 2) / div;  // half away from zero
         quint64 escala = 1;
         for (int i = 0; i < d; ++i) escala *= 10;
-        if (d > 0) fraccio = QString::number(a % escala).rightJustified(d, u'0');
+        if (d > 0) xifres(a % escala, d);
         a /= escala;
     } else {
-        fraccio = QString::number(a % 10000).rightJustified(4, u'0') + QString(d - 4, u'0');
+        xifres(a % 10000, 4);
+        for (int i = 4; i < d; ++i) fraccio[i] = u'0';
+        nf = d;
         a /= 10000;
     }
-    QString enter = QString::number(a);
-    if (!sepMilers.isNull())
-        for (int i = enter.size() - 3; i > 0; i -= 3) enter.insert(i, sepMilers);
-    QString r = enter;
-    if (!fraccio.isEmpty()) r += sepDecimal + fraccio;
-    if (negatiu && (a != 0 || fraccio.contains(QRegularExpression(QStringLiteral("[1-9]"))))) r.prepend(u'-');
-    return r;
+    bool significatiu = a != 0;
+    for (int i = 0; i < nf && !significatiu; ++i) significatiu = fraccio[i] != u'0';
+    char16_t buf[64];
+    int p = 64;
+    if (nf > 0) {
+        p -= nf;
+        std::copy(fraccio, fraccio + nf, buf + p);
+        buf[--p] = sepDecimal.unicode();
+    }
+    int n = 0;
+    do {
+        if (n > 0 && n % 3 == 0 && !sepMilers.isNull()) buf[--p] = sepMilers.unicode();
+        buf[--p] = char16_t(u'0' + a % 10);
+        a /= 10;
+        ++n;
+    } while (a != 0);
+    if (negatiu && significatiu) buf[--p] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buf + p), 64 - p);
 }
 
 QByteArray TextOEM(const QString& parText) {
@@ -150,7 +173,11 @@ struct MesuresLinia {
     bool PerCaracters = false;
     std::array<float, 256> Avancos{};  // negative: not measured yet
     std::array<quint32, 256> Glifs{};   // 0: the font lacks the character
+    // Each measured character's ink about its origin on the baseline (empty: none), for the image's clip.
+    std::array<QRectF, 256> Tinta{};
 };
+
+const QRectF& TintaGlif(const MesuresLinia& m, char16_t u) { return m.Tinta[u]; }
 
 // The font of a text item: the name, style bits (bold, italic, underline, strike-out) and points.
 QFont FontDeText(const QString& nom, int estil, double punts) {
@@ -218,6 +245,7 @@ bool AvancosLinia(MesuresLinia& m, QPaintDevice* d, const QString& text, std::ve
             quint32 g = 0;
             if (!m.Cru.glyphIndexesForChars(&c, 1, &g, &quants) || quants != 1) g = 0;
             m.Glifs[u] = g;
+            m.Tinta[u] = g != 0 ? m.Cru.boundingRect(g) : QRectF();
             a = float(fm->horizontalAdvance(c));
         }
         if (m.Glifs[u] == 0) return false;
@@ -240,11 +268,14 @@ void PenDeText(QPainter* p, const QColor& color) {
 // positions, a recording canvas the line as it stands. False when the text needs the painter's own layout:
 // characters that are not plain Latin-1, a font that kerns, a line that leaves a frame that clips it, or
 // a canvas of another kind.
+enum class CanvasGlifs { Cap, Pdf, Imatge };
+
 bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString& text, const QString& nomFont, int estil,
-                         double punts, bool retalla, const QColor& color, bool pdf) {
+                         double punts, bool retalla, const QColor& color, CanvasGlifs glifsDirectes) {
     if (text.isEmpty() || (estil & (4 | 8))) return false;
+    const bool pdf = glifsDirectes == CanvasGlifs::Pdf, imatge = glifsDirectes == CanvasGlifs::Imatge;
     tLLCanvasTextDirecte* canvas = nullptr;
-    if (!pdf) {
+    if (!pdf && !imatge) {
         QPaintEngine* motor = p->paintEngine();
         if (motor == nullptr || motor->type() != QPaintEngine::User) return false;
         canvas = dynamic_cast<tLLCanvasTextDirecte*>(motor);
@@ -258,11 +289,48 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
     double x = r.left();
     if (flags & Qt::AlignRight) x += r.width() - ample;
     else if (flags & Qt::AlignHCenter) x += (r.width() - ample) / 2;
-    // The painter clips a line only when it leaves the frame.
-    if (retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent))) return false;
+    // The painter clips a line only when it leaves the frame (an image is clipped below, as the painter would).
+    if (!imatge && retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent))) return false;
     // The painter places a line in 64ths of a pixel, cut toward zero, and its baseline the ascent below.
     const auto seixantaquatre = [](double v) { return double(int(v * 64)) / 64; };
     const QPointF base(seixantaquatre(x), seixantaquatre(r.top()) + m.Ascent);
+    if (imatge) {
+        // The glyphs go to the image as the painter's own layout would place them; a line whose ink may
+        // leave the frame is drawn inside the frame's clip, as the painter clips it.
+        thread_local std::vector<QPointF> posicions;
+        posicions.resize(avancos.size());
+        double desp = 0, tintaEsq = 0, tintaDre = 0, tintaDalt = 0, tintaBaix = 0;
+        for (size_t i = 0; i < avancos.size(); ++i) {
+            posicions[i] = QPointF(desp, 0);
+            const QRectF& t = TintaGlif(m, text.at(qsizetype(i)).unicode());
+            if (!t.isEmpty()) {
+                tintaEsq = std::min(tintaEsq, desp + t.left());
+                tintaDre = std::max(tintaDre, desp + t.right());
+                tintaDalt = std::min(tintaDalt, t.top());
+                tintaBaix = std::max(tintaBaix, t.bottom());
+            }
+            desp += avancos[i];
+        }
+        // Two pixels each way for the glyph's edge, its smoothing and the clip's rounding to whole pixels.
+        const QRectF tinta(base.x() + tintaEsq - 2, base.y() + tintaDalt - 2, tintaDre - tintaEsq + 4, tintaBaix - tintaDalt + 4);
+        const bool clip = retalla && !r.contains(tinta);
+        thread_local QGlyphRun run;
+        run.setRawFont(m.Cru);
+        run.setRawData(glifs.data(), posicions.data(), int(glifs.size()));
+        if (clip) {
+            p->save();
+            p->setClipRect(r, Qt::IntersectClip);
+            p->setPen(color);
+            p->drawGlyphRun(base, run);
+            p->restore();
+            return true;
+        }
+        const QPen abans = p->pen();
+        PenDeText(p, color);
+        p->drawGlyphRun(base, run);
+        if (p->pen() != abans) p->setPen(abans);
+        return true;
+    }
     if (pdf) {
         thread_local std::vector<QPointF> posicions;
         posicions.resize(avancos.size());
@@ -316,7 +384,10 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     if (item.Rotacion == tLLr0 && retall != tLLRtAjustarFuente) {
         const QPaintEngine* motor = p->paintEngine();
         const bool pdf = motor != nullptr && motor->type() == QPaintEngine::Pdf;
-        if (!salts && DibuixaLiniaDirecta(p, r, flags, text, font.Name, estil, punts, retalla, color, pdf)) return r.toAlignedRect();
+        // An image drawn without a transform takes the glyphs straight (the designer keeps the painter's layout).
+        const bool imatge = !disseny && motor != nullptr && motor->type() == QPaintEngine::Raster && p->transform().isIdentity();
+        const CanvasGlifs glifs = pdf ? CanvasGlifs::Pdf : imatge ? CanvasGlifs::Imatge : CanvasGlifs::Cap;
+        if (!salts && DibuixaLiniaDirecta(p, r, flags, text, font.Name, estil, punts, retalla, color, glifs)) return r.toAlignedRect();
         if (pdf) return DibuixaTextPdf(p, r, flags, text, FontDeText(font.Name, estil, punts), retalla, color);
     }
     QFont f = FontDeText(font.Name, estil, punts);
@@ -508,7 +579,9 @@ bool tLLFormula::Texte(tLLInforme& inf, bool disseny, QString& text, QVariant& v
         if (dia == 0) return true;
         const QDate d = NumeroADia(dia);
         if (!d.isValid()) return true;
-        text = d.toString(QStringLiteral("dd/MM/")) + QString::number(d.year() % 100).rightJustified(2, u'0');
+        const QChar diaMes[6] = {QChar(u'0' + d.day() / 10), QChar(u'0' + d.day() % 10), QChar(u'/'),
+                                 QChar(u'0' + d.month() / 10), QChar(u'0' + d.month() % 10), QChar(u'/')};
+        text = QString(diaMes, 6) + QString::number(d.year() % 100).rightJustified(2, u'0');
         valor = dia;
         return true;
     }

@@ -18,11 +18,19 @@ QDate dateOrDayZero(const QDate& date)
 
 QString twoDigits(int n)
 {
+    if (n >= 0 && n <= 99) {
+        const QChar d[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+        return QString(d, 2);
+    }
     return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
 }
 
 QString fourDigits(int n)
 {
+    if (n >= 0 && n <= 9999) {
+        const QChar d[4] = {QChar(u'0' + n / 1000), QChar(u'0' + n / 100 % 10), QChar(u'0' + n / 10 % 10), QChar(u'0' + n % 10)};
+        return QString(d, 4);
+    }
     return QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'));
 }
 

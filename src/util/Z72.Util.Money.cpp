@@ -15,8 +15,9 @@ Money Money::fromDouble(double value)
     constexpr long double limit = 9223372036854775808.0L; // 2^63
     if (!std::isfinite(scaled) || scaled >= limit || scaled < -limit)
         return Money();
-    // nearbyint rounds to the nearest, ties to even, in the default rounding mode.
-    const long double rounded = std::nearbyint(scaled);
+    // rint rounds to the nearest, ties to even, in the default rounding mode (as nearbyint, without
+    // saving and restoring the floating-point environment to keep the inexact flag unraised).
+    const long double rounded = std::rint(scaled);
     if (rounded >= limit)
         return Money();
     return fromUnits(static_cast<qint64>(rounded));

@@ -4,6 +4,7 @@
 #include "Z72.Util.Paths.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,6 +278,77 @@ bool VerificaClauUsuari(const QString& clau, const QString& desadaAmbBlancs)
     const QByteArray calculat = pbkdf2(clau.toUtf8(), sal, iteracions);
     return calculat.size() == kMidaHash
         && CRYPTO_memcmp(calculat.constData(), esperat.constData(), kMidaHash) == 0;
+}
+
+namespace {
+
+// Stored values known not to match the empty password, the newest last.
+constexpr int kMaximClausNoBuides = 32;
+
+QString fitxerClausNoBuides()
+{
+    if (gFitxerClau.isEmpty() && InstallRoot().isEmpty())
+        return {};
+    return QFileInfo(fitxerClauEfectiu()).absolutePath() + QStringLiteral("/quorva.noempty");
+}
+
+QByteArray resumDesada(const QString& desada)
+{
+    return QCryptographicHash::hash(senseBlancsDreta(desada).toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+QList<QByteArray> llegeixClausNoBuides(const QString& fitxer)
+{
+    QFile f(fitxer);
+    if (fitxer.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(kMaximClausNoBuides * 80).split('\n');
+}
+
+// Written whole under a temporary name of the owner's alone, then put in place: a reader never
+// sees half a file, and two starts at once leave one of their lists.
+void gravaClausNoBuides(const QString& fitxer, QList<QByteArray> resums)
+{
+    resums.removeAll(QByteArray());
+    while (resums.size() > kMaximClausNoBuides)
+        resums.removeFirst();
+    const QString carpeta = QFileInfo(fitxer).absolutePath();
+    if (!QDir().mkpath(carpeta))
+        return;
+    ::chmod(QFile::encodeName(carpeta).constData(), 0700);
+    QByteArray plantilla = QFile::encodeName(fitxer) + ".XXXXXX";
+    const int fd = ::mkstemp(plantilla.data());
+    if (fd < 0)
+        return;
+    const QByteArray text = resums.join('\n') + '\n';
+    const bool escrit = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    if (!escrit || ::rename(plantilla.constData(), QFile::encodeName(fitxer).constData()) != 0)
+        ::unlink(plantilla.constData());
+}
+
+} // namespace
+
+bool VerificaClauBuidaUsuari(const QString& desada)
+{
+    if (!EsHashClauUsuari(desada))
+        return VerificaClauUsuari(QString(), desada);
+    QString fitxer;
+    {
+        QMutexLocker lock(&gClauMutex);
+        fitxer = fitxerClausNoBuides();
+    }
+    const QByteArray resum = resumDesada(desada);
+    QList<QByteArray> resums = llegeixClausNoBuides(fitxer);
+    if (resums.contains(resum))
+        return false;
+    if (VerificaClauUsuari(QString(), desada))
+        return true;
+    if (!fitxer.isEmpty()) {
+        resums.append(resum);
+        gravaClausNoBuides(fitxer, resums);
+    }
+    return false;
 }
 
 bool EsSecretXifrat(const QString& valor)

@@ -47,6 +47,15 @@ bool ClauNecessitaRehash(const QString& desada);
 // An empty stored value matches only an empty password.
 bool VerificaClauUsuari(const QString& clau, const QString& desada);
 
+// True when the empty password matches `desada`, as VerificaClauUsuari(QString(), desada) answers.
+// The start of a one-user installation asks it each time (no dialog when it matches), and a hash
+// costs a full derivation: a hash found not to match is remembered beside the installation's key
+// file ("quorva.noempty", the SHA-256 of each such stored value, mode 0600), and the same value
+// answers at once next time. Only a mismatch is ever remembered, so a damaged or forged file can
+// at most make the program ask for the password; nothing is remembered without an install root or
+// key file setting.
+bool VerificaClauBuidaUsuari(const QString& desada);
+
 // True when `desada` is a hash made by HashClauUsuari, of any iteration count (whether it is
 // to be written again after a login: ClauNecessitaRehash).
 bool EsHashClauUsuari(const QString& desada);

@@ -179,6 +179,8 @@ QString MajusculesSenseAccents(const QString& text)
     };
     QString result = text;
     for (QChar& c : result) {
+        if (c.unicode() < 0xC0)
+            continue;  // every accented letter of the table lies above
         for (const auto& row : table) {
             if (std::u16string_view(row.letters).find(c.unicode()) != std::u16string_view::npos) {
                 c = QChar(row.plain);

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -219,6 +221,24 @@ TEST_F(Sessio, LoginRules)
             }
         }
     }
+}
+
+// The start of a one-user installation without a password given: the stored password, found not to
+// be empty at the first start, is remembered as such, and every start shows the dialog.
+TEST_F(Sessio, ASingleUsersPasswordFoundNotEmptyIsAskedForAtEveryStart)
+{
+    PosaClau(comu(), {QStringLiteral("X"), Desada::Hash, QStringLiteral("pw1")});
+    for (int inici = 0; inici < 3; ++inici) {
+        SCOPED_TRACE(inici);
+        dialegs.clear();
+        principal().SetLUsuari(QString());
+        EXPECT_FALSE(ComprovaAccesUsuari(QString(), QString(), false));
+        EXPECT_EQ(dialegs, QStringList{QString()});
+        EXPECT_EQ(principal().LUsuari(), QString());
+    }
+    QFile recordades(QFileInfo(FitxerClauInstallacio()).absolutePath() + QStringLiteral("/quorva.noempty"));
+    ASSERT_TRUE(recordades.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recordades.readAll().count('\n'), 1);
 }
 
 TEST_F(Sessio, ActivationLoadsTheUsersRowAndTheWorkingDate)

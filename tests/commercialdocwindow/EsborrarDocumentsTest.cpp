@@ -111,6 +111,29 @@ TEST_P(EsborrarDocuments, ManyInvoicesGoTogetherWithTheirReceiptsAndRisk)
     EXPECT_EQ(Mo(U("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=25")), D(20000 - 121 * (n - n / 3)));
 }
 
+// More invoices than one statement names, each number also held by a delivery note and a
+// purchase invoice of the same series: only the sales invoices' lines go, every line of theirs.
+TEST_P(EsborrarDocuments, ManyInvoicesTakeOnlyTheirOwnChannelsLines)
+{
+    constexpr int n = 70;
+    for (int i = 1; i <= n; ++i) {
+        Factura(U("A"), i, 25, QDate(2026, 3, 10));
+        Linia(U("C3"), U("A"), i, 2, 25);
+        Linia(U("C2"), U("A"), i, 1, 25);
+        Linia(U("P3"), U("A"), i, 1, 3);
+    }
+    tKDEsborraDocuments e(context);
+    const tKDResultatEsborrat r = e.Executa(U("C3"), U("A"), 1, -1);
+    ASSERT_TRUE(r.Complet()) << r.TextError.toStdString();
+    EXPECT_EQ(r.Esborrats, n);
+    EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='C3'")), 0);
+    for (const char* canal : {"C2", "P3"}) {
+        EXPECT_EQ(N(U("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL='") + U(canal) + U("'")), n) << canal;
+        EXPECT_EQ(N(U("SELECT MIN(L_NUM_DOC) FROM KDLIN WHERE L_CANAL='") + U(canal) + U("'")), 1) << canal;
+        EXPECT_EQ(N(U("SELECT MAX(L_NUM_DOC) FROM KDLIN WHERE L_CANAL='") + U(canal) + U("'")), n) << canal;
+    }
+}
+
 // Invoices deleted together leave the data as deleting them one at a time does: risks, unpaid
 // amounts, yearly figures and last dates of the parties, the advances given back, the cash
 // journal in the invoices' order, work orders, and the supplier's balance.

@@ -10,6 +10,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 
 using empresaprova::EmpresaProva;
 
@@ -38,6 +39,7 @@ protected:
     void TearDown() override
     {
         OnDespresRebutRemesa = {};
+        OnAbansBestretesNoves = {};
         EmpresaProva::TearDown();
     }
 
@@ -400,6 +402,144 @@ TEST_P(Remeses, ReceiptsOfOneInvoiceShareItsAdvanceUseRow)
     EXPECT_EQ(Pendent("A", 1), "0");
     EXPECT_EQ(Pendent("A", 2), "0");
     EXPECT_EQ(DonaSaldoBestretes(eVenda, 7, Money()), D("150"));
+}
+
+// Customers' receipts interleaved over more payments, rests and advance uses than one statement
+// names, a third of the customers holding no advance: every receipt, rest line, advance row and
+// invoice as paying each customer's receipts one at a time leaves them.
+TEST_P(Remeses, AdvancesOfManyCustomersPastOneStatementLeaveEveryRowAsOneAtATime)
+{
+    constexpr int clients = 100, primer = 101;
+    const auto conte = [](int c) { return c % 3 != 0; };
+    for (int c = primer; c < primer + clients; ++c) {
+        Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_NUM_VEN,C_SUBCTA) VALUES (:c,'C',0,0,0,0)",
+                {{"c", c}});
+        if (conte(c))
+            Rebut("*", 0, 1, c, "25", "25", "0000", QDate(2026, 1, 2), DataZero());
+    }
+    // Invoice n belongs to customer primer + (n - 1) % clients: each customer's three follow
+    // the other customers' ones.
+    for (int n = 1; n <= 3 * clients; ++n) {
+        Factura("A", n, primer + (n - 1) % clients, "10");
+        Rebut("A", n, 1, primer + (n - 1) % clients, "10", "0", "0000", QDate(2026, 2, 1));
+    }
+    const tKDResultatAnticips r = AplicaAnticipsClients(QString());
+
+    const auto data = [](const QVariant& v) { return v.isNull() ? QString("-") : v.toDate().toString(Qt::ISODate); };
+    const auto fila = [&](const QVariantList& f) {
+        return QString("%1/%2/%3 c%4 %5/%6 %7 v%8 a%9 r%10 [%11] s%12 %13")
+            .arg(f[0].toString().trimmed())
+            .arg(f[1].toInt())
+            .arg(f[2].toInt())
+            .arg(f[3].toInt())
+            .arg(S(f[4]), S(f[5]), f[6].toString().trimmed(), data(f[7]), data(f[8]), data(f[9]),
+                 f[10].toString().trimmed())
+            .arg(f[11].toInt())
+            .arg(f[12].toString().trimmed());
+    };
+    QStringList desats;
+    {
+        dal::Query q(Empresa(), "SELECT R_SERIE,R_NUM_FAC,R_LINEA,R_NUM_CLI,R_IMP_REC,R_IMP_COB,R_REM_BCO,R_VEN_REC,"
+                                "R_FECH_ABO,R_FECH_RGO,R_IBAN_BCO,R_STATUS,R_USUARIO FROM KDREV "
+                                "ORDER BY R_NUM_CLI,R_NUM_FAC,R_LINEA");
+        ASSERT_TRUE(q.Open());
+        for (; !q.Eof(); q.Next())
+            desats << fila(q.Row());
+        q.Close();
+    }
+    QStringList esperats;
+    QStringList pendents, pendentsEsperats;
+    const QVariant cap, avui = QDate(2026, 3, 10);
+    int pagats = 0, restes = 0;
+    for (int c = primer; c < primer + clients; ++c) {
+        const int n0 = c - primer + 1;
+        const QList<int> factures{n0, n0 + clients, n0 + 2 * clients};
+        if (conte(c)) {
+            esperats << fila({"*", 0, 1, c, M("25"), M("25"), "0000", QDate(2026, 1, 2), cap, cap, "", 0, "X"});
+            for (int k = 0; k < 3; ++k)
+                esperats << fila({"*", 0, 2 + k, c, M("0"), M(k < 2 ? "10" : "5"), "0000", avui, avui, DataZero(),
+                                  TextFinancat(eVenda, "A", factures[k], QDate(2026, 3, 10)), 1, "X"});
+        }
+        for (int k = 0; k < 3; ++k) {
+            const int n = factures[k];
+            if (!conte(c)) {
+                esperats << fila({"A", n, 1, c, M("10"), M("0"), "0000", QDate(2026, 2, 1), cap, cap, "", 0, "X"});
+                pendentsEsperats << QString("%1:10").arg(n);
+                continue;
+            }
+            ++pagats;
+            esperats << fila({"A", n, 1, c, M(k < 2 ? "10" : "5"), M(k < 2 ? "10" : "5"), "AAAA", avui, cap, cap, "",
+                              0, "X"});
+            if (k == 2) {
+                ++restes;
+                esperats << fila({"A", n, 2, c, M("5"), M("0"), "0000", avui, cap, cap, "", 1, "X"});
+            }
+            pendentsEsperats << QString("%1:%2").arg(n).arg(k < 2 ? "0" : "5");
+        }
+    }
+    EXPECT_EQ(desats, esperats);
+    EXPECT_EQ(r.RebutsPagats, pagats);
+    EXPECT_EQ(r.LiniesNoves, restes);
+    EXPECT_GT(restes, 64);
+    for (int c = primer; c < primer + clients; ++c)
+        for (int n : {c - primer + 1, c - primer + 1 + clients, c - primer + 1 + 2 * clients})
+            pendents << QString("%1:%2").arg(n).arg(Pendent("A", n));
+    std::sort(pendents.begin(), pendents.end());
+    std::sort(pendentsEsperats.begin(), pendentsEsperats.end());
+    EXPECT_EQ(pendents, pendentsEsperats);
+    EXPECT_TRUE(SaldosAnticipsClients().isEmpty());
+}
+
+// Another workstation takes one of the lines the new advance rows were numbered with, after they
+// were read: every use is written all the same, the taken line's and the ones after it numbered
+// after the party's last line, no line twice.
+TEST_P(Remeses, AnAdvanceLineTakenMeanwhileNumbersTheUsesAfterIt)
+{
+    constexpr int n = 70;
+    Rebut("*", 0, 1, 7, "1000", "1000", "0000", QDate(2026, 1, 2), DataZero());
+    for (int i = 1; i <= n; ++i) {
+        Factura("A", i, 7, "10");
+        Rebut("A", i, 1, 7, "10", "0", "0000", QDate(2026, 2, 1));
+    }
+    empresaprova::AltraEstacio altra(Empresa());
+    OnAbansBestretesNoves = [&] {
+        OnAbansBestretesNoves = {};
+        ASSERT_TRUE(altra.Connexio().ExecSQL(
+            "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,R_FOR_PAGO,"
+            "R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,"
+            "R_NUM_VEN,R_STATUS,R_USUARIO) VALUES ('*',0,:d,30,7,'Cliente',0,'',0,0,'OTRA','','0000',:d,'N',0,0,1,0,1,"
+            "'Y')",
+            {{"d", DataZero()}}));
+        ASSERT_TRUE(altra.Connexio().Commit());
+    };
+    EXPECT_EQ(AplicaAnticipsClients(QString()).RebutsPagats, n);
+    QMap<int, QString> linies;
+    QStringList usos;
+    {
+        dal::Query q(Empresa(), "SELECT R_LINEA, R_IBAN_BCO, R_IMP_COB FROM KDREV WHERE R_SERIE='*' AND R_NUM_CLI=7 "
+                                "ORDER BY R_LINEA");
+        ASSERT_TRUE(q.Open());
+        for (; !q.Eof(); q.Next()) {
+            linies.insert(q.Value(0).toInt(), q.Value(1).toString().trimmed());
+            if (q.Value(0).toInt() > 1 && q.Value(1).toString().trimmed() != "OTRA")
+                usos << q.Value(1).toString().trimmed() + u'=' + S(q.Value(2));
+        }
+        q.Close();
+    }
+    ASSERT_EQ(linies.size(), n + 2);
+    EXPECT_EQ(linies.firstKey(), 1);
+    EXPECT_EQ(linies.lastKey(), n + 2);  // 1 to 72, none twice
+    EXPECT_EQ(linies.value(30), "OTRA");
+    EXPECT_EQ(linies.value(29), TextFinancat(eVenda, "A", 28, QDate(2026, 3, 10)));
+    EXPECT_EQ(linies.value(31), TextFinancat(eVenda, "A", 29, QDate(2026, 3, 10)));
+    QStringList esperats;
+    for (int i = 1; i <= n; ++i)
+        esperats << TextFinancat(eVenda, "A", i, QDate(2026, 3, 10)) + "=10";
+    std::sort(usos.begin(), usos.end());
+    std::sort(esperats.begin(), esperats.end());
+    EXPECT_EQ(usos, esperats);
+    EXPECT_EQ(DonaSaldoBestretes(eVenda, 7, Money()), D("299"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDFAC WHERE F_PEN_COBR = 0").toInt(), n);
 }
 
 TEST_P(Remeses, ANegativeReceiptRaisesTheAdvanceBalance)

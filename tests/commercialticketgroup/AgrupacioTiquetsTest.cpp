@@ -8,6 +8,7 @@
 #include "Z72.Util.Hooks.h"
 
 #include <QDate>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -617,6 +618,166 @@ TEST_P(AgrupacioTiquetsCasos, UnTiquetCanviatAturaLaFacturaDeMoltsTiquets)
     EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC='S'")), kTiquets);
     EXPECT_EQ(Import(S("SELECT SUM(L_CANTIDAD) FROM KDLIN WHERE L_CANAL='C3' AND L_CODIGO='B'")),
               Money::fromInteger(kTiquets - 1));
+}
+
+// Two hundred tickets of three waiters in two warehouses, more than one statement marks, paid in
+// cash or part by card, with generic lines, and invoices of up to sixty merged lines (every
+// article in every VAT type and discount), more than one statement writes: every invoice, invoice
+// line, receipt and mark row for row as the tickets give them, and each article's stock as it was
+// before the run (the marks give back what the tickets took, the invoice lines take it again).
+// Prices are whole tens, so every line's VAT and discount come to whole cents and no rounding
+// adjustment is needed.
+TEST_P(AgrupacioTiquetsCasos, MoltsTiquetsFilaAFila)
+{
+    const char* const codis[] = {"A", "B", "C", "D", "0010"};
+    const int descomptes[] = {0, 10, 20, 50};
+    struct Fusionada {
+        int TipusIva, Dto;
+        Money Quantitat, Import;  // the import without VAT nor discount
+        int Linies = 0;           // ticket lines merged
+    };
+    struct Esperada {
+        int Primer = 0, Darrer = 0;
+        QStringList Generiques;                    // code '0' lines in ticket order: "quantity|price"
+        QMap<QString, QList<Fusionada>> Linies;    // by code, in order of first appearance
+        QMap<int, Money> Bases;                    // by VAT type
+        Money Total, Targeta;
+    };
+    QMap<QPair<int, int>, Esperada> perClau;  // waiter, warehouse: the order of the invoices
+    const auto text = [](Money m) { return QString::number(m.units()); };
+    for (int n = 1; n <= 200; ++n) {
+        const int cambrer = 1 + n % 3, magatzem = n % 7 == 0 ? 2 : 1;
+        std::vector<Linia> linies;
+        for (int j = 0; j <= n % 4; ++j) {
+            const int article = (n + 2 * j) % 5;
+            linies.push_back({codis[article], 1 + (n + j) % 3, double(1 + (n + j) % 3), 10.0 * (article + 1), magatzem,
+                              descomptes[(n / 3 + j) % 4]});
+        }
+        if (n % 13 == 0)
+            linies.push_back({"0", 1, 1, 3, magatzem});
+        Money total;
+        for (const Linia& l : linies)
+            total += CalculaImportLinia(1, D(l.Quantitat), AfegeixIva(l.TipusIva, fIvas, &context, D(l.Preu)),
+                                        Money::fromInteger(l.Dto), Money());
+        std::vector<Pagament> pagaments;
+        Money targeta;
+        if (n % 4 == 0) {
+            targeta = Money::fromInteger(qint64(total.toDouble() / 2));
+            pagaments = {{"TA", targeta.toDouble()}, {"", (total - targeta).toDouble()}};
+        }
+        ASSERT_EQ(Tiquet(n, cambrer, linies, pagaments), total);
+        Esperada& f = perClau[{cambrer, magatzem}];
+        f.Primer = f.Primer == 0 ? n : f.Primer;
+        f.Darrer = n;
+        f.Total += total;
+        f.Targeta += targeta;
+        for (const Linia& l : linies) {
+            const Money import = MultiplicaMoneda(D(l.Quantitat), D(l.Preu));
+            f.Bases[l.TipusIva] += import - Money::fromUnits(import.units() * l.Dto / 100);
+            if (S(l.Codi) == S("0")) {
+                f.Generiques << text(D(l.Quantitat)) + u'|' + text(D(l.Preu));
+                continue;
+            }
+            QList<Fusionada>& mateix = f.Linies[S(l.Codi)];
+            auto it = std::find_if(mateix.begin(), mateix.end(),
+                                   [&](const Fusionada& m) { return m.TipusIva == l.TipusIva && m.Dto == l.Dto; });
+            if (it == mateix.end())
+                it = mateix.insert(mateix.end(), {l.TipusIva, l.Dto, Money(), Money()});
+            ++it->Linies;
+            it->Quantitat += D(l.Quantitat);
+            it->Import += import;
+        }
+    }
+    auto existencies = [&] {
+        QStringList r;
+        dal::Query q(Empresa(), S("SELECT A_CODIGO,A_EXISTEN,A_SAL_ANU FROM KDART ORDER BY A_CODIGO"));
+        for (q.Open(); !q.Eof(); q.Next())
+            r << q.Value(0).toString().trimmed() + u' ' + text(VariantAMoneda(q.Value(1))) + u' '
+                     + text(VariantAMoneda(q.Value(2)));
+        return r;
+    };
+    const QStringList abans = existencies();
+    auto p = Proces();
+    p->AcumulaTiquetsEnFactura();
+    ASSERT_TRUE(p->Resultat);
+
+    QStringList capcaleres, linies, rebuts;
+    int numero = 0, mesLinies = 0;
+    for (auto it = perClau.cbegin(); it != perClau.cend(); ++it) {
+        const Esperada& f = it.value();
+        ++numero;
+        // The bases in the order of the header's bands: types 1, 2, 3.
+        QStringList bandes;
+        for (int tipus : {1, 2, 3})
+            if (f.Bases.contains(tipus))
+                bandes << text(f.Bases.value(tipus));
+        while (bandes.size() < 3)
+            bandes << text(Money());
+        capcaleres << QStringList{QString::number(numero), QString::number(it.key().first), text(f.Total),
+                                  text(f.Total), bandes.join(u'|')}
+                          .join(u'|');
+        // Number, line, code, description, VAT type, discount, quantity, price, section, warehouse,
+        // waiter, profit and commission (each ticket line carries 0.5 and 0.1).
+        const QString qui = QString::number(it.key().second) + u'|' + QString::number(it.key().first);
+        int linia = 1;
+        linies << QStringList{QString::number(numero), QString::number(linia), S("-"),
+                              S("Tickets %1 - %2").arg(f.Primer).arg(f.Darrer), S("0"), text(Money()), text(Money()),
+                              text(Money()), S("-"), qui, text(Money()), text(Money())}
+                      .join(u'|');
+        for (const QString& g : f.Generiques)
+            linies << QStringList{QString::number(numero), QString::number(++linia), S("0"), S("LINEA"), S("1"),
+                                  text(Money()), g, S("100"), qui, text(D(0.5)), text(D(0.1))}
+                          .join(u'|');
+        for (auto l = f.Linies.cbegin(); l != f.Linies.cend(); ++l)
+            for (const Fusionada& m : l.value())
+                linies << QStringList{QString::number(numero), QString::number(++linia), l.key(), S("LINEA"),
+                                      QString::number(m.TipusIva), text(Money::fromInteger(m.Dto)), text(m.Quantitat),
+                                      text(DivideixMoneda(m.Import, m.Quantitat)), S("100"), qui,
+                                      text(D(0.5 * m.Linies)), text(D(0.1 * m.Linies))}
+                              .join(u'|');
+        mesLinies = qMax(mesLinies, linia);
+        rebuts << QString::number(numero) + S("|0000|") + text(f.Total - f.Targeta);
+        if (!f.Targeta.isZero())
+            rebuts << QString::number(numero) + S("|0500|") + text(f.Targeta);
+    }
+    // The rows of a statement (its :F the run's limit date), a column each letter of parTipus: 'i'
+    // a number, 's' a text, 'm' an amount; "-" for null.
+    const auto files = [&](const QString& sql, const char* parTipus) {
+        QStringList r;
+        dal::Query q(Empresa(), sql);
+        if (q.ParamNames().contains(S("F")))
+            q.SetParam(S("F"), kLimit);
+        if (!q.Open())
+            ADD_FAILURE() << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next()) {
+            QStringList c;
+            for (int i = 0; parTipus[i]; ++i)
+                c << (q.IsNull(i)             ? S("-")
+                      : parTipus[i] == 'i' ? QString::number(q.Value(i).toLongLong())
+                      : parTipus[i] == 's' ? q.Value(i).toString().trimmed()
+                                           : text(VariantAMoneda(q.Value(i))));
+            r << c.join(u'|');
+        }
+        return r;
+    };
+    EXPECT_GT(mesLinies, 41) << "an invoice of more lines than one statement writes";
+    EXPECT_EQ(p->FacturesCreades.size(), perClau.size());
+    EXPECT_EQ(files(S("SELECT F_NUM_FAC,F_NUM_VEN,F_TOTAL,F_PEN_COBR,F_B_IMPO1,F_B_IMPO2,F_B_IMPO3 FROM KDFAC WHERE "
+                      "F_CANAL='C' AND F_SERIE='A' ORDER BY F_NUM_FAC"),
+                    "iimmmmm"),
+              capcaleres);
+    EXPECT_EQ(files(S("SELECT L_NUM_DOC,L_LINEA,L_CODIGO,L_DESCRIP,L_TIPO_IVA,L_DTO,L_CANTIDAD,L_P_UNIT,L_SECCION,"
+                      "L_ALMACEN_S,L_NUM_VEN,L_IMP_BEN,L_IMP_COM FROM KDLIN WHERE L_CANAL='C3' AND L_SERIE='A' AND "
+                      "L_FECH_DOC=:F AND L_NUM_CLI=0 AND L_ST_STOCK=1 ORDER BY L_NUM_DOC,L_LINEA"),
+                    "iissimmmiiimm"),
+              linies);
+    EXPECT_EQ(files(S("SELECT R_NUM_FAC,R_REM_BCO,R_IMP_REC FROM KDREV WHERE R_SERIE='A' ORDER BY R_NUM_FAC,R_REM_BCO"),
+                    "ism"),
+              rebuts);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDTIK WHERE T_ACUMULAD<>'S'")), 0);
+    EXPECT_EQ(Enter(S("SELECT COUNT(*) FROM KDCAJ WHERE J_TRA_FAC<>'S'")), 0);
+    EXPECT_EQ(existencies(), abans);
+    ComprovaInvariant();
 }
 
 EMPRESA_PROVA_MOTORS(AgrupacioTiquetsCasos);

@@ -240,6 +240,35 @@ TEST_P(DataFirebird, CreatesWithSixteenKilobytePages)
     EXPECT_TRUE(c.DropDatabase()) << Err(c.LastError());
 }
 
+// A new database has forced writes; the parameter sets them off at the creation and on again at an
+// attachment, and they stay as set for the attachments after it.
+TEST_P(DataFirebird, SetsForcedWritesByAParameter)
+{
+    auto forcades = [this](Connection& c) {
+        return Scalar(c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")).toInt();
+    };
+    EXPECT_EQ(forcades(db), 1);
+    Connection c;
+    SetParams(c, GetParam(), fDir.filePath(QStringLiteral("diferida.fdb")));
+    c.SetParam(QStringLiteral("ForcedWrites"), QStringLiteral("Off"));
+    ASSERT_TRUE(c.CreateDatabase()) << Err(c.LastError());
+    EXPECT_EQ(forcades(c), 0);
+    const struct {
+        const char* valor;  // the parameter of the next attachment ("": none)
+        int forcades;
+    } passos[] = {{"", 0}, {"On", 1}, {"", 1}, {"off", 0}, {"1", 1}};
+    for (const auto& pas : passos) {
+        SCOPED_TRACE(pas.valor);
+        c.Close();
+        c.Params().removeIf([](const QString& p) { return p.startsWith(QLatin1String("ForcedWrites="), Qt::CaseInsensitive); });
+        if (*pas.valor)
+            c.SetParam(QStringLiteral("ForcedWrites"), QLatin1String(pas.valor));
+        ASSERT_TRUE(c.Open()) << Err(c.LastError());
+        EXPECT_EQ(forcades(c), pas.forcades);
+    }
+    EXPECT_TRUE(c.DropDatabase()) << Err(c.LastError());
+}
+
 TEST(DataConnection, RefusesEnginesItDoesNotHaveYet)
 {
     for (const char* id : {"Oracle", ""}) {

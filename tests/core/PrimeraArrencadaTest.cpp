@@ -510,6 +510,27 @@ TEST_P(EmpresaInterrompuda, ACompanyCreationKilledAtAnyStepLeavesNoHalfCompany)
 
 // A common database that is there but unusable is said as such with its place, never as an unreachable
 // server; stopping leaves it as it is, and creating it again keeps the old one aside.
+// The databases a first start makes whole under a temporary name are written to the disk at once
+// from then on: their forced writes are on, whatever the creation did meanwhile.
+// Forced writes are Firebird's: this suite runs on its two engines only.
+class PrimeraArrencadaFirebird : public PrimeraArrencada {};
+
+TEST_P(PrimeraArrencadaFirebird, TheCommonDatabaseAndANewCompanyEndWithForcedWrites)
+{
+    ArrelProva root;
+    ContextEmpresa e(ip, engine);
+    ASSERT_TRUE(e.context.ObraBDComu());
+    ASSERT_TRUE(e.context.CreaBDEmpresa("2019", "1", false, te_edEstructura | te_edProcessos))
+        << e.context.DonaDriver()->DarrerError().toStdString();
+    for (dal::Connection* c : {&e.context.ConnexioComu(), &e.context.ConnexioEmpresa()}) {
+        dal::Query q(*c, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+        ASSERT_TRUE(q.Open()) << c->LastError().message.toStdString();
+        EXPECT_EQ(q.Value(0).toInt(), 1) << c->Param(QStringLiteral("Database")).toStdString();
+    }
+    e.context.TancaBDEmpresa();
+    EXPECT_TRUE(e.context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2019"), QStringLiteral("1")));
+}
+
 TEST_P(PrimeraArrencada, AnUnusableCommonDatabaseIsReportedWithItsPlaceAndAWayOut)
 {
     testsupport::TempInstallRoot root;
@@ -591,6 +612,7 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
 INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);
+INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencadaFirebird, MOTORS_PROVA_FIREBIRD);
 
 // Two workstations with install folders of their own, pointed at one data server: the first start
 // makes the installation, the second finds it (no database made, user X as the first left it, so

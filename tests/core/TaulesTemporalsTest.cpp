@@ -624,3 +624,78 @@ TEST(TaulesTemporals, RecordCountFollowsEveryChangeOfTheRows)
     EXPECT_EQ(u->RecordCount(), 0);
     EXPECT_EQ(t->RecordCount(), 3);
 }
+
+// Rows read in blocks: a walk over many blocks, forward and back, sees each row as it stands on the
+// connection; a change made by SQL between two reads shows in the next one, a row deleted by SQL reads as
+// all null, and a row SQL added is not among the table's rows until First.
+TEST(TaulesTemporals, ReadingAcrossBlocksSeesEveryChangeOfTheRows)
+{
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* t = CreaTaulaTemporal(local, Definicio(QStringLiteral("T"), {{"N", tNumeric, 9, 0}, {"S", tCaracter, 20, 0}}), false);
+    ASSERT_TRUE(t);
+    dal::Connection& c = local->Connection();
+    constexpr int kRows = 1000;
+    ASSERT_TRUE(c.StartTransaction());
+    for (int n = 0; n < kRows; ++n) {
+        ASSERT_TRUE(t->Append());
+        ASSERT_TRUE(t->SetValue(0, n));
+        ASSERT_TRUE(t->SetValue(1, QStringLiteral("r%1").arg(n)));
+    }
+    ASSERT_TRUE(t->Post());
+    ASSERT_TRUE(c.Commit());
+
+    int seen = 0;
+    for (t->First(); !t->Eof(); t->Next(), ++seen) {
+        ASSERT_TRUE(Same(t->Value(0), seen)) << seen;
+        ASSERT_EQ(t->Value(1).toString(), QStringLiteral("r%1").arg(seen));
+    }
+    EXPECT_EQ(seen, kRows);
+    // Back one row at every step, as a report does, and jumps across the table both ways.
+    for (int pos : {999, 998, 500, 499, 3, 0, 700, 260, 259, 256, 255, 999}) {
+        ASSERT_TRUE(t->GotoRecNo(pos));
+        EXPECT_TRUE(Same(t->Value(0), pos)) << pos;
+    }
+
+    struct Step {
+        const char* what;
+        const char* sql;
+        int pos;
+        QVariant expected;
+    };
+    const std::vector<Step> steps = {
+        {"updated by SQL", "UPDATE T SET N = -N WHERE N BETWEEN 400 AND 420", 410, -410},
+        {"updated next to the one read", "UPDATE T SET N = 5000 WHERE S = 'r411'", 411, 5000},
+        {"deleted by SQL", "DELETE FROM T WHERE S = 'r412'", 412, QVariant()},
+        {"added by SQL, not a row yet", "INSERT INTO T (N, S) VALUES (7777, 'x')", 999, 999},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(t->GotoRecNo(s.pos - 1));
+        ASSERT_TRUE(c.ExecSQL(QString::fromLatin1(s.sql)));
+        ASSERT_TRUE(t->Next());
+        EXPECT_TRUE(Same(t->Value(0), s.expected)) << Show(t->Value(0));
+    }
+    EXPECT_FALSE(t->Next());
+    // An edit of the table's own shows when the row is read again, its cancelled edit does not.
+    ASSERT_TRUE(t->GotoRecNo(600));
+    ASSERT_TRUE(t->Edit());
+    ASSERT_TRUE(t->SetValue(0, 66));
+    ASSERT_TRUE(t->Post());
+    ASSERT_TRUE(t->GotoRecNo(601));
+    ASSERT_TRUE(t->Edit());
+    ASSERT_TRUE(t->SetValue(0, 67));
+    t->Cancel();
+    ASSERT_TRUE(t->GotoRecNo(600));
+    EXPECT_TRUE(Same(t->Value(0), 66));
+    ASSERT_TRUE(t->Next());
+    EXPECT_TRUE(Same(t->Value(0), 601));
+    // First reads the rows again: the deleted one has gone and the added one is the last.
+    QVariantList all;
+    for (t->First(); !t->Eof(); t->Next())
+        all << t->Value(0);
+    ASSERT_EQ(all.size(), kRows);
+    EXPECT_TRUE(Same(all.at(410), -410));
+    EXPECT_TRUE(Same(all.at(411), 5000));
+    EXPECT_TRUE(Same(all.at(412), -413));
+    EXPECT_TRUE(Same(all.last(), 7777));
+}

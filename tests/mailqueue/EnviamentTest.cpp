@@ -326,6 +326,55 @@ TEST_P(Enviament, EveryRecipientsMessageEndsWithTheFooterOnce)
     }
 }
 
+// Each recipient's message is the template copied again: a template with a header and a footer
+// of its own gives every message the same ones, and the letterhead put into one letter's first
+// header is not carried into the next letter, which has it once as well.
+TEST_P(Enviament, EveryMessageHasTheTemplatesHeaderAndFooterAndOneLetterheadOfItsOwn)
+{
+    tZ72DocumentRTF plantilla;
+    ASSERT_TRUE(plantilla.LlegeixRTF(Missatge(L("Hola {C_EMPRESA}"))));
+    QTextCursor(plantilla.Capcalera(trpTotes)).insertText(L("Cabecera de la plantilla"));
+    QTextCursor(plantilla.Peu(trpTotes)).insertText(L("Pie de la plantilla"));
+    Executa(L("UPDATE KDINI SET I_MEMBRCAR=:P"), {{L("P"), Missatge(L("Membrete {I_EMPRESA}"))}});
+    context.RefrescaValorsTaulaINI();
+    const auto llegeix = [](const tZ72FilaSpooler& parFila, tZ72DocumentRTF& parDoc) {
+        QByteArray rtf;
+        return DecodificaZIPEnvio(parFila.S_MENSAJE, nullptr, rtf) && parDoc.LlegeixRTF(rtf);
+    };
+    struct Cas {
+        const char* nom;
+        tZ72CorrespondenciaTipusEnviament tipus;
+        QStringList destinataris;
+    };
+    const Cas casos[] = {{"e-mails", teEMail, {L("Ana Pérez"), L("O'Brien"), L("Bar Luis")}},
+                         {"letters", teCarta, {L("Ana Pérez"), L("O'Brien"), L("Sin Correo")}}};
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        tZ72ParametresEnviament p = Serie(cas.tipus == teCarta ? L("C_NUMERO<=4") : QString());
+        p.Tipus = cas.tipus;
+        p.MembreteActivat = true;
+        if (cas.tipus == teCarta)
+            p.Consulta.SQL = DonaSQLSerie(L("KDCLI"), DonaSeleccioSerie(false, teCarta, sdTots, L("C_E_MAIL"), L("C_DOMICIL")),
+                                          L("C_NUMERO<=4")) + L(" ORDER BY C_NUMERO");
+        p.Missatge = plantilla.EscriuRTF();
+        tZ72CallbacksEnviament cb;
+        cb.ImprimeixCarta = [](const tZ72FilaSpooler&, int) {};
+        const tZ72ResultatEnviament r = CreaEnviamentSpooler(context, p, cb);
+        ASSERT_EQ(r.Codi, kEnviamentFet) << r.Error.toStdString();
+        ASSERT_EQ(r.Files.size(), cas.destinataris.size());
+        for (qsizetype i = 0; i < r.Files.size(); ++i) {
+            SCOPED_TRACE(i);
+            tZ72DocumentRTF doc;
+            ASSERT_TRUE(llegeix(r.Files[i], doc));
+            EXPECT_TRUE(doc.Cos()->toPlainText().startsWith(L("Hola ") + cas.destinataris[i])) << doc.Cos()->toPlainText().toStdString();
+            EXPECT_EQ(doc.Capcalera(trpTotes)->toPlainText(), L("Cabecera de la plantilla"));
+            EXPECT_EQ(doc.Peu(trpTotes)->toPlainText(), L("Pie de la plantilla"));
+            EXPECT_EQ(doc.PrimeraPropia, cas.tipus == teCarta);
+            EXPECT_EQ(doc.Capcalera(trpPrimera)->toPlainText().trimmed(), cas.tipus == teCarta ? L("Membrete Casa Pepe") : QString());
+        }
+    }
+}
+
 TEST_P(Enviament, QuestionsAskedOnceAndACancelQueuesEveryoneWithBlanks)
 {
     int preguntes = 0;

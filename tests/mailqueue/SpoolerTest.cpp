@@ -115,6 +115,44 @@ TEST_F(Arxiu, EntryNamesAndTheirReadingBack)
     EXPECT_EQ(FitxersTemporals(), 0);
 }
 
+// A long text is deflated, bytes that do not shrink are stored as they are, a name out of ASCII
+// is marked as UTF-8: the archive passes an outside reader's check of every entry and gives back
+// the same bytes.
+TEST_F(Arxiu, DeflatedAndStoredEntriesPassAnOutsideCheck)
+{
+    QByteArray soroll(70000, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : soroll) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    const QString a = EscriuFitxer(fFitxers.path(), L("soroll.bin"), soroll);
+    const QString b = EscriuFitxer(fFitxers.path(), L("buit.txt"), QByteArray());
+    const tZ72ArrayOfAdjunts adjunts{{L("Menú"), true, {{a, false, L("carta de postres.bin")}, {b, false, L("buit.txt")}}, false}};
+    const QByteArray rtf = QByteArray("{\\rtf1 ") + QByteArray("le presentamos el men\\'fa de temporada. ").repeated(400) + '}';
+    QByteArray arxiu;
+    QString error;
+    ASSERT_TRUE(CodificaZIPEnvio(rtf, true, adjunts, arxiu, &error)) << error.toStdString();
+    EXPECT_LT(arxiu.size(), soroll.size() + rtf.size() / 4);
+
+    const QString ruta = EscriuFitxer(fFitxers.path(), L("m.zip"), arxiu);
+    int codi = -1;
+    const QString prova = testsupport::RunProgram(L("unzip"), {L("-t"), ruta}, &codi);
+    EXPECT_EQ(codi, 0) << prova.toStdString();
+    EXPECT_TRUE(prova.contains(L("No errors detected"))) << prova.toStdString();
+
+    tZ72LlistaAdjunts llegits;
+    QByteArray missatge;
+    ASSERT_TRUE(DecodificaZIPEnvio(arxiu, &llegits, missatge, &error)) << error.toStdString();
+    EXPECT_EQ(missatge, rtf);
+    ASSERT_EQ(llegits.Count(), 1);
+    EXPECT_EQ(llegits.GetAdjunt(0).Nom, L("Menú"));
+    ASSERT_EQ(llegits.GetAdjunt(0).FitxersAdjunts.size(), 2);
+    EXPECT_EQ(Llegeix(llegits.GetAdjunt(0).FitxersAdjunts[0].NomDisc), soroll);
+    EXPECT_EQ(Llegeix(llegits.GetAdjunt(0).FitxersAdjunts[1].NomDisc), QByteArray());
+    llegits.Clear();
+}
+
 TEST_F(Arxiu, WithoutMessageHostileNamesAndDamage)
 {
     // Built by hand: no "MSG.RTF", a name that climbs out of a folder, short names, another entry.

@@ -130,16 +130,12 @@ protected:
         std::vector<testsupport::ProcesFill*> terminals;
         for (int i = 0; i < parTerminals; ++i)
             terminals.push_back(ObreEstacio(parAccio));
-        for (testsupport::ProcesFill* t : terminals)
-            if (const QString r = Resposta(t); r != S("LLEST")) {
-                ADD_FAILURE() << "a workstation is not ready: " << r.toStdString();
-                return {};
-            }
-        for (testsupport::ProcesFill* t : terminals)
-            t->Envia(S("GO"));
+        if (QString r; !testsupport::EsperenLlestos(terminals, r)) {
+            ADD_FAILURE() << "a workstation is not ready: " << r.toStdString();
+            return {};
+        }
         QStringList tots;
-        for (testsupport::ProcesFill* t : terminals) {
-            const QString r = Resposta(t);
+        for (const QString& r : testsupport::EnviaATots(terminals, S("GO"))) {
             EXPECT_TRUE(r.startsWith(S("FET"))) << r.toStdString();
             tots += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
         }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <cstdlib>
+#include <numeric>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,22 @@ protected:
                                   dades.isEmpty() ? QByteArray("-") : dades, QDateTime::currentDateTime().addDays(-1),
                                   marca, "jpg", nom, &error))
             << error.toStdString();
+    }
+    // An article of its own colour: colours at least 80 apart on some channel.
+    static QColor ColorArticle(int k) { return QColor(20 + (k % 4) * 75, 20 + (k / 4 % 4) * 75, 20 + (k / 16 % 3) * 100); }
+    static QString CodiDeColor(int k) { return QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0')); }
+    // Articles K00... in section 200, each with a picture of its own colour; answers how many.
+    int InsereixArticlesDeColors()
+    {
+        const int n = 48;
+        const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+        for (int k = 0; k < n; ++k) {
+            Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                                   "VALUES ('%1','COLOR %1',200,1,1,'')")
+                        .arg(CodiDeColor(k)));
+            Annex("KDART", CodiDeColor(k), "S", "FOTO", Jpeg(160, 120, ColorArticle(k)), ahir);
+        }
+        return n;
     }
     // The picture a panel entry shows once every picture is in (null: its caption).
     static QImage Imatge(const tTPTLlistesPanells& ll, const QString& codi)
@@ -330,12 +347,26 @@ TEST_P(PanellsTPT, APictureThatCannotBeReadLeavesTheCaptionOrTheColours)
             ASSERT_NO_FATAL_FAILURE(AnnexComu(c.codi, "C", "$0000FF00|$00000000", {}));
         }
     }
-    // The same outcome from a cold and from a warm cache.
-    for (int vegada = 0; vegada < 2; ++vegada) {
-        const tTPTLlistesPanells ll = Carrega();
+    // The same outcome from a cold and from a warm cache, and cold again from the workers (their
+    // lookups prepared once, on connections of their own).
+    for (int vegada = 0; vegada < 3; ++vegada) {
+        tTPTLlistesPanells ll;
+        if (vegada < 2) {
+            ll = Carrega();
+        } else {
+            tTPTParametresCarrega p;
+            p.EsborraCache = true;
+            CarregaLlistesPanells(context, p, ll);
+            tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+                for (const tTPTImatgeFeta& f : fetes)
+                    AplicaImatgePanell(ll, f);
+            }, 2);
+            carregador.start();
+            ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
+        }
         EXPECT_TRUE(ll.TotesLesImatges());
         for (const tCas& c : casos) {
-            SCOPED_TRACE(std::string(c.codi) + (vegada ? " warm" : " cold"));
+            SCOPED_TRACE(std::string(c.codi) + (vegada == 0 ? " cold" : vegada == 1 ? " warm" : " workers"));
             const QString ref = ll.ArticlesNumIMG.value(ll.ArticlesCodi.indexOf(c.codi));
             if (QByteArray(c.ref) == "P") {
                 const QImage img = Imatge(ll, c.codi);
@@ -383,6 +414,128 @@ TEST_P(PanellsTPT, PicturesComeInFromTheirThreadAfterTheLists)
     EXPECT_EQ(ll.ImatgesSeccions, esperades.ImatgesSeccions);
     EXPECT_EQ(ll.MiniaturesFetes, 2);
     EXPECT_EQ(ll.ThumbnailsRefets, 2);
+}
+
+// Many pictures, each of its own colour, made by several workers at once: each lands on its own
+// article's button in whatever order they are handed over, with the same pixels as one thread
+// making them in turn; and the buttons asked for come first.
+TEST_P(PanellsTPT, PicturesMadeBySeveralWorkersLandOnTheirOwnButtons)
+{
+    const int n = InsereixArticlesDeColors();
+    tTPTParametresCarrega p;
+    p.EsborraCache = true;
+    const tTPTLlistesPanells esperades = Carrega(p);
+    ASSERT_EQ(esperades.MiniaturesFetes, n);
+    tTPTLlistesPanells ll;
+    CarregaLlistesPanells(context, p, ll);
+    ASSERT_EQ(ll.ImatgesPendents.size(), n);
+    QList<int> ordre;
+    tTPTCarregadorImatges carregador(context, ll.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes)
+            ordre << f.Pendent;
+        // Each batch put in backwards, so that the places never come in their list's order.
+        for (auto f = fetes.crbegin(); f != fetes.crend(); ++f)
+            AplicaImatgePanell(ll, *f);
+    }, 4);
+    EXPECT_EQ(carregador.Fils(), 3);  // a worker for each 16 pictures, at most the 4 asked
+    carregador.start();
+    ASSERT_TRUE(EsperaQue([&] { return ll.TotesLesImatges(); }));
+    ASSERT_EQ(ordre.size(), n);
+    EXPECT_EQ(ll.MiniaturesFetes, n);
+    EXPECT_EQ(ll.ArticlesNumIMG, esperades.ArticlesNumIMG);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(CodiDeColor(k).toStdString());
+        const QImage img = Imatge(ll, CodiDeColor(k));
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(Proper(img.pixelColor(img.width() / 2, img.height() / 2), ColorArticle(k)));
+        EXPECT_EQ(img, Imatge(esperades, CodiDeColor(k)));
+    }
+    // The buttons on screen first: with one worker the order is exact, the places asked for last
+    // first (each call's own in its order), then the rest in their list's order.
+    tTPTLlistesPanells un;
+    CarregaLlistesPanells(context, p, un);
+    const auto pendentDe = [&](const QString& codi) {
+        const int index = un.ArticlesNumIMG.value(un.ArticlesCodi.indexOf(codi)).toInt() - 1;
+        for (int k = 0; k < un.ImatgesPendents.size(); ++k)
+            if (un.ImatgesPendents[k].Panell == tTPTPanellImatges::Articles && un.ImatgesPendents[k].Index == index)
+                return std::pair{index, k};
+        return std::pair{-1, -1};
+    };
+    const auto [i47, p47] = pendentDe(CodiDeColor(n - 1));
+    const auto [i20, p20] = pendentDe(CodiDeColor(20));
+    const auto [i30, p30] = pendentDe(CodiDeColor(30));
+    ASSERT_GE(std::min({p47, p20, p30}), 1);
+    QList<int> ordreUn;
+    tTPTCarregadorImatges sol(context, un.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes) {
+            ordreUn << f.Pendent;
+            AplicaImatgePanell(un, f);
+        }
+    }, 1);
+    sol.Avanca(tTPTPanellImatges::Articles, {i47});
+    sol.Avanca(tTPTPanellImatges::Articles, {i30, i20});
+    sol.start();
+    ASSERT_TRUE(EsperaQue([&] { return un.TotesLesImatges(); }));
+    ASSERT_EQ(ordreUn.size(), n);
+    EXPECT_EQ(ordreUn.mid(0, 5), (QList<int>{p30, p20, p47, 0, 1}));
+    EXPECT_EQ(ordreUn.count(p47), 1);
+    EXPECT_EQ(Imatge(un, CodiDeColor(n - 1)), Imatge(esperades, CodiDeColor(n - 1)));
+}
+
+// The panels changed or the window closed while the pictures are being made: the loader stops,
+// hands nothing over once destroyed, leaves only whole files in the cache, and the next load (at
+// another button size) gets every picture right.
+TEST_P(PanellsTPT, ALoaderStoppedMidwayHandsNothingMoreAndTheNextLoadIsRight)
+{
+    const int n = InsereixArticlesDeColors();
+    tTPTParametresCarrega p;
+    p.EsborraCache = true;
+    p.MidaArticles = QSize(60, 40);
+    tTPTLlistesPanells ll;
+    CarregaLlistesPanells(context, p, ll);
+    bool destruit = false;
+    int rebudes = 0, tard = 0;
+    auto carregador = std::make_unique<tTPTCarregadorImatges>(context, ll.ImatgesPendents,
+                                                              [&](const QList<tTPTImatgeFeta>& fetes) {
+                                                                  (destruit ? tard : rebudes) += int(fetes.size());
+                                                                  for (const tTPTImatgeFeta& f : fetes)
+                                                                      AplicaImatgePanell(ll, f);
+                                                              }, 4);
+    carregador->start();
+    ASSERT_TRUE(EsperaQue([&] { return rebudes > 0; }));
+    carregador.reset();
+    destruit = true;
+    // Whatever was still queued for the event loop went with it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tard, 0);
+    EXPECT_TRUE(QDir(DirectoriMiniaturesBoto()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(DirectoriCacheImatges()).entryList({"*.tmp"}, QDir::Files).isEmpty());
+    // The panels again, with bigger buttons: the thumbnails made are reused, the rest made.
+    p.EsborraCache = false;
+    p.MidaArticles = QSize(90, 60);
+    tTPTLlistesPanells nova;
+    CarregaLlistesPanells(context, p, nova);
+    tTPTCarregadorImatges segon(context, nova.ImatgesPendents, [&](const QList<tTPTImatgeFeta>& fetes) {
+        for (const tTPTImatgeFeta& f : fetes)
+            AplicaImatgePanell(nova, f);
+    }, 4);
+    segon.start();
+    ASSERT_TRUE(EsperaQue([&] { return nova.TotesLesImatges(); }));
+    EXPECT_LT(nova.ThumbnailsRefets, n);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(CodiDeColor(k).toStdString());
+        const QImage img = Imatge(nova, CodiDeColor(k));
+        ASSERT_EQ(img.size(), QSize(90, 60));
+        EXPECT_TRUE(Proper(img.pixelColor(45, 30), ColorArticle(k)));
+    }
+    // And the small buttons read back whole from what the stopped loader wrote.
+    p.MidaArticles = QSize(60, 40);
+    const tTPTLlistesPanells petita = Carrega(p);
+    EXPECT_EQ(petita.MiniaturesLlegides + petita.MiniaturesFetes, n);
+    EXPECT_GT(petita.MiniaturesLlegides, 0);
+    for (int k = 0; k < n; ++k)
+        EXPECT_TRUE(Proper(Imatge(petita, CodiDeColor(k)).pixelColor(30, 20), ColorArticle(k))) << k;
 }
 
 TEST_P(PanellsTPT, CacheFileNamesAreEscaped)

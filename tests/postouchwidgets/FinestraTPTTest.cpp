@@ -269,6 +269,68 @@ TEST_P(FinestraTPT, PanelsShowTheirCaptionsBeforeThePicturesComeIn)
     EXPECT_EQ(g.Llistes.MiniaturesFetes, 0);
 }
 
+// Many pictures, each of its own colour, made while the waiter moves to another section, and a
+// window closed before they are all in: no crash, and each button shows its own article's picture.
+TEST_P(FinestraTPT, PicturesLandOnTheirOwnButtonsWhileTheSectionChangesOrTheWindowCloses)
+{
+    const auto color = [](int k) { return QColor(20 + (k % 4) * 75, 20 + (k / 4 % 4) * 75, 20 + (k / 16 % 3) * 100); };
+    const auto codi = [](int k) { return QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0')); };
+    const int n = 40;
+    const QDateTime ahir = QDateTime::currentDateTime().addDays(-1);
+    for (int k = 0; k < n; ++k) {
+        Executa(QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO) "
+                               "VALUES ('%1','COLOR %1',200,1,1,'')")
+                    .arg(codi(k)));
+        QImage foto(160, 120, QImage::Format_RGB32);
+        foto.fill(color(k));
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        foto.save(&b, "JPG");
+        Executa("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO) "
+                "VALUES ('KDART',:C,'FOTO','.jpg','S',:F,:X)",
+                {{"C", codi(k)}, {"F", ahir}, {"X", ComprimeixAnnex(jpeg)}});
+    }
+    const auto proper = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    };
+    // Closed as soon as the first pictures are in, twice (the second time some come from the disk).
+    for (int vegada = 0; vegada < 2; ++vegada) {
+        TVQTPT& f = Obre(QSize(1024, 768));
+        ASSERT_TRUE(testsupport::Espera([&] { return f.Llistes.ImatgesRebudes > 0; }, 30000));
+        fFinestra.reset();
+        QApplication::processEvents();
+    }
+    TVQTPT& f = Obre(QSize(1024, 768));
+    // The second section shown while its pictures are still being made: they come in there too.
+    Toca(f.PanelSecciones, 0, 1);
+    Captura("tpt-pictures-arriving-1024x768.png");
+    ASSERT_TRUE(testsupport::Espera([&] { return f.Llistes.TotesLesImatges(); }, 30000));
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(codi(k).toStdString());
+        const int e = int(f.Llistes.ArticlesCodi.indexOf(codi(k)));
+        ASSERT_GT(e, 0);
+        const int ref = f.Llistes.ArticlesNumIMG[e].toInt();
+        ASSERT_GE(ref, 1);
+        const QImage& img = f.Llistes.ImatgesArticles.at(ref - 1);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_TRUE(proper(img.pixelColor(img.width() / 2, img.height() / 2), color(k)));
+    }
+    // On screen: the section's first coloured articles are painted in their colours.
+    QApplication::processEvents();
+    const QImage panell = f.PanelArticulos->grab().toImage();
+    const auto pixels = [&](const QColor& c) {
+        int m = 0;
+        for (int y = 0; y < panell.height(); ++y)
+            for (int x = 0; x < panell.width(); ++x)
+                m += proper(panell.pixelColor(x, y), c);
+        return m;
+    };
+    for (int k = 1; k <= 3; ++k)  // K00 is near black, like the captions
+        EXPECT_GT(pixels(color(k)), 200) << codi(k).toStdString();
+    Captura("tpt-pictures-1024x768.png");
+}
+
 TEST_P(FinestraTPT, BadTablesAndEmptyCompanies)
 {
     TVQTPT& f = Obre(QSize(1280, 1024));

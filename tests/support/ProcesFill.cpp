@@ -56,6 +56,11 @@ void PreparaFill()
     GTEST_FLAG_SET(filter, "Fill." + nom.toStdString());
 }
 
+bool EsFill()
+{
+    return !qgetenv(kVarCos).isEmpty();
+}
+
 QString ValorFill(const QString& clau)
 {
     return qEnvironmentVariable((kPrefixValor + clau).toLocal8Bit().constData());
@@ -156,6 +161,26 @@ void ProcesFill::Mata()
     fProces.kill();
     fProces.waitForFinished(30000);
     Llegeix();
+}
+
+bool EsperenLlestos(const std::vector<ProcesFill*>& parFills, QString& parError, int parMs)
+{
+    for (ProcesFill* f : parFills)
+        if (const QString r = f->Resposta(parMs); r != QLatin1String("LLEST")) {
+            parError = r;
+            return false;
+        }
+    return true;
+}
+
+QStringList EnviaATots(const std::vector<ProcesFill*>& parFills, const QString& parLinia, int parMs)
+{
+    for (ProcesFill* f : parFills)
+        f->Envia(parLinia);
+    QStringList respostes;
+    for (ProcesFill* f : parFills)
+        respostes << f->Resposta(parMs);
+    return respostes;
 }
 
 }  // namespace testsupport

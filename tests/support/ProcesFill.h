@@ -2,6 +2,9 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // A second program in a test: the test executable run again as a child process that runs one
 // registered body (another workstation on the same company, a program on another display, a
@@ -18,6 +21,8 @@ bool RegistraFill(const char* nom, CosFill cos);
 
 // Called by the test main after InitGoogleTest: in a child, makes its body the one test to run.
 void PreparaFill();
+// True in a child run (a program with a main of its own runs the body through gtest then).
+bool EsFill();
 
 // ---- In the child ----
 // A value the parent passed (empty when none).
@@ -63,6 +68,14 @@ private:
     QProcess fProces;
     QByteArray fSortida, fPendent;
 };
+
+// ---- Several children working at once (terminals of one company, say) ----
+// Waits up to parMs for each child's next line and true when every one said "LLEST" (its set-up
+// done); else false with the first other answer in parError (empty: the child ended or was silent).
+bool EsperenLlestos(const std::vector<ProcesFill*>& parFills, QString& parError, int parMs = 90000);
+// Sends parLinia to every child before reading any answer, so they start together; then each one's
+// next line, in the children's order (empty for one that ended or stayed silent for parMs).
+QStringList EnviaATots(const std::vector<ProcesFill*>& parFills, const QString& parLinia, int parMs = 90000);
 
 }  // namespace testsupport
 

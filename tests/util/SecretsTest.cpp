@@ -2,6 +2,7 @@
 #include "Z72.Util.Clau.h"
 #include "Z72.Util.Secrets.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -117,6 +118,70 @@ TEST(Secrets, OldTransformedValuesStillMatchUntilReHashed)
     // An empty stored value accepts only the empty password.
     EXPECT_TRUE(VerificaClauUsuari(QString(), QString()));
     EXPECT_FALSE(VerificaClauUsuari(QStringLiteral("a"), QString()));
+}
+
+TEST(Secrets, AStoredPasswordFoundNotEmptyIsRememberedAndOnlyEverMakesTheProgramAsk)
+{
+    testsupport::TempInstallRoot root;
+    SetFitxerClauInstallacio(QString());
+    const QString fitxer = root.file(QStringLiteral("private/quorva.noempty"));
+    auto resum = [](const QString& desada) {
+        return QCryptographicHash::hash(desada.trimmed().toUtf8(), QCryptographicHash::Sha256).toHex();
+    };
+    auto linies = [&fitxer] {
+        QFile f(fitxer);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n') : QList<QByteArray>();
+    };
+    const QString buida = HashClauUsuari(QString(), 1000);
+    const QString plena = HashClauUsuari(QStringLiteral("secreto12"), 1000);
+    const QString danyada = QStringLiteral("$pbkdf2-sha256$x$$");
+    // The same answer as the full check, the first time and from the list after it.
+    const struct {
+        QString desada;
+        bool buida;
+    } casos[] = {
+        {QString(), true},
+        {buida, true},
+        {plena, false},
+        {plena + QStringLiteral("    "), false},  // read back from a CHAR column
+        {TransformaClau(QStringLiteral("clave")), false},
+        {danyada, false},
+    };
+    for (int vegada = 0; vegada < 2; ++vegada)
+        for (const auto& cas : casos) {
+            EXPECT_EQ(VerificaClauBuidaUsuari(cas.desada), cas.buida) << cas.desada.toStdString() << " " << vegada;
+            EXPECT_EQ(VerificaClauUsuari(QString(), cas.desada), cas.buida) << cas.desada.toStdString();
+        }
+    // Only the hashes that did not match are remembered, each once, in a file of the owner's alone.
+    QList<QByteArray> desats = linies();
+    desats.removeAll(QByteArray());
+    EXPECT_EQ(desats, (QList<QByteArray>{resum(plena), resum(danyada)}));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fitxer).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A remembered value is answered from the list: a forged line for the empty password's hash
+    // makes the program ask for the password, and never lets anyone in.
+    {
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(resum(buida) + '\n');
+    }
+    EXPECT_FALSE(VerificaClauBuidaUsuari(buida));
+    EXPECT_TRUE(VerificaClauUsuari(QString(), buida));
+
+    // The list keeps the newest values.
+    QStringList noves;
+    for (int i = 0; i < 40; ++i) {
+        noves << HashClauUsuari(QStringLiteral("clave%1").arg(i), 1);
+        EXPECT_FALSE(VerificaClauBuidaUsuari(noves.last()));
+    }
+    desats = linies();
+    desats.removeAll(QByteArray());
+    EXPECT_EQ(desats.size(), 32);
+    EXPECT_EQ(desats.last(), resum(noves.last()));
+    EXPECT_FALSE(desats.contains(resum(noves.first())));
+    SetFitxerClauInstallacio(QString());
 }
 
 TEST(Secrets, EncryptedSecretsRoundTripWithAPrivateKeyFile)

@@ -563,6 +563,8 @@ void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, 
     op.Confirma();
 }
 
+std::function<void()> OnAbansBestretesNoves;
+
 void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestreta>& parUsos,
                               dal::Transaction* parTransaccio)
 {
@@ -641,9 +643,46 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
                     {{cobrat, cobrat + QStringLiteral(" + %1"), tKDTipusValor::Import}},
                     QStringLiteral("R_USUARIO=:usuario"), QStringLiteral("(R_SERIE='*') AND (R_NUM_FAC=0)"),
                     {QStringLiteral("R_LINEA"), QStringLiteral("R_FECH_FAC"), part}, {{"usuario", CodiUsuari()}}, sumes);
-    for (const tNova& n : noves)
-        InsereixBestreta(op, parEstat, n.Us->Serie, n.Us->Numero, n.Us->Part, n.Import, n.Us->Nom, n.Us->Subcompte,
-                         n.Us->Venedor, n.Linia);
+    // The new rows as InsereixBestreta writes them, many to a statement; a statement refused because
+    // another workstation took a line meanwhile writes its rows one at a time, each taken line
+    // numbered after the party's last one then.
+    const QStringList columnes =
+        venda ? QStringList{"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_CLI",  "R_NOM_CLI",
+                            "R_SBC_CLI",  "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB", "R_IBAN_BCO", "R_BIC_BCO",
+                            "R_REM_BCO",  "R_VEN_REC",  "R_FECH_ABO", "R_IMPAGADO", "R_TOT_FAC",  "R_IMP_REC",
+                            "R_IMP_COB",  "R_FECH_RGO", "R_NUM_VEN",  "R_STATUS",   "R_USUARIO"}
+              : QStringList{"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_PRO",  "R_NOM_PRO",
+                            "R_SBC_PRO",  "R_NUM_FCO",  "R_FECH_FCO", "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB",
+                            "R_IBAN_BCO", "R_BIC_BCO",  "R_REM_BCO",  "R_VEN_REC",  "R_TOT_FAC",  "R_IMP_REC",
+                            "R_IMP_PAG",  "R_STATUS",   "R_USUARIO"};
+    const QDate zero = DataZero(), avui = DataUsuari();
+    const QString usuari = CodiUsuari();
+    QList<QVariantList> filesNoves;
+    filesNoves.reserve(noves.size());
+    for (const tNova& n : noves) {
+        const QString text = TextFinancat(parEstat, n.Us->Serie, n.Us->Numero, avui);
+        if (venda)
+            filesNoves << QVariantList{QStringLiteral("*"), 0, n.Linia, zero, n.Us->Part, n.Us->Nom,
+                                       Subcompte(n.Us->Subcompte), QString(), 0, 0, text, QString(),
+                                       QStringLiteral("0000"), avui, avui, QStringLiteral("N"), 0, 0, M(n.Import), zero,
+                                       n.Us->Venedor, 1, usuari};
+        else
+            filesNoves << QVariantList{QStringLiteral("*"), 0, n.Linia, zero, n.Us->Part, n.Us->Nom,
+                                       Subcompte(n.Us->Subcompte), QString(), zero, QString(), 0, 0, text, QString(),
+                                       QStringLiteral("0000"), avui, 0, 0, M(n.Import), 1, usuari};
+    }
+    if (OnAbansBestretesNoves)
+        OnAbansBestretesNoves();
+    InsereixFiles(op, taula, columnes, filesNoves, [&](qsizetype parDe, qsizetype parN, const dal::DbError& e) {
+        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
+            return false;
+        for (qsizetype i = parDe; i < parDe + parN; ++i) {
+            const tNova& n = noves.at(i);
+            InsereixBestreta(op, parEstat, n.Us->Serie, n.Us->Numero, n.Us->Part, n.Import, n.Us->Nom,
+                             n.Us->Subcompte, n.Us->Venedor, n.Linia);
+        }
+        return true;
+    });
     op.Confirma();
 }
 

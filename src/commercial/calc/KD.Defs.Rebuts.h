@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class tZ72DadesDeThread;
 namespace dal {
@@ -62,6 +63,9 @@ struct tKDUsBestreta {
 // amount, one not yet there written as the party's next line. Uses of 0 write nothing.
 void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestreta>& parUsos,
                               dal::Transaction* parTransaccio);
+// Runs inside AfegeixBestretesFactures after the parties' advance rows are read, before the new
+// ones are written (a test seam: another workstation may take a line there).
+extern std::function<void()> OnAbansBestretesNoves;
 // The party's advances left: received less used, plus the start amount.
 Money DonaSaldoBestretes(tEstatCompraVenda parEstat, int parNumClientProveidor, Money parInici);
 // "N/F A    15 12/03/19": the reference of an invoice in an advance-use row.

@@ -5,6 +5,7 @@
 #include "Z72.Core.DataStatements.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -32,6 +33,22 @@ QString CondicioClaus(const QStringList& parColumnes)
     for (int i = 0; i < kKDClausPerSentencia; ++i)
         c << CondicioClau(parColumnes, i);
     return u'(' + c.join(QStringLiteral(" OR ")) + u')';
+}
+
+// The keys as a list of rows, "(K1,K2) IN ((:zk0_0,:zk0_1),(:zk1_0,...))": MySQL/MariaDB read
+// every row's key range from it, where from the ORs above they may read the whole stretch of a
+// key's first column when every row has the same value there (one series), a scan of the table.
+// The same rows as the ORs for keys without NULLs (a NULL matches neither way).
+QString LlistaClaus(const QStringList& parColumnes)
+{
+    QStringList files;
+    for (int i = 0; i < kKDClausPerSentencia; ++i) {
+        QStringList f;
+        for (qsizetype j = 0; j < parColumnes.size(); ++j)
+            f << u':' + NomClau(i, j);
+        files << u'(' + f.join(u',') + u')';
+    }
+    return u'(' + parColumnes.join(u',') + QStringLiteral(") IN (") + files.join(u',') + u')';
 }
 
 QString Tipus(tKDTipusValor parTipus, dal::Engine parMotor)
@@ -103,7 +120,8 @@ qint64 ExecutaPerClaus(tKDOperacioBD& parOp, const QString& parInici, const QLis
     sql += QStringLiteral(" WHERE ");
     if (!parFiltre.trimmed().isEmpty())
         sql += u'(' + parFiltre + QStringLiteral(") AND ");
-    sql += CondicioClaus(parColumnesClau);
+    sql += motor == dal::Engine::MySQL && parColumnesClau.size() > 1 ? LlistaClaus(parColumnesClau)
+                                                                     : CondicioClaus(parColumnesClau);
 
     // A run calls this once per document or group with the same text: the statement, long and
     // costly to prepare, stays prepared on the connection.
@@ -147,7 +165,8 @@ void LlegeixPerClaus(tKDOperacioBD& parOp, const QString& parColumnes, const QSt
     QString sql = QStringLiteral("SELECT ") + parColumnes + QStringLiteral(" FROM ") + parDe + QStringLiteral(" WHERE ");
     if (!parFiltre.trimmed().isEmpty())
         sql += u'(' + parFiltre + QStringLiteral(") AND ");
-    sql += CondicioClaus(parColumnesClau);
+    sql += parOp.Motor() == dal::Engine::MySQL && parColumnesClau.size() > 1 ? LlistaClaus(parColumnesClau)
+                                                                            : CondicioClaus(parColumnesClau);
     if (!parResta.trimmed().isEmpty())
         sql += u' ' + parResta;
     // A run calls this once per document or group with the same text: the statement, long and
@@ -175,4 +194,63 @@ void LlegeixPerClaus(tKDOperacioBD& parOp, const QString& parColumnes, const QSt
             LlencaErrorBD(sql, q.LastError());
         q.Close();
     }
+}
+
+qint64 InsereixFiles(tKDOperacioBD& parOp, const QString& parTaula, const QStringList& parColumnes,
+                     const QList<QVariantList>& parFiles,
+                     const std::function<bool(qsizetype, qsizetype, const dal::DbError&)>& parError)
+{
+    if (parFiles.isEmpty() || parColumnes.isEmpty())
+        return 0;
+    const qsizetype perSentencia = parOp.Motor() == dal::Engine::MySQL ? kKDClausPerSentencia : 1;
+    const qsizetype amplada = parColumnes.size();
+    const auto text = [&](qsizetype parN) {
+        QString sql = QStringLiteral("INSERT INTO ") + parTaula + QStringLiteral(" (") +
+                      parColumnes.join(u',') + QStringLiteral(") VALUES ");
+        for (qsizetype i = 0; i < parN; ++i) {
+            sql += i ? QStringLiteral(",(") : QStringLiteral("(");
+            for (qsizetype j = 0; j < amplada; ++j)
+                sql += (j ? QStringLiteral(",:") : QStringLiteral(":")) + NomValor(int(i), j);
+            sql += u')';
+        }
+        return sql;
+    };
+    // At most two texts in a run: the full statement and the one for the rows left at the end.
+    dal::StatementReuse reutilitza(parOp.Connexio());
+    qint64 total = 0;
+    for (qsizetype de = 0; de < parFiles.size();) {
+        const qsizetype n = std::min(perSentencia, parFiles.size() - de);
+        const QString sql = text(n);
+        dal::Query q(parOp.Connexio(), sql, &parOp.Transaccio());
+        if (!q.Prepare())
+            LlencaErrorBD(sql, q.LastError());
+        std::vector<qsizetype> llocs(size_t(n * amplada), -1);
+        {
+            const QStringList noms = q.ParamNames();
+            QHash<QString, qsizetype> lloc;
+            for (qsizetype k = 0; k < noms.size(); ++k)
+                lloc.insert(noms.at(k), k);
+            for (qsizetype i = 0; i < n; ++i)
+                for (qsizetype j = 0; j < amplada; ++j)
+                    llocs[size_t(i * amplada + j)] = lloc.value(NomValor(int(i), j).toUpper(), -1);
+        }
+        // The same statement for every full run of rows; the last rows take a text of their own.
+        do {
+            for (qsizetype i = 0; i < n; ++i) {
+                const QVariantList& f = parFiles.at(de + i);
+                for (qsizetype j = 0; j < amplada; ++j)
+                    if (!q.SetParamAt(llocs[size_t(i * amplada + j)], f.value(j)))
+                        LlencaErrorBD(sql, q.LastError());
+            }
+            if (q.Exec()) {
+                total += q.RowsAffected();
+            } else {
+                const dal::DbError e = q.LastError();
+                if (!parError || !parError(de, n, e))
+                    LlencaErrorBD(sql, e);
+            }
+            de += n;
+        } while (parFiles.size() - de >= n && n == perSentencia);
+    }
+    return total;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Writes and reads that reach many rows picked by their keys in a few statements: each statement
 // names kKDClausPerSentencia keys, "... WHERE (filter) AND ((K1=:zk0_0 AND K2=:zk0_1) OR (K1=:zk1_0
-// AND ...) ...)", and every statement of a run has the same text, so it is prepared once. A row's
-// own values go through "CASE WHEN (key 0) THEN value 0 WHEN (key 1) ... END". The places past the
-// last row repeat the first row of the statement, which a WHERE counts once. Values are bound.
+// AND ...) ...)" (on MySQL/MariaDB a key of several columns "(K1,K2) IN ((:zk0_0,:zk0_1),...)",
+// whose rows it reads by their key ranges), and every statement of a run has the same text, so it
+// is prepared once. A row's own values go through "CASE WHEN (key 0) THEN value 0 WHEN (key 1) ...
+// END". The places past the last row repeat the first row of the statement, which a WHERE counts
+// once. Values are bound.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,9 @@
 #include <functional>
 
 class tKDOperacioBD;
+namespace dal {
+struct DbError;
+}
 
 constexpr int kKDClausPerSentencia = 64;
 
@@ -50,3 +55,15 @@ qint64 ExecutaPerClaus(tKDOperacioBD& parOp, const QString& parInici, const QLis
 void LlegeixPerClaus(tKDOperacioBD& parOp, const QString& parColumnes, const QString& parDe, const QString& parFiltre,
                      const QString& parResta, const QStringList& parColumnesClau, const QVariantMap& parParametres,
                      const QList<QVariantList>& parClaus, const std::function<void(const QVariantList& parFila)>& parFila);
+
+// Inserts parFiles, each the values of parColumnes in their order (bound, NULL a null QVariant),
+// into parTaula: on MySQL/MariaDB kKDClausPerSentencia rows to a statement ("VALUES (...), (...)"),
+// on Firebird, which takes no list of rows, one row to a statement prepared once. A statement that
+// fails goes to parError, when given, with its first row, how many rows it named and the error:
+// answering true, the caller has dealt with those rows (the engine undid the statement whole) and
+// the rest go on; answering false, or with no parError, the error is thrown. Answers the rows
+// inserted by the statements that ran.
+qint64 InsereixFiles(tKDOperacioBD& parOp, const QString& parTaula, const QStringList& parColumnes,
+                     const QList<QVariantList>& parFiles,
+                     const std::function<bool(qsizetype parDe, qsizetype parN, const dal::DbError& parError)>&
+                         parError = {});

@@ -361,13 +361,14 @@ struct tKDEsborraDocuments::Impl {
             QDate data;
         };
         QList<tFactura> fs;
-        QList<tKDFilaClau> documents, rebuts;
+        QList<tKDFilaClau> documents, linies, rebuts;
         QList<QVariantList> clausRebuts;
         for (const QVariantMap* f : factures) {
             tFactura x{f, Text(f->value(L("F_SERIE"))), f->value(L("F_NUM_FAC")).toInt(),
                        f->value(venda ? L("F_NUM_CLI") : L("F_NUM_PRO")).toInt(), Data(f->value(L("F_FECH_FAC")))};
             fs << x;
             documents << tKDFilaClau{{x.serie, x.numero}, {}};
+            linies << tKDFilaClau{{canal, x.serie, x.numero}, {}};
             clausRebuts << QVariantList{x.serie, x.numero, x.data, x.part};
             rebuts << tKDFilaClau{clausRebuts.last(), {}};
         }
@@ -399,8 +400,10 @@ struct tKDEsborraDocuments::Impl {
                         });
         for (const tFactura& x : fs)
             Pas("LINIES", x.serie, x.numero);
-        ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), L("L_CANAL = :canal"), {L("L_SERIE"), L("L_NUM_DOC")},
-                        {{L("canal"), canal}}, documents);
+        // The channel is a column of each line's key: Firebird then reaches each document's lines
+        // through the lines' key, where a channel given apart has it read every line of the channel.
+        ExecutaPerClaus(op, L("DELETE FROM KDLIN"), {}, QString(), QString(),
+                        {L("L_CANAL"), L("L_SERIE"), L("L_NUM_DOC")}, {}, linies);
         for (const tFactura& x : fs)
             Pas("CAPCALERA", x.serie, x.numero);
         ExecutaPerClaus(op, L("DELETE FROM KDFAC"), {}, QString(), L("F_CANAL = :canal"), {L("F_SERIE"), L("F_NUM_FAC")},

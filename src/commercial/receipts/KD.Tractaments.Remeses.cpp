@@ -534,40 +534,49 @@ bool EscriuAnticips(tKDOperacioBD& op, const QList<tPagamentAnticip>& parPagamen
                     {}, restes, [&](const QVariantList& f) {
                         darreres.insert(clau(f.value(0), f.value(1), f.value(2), f.value(3)), f.value(4).toInt());
                     });
+    QList<QVariantList> files;
     for (const tPagamentAnticip& p : parPagaments) {
         if (p.Import <= p.Pagat)
             continue;
         const QVariantMap& f = *p.Rebut;
-        QVariantMap n{{"pSERIE", Text(f.value("R_SERIE"))},
-                      {"pNUM_FAC", f.value("R_NUM_FAC").toInt()},
-                      {"pFECH_FAC", f.value("R_FECH_FAC")},
-                      {"pLINEA", darreres.value(clau(f.value("R_SERIE"), f.value("R_NUM_FAC"), f.value("R_FECH_FAC"),
-                                                     f.value("R_NUM_CLI"))) +
-                                     1},
-                      {"pNUM_CLI", f.value("R_NUM_CLI").toInt()},
-                      {"pNOM_CLI", f.value("R_NOM_CLI")},
-                      {"pSBC_CLI", f.value("R_SBC_CLI")},
-                      {"pFOR_PAGO", f.value("R_FOR_PAGO")},
-                      {"pDIAPAGOA", f.value("R_DIAPAGOA")},
-                      {"pDIAPAGOB", f.value("R_DIAPAGOB")},
-                      {"pIBAN", f.value("R_IBAN_BCO")},
-                      {"pBIC", f.value("R_BIC_BCO")},
-                      {"pREM_BCO", f.value("R_REM_BCO")},
-                      {"pVEN_REC", parAvui},
-                      {"pTOT_FAC", f.value("R_TOT_FAC")},
-                      {"pIMP_REC", M(R2(p.Import - p.Pagat))},
-                      {"pNUM_VEN", f.value("R_NUM_VEN")},
-                      {"pUSUARIO", parUsuari}};
-        op.Executa(QStringLiteral(
-                       "INSERT INTO KDREV (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,"
-                       "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_FECH_ABO,"
-                       "R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO) VALUES "
-                       "(:pSERIE,:pNUM_FAC,:pFECH_FAC,:pLINEA,:pNUM_CLI,:pNOM_CLI,:pSBC_CLI,:pFOR_PAGO,:pDIAPAGOA,"
-                       ":pDIAPAGOB,:pIBAN,:pBIC,:pREM_BCO,:pVEN_REC,NULL,'N',:pTOT_FAC,:pIMP_REC,0,NULL,:pNUM_VEN,1,"
-                       ":pUSUARIO)"),
-                   n);
-        ++r.LiniesNoves;
+        files << QVariantList{Text(f.value("R_SERIE")),
+                              f.value("R_NUM_FAC").toInt(),
+                              f.value("R_FECH_FAC"),
+                              darreres.value(clau(f.value("R_SERIE"), f.value("R_NUM_FAC"), f.value("R_FECH_FAC"),
+                                                  f.value("R_NUM_CLI"))) +
+                                  1,
+                              f.value("R_NUM_CLI").toInt(),
+                              f.value("R_NOM_CLI"),
+                              f.value("R_SBC_CLI"),
+                              f.value("R_FOR_PAGO"),
+                              f.value("R_DIAPAGOA"),
+                              f.value("R_DIAPAGOB"),
+                              f.value("R_IBAN_BCO"),
+                              f.value("R_BIC_BCO"),
+                              f.value("R_REM_BCO"),
+                              parAvui,
+                              QVariant(),
+                              QStringLiteral("N"),
+                              f.value("R_TOT_FAC"),
+                              M(R2(p.Import - p.Pagat)),
+                              0,
+                              QVariant(),
+                              f.value("R_NUM_VEN"),
+                              1,
+                              parUsuari};
     }
+    InsereixFiles(
+        op, QStringLiteral("KDREV"),
+        {QStringLiteral("R_SERIE"),    QStringLiteral("R_NUM_FAC"),  QStringLiteral("R_FECH_FAC"),
+         QStringLiteral("R_LINEA"),    QStringLiteral("R_NUM_CLI"),  QStringLiteral("R_NOM_CLI"),
+         QStringLiteral("R_SBC_CLI"),  QStringLiteral("R_FOR_PAGO"), QStringLiteral("R_DIAPAGOA"),
+         QStringLiteral("R_DIAPAGOB"), QStringLiteral("R_IBAN_BCO"), QStringLiteral("R_BIC_BCO"),
+         QStringLiteral("R_REM_BCO"),  QStringLiteral("R_VEN_REC"),  QStringLiteral("R_FECH_ABO"),
+         QStringLiteral("R_IMPAGADO"), QStringLiteral("R_TOT_FAC"),  QStringLiteral("R_IMP_REC"),
+         QStringLiteral("R_IMP_COB"),  QStringLiteral("R_FECH_RGO"), QStringLiteral("R_NUM_VEN"),
+         QStringLiteral("R_STATUS"),   QStringLiteral("R_USUARIO")},
+        files);
+    r.LiniesNoves = int(files.size());
     return true;
 }
 

@@ -28,12 +28,32 @@ QString Texte(int parId, const char* parDefecte)
 
 Money Abs(Money m) { return m < Money() ? -m : m; }
 
-const QString kInsertLinia = QStringLiteral(
-    "INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_NUM_CLI,L_DTO_GEN,L_DTO_PP,L_FOR_PAGO,L_REM_BCO,L_FECH_DOC,"
-    "L_CODIGO,L_DESCRIP,L_TIPO_IVA,L_DTO,L_P_UNIT,L_SECCION,L_ALMACEN_S,L_NUM_VEN,L_ST_STOCK,L_USUARIO,L_CANTIDAD,"
-    "L_IMP_COM,L_IMP_BEN) VALUES (:pCANAL,:pSERIE,:pNUM_DOC,:pLINEA,:pNUM_CLI,:pDTO_GEN,:pDTO_PP,:pFOR_PAGO,:pREM_BCO,"
-    ":pFECH_DOC,:pCODIGO,:pDESCRIP,:pTIPO_IVA,:pDTO,:pP_UNIT,:pSECCION,:pALMACEN_S,:pNUM_VEN,:pST_STOCK,:pUSUARIO,"
-    ":pCANTIDAD,:pIMP_COM,:pIMP_BEN)");
+// The columns of an invoice line the run writes; the value of column C comes from key "pC" of a
+// line row.
+const char* const kColumnesLinia[] = {"CANAL",    "SERIE",   "NUM_DOC", "LINEA",   "NUM_CLI",  "DTO_GEN",
+                                      "DTO_PP",   "FOR_PAGO", "REM_BCO", "FECH_DOC", "CODIGO",  "DESCRIP",
+                                      "TIPO_IVA", "DTO",     "P_UNIT",  "SECCION", "ALMACEN_S", "NUM_VEN",
+                                      "ST_STOCK", "USUARIO", "CANTIDAD", "IMP_COM", "IMP_BEN"};
+constexpr qsizetype kNombreColumnesLinia = qsizetype(std::size(kColumnesLinia));
+
+// Lines one statement inserts where the engine takes many rows in one INSERT (MariaDB); what is
+// left goes eight to a statement, then one by one. Other engines insert them one by one.
+constexpr int kLiniesPerSentencia = 32;
+
+// "INSERT INTO KDLIN (...) VALUES (...)" with parFiles rows of parameters, numbered by row.
+QString InsertLinies(int parFiles)
+{
+    QStringList columnes, files;
+    for (const char* c : kColumnesLinia)
+        columnes << L("L_") + L(c);
+    for (int f = 0; f < parFiles; ++f) {
+        QStringList valors;
+        for (const char* c : kColumnesLinia)
+            valors << L(":p") + L(c) + u'_' + QString::number(f);
+        files << u'(' + valors.join(u',') + u')';
+    }
+    return L("INSERT INTO KDLIN (") + columnes.join(u',') + L(") VALUES ") + files.join(u',');
+}
 
 const QString kInsertCapcalera = QStringLiteral(
     "INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC,F_STATUS,F_FECH_FAC,F_NUM_CLI,F_NOM_CLPR,F_DOM_CLPR,F_LOC_CLPR,"
@@ -878,9 +898,31 @@ void tVQFATIProces::TancaFactura(dal::Transaction& t, bool parDarrera, Money par
     fTotalsFinalitzats += a.Total;
 
     // 5. The lines.
-    dal::Query linia(con, kInsertLinia, &t);
-    for (const QVariantMap& r : std::as_const(fLot))
-        Executa(linia, r, con.engine());
+    // Each row's values in the order of the columns; then the rows many to a statement where the
+    // engine takes a list of rows, the rest one by one. Each size has one text for the whole run,
+    // so its statement is prepared once.
+    QList<QVariantList> valors;
+    valors.reserve(fLot.size());
+    for (const QVariantMap& r : std::as_const(fLot)) {
+        QVariantList v;
+        v.reserve(kNombreColumnesLinia);
+        for (const char* c : kColumnesLinia)
+            v << r.value(L("p") + L(c));
+        valors << v;
+    }
+    qsizetype fila = 0;
+    const QList<int> mides = con.engine() == dal::Engine::MySQL ? QList<int>{kLiniesPerSentencia, 8, 1} : QList<int>{1};
+    for (const int perSentencia : mides) {
+        if (valors.size() - fila < perSentencia)
+            continue;
+        dal::Query linies(con, InsertLinies(perSentencia), &t);
+        for (; fila + perSentencia <= valors.size(); fila += perSentencia) {
+            for (int f = 0; f < perSentencia; ++f)
+                for (qsizetype k = 0; k < kNombreColumnesLinia; ++k)
+                    linies.SetParamAt(f * kNombreColumnesLinia + k, valors.at(fila + f).at(k));
+            ExecutaAmbValors(linies, con.engine());
+        }
+    }
 
     // 6. The header totals.
     QVariantMap v;

@@ -86,20 +86,33 @@ void tZ72DocumentRTF::Pren(tZ72DocumentRTF& parAltre)
     parAltre.Neteja();
 }
 
+namespace {
+
+std::unique_ptr<QTextDocument> CopiaText(const std::unique_ptr<QTextDocument>& parDoc)
+{
+    std::unique_ptr<QTextDocument> c(parDoc->clone());
+    c->setUndoRedoEnabled(parDoc->isUndoRedoEnabled());
+    return c;
+}
+
+}  // namespace
+
 void tZ72DocumentRTF::CopiaDe(const tZ72DocumentRTF& parAltre)
 {
     if (&parAltre == this)
         return;
-    const auto copia = [](const std::unique_ptr<QTextDocument>& parDoc) {
-        std::unique_ptr<QTextDocument> c(parDoc->clone());
-        c->setUndoRedoEnabled(parDoc->isUndoRedoEnabled());
-        return c;
-    };
-    fCos = copia(parAltre.fCos);
     for (int i = 0; i < 3; ++i) {
-        fCapcaleres[i] = copia(parAltre.fCapcaleres[i]);
-        fPeus[i] = copia(parAltre.fPeus[i]);
+        fCapcaleres[i] = CopiaText(parAltre.fCapcaleres[i]);
+        fPeus[i] = CopiaText(parAltre.fPeus[i]);
     }
+    CopiaCosDe(parAltre);
+}
+
+void tZ72DocumentRTF::CopiaCosDe(const tZ72DocumentRTF& parAltre)
+{
+    if (&parAltre == this)
+        return;
+    fCos = CopiaText(parAltre.fCos);
     Pagina = parAltre.Pagina;
     PrimeraPropia = parAltre.PrimeraPropia;
     Imatges = parAltre.Imatges;

@@ -163,6 +163,9 @@ public:
     void Pren(tZ72DocumentRTF& parAltre);
     // Makes this one a copy of another (a template read once, copied for each use).
     void CopiaDe(const tZ72DocumentRTF& parAltre);
+    // The same, for a copy whose headers and footers are already the other's (the last copy
+    // of the same template, only its body changed since): the body and the document's settings.
+    void CopiaCosDe(const tZ72DocumentRTF& parAltre);
     int SeguentIdCamp();
     QString NomNouImatge();
 

@@ -502,12 +502,12 @@ void AplicaMembreteText(tZ72DocumentRTF& parDoc, tZ72DadesDeThread& parContext)
 }
 
 // Puts a merged rich text at the end of the body (the footer of the message's last page).
-void AfegeixAlFinal(tZ72DocumentRTF& parDoc, const tZ72DocumentRTF& parPeu)
+void AfegeixAlFinal(tZ72DocumentRTF& parDoc, const QTextDocumentFragment& parPeu)
 {
     QTextCursor c(parDoc.Cos());
     c.movePosition(QTextCursor::End);
     c.insertBlock();
-    c.insertFragment(QTextDocumentFragment(parPeu.Cos()));
+    c.insertFragment(parPeu);
 }
 
 }  // namespace
@@ -703,23 +703,27 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
     QList<PreguntesList> globals;
     bool preguntesActives = true;
     // Individual questions are asked for every recipient, global ones until answered.
+    // True when the answers replaced the whole document.
     const auto pregunta = [&](tZ72DocumentRTF& parDoc) {
         bool teQuestions = false;
         for (const tZ72CampRTF& c : parDoc.Camps())
             if (c.EsPreguntaGlobal() ? globals.isEmpty() : c.EsPregunta())
                 teQuestions = true;
         if (!teQuestions || !preguntesActives || !parC.Preguntes)
-            return;
+            return false;
         QByteArray rtf = parDoc.EscriuRTF();
         if (parC.Preguntes(rtf, globals)) {
             tZ72DocumentRTF contestat;
-            if (contestat.LlegeixRTF(rtf))
+            if (contestat.LlegeixRTF(rtf)) {
                 parDoc.Pren(contestat);
+                return true;
+            }
         } else {
             // Cancelled: no more questions in this mailing; every recipient is queued with the
             // questions left blank.
             preguntesActives = false;
         }
+        return false;
     };
     // The message is read once; each recipient merges a copy. The footer (letterhead) of each
     // language is read and merged once: its fields take the company's and the user's settings
@@ -728,24 +732,27 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
     if (!parP.Missatge.isEmpty())
         plantilla.LlegeixRTF(parP.Missatge);
     const bool plantillaAmbText = !plantilla.EscriuText().trimmed().isEmpty();
-    // By language and kind (footer or letterhead); null when the setting gives no text that reads.
-    std::map<std::pair<int, bool>, std::unique_ptr<tZ72DocumentRTF>> parts;
-    const auto part = [&](const QByteArray& parDada, bool parCapcalera, int parIdioma) -> const tZ72DocumentRTF* {
+    // By language and kind (footer or letterhead), the merged body as the fragment each message
+    // takes; null when the setting gives no text that reads.
+    std::map<std::pair<int, bool>, std::unique_ptr<QTextDocumentFragment>> parts;
+    const auto part = [&](const QByteArray& parDada, bool parCapcalera, int parIdioma) -> const QTextDocumentFragment* {
         const std::pair<int, bool> clau{parIdioma, parCapcalera};
         const auto trobada = parts.find(clau);
         if (trobada != parts.end())
             return trobada->second.get();
-        std::unique_ptr<tZ72DocumentRTF> p;
+        std::unique_ptr<QTextDocumentFragment> p;
         const QByteArray rtf = TextCapcaleraPeu(parDada, parIdioma);
-        if (!rtf.isEmpty()) {
-            p = std::make_unique<tZ72DocumentRTF>();
-            if (p->LlegeixRTF(rtf))
-                FusionaText(p->Cos(), [&](const QString& n) { return ValorCapcaleraPeu(parContext, n); });
-            else
-                p.reset();
+        tZ72DocumentRTF llegida;
+        if (!rtf.isEmpty() && llegida.LlegeixRTF(rtf)) {
+            FusionaText(llegida.Cos(), [&](const QString& n) { return ValorCapcaleraPeu(parContext, n); });
+            p = std::make_unique<QTextDocumentFragment>(llegida.Cos());
         }
         return parts.emplace(clau, std::move(p)).first->second.get();
     };
+    // The message of each recipient: the template copied again, the headers and footers only
+    // when the last recipient's message changed them (a letterhead, the answers to questions).
+    tZ72DocumentRTF doc;
+    bool capsDePlantilla = false;
     bool darrerSaltat = false;
     const QString usuari = parContext.LUsuari();
     for (int comptador = 1;; ++comptador) {
@@ -818,15 +825,19 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
         darrerSaltat = saltat;
         if (!saltat) {
             // The message for this recipient.
-            tZ72DocumentRTF doc;
-            doc.CopiaDe(plantilla);
+            if (capsDePlantilla)
+                doc.CopiaCosDe(plantilla);
+            else
+                doc.CopiaDe(plantilla);
+            capsDePlantilla = true;
             const bool ambMissatge = parP.Tipus == teEMail || plantillaAmbText;
             if (ambMissatge) {
                 FusionaCampsCorrespondencia(doc, parContext, fila, globals);
-                pregunta(doc);
+                if (pregunta(doc))
+                    capsDePlantilla = false;
                 // The footer of e-mails, the letterhead of letters.
                 const auto fusionaPart = [&](const QByteArray& parDada, bool parCapcalera) {
-                    const tZ72DocumentRTF* llegida = part(parDada, parCapcalera, idioma);
+                    const QTextDocumentFragment* llegida = part(parDada, parCapcalera, idioma);
                     if (!llegida)
                         return;
                     if (!parCapcalera) {
@@ -840,7 +851,8 @@ tZ72ResultatEnviament CreaEnviamentSpooler(tZ72DadesDeThread& parContext, const 
                     if (cap) {
                         QTextCursor c(cap);
                         c.select(QTextCursor::Document);
-                        c.insertFragment(QTextDocumentFragment(llegida->Cos()));
+                        c.insertFragment(*llegida);
+                        capsDePlantilla = false;
                     }
                 };
                 if (parP.Tipus == teEMail && (parP.Previsualitzar || parP.MembreteActivat))

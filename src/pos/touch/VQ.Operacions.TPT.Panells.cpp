@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cstdio>
 
 // --- Picture cache ---------------------------------------------------------------------------
 
@@ -69,6 +70,41 @@ bool PreparaDirectoriCache()
     return PreparaDirectori(DirectoriCacheImatges());
 }
 
+// Writes a cache file whole or not at all, readable by its owner only: written beside and renamed
+// over the old one, without a disk flush (a file torn by a crash is only a cache miss the next
+// time). The folders (for their owner only) are made, in order, only when the write finds them
+// missing: a folder's permissions changed for each file would stop every other writer meanwhile.
+bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris)
+{
+    const QString temporal = parFitxer + QStringLiteral(".tmp");
+    const auto escriu = [&] {
+        QFile f(temporal);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+        const bool ok = f.write(parDades) == parDades.size();
+        f.close();
+        return ok && f.error() == QFileDevice::NoError;
+    };
+    bool ok = escriu();
+    if (!ok) {
+        QFile::remove(temporal);
+        ok = std::all_of(parDirectoris.begin(), parDirectoris.end(), PreparaDirectori) && escriu();
+    }
+    // rename() replaces the old file in one step.
+    if (ok && std::rename(QFile::encodeName(temporal).constData(), QFile::encodeName(parFitxer).constData()) == 0)
+        return true;
+    QFile::remove(temporal);
+    return false;
+}
+
+QByteArray CodificaImatge(const QImage& parImatge, const char* parFormat, int parQualitat)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    return parImatge.save(&buf, parFormat, parQualitat) ? b : QByteArray();
+}
+
 QImage LlegeixImatge(const QByteArray& parDades)
 {
     QImage img;
@@ -76,40 +112,70 @@ QImage LlegeixImatge(const QByteArray& parDades)
     return img;
 }
 
+// Reads a picture for its 100 x 100 thumbnail, answering its own size in parMida: a bigger one is
+// decoded straight at the thumbnail's size (a JPEG's decoder then skips most of its work), as the
+// whole picture scaled down smoothly would be; a colour sample (under 6 pixels on a side) whole.
+QImage LlegeixPerMiniatura(const QByteArray& parDades, QSize& parMida)
+{
+    const auto mostra = [](const QSize& m) { return m.width() < 6 || m.height() < 6; };
+    QBuffer b;
+    b.setData(parDades);
+    if (!b.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader r(&b);
+    parMida = r.size();
+    if (parMida.isValid() && !mostra(parMida) && (parMida.width() > 100 || parMida.height() > 100)) {
+        r.setScaledSize(parMida.scaled(100, 100, Qt::KeepAspectRatio));
+        r.setQuality(100);  // scaled smoothly
+        QImage img = r.read();
+        if (!img.isNull())
+            return img;
+    }
+    QImage img = LlegeixImatge(parDades);
+    parMida = img.size();
+    if (!mostra(parMida) && (img.width() > 100 || img.height() > 100))
+        img = img.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the 100 x 100 thumbnail (or the colour sample) and answers in parLlegida, when given, the
+// picture as it reads back from the file written.
+bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QImage* parLlegida)
+{
+    QSize mida;
+    const QImage img = LlegeixPerMiniatura(parDades, mida);
+    if (img.isNull())
+        return false;
+    const QStringList directoris{DirectoriCacheImatges()};
+    if (mida.width() < 6 || mida.height() < 6) {
+        // A colour sample: its corner pixels are its colours, so it is kept as it is, losslessly.
+        const QString bmp = QFileInfo(parFitxer).path() + QLatin1Char('/') + QFileInfo(parFitxer).completeBaseName() +
+                            QStringLiteral(".bmp");
+        const QByteArray dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB32), "BMP", -1);
+        if (dades.isEmpty() || !EscriuFitxerCache(bmp, dades, directoris))
+            return false;
+        QFile::remove(parFitxer);
+        if (parLlegida)
+            parLlegida->loadFromData(dades, "BMP");
+        return true;
+    }
+    const QByteArray dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
+    if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris))
+        return false;
+    if (parLlegida)
+        parLlegida->loadFromData(dades, "JPG");
+    return true;
+}
+
 }  // namespace
 
 bool CreaMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer)
 {
-    const QImage img = LlegeixImatge(parDades);
-    if (img.isNull() || !PreparaDirectoriCache())
-        return false;
-    if (img.width() < 6 || img.height() < 6) {
-        // A colour sample: its corner pixels are its colours, so it is kept as it is, losslessly.
-        const QString bmp = QFileInfo(parFitxer).path() + QLatin1Char('/') + QFileInfo(parFitxer).completeBaseName() +
-                            QStringLiteral(".bmp");
-        const QString temporal = bmp + QStringLiteral(".tmp");
-        QFile::remove(bmp);
-        if (!img.convertToFormat(QImage::Format_RGB32).save(temporal, "BMP") || !QFile::rename(temporal, bmp)) {
-            QFile::remove(temporal);
-            return false;
-        }
-        QFile::remove(parFitxer);
-        QFile::setPermissions(bmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return true;
-    }
-    QImage petita = img;
-    if (img.width() > 100 || img.height() > 100)
-        petita = img.scaled(100, 100, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QString temporal = parFitxer + QStringLiteral(".tmp");
-    if (!petita.convertToFormat(QImage::Format_RGB888).save(temporal, "JPG", 90))
-        return false;
-    QFile::remove(parFitxer);
-    if (!QFile::rename(temporal, parFitxer)) {
-        QFile::remove(temporal);
-        return false;
-    }
-    QFile::setPermissions(parFitxer, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return FesMiniaturaImatge(parDades, parFitxer, nullptr);
 }
 
 void EsborraCaches()
@@ -612,34 +678,34 @@ QString Segell(const QDateTime& parData)
     return parData.isValid() ? parData.toString(Qt::ISODateWithMs) : QStringLiteral("-");
 }
 
-// Writes a button picture (lossless, so that it reads back as drawn) with its stamp, replacing
-// the file at once; a failure leaves no file behind and is only a cache miss the next time.
+// Writes a button picture (lossless, so that it reads back as drawn, and quickly compressed) with
+// its stamp, replacing the file at once; a failure leaves no file behind and is only a cache miss
+// the next time, as is a file torn by a crash (it does not read back with its stamp).
 void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const QString& parSegell)
 {
-    if (!PreparaDirectoriCache() || !PreparaDirectori(DirectoriMiniaturesBoto()))
-        return;
-    // Written beside and renamed over, without a disk flush: a file torn by a crash does not read
-    // back with its stamp and is only drawn again.
-    const QString temporal = parFitxer + QStringLiteral(".tmp");
-    bool escrit = false;
+    QByteArray dades;
     {
-        QImageWriter w(temporal, "png");
+        QBuffer buf(&dades);
+        buf.open(QIODevice::WriteOnly);
+        QImageWriter w(&buf, "png");
         w.setText(kSegell, parSegell);
-        escrit = w.write(parImatge);
-    }  // closed before it is renamed
-    if (escrit) {
-        QFile::remove(parFitxer);
-        if (QFile::rename(temporal, parFitxer))
+        w.setQuality(80);  // the fastest compression but one
+        if (!w.write(parImatge))
             return;
     }
-    QFile::remove(temporal);
+    EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
 }
 
 tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)
 {
-    dal::Connection* empresa = parFont.Mode == 2 && parConnexions.Empresa ? parConnexions.Empresa() : nullptr;
-    dal::Connection* comuns = parFont.Mode == 1 && parConnexions.Comuns ? parConnexions.Comuns() : nullptr;
-    const tZ72AnnexFitxa a = LlegeixAnnexFitxa(empresa, comuns, parFont.Taula, parFont.Codi, parFont.Mode, true);
+    tZ72AnnexFitxa a;
+    if (parConnexions.Lector) {
+        a = parConnexions.Lector->Llegeix(parFont.Taula, parFont.Codi, parFont.Mode, true);
+    } else {
+        dal::Connection* empresa = parFont.Mode == 2 && parConnexions.Empresa ? parConnexions.Empresa() : nullptr;
+        dal::Connection* comuns = parFont.Mode == 1 && parConnexions.Comuns ? parConnexions.Comuns() : nullptr;
+        a = LlegeixAnnexFitxa(empresa, comuns, parFont.Taula, parFont.Codi, parFont.Mode, true);
+    }
     tTPTAnnexFitxa r;
     r.Trobat = a.Resultat != 0;
     r.Dades = a.Dades;
@@ -680,15 +746,17 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
                 f = QFileInfo(FitxerCacheImatge(font.Clau, QStringLiteral("bmp")));
             if (!f.exists() || (font.Data.isValid() && f.lastModified() < font.Data)) {
                 llegeix();
-                if (annex.Trobat && CreaMiniaturaImatge(annex.Dades, jpg))
+                // The thumbnail just written is drawn from as it reads back, without reading it.
+                if (annex.Trobat && FesMiniaturaImatge(annex.Dades, jpg, &imatge))
                     r.MiniaturaRefeta = true;
             }
-            for (const char* ext : {"jpg", "bmp"}) {
-                const QString fitxer = FitxerCacheImatge(font.Clau, QLatin1String(ext));
-                if (QFileInfo::exists(fitxer) && imatge.load(fitxer))
-                    break;
-                imatge = QImage();
-            }
+            if (!r.MiniaturaRefeta)
+                for (const char* ext : {"jpg", "bmp"}) {
+                    const QString fitxer = FitxerCacheImatge(font.Clau, QLatin1String(ext));
+                    if (QFileInfo::exists(fitxer) && imatge.load(fitxer))
+                        break;
+                    imatge = QImage();
+                }
         }
         if (imatge.isNull()) {
             llegeix();
@@ -775,17 +843,23 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
     }
 }
 
-// --- The pictures' thread ------------------------------------------------------------------------
+// --- The pictures' workers -----------------------------------------------------------------------
 
 tTPTCarregadorImatges::tTPTCarregadorImatges(tZ72DadesDeThread& parContext, QList<tTPTImatgePendent> parPendents,
-                                             std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda)
+                                             std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda, int parFils)
     : fPendents(std::move(parPendents)), fRebuda(std::move(parRebuda))
 {
-    // A connection belongs to its thread: the worker opens its own with the same parameters.
+    // A connection belongs to its thread: each worker opens its own with the same parameters.
     if (EmpresaConnectada(&parContext))
         fParamsEmpresa = parContext.ConnexioEmpresa().Params();
     if (dal::Connection* c = ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")))
         fParamsComuns = c->Params();
+    fFils = parFils > 0 ? parFils : std::clamp(QThread::idealThreadCount(), 1, kTPTFilsImatges);
+    // A worker for fewer than a few pictures is not worth its connections.
+    fFils = std::max(1, std::min<int>(fFils, int(fPendents.size() + 15) / 16));
+    fPreses.assign(size_t(fPendents.size()), 0);
+    for (int k = 0; k < fPendents.size(); ++k)
+        fPerLloc[int(fPendents[k].Panell)].insert(fPendents[k].Index, k);
 }
 
 tTPTCarregadorImatges::~tTPTCarregadorImatges()
@@ -794,7 +868,37 @@ tTPTCarregadorImatges::~tTPTCarregadorImatges()
     wait();
 }
 
-void tTPTCarregadorImatges::run()
+void tTPTCarregadorImatges::Avanca(tTPTPanellImatges parPanell, const QList<int>& parIndexos)
+{
+    QMutexLocker l(&fMutexCua);
+    const QHash<int, int>& llocs = fPerLloc[int(parPanell)];
+    // Taken from the back: the first place asked is the first made.
+    for (auto i = parIndexos.crbegin(); i != parIndexos.crend(); ++i) {
+        const auto k = llocs.constFind(*i);
+        if (k != llocs.constEnd() && !fPreses[size_t(*k)])
+            fAvancades << *k;
+    }
+}
+
+int tTPTCarregadorImatges::Seguent()
+{
+    QMutexLocker l(&fMutexCua);
+    while (!fAvancades.isEmpty()) {
+        const int k = fAvancades.takeLast();
+        if (!fPreses[size_t(k)]) {
+            fPreses[size_t(k)] = 1;
+            return k;
+        }
+    }
+    for (; fSeguent < fPendents.size(); ++fSeguent)
+        if (!fPreses[size_t(fSeguent)]) {
+            fPreses[size_t(fSeguent)] = 1;
+            return fSeguent++;
+        }
+    return -1;
+}
+
+void tTPTCarregadorImatges::Treballa()
 {
     std::unique_ptr<dal::Connection> empresa, comuns;
     const auto obre = [](std::unique_ptr<dal::Connection>& c, const QStringList& params) -> dal::Connection* {
@@ -803,13 +907,21 @@ void tTPTCarregadorImatges::run()
         if (!c) {
             c = std::make_unique<dal::Connection>();
             c->Params() = params;
-            c->Open();
+            // Every read in one read-only transaction: a transaction started and committed for
+            // each picture costs more than reading it (Firebird writes its header page each time).
+            dal::TransactionOptions lectura;
+            lectura.readOnly = true;
+            if (c->Open())
+                c->StartTransaction(lectura);
         }
         return c->Connected() ? c.get() : nullptr;
     };
-    const tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
-                                           [&] { return obre(comuns, fParamsComuns); }};
-    for (int k = 0; k < fPendents.size() && !isInterruptionRequested(); ++k) {
+    tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
+                                     [&] { return obre(comuns, fParamsComuns); }};
+    // Each table's lookup prepared once for all this worker's pictures; gone before its connections.
+    tZ72LectorFitxes lector(connexions.Empresa, connexions.Comuns);
+    connexions.Lector = &lector;
+    for (int k = Seguent(); k >= 0 && !isInterruptionRequested(); k = Seguent()) {
         tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
         feta.Pendent = k;
         bool primera = false;
@@ -822,6 +934,20 @@ void tTPTCarregadorImatges::run()
         if (primera)
             QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
     }
+}
+
+void tTPTCarregadorImatges::run()
+{
+    // This thread is one of the workers; the others run beside it at its priority and are waited
+    // for before it ends, so that nothing is made once it is destroyed.
+    std::vector<std::unique_ptr<QThread>> altres;
+    for (int k = 1; k < fFils; ++k) {
+        altres.emplace_back(QThread::create([this] { Treballa(); }));
+        altres.back()->start(priority());
+    }
+    Treballa();
+    for (auto& t : altres)
+        t->wait();
 }
 
 void tTPTCarregadorImatges::Lliura()

@@ -2,6 +2,7 @@
 #include "VQ.Operacions.TPT.Geometria.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -9,8 +10,10 @@
 #include <QStringList>
 #include <QThread>
 #include <functional>
+#include <vector>
 
 class tZ72DadesDeThread;
+class tZ72LectorFitxes;
 namespace dal {
 class Connection;
 }
@@ -135,6 +138,7 @@ void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCa
 // texts-and-attachments database's (ANEXOS); asked for only then, null when out of reach.
 struct tTPTConnexionsAnnexos {
     std::function<dal::Connection*()> Empresa, Comuns;
+    tZ72LectorFitxes* Lector = nullptr;  // when given, the lookups go through it (on the same connections)
 };
 // Makes one pending picture: its button picture from the cache when it is there for the same stamp
 // and size, else from the 100 x 100 thumbnail (rebuilt from the attachment when missing or older),
@@ -147,27 +151,43 @@ void AplicaImatgePanell(tTPTLlistesPanells& parLlistes, const tTPTImatgeFeta& pa
 void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
                          tTPTLlistesPanells& parLlistes);
 
-// Loads the pending pictures of a load on a thread of its own, with connections of its own opened
-// from the context's parameters, and hands them, a batch at a time, to parRebuda on the thread
-// that made it (through that thread's event loop). It never touches the lists nor a widget;
-// destroying it stops it, waits for it and drops what was not handed over yet.
+// Loads the pending pictures of a load on worker threads of their own (one per core, at most
+// kTPTFilsImatges; each with connections of its own opened from the context's parameters, only
+// when a picture must be made from its attachment), and hands them, a batch at a time, to
+// parRebuda on the thread that made it (through that thread's event loop), in whatever order they
+// are made. It never touches the lists nor a widget; destroying it stops it, waits for its workers
+// and drops what was not handed over yet.
+constexpr int kTPTFilsImatges = 8;
 class tTPTCarregadorImatges : public QThread {
 public:
-    // Made on the thread that owns parContext.
+    // Made on the thread that owns parContext. parFils: the workers (0: one per core).
     tTPTCarregadorImatges(tZ72DadesDeThread& parContext, QList<tTPTImatgePendent> parPendents,
-                          std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda);
+                          std::function<void(const QList<tTPTImatgeFeta>&)> parRebuda, int parFils = 0);
     ~tTPTCarregadorImatges() override;
+    // The pictures of these places of a panel's image list (the buttons on screen) are made
+    // before the others not begun yet; the last asked goes first. Any thread.
+    void Avanca(tTPTPanellImatges parPanell, const QList<int>& parIndexos);
+    int Fils() const { return fFils; }
 
 protected:
     void run() override;
 
 private:
+    void Treballa();
+    int Seguent();
     void Lliura();
     QList<tTPTImatgePendent> fPendents;
     QStringList fParamsEmpresa, fParamsComuns;
     std::function<void(const QList<tTPTImatgeFeta>&)> fRebuda;
+    int fFils = 1;
     QMutex fMutex;
     QList<tTPTImatgeFeta> fFetes;  // made and not yet handed over
+    // The order of the work: the places asked for first (a stack), then the list's order.
+    QMutex fMutexCua;
+    QList<int> fAvancades;
+    std::vector<char> fPreses;  // per pending picture: begun
+    int fSeguent = 0;
+    QHash<int, int> fPerLloc[4];  // per panel: image index -> pending index
 };
 
 // The sort key of a record for a panel's order: dates as yyyymmdd, texts padded with blanks to

@@ -360,6 +360,7 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
     const QList<int> amples = RepartMides(width(), columnes), alts = RepartMides(height(), files);
     const QList<tCellaTPT> celles =
         CellesPagina(*desc, primer, files * columnes, taula == QLatin1String("KDART") && !disseny ? f.BotonsMenuArticles() : 0);
+    QList<int> pendents;  // the image places this page waits for
     int y = 0;
     for (int fila = 0; fila < files; ++fila) {
         int x = 0;
@@ -405,8 +406,11 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
                 const int n = ref.toInt(&ok);
                 if (ok && n >= 1 && n <= imatges->size() && d.ImagenVisible && !imatges->at(n - 1).isNull())
                     img = imatges->at(n - 1);
-                else if (ok && n >= 1)
+                else if (ok && n >= 1) {
                     ref = QStringLiteral("0");  // no picture, or not in yet: the caption
+                    if (n <= imatges->size() && d.ImagenVisible)
+                        pendents << n - 1;
+                }
             }
             bool enabled = isEnabled();
             if (taula == QLatin1String("KDVEN") && !f.MostrantFinestraPSW && f.Dades) {
@@ -421,6 +425,13 @@ void tTPTPaintBox::paintEvent(QPaintEvent*)
         y += alts[fila];
     }
     d.fUsarConfig2FilasColumnas = false;
+    // The buttons on screen get their pictures before the rest.
+    if (!pendents.isEmpty() && f.CarregadorImatges)
+        f.CarregadorImatges->Avanca(taula == QLatin1String("KDSEC")   ? tTPTPanellImatges::Seccions
+                                    : taula == QLatin1String("KDART") ? tTPTPanellImatges::Articles
+                                    : taula == QLatin1String("KDMCB") ? tTPTPanellImatges::MedCob
+                                                                      : tTPTPanellImatges::Venedors,
+                                    pendents);
 }
 
 void tTPTPaintBox::mousePressEvent(QMouseEvent* e)
