@@ -488,6 +488,138 @@ TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
               ultimaTancament - darrer + 1);
 }
 
+// With the journal's counter a movement may commit after one with a higher number. A movement of A
+// given its number first and committed while the Z closes A, after the Z summed A's balances and
+// after a later number of A committed, is either counted by that Z and marked or left open for the
+// next one, never marked uncounted. Cases: the movement's row written before the Z began (on
+// MariaDB the Z's sums wait for it and count it; a Firebird snapshot sees neither it nor its
+// commit), or only its number taken then and the row written during the Z (left open on both).
+TEST_P(Caixa, AMovementCommittedOutOfItsNumbersOrderDuringAClosingIsCountedOrLeftOpen)
+{
+    struct Cas {
+        const char* Nom;
+        bool FilaAbans;
+    };
+    for (const Cas cas : {Cas{"row written before the closing", true}, Cas{"number only", false}}) {
+        SCOPED_TRACE(cas.Nom);
+        Executa("DELETE FROM KDCAJ");
+        Posa({{"T", "A", 0, "", "30"}});
+        const QStringList parametres = Empresa().Params();
+        // The first terminal, on a thread and connections of its own: takes its number (and writes
+        // its row), then finishes its movement (writes its row when not yet written, commits) once
+        // the Z has summed, or once the Z's sums are seen running on MariaDB (waiting for it).
+        std::atomic<int> numero{0};
+        std::atomic<bool> llest{false}, sumat{false}, fet{false};
+        std::string error;
+        std::thread primer([&] {
+            dal::Connection primera, monitor;
+            primera.Params() = parametres;
+            monitor.Params() = parametres;
+            try {
+                if (!primera.Open() || !monitor.Open())
+                    throw Exception(primera.LastError().message + monitor.LastError().message);
+                dal::TransactionOptions opcions;
+                opcions.lockTimeout = 30;
+                dal::Transaction tp(primera, opcions);
+                if (!tp.Start())
+                    throw Exception(tp.LastError().message);
+                numero = NextCashMovementNumber(tp);
+                const auto escriu = [&] {
+                    int n = numero;
+                    GravaMovimentCaixa(n, 1, S("A"), S("M"), QString(), 0, 0, S("PRIMERA"), M("7"), QString(),
+                                       QString(), Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(),
+                                       &tp, nullptr, &primera);
+                };
+                if (cas.FilaAbans)
+                    escriu();
+                llest = true;
+                QDeadlineTimer limit(std::chrono::seconds(30));
+                while (!sumat && !limit.hasExpired()) {
+                    if (!EsFirebird()) {
+                        dal::Query q(monitor, S("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                                "ID<>CONNECTION_ID() AND INFO LIKE :p"));
+                        q.SetParam(S("p"), S("%FROM KDCAJ%LOCK IN SHARE MODE"));
+                        const bool enMarxa = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+                        q.Close();
+                        monitor.Commit();
+                        if (enMarxa)
+                            break;
+                    }
+                    QThread::msleep(2);
+                }
+                if (!cas.FilaAbans)
+                    escriu();
+                if (!tp.Commit())
+                    throw Exception(tp.LastError().message);
+            } catch (const Exception& e) {
+                error = e.message().toStdString();
+            }
+            llest = true;
+            fet = true;
+        });
+        {
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!llest && !limit.hasExpired())
+                QThread::msleep(2);
+        }
+        // A later number of A, committed at once by another terminal.
+        {
+            dal::Connection segona;
+            segona.Params() = parametres;
+            EXPECT_TRUE(segona.Open()) << segona.LastError().message.toStdString();
+            int n = 0;
+            GravaMovimentCaixa(n, 1, S("A"), S("M"), QString(), 0, 0, S("SEGONA"), M("5"), QString(), QString(),
+                               Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr,
+                               &segona);
+            EXPECT_GT(n, numero.load());
+        }
+        // After the sums, the closing goes on once the first terminal is done, or on MariaDB once its
+        // insert is seen running (waiting for the closing's locks).
+        dal::Connection monitorZ;
+        monitorZ.Params() = parametres;
+        EXPECT_TRUE(monitorZ.Open()) << monitorZ.LastError().message.toStdString();
+        tVQTPC_Z::OnDespresSumar = [&] {
+            sumat = true;
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!fet && !limit.hasExpired()) {
+                if (!EsFirebird()) {
+                    dal::Query q(monitorZ, S("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                             "ID<>CONNECTION_ID() AND INFO LIKE :p"));
+                    q.SetParam(S("p"), S("INSERT INTO KDCAJ%"));
+                    const bool esperant = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+                    q.Close();
+                    monitorZ.Commit();
+                    if (esperant)
+                        return;
+                }
+                QThread::msleep(2);
+            }
+        };
+        tVQConfiguracioZ z;
+        z.Impressio = tVQTPC_ZNoImprimir;
+        z.Terminal = S("A");
+        z.Retirar = true;
+        tVQResultatTancament r;
+        EXPECT_NO_THROW(r = tVQTPC_Z::Executa(&context, z));
+        tVQTPC_Z::OnDespresSumar = nullptr;
+        primer.join();
+        ASSERT_EQ(error, "");
+        const QString marca = Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='PRIMERA'")).toString().trimmed();
+        EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='SEGONA'")).toString().trimmed(), S("S"));
+        // Counted and marked, or neither: the balance left open holds it exactly when the Z did not.
+        if (marca == u"S") {
+            EXPECT_EQ(r.Efectiu, M("42"));
+            EXPECT_EQ(Saldos(S("A")), S("A/--=0"));  // the next period's opening, with no float
+        } else {
+            EXPECT_EQ(marca, S("N"));
+            EXPECT_EQ(r.Efectiu, M("35"));
+            EXPECT_EQ(Saldos(S("A")), S("A/--=7"));
+        }
+        // Counted exactly when the Z's sums waited for the row (MariaDB, the row already written).
+        EXPECT_EQ(marca == u"S", !EsFirebird() && cas.FilaAbans) << marca.toStdString();
+    }
+}
+
 TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)
 {
     Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"M", "A", 0, "", "-5"}});

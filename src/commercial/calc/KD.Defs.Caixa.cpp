@@ -368,6 +368,12 @@ int ContinueCashMovementNumbers(dal::Transaction& parTransaccio, int parFirst, i
     return SettleRun(op, parFirst, parHeldUpTo, std::max(1, parCount));
 }
 
+bool CashMovementCounterExists(dal::Transaction& parTransaccio)
+{
+    tKDOperacioBD op(nullptr, &parTransaccio);
+    return CounterExists(op);
+}
+
 void ActualitzaDataHoraCaixa(const QString& parTerminal, const QString& parHora, const QDateTime& parData,
                              dal::Transaction* parTransaccio)
 {

@@ -52,6 +52,10 @@ int NextCashMovementNumber(dal::Transaction& parTransaccio, int parCount = 1);
 // another workstation took the numbers after the held ones meanwhile.
 int ContinueCashMovementNumbers(dal::Transaction& parTransaccio, int parFirst, int parHeldUpTo, int parCount);
 
+// Whether the company numbers its journal from the counter (then numbers may commit out of their
+// order; without it each number is taken under a lock held to commit, and they commit in order).
+bool CashMovementCounterExists(dal::Transaction& parTransaccio);
+
 // The payment of a commercial document (with a series, kind F; without, kind M for the party),
 // then the terminal's pending opening row moved back to it. Nothing for a zero amount.
 void GravaMovimentCaixaDocument(const QString& parTerminal, const QString& parSerie, const QString& parNumDoc,
