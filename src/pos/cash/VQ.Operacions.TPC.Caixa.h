@@ -149,7 +149,8 @@ public:
                                  QList<tVQSaldoCaixa>& parCaixesResum, const QDate& parDataUsuari);
 
     // The whole closing: saves the answers, then computes, marks exactly the rows computed and writes
-    // in one transaction (rolled back on failure, which is thrown again), then prints. parDataLimit invalid: the working date.
+    // in one transaction (rolled back on failure, which is thrown again), then prints. parDataLimit
+    // invalid: the working date.
     // Answers what it did.
     static tVQResultatTancament Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& parConfiguracio,
                                         const QDate& parDataLimit = QDate());
