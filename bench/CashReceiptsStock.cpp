@@ -2,8 +2,8 @@
 // MariaDB test server, whose address comes from the file named by QUORVA_TEST_ENV):
 // - the cash journal: GravaMovimentCaixa on a journal of 1,000,000 rows (QUORVA_BENCH_ROWS sets
 //   another number), one connection and then eight at once for QUORVA_BENCH_SECONDS each (10 by
-//   default): rows per second and numbers retried; its floor, rows per second inserted with
-//   numbers known beforehand through the same statement on one connection;
+//   default): rows per second and numbers retried; its floors, rows per second inserted with
+//   numbers known beforehand through the same statement on one connection and on eight;
 // - receipts: GeneraRebutsFactura for 10,000 invoices of 12 instalments (QUORVA_BENCH_INVOICES)
 //   while a second connection keeps updating the same customer's risk; its floor, the same rows
 //   inserted directly, one transaction per invoice;
@@ -124,6 +124,43 @@ ResultatCaixa EscriuCaixa(const QStringList& parametres, int fils, double segons
     return {files.load(), reintents.load(), errors.load(), Segons(t0)};
 }
 
+// The floor: the same insert with numbers known beforehand (each connection its own range),
+// committed row by row, on the given number of connections at once: rows per second.
+double FloorCaixa(const QStringList& parametres, int primer, int fils, double segons, QString& error)
+{
+    std::atomic<long> files{0};
+    std::vector<std::thread> treballadors;
+    std::vector<QString> errors(fils);
+    const auto t0 = Rellotge::now();
+    for (int f = 0; f < fils; ++f)
+        treballadors.emplace_back([&, f] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (!c.Open()) {
+                errors[f] = c.LastError().message;
+                return;
+            }
+            int numero = primer + f * 1000000;
+            while (Segons(t0) < segons) {
+                if (!c.ExecSQL(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,"
+                                              "J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,"
+                                              "J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:n,1,'T','A',1,'F',0,:d,'','EF',1,"
+                                              "'floor',0,0,0,'N','')"),
+                               {{QStringLiteral("n"), ++numero}, {QStringLiteral("d"), QDate(2026, 3, 10)}})) {
+                    errors[f] = c.LastError().message;
+                    return;
+                }
+                ++files;
+            }
+        });
+    for (std::thread& t : treballadors)
+        t.join();
+    for (const QString& e : errors)
+        if (!e.isEmpty())
+            error = e;
+    return files / Segons(t0);
+}
+
 void BM_GravaMovimentCaixa(benchmark::State& state)
 {
     auto empresa = Empresa(state);
@@ -148,28 +185,16 @@ void BM_GravaMovimentCaixa(benchmark::State& state)
     const double segonsOmple = Segons(tOmple);
     const QStringList parametres = e.C().Params();
     ResultatCaixa u, vuit;
-    double floor = 0;
+    double floor = 0, floor8 = 0;
     for (auto _ : state) {
         u = EscriuCaixa(parametres, 1, segons);
         vuit = EscriuCaixa(parametres, 8, segons);
-        // The floor: the same insert with a number known beforehand, committed row by row.
-        dal::Connection c;
-        c.Params() = parametres;
-        if (!c.Open())
-            return Falla(state, c.LastError().message);
-        int numero = 5000000;
-        long files = 0;
-        const auto t0 = Rellotge::now();
-        while (Segons(t0) < segons) {
-            if (!c.ExecSQL(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,"
-                                          "J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,"
-                                          "J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:n,1,'T','A',1,'F',0,:d,'','EF',1,"
-                                          "'floor',0,0,0,'N','')"),
-                           {{QStringLiteral("n"), ++numero}, {QStringLiteral("d"), QDate(2026, 3, 10)}}))
-                return Falla(state, c.LastError().message);
-            ++files;
-        }
-        floor = files / Segons(t0);
+        // The floors, on one connection and on eight.
+        QString error;
+        floor = FloorCaixa(parametres, 5000000, 1, segons, error);
+        floor8 = FloorCaixa(parametres, 10000000, 8, segons, error);
+        if (!error.isEmpty())
+            return Falla(state, error);
     }
     state.counters["fill_s"] = segonsOmple;
     state.counters["rows_s_1conn"] = u.files / u.segons;
@@ -178,7 +203,13 @@ void BM_GravaMovimentCaixa(benchmark::State& state)
     state.counters["retries_8conn"] = double(vuit.reintents);
     state.counters["errors"] = double(u.errors + vuit.errors);
     state.counters["floor_rows_s"] = floor;
+    state.counters["floor_rows_s_8conn"] = floor8;
     state.counters["8conn_over_1"] = u.files > 0 ? (vuit.files / vuit.segons) / (u.files / u.segons) : 0;
+    // What the engine itself allows: eight connections committing known numbers against one.
+    state.counters["floor_8_over_1"] = floor > 0 ? floor8 / floor : 0;
+    // The writer against the floor on the same number of connections.
+    state.counters["ratio_to_floor_1conn"] = u.files > 0 ? floor / (u.files / u.segons) : 0;
+    state.counters["ratio_to_floor_8conn"] = vuit.files > 0 ? floor8 / (vuit.files / vuit.segons) : 0;
     state.SetLabel(std::string(NomMotor(state)) + " journal of " + std::to_string(n) + " rows");
 }
 

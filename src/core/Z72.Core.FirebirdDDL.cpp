@@ -208,6 +208,21 @@ QString TaulaLiniesImportades(const tZ72DefTaula& taula)
     return text;
 }
 
+// The cash journal's counter: the last movement number handed out, a sequence outside every
+// writer's transaction. Made when missing, and moved past the journal's highest number whenever
+// this pass runs (a company from before the counter, rows carried into a rebuilt table).
+QString ComptadorCaixa()
+{
+    return SiNoExisteix(QStringLiteral("RDB$GENERATORS"), QStringLiteral("RDB$GENERATOR_NAME"), QStringLiteral("KDCAJ_NUM"),
+                        QStringLiteral("CREATE SEQUENCE KDCAJ_NUM"))
+           + QStringLiteral("SET TERM ^ ;") + CRLF + QStringLiteral("EXECUTE BLOCK AS") + CRLF
+           + QStringLiteral("DECLARE m BIGINT;") + CRLF + QStringLiteral("DECLARE g BIGINT;") + CRLF + QStringLiteral("BEGIN")
+           + CRLF + QStringLiteral("  SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ INTO :m;") + CRLF
+           + QStringLiteral("  g = GEN_ID(KDCAJ_NUM, 0);") + CRLF
+           + QStringLiteral("  IF (m > g) THEN g = GEN_ID(KDCAJ_NUM, m - g);") + CRLF + QStringLiteral("END^") + CRLF
+           + QStringLiteral("SET TERM ; ^") + CRLF;
+}
+
 QString DDLProcessos(const tZ72DefTaula& taula)
 {
     const QString& nom = taula.Nom;
@@ -267,6 +282,8 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     // descending index only, and without one it reads the whole journal for every movement.
     if (nom == QLatin1String("KDCAJ"))
         text += CreaIndex(taula, QStringLiteral("KDCAJ_IDX2"), QStringLiteral("CREATE DESC INDEX KDCAJ_IDX2 ON KDCAJ (J_NUMERO);"));
+    if (nom == QLatin1String("KDCAJ"))
+        text += ComptadorCaixa();
     if (empresa)
         for (const IndexEmpresa& index : kIndexsEmpresa)
             if (nom == QLatin1String(index.taula) && TeCamps(taula, QString::fromLatin1(index.camps).split(u',')))

@@ -223,6 +223,17 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_LINEA")) >= 0)
         text += TaulaLiniesImportades(parDefTaula);
+    // The cash journal's counter: the last movement number handed out, one row of a table of a
+    // non-transactional engine (raised and read in one statement, outside every writer's
+    // transaction). Made when missing, and moved past the journal's highest number whenever this
+    // pass runs (a company from before the counter, rows carried into a rebuilt table).
+    if (processos && parDefTaula.Nom == QLatin1String("KDCAJ"))
+        text += QStringLiteral("CREATE TABLE IF NOT EXISTS KDCAJ_NUM (N_ID INT NOT NULL, N_ULTIM INT NOT NULL, "
+                               "PRIMARY KEY (N_ID)) ENGINE=Aria;")
+                + CRLF + QStringLiteral("INSERT IGNORE INTO KDCAJ_NUM (N_ID, N_ULTIM) VALUES (1, 0);") + CRLF
+                + QStringLiteral("UPDATE KDCAJ_NUM SET N_ULTIM = (SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ) "
+                                 "WHERE N_ID = 1 AND N_ULTIM < (SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ);")
+                + CRLF;
     if (stock)
         text += DonaDDLTriggersEmpresaMySQL(parDefTaula.Nom);
     return text;

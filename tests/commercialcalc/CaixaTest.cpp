@@ -37,6 +37,36 @@ protected:
         return numero;
     }
     int Files() { return Valor("SELECT COUNT(*) FROM KDCAJ").toInt(); }
+    // The journal's counter as it stands: the last number handed out.
+    int Comptador()
+    {
+        return Valor(EsFirebird() ? "SELECT GEN_ID(KDCAJ_NUM, 0) FROM RDB$DATABASE"
+                                  : "SELECT N_ULTIM FROM KDCAJ_NUM WHERE N_ID = 1")
+            .toInt();
+    }
+    // A company from before the journal's counter (its processes pass not run again since).
+    void SenseComptador() { Executa(EsFirebird() ? "DROP SEQUENCE KDCAJ_NUM" : "DROP TABLE KDCAJ_NUM"); }
+    // The processes pass of the journal, as a data upgrade runs it again.
+    void ProcessosCaixa()
+    {
+        for (const tZ72DefTaula& t : context.Taules)
+            if (t.Nom == QLatin1String("KDCAJ")) {
+                ASSERT_TRUE(context.CreaTaula(Empresa(), t, te_edProcessos)) << Empresa().LastError().message.toStdString();
+                return;
+            }
+        ADD_FAILURE() << "no KDCAJ";
+    }
+    // A row of line 1 written outside the counter, committed.
+    void FilaDirecta(int numero, dal::Connection* c = nullptr, dal::Transaction* t = nullptr)
+    {
+        dal::Connection& con = c ? *c : Empresa();
+        ASSERT_TRUE(con.ExecSQL("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_TERMINAL,J_ACUMULAD) "
+                                "VALUES (:n,1,'T','ALTRA','N')",
+                                {{"n", numero}}, t))
+            << con.LastError().message.toStdString();
+        if (!t)
+            con.Commit();
+    }
 };
 
 TEST_P(Caixa, NumbersLinesAndErrors)
@@ -270,8 +300,12 @@ TEST_P(Caixa, ANumberTakenWhileTheInsertWaitsIsRetriedOnTheNextOne)
 // committed. This one waits for it before inserting anything (on Firebird in the lock, not in its
 // insert: an insert that fails there on the repeated key may leave its row behind), then takes
 // number 3; the other's row alone stands under number 2.
+//
+// This is the numbering of a company without the journal's counter (its processes pass not run
+// again since it came): a lock held to the end of the writer's transaction.
 TEST_P(Caixa, TheNextNumberBeingWrittenIsWaitedForBeforeAnyInsert)
 {
+    SenseComptador();
     EXPECT_EQ(Grava(0, 1), 1);
     dal::Connection altra;
     altra.Params() = Empresa().Params();
@@ -341,6 +375,136 @@ TEST_P(Caixa, TheNextNumberBeingWrittenIsWaitedForBeforeAnyInsert)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO=2").toInt(), 1);
     EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=2").toString().trimmed(), "ALTRA");
     EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=3").toString().trimmed(), "TERM1");
+}
+
+// The counter stands outside every writer's transaction: a workstation numbering a movement does
+// not wait for another whose movement is written but not yet committed. It takes the next number;
+// the other's number stays the other's whether it commits or rolls back (then it is left out).
+TEST_P(Caixa, AMovementIsNumberedWithoutWaitingForAnotherWorkstationsOpenOne)
+{
+    for (const bool confirma : {true, false}) {
+        Executa("DELETE FROM KDCAJ");
+        const int abans = Comptador();
+        dal::Connection altra;
+        altra.Params() = Empresa().Params();
+        ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+        dal::Transaction ta(altra);
+        ASSERT_TRUE(ta.Start());
+        int seva = 0;
+        GravaMovimentCaixa(seva, 1, "ALTRA", "T", "A", 1, 0, "Pago", D("1"), "EF", {}, Money(), Money(), 0, "N",
+                           QDateTime(), "0", &ta);
+        EXPECT_EQ(seva, abans + 1);
+        // This workstation's movement, on a connection of its own, while the other's is open.
+        const QStringList parametres = Empresa().Params();
+        std::atomic<int> numero{-1};
+        std::atomic<bool> fet{false};
+        std::string error;
+        std::thread estacio([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (c.Open()) {
+                try {
+                    int n = 0;
+                    GravaMovimentCaixa(n, 1, "TERM1", "T", "A", 2, 0, "Pago", D("2"), "EF", {}, Money(), Money(), 0,
+                                       "N", QDateTime(), "0", nullptr, nullptr, &c);
+                    numero = n;
+                } catch (const Exception& e) {
+                    error = e.message().toStdString();
+                }
+            } else {
+                error = c.LastError().message.toStdString();
+            }
+            fet = true;
+        });
+        QDeadlineTimer limit(std::chrono::seconds(20));
+        while (!fet && !limit.hasExpired())
+            QThread::msleep(5);
+        EXPECT_TRUE(fet.load()) << "the movement waited for the other workstation's transaction";
+        if (confirma)
+            ASSERT_TRUE(ta.Commit());
+        else
+            ta.Rollback();
+        estacio.join();
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(numero.load(), abans + 2);
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO=:n", {{"n", abans + 1}}).toInt(), confirma ? 1 : 0);
+        EXPECT_EQ(Valor("SELECT J_TERMINAL FROM KDCAJ WHERE J_NUMERO=:n", {{"n", abans + 2}}).toString().trimmed(),
+                  "TERM1");
+        // The next movement follows: a rolled-back number is not handed out again.
+        EXPECT_EQ(Grava(0, 1), abans + 3);
+    }
+}
+
+// Rows numbered outside the counter (carried in, or numbered by their caller) move it on: the
+// next automatic number follows the journal's highest, without a retry.
+TEST_P(Caixa, TheCounterMovesPastRowsNumberedOutsideIt)
+{
+    struct Cas {
+        const char* que;
+        int directa;  // a row written directly, committed
+        int donat;    // a movement given its number by the caller
+        int esperat;  // the next automatic number
+    };
+    const Cas casos[] = {
+        {"rows carried in", 3, 0, 4},
+        {"a caller's number further on", 0, 10, 11},
+        {"a row carried in below the counter", 5, 0, 12},
+    };
+    for (const Cas& c : casos) {
+        if (c.directa)
+            for (int n = 1; n <= c.directa; ++n)
+                if (Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO=:n", {{"n", n}}).toInt() == 0)
+                    FilaDirecta(n);
+        if (c.donat)
+            EXPECT_EQ(Grava(c.donat, 1), c.donat) << c.que;
+        int numero = 0, reintents = -1;
+        GravaMovimentCaixa(numero, 1, "TERM1", "T", "A", 15, 0, "Pago", D("1"), "EF", {}, Money(), Money(), 0, "N",
+                           QDateTime(), "0", nullptr, &reintents);
+        EXPECT_EQ(numero, c.esperat) << c.que;
+        EXPECT_EQ(reintents, 0) << c.que;
+    }
+}
+
+// A run of numbers for a caller that numbers several movements together: two open transactions
+// take runs apart; after a number of a run was written by another workstation, the run goes on
+// after it, keeping the numbers still held, or further on when the next ones were taken meanwhile.
+TEST_P(Caixa, RunsOfNumbersForMovementsNumberedTogether)
+{
+    dal::Connection altra;
+    altra.Params() = Empresa().Params();
+    ASSERT_TRUE(altra.Open()) << altra.LastError().message.toStdString();
+    dal::Transaction t1(Empresa()), t2(altra);
+    ASSERT_TRUE(t1.Start());
+    ASSERT_TRUE(t2.Start());
+    EXPECT_EQ(NextCashMovementNumber(t1, 4), 1);  // 1 to 4
+    EXPECT_EQ(NextCashMovementNumber(t2, 3), 5);  // 5 to 7
+    t2.Rollback();
+    // Number 2 of the first run written by another workstation: the run goes on at 3 with 3 and
+    // 4, and 8 to 9 taken after them would not follow 4: so 8 to 11.
+    FilaDirecta(2, &altra);
+    EXPECT_EQ(ContinueCashMovementNumbers(t1, 3, 4, 4), 8);
+    // Nothing taken after 11 meanwhile: a run from 10 keeps 10 and 11 and takes 12 and 13.
+    EXPECT_EQ(ContinueCashMovementNumbers(t1, 10, 11, 4), 10);
+    t1.Rollback();
+    EXPECT_EQ(Comptador(), 13);
+}
+
+// A company from before the counter numbers as the journal's highest plus one; the processes pass
+// (run again by a data upgrade) makes the counter past the journal's highest number, and never
+// moves it back when it runs again.
+TEST_P(Caixa, AnExistingCompanyGetsTheCounterFromItsProcessesPass)
+{
+    SenseComptador();
+    for (int n = 1; n <= 5; ++n)
+        FilaDirecta(n);
+    EXPECT_EQ(Grava(0, 1), 6);
+    ProcessosCaixa();
+    EXPECT_EQ(Comptador(), 6);
+    EXPECT_EQ(Grava(0, 1), 7);
+    Executa("DELETE FROM KDCAJ WHERE J_NUMERO > 3");
+    ProcessosCaixa();
+    EXPECT_EQ(Comptador(), 7);
+    EXPECT_EQ(Grava(0, 1), 8);
 }
 
 EMPRESA_PROVA_MOTORS(Caixa);

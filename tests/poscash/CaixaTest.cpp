@@ -62,6 +62,9 @@ std::ostream& operator<<(std::ostream& o, const Escrita& e)
 
 class Caixa : public EmpresaProva {
 protected:
+    // A company from before the journal's counter (its processes pass not run again since): the
+    // journal numbered as its highest number plus one.
+    void SenseComptador() { Executa(EsFirebird() ? "DROP SEQUENCE KDCAJ_NUM" : "DROP TABLE KDCAJ_NUM"); }
     void SetUp() override
     {
         EmpresaProva::SetUp();
@@ -305,39 +308,116 @@ TEST_P(Caixa, ClosingRowsAreNumberedAgainTogetherWhenANumberIsTaken)
         EXPECT_EQ(files[i].value(S("n")).toInt(), darrer + 3 + i);
     }
 
-    // The retries are bounded: a number taken on every try gives up with the error.
-    Executa("DELETE FROM KDCAJ");
-    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
-    const int darrer2 = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
-    resum.clear();
-    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer2, resum, detall);
-    const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
-    LimitsNumeracioCaixa().MaxIntents = 3;
-    // Before each try's second row, another terminal commits the number that row is to take.
+    // The retries are bounded: a number taken on every try gives up with the error. With the
+    // journal's counter, the closing's run ends at the counter's value, its second row two below;
+    // without it (a company from before the counter), its second row is the highest plus two.
+    for (const bool comptador : {true, false}) {
+        if (!comptador)
+            SenseComptador();
+        Executa("DELETE FROM KDCAJ");
+        Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}});
+        const int darrer2 = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+        resum.clear();
+        tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer2, resum, detall);
+        const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
+        LimitsNumeracioCaixa().MaxIntents = 3;
+        // Before each try's second row, another terminal commits the number that row is to take.
+        tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
+            if (fila != 1)
+                return;
+            int numero = 0;
+            if (comptador) {
+                dal::Query q(altra, EsFirebird() ? S("SELECT GEN_ID(KDCAJ_NUM, 0) FROM RDB$DATABASE")
+                                                 : S("SELECT N_ULTIM FROM KDCAJ_NUM WHERE N_ID = 1"));
+                ASSERT_TRUE(q.Open());
+                numero = q.Value(0).toInt() - 2;
+            } else {
+                dal::Query q(altra, S("SELECT MAX(J_NUMERO) FROM KDCAJ"));
+                ASSERT_TRUE(q.Open());
+                numero = q.Value(0).toInt() + 2;
+                q.Close();
+            }
+            altra.Commit();
+            GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
+                               Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        };
+        dal::Transaction t2(Empresa());
+        ASSERT_TRUE(t2.Start());
+        EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception)
+            << comptador;
+        t2.Rollback();
+        LimitsNumeracioCaixa() = limits;
+    }
+}
+
+// With the journal's counter, another terminal writing a movement with an automatic number while
+// the closing of A writes its rows does not wait for the closing: it takes the number after the
+// closing's run, and the journal has no gap once both are committed.
+TEST_P(Caixa, AMovementNumberedWhileAClosingWritesTakesTheNumberAfterItsRunWithoutWaiting)
+{
+    Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
+    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+    QList<tVQSaldoCaixa> resum;
+    QList<tVQDetallCaixa> detall;
+    tVQTPCSaldosCaixa::CalculSaldos(&context, S("A"), false, true, Avui, darrer, resum, detall);
+    const QStringList parametres = Empresa().Params();
+    std::atomic<int> numero{-1};
+    std::atomic<bool> fet{false};
+    bool acabatAbans = false;
+    std::string error;
+    std::thread altra;
+    // After the closing's first row, the other terminal's movement, on a connection of its own;
+    // the closing goes on once it is written and committed (or a long wait is over).
     tVQTPC_Z::OnAbansGravarFila = [&](int fila) {
-        if (fila != 1)
+        if (fila != 1 || altra.joinable())
             return;
-        dal::Query q(altra, S("SELECT MAX(J_NUMERO) FROM KDCAJ"));
-        ASSERT_TRUE(q.Open());
-        int numero = q.Value(0).toInt() + 2;
-        q.Close();
-        altra.Commit();
-        GravaMovimentCaixa(numero, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(), Money(),
-                           Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr, &altra);
+        altra = std::thread([&] {
+            dal::Connection c;
+            c.Params() = parametres;
+            if (c.Open()) {
+                try {
+                    int n = 0;
+                    GravaMovimentCaixa(n, 1, S("B"), S("M"), QString(), 0, 0, S("OTRA"), M("1"), QString(), QString(),
+                                       Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr,
+                                       nullptr, &c);
+                    numero = n;
+                } catch (const Exception& e) {
+                    error = e.message().toStdString();
+                }
+            } else {
+                error = c.LastError().message.toStdString();
+            }
+            fet = true;
+        });
+        QDeadlineTimer limit(std::chrono::seconds(20));
+        while (!fet && !limit.hasExpired())
+            QThread::msleep(5);
+        acabatAbans = fet;
     };
-    dal::Transaction t2(Empresa());
-    ASSERT_TRUE(t2.Start());
-    EXPECT_THROW(tVQTPC_Z::ExecutaTancament(t2, Avui, S("A"), darrer2, true, Money(), resum, Avui), Exception);
-    t2.Rollback();
-    LimitsNumeracioCaixa() = limits;
+    dal::Transaction t(Empresa());
+    ASSERT_TRUE(t.Start());
+    ASSERT_NO_THROW(tVQTPC_Z::ExecutaTancament(t, Avui, S("A"), darrer, true, Money(), resum, Avui));
+    ASSERT_TRUE(t.Commit());
+    ASSERT_TRUE(altra.joinable());
+    altra.join();
+    EXPECT_TRUE(acabatAbans) << "the other terminal waited for the closing";
+    EXPECT_EQ(error, "");
+    const int ultimaTancament = Valor(S("SELECT MAX(J_NUMERO) FROM KDCAJ WHERE J_TERMINAL='A'")).toInt();
+    EXPECT_GT(ultimaTancament, darrer);
+    EXPECT_EQ(numero.load(), ultimaTancament + 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='OTRA'")).toInt(), 1);
+    EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO > :n"), {{S("n"), darrer}}).toInt(),
+              ultimaTancament - darrer + 1);
 }
 
 // Another terminal writes a movement with an automatic number while the closing of A writes its
 // rows: it waits for the closing (on Firebird at the journal's numbering lock, before any insert
 // of its own, although the journal's last row is B's, which the closing does not mark) and takes
-// the number after the closing's rows.
+// the number after the closing's rows. This is the numbering of a company without the journal's
+// counter (its processes pass not run again since it came).
 TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
 {
+    SenseComptador();
     Posa({{"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
     const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
     QList<tVQSaldoCaixa> resum;
@@ -406,6 +486,138 @@ TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_DESCRIP='OTRA'")).toInt(), 1);
     EXPECT_EQ(Valor(S("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO > :n"), {{S("n"), darrer}}).toInt(),
               ultimaTancament - darrer + 1);
+}
+
+// With the journal's counter a movement may commit after one with a higher number. A movement of A
+// given its number first and committed while the Z closes A, after the Z summed A's balances and
+// after a later number of A committed, is either counted by that Z and marked or left open for the
+// next one, never marked uncounted. Cases: the movement's row written before the Z began (on
+// MariaDB the Z's sums wait for it and count it; a Firebird snapshot sees neither it nor its
+// commit), or only its number taken then and the row written during the Z (left open on both).
+TEST_P(Caixa, AMovementCommittedOutOfItsNumbersOrderDuringAClosingIsCountedOrLeftOpen)
+{
+    struct Cas {
+        const char* Nom;
+        bool FilaAbans;
+    };
+    for (const Cas cas : {Cas{"row written before the closing", true}, Cas{"number only", false}}) {
+        SCOPED_TRACE(cas.Nom);
+        Executa("DELETE FROM KDCAJ");
+        Posa({{"T", "A", 0, "", "30"}});
+        const QStringList parametres = Empresa().Params();
+        // The first terminal, on a thread and connections of its own: takes its number (and writes
+        // its row), then finishes its movement (writes its row when not yet written, commits) once
+        // the Z has summed, or once the Z's sums are seen running on MariaDB (waiting for it).
+        std::atomic<int> numero{0};
+        std::atomic<bool> llest{false}, sumat{false}, fet{false};
+        std::string error;
+        std::thread primer([&] {
+            dal::Connection primera, monitor;
+            primera.Params() = parametres;
+            monitor.Params() = parametres;
+            try {
+                if (!primera.Open() || !monitor.Open())
+                    throw Exception(primera.LastError().message + monitor.LastError().message);
+                dal::TransactionOptions opcions;
+                opcions.lockTimeout = 30;
+                dal::Transaction tp(primera, opcions);
+                if (!tp.Start())
+                    throw Exception(tp.LastError().message);
+                numero = NextCashMovementNumber(tp);
+                const auto escriu = [&] {
+                    int n = numero;
+                    GravaMovimentCaixa(n, 1, S("A"), S("M"), QString(), 0, 0, S("PRIMERA"), M("7"), QString(),
+                                       QString(), Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(),
+                                       &tp, nullptr, &primera);
+                };
+                if (cas.FilaAbans)
+                    escriu();
+                llest = true;
+                QDeadlineTimer limit(std::chrono::seconds(30));
+                while (!sumat && !limit.hasExpired()) {
+                    if (!EsFirebird()) {
+                        dal::Query q(monitor, S("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                                "ID<>CONNECTION_ID() AND INFO LIKE :p"));
+                        q.SetParam(S("p"), S("%FROM KDCAJ%LOCK IN SHARE MODE"));
+                        const bool enMarxa = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+                        q.Close();
+                        monitor.Commit();
+                        if (enMarxa)
+                            break;
+                    }
+                    QThread::msleep(2);
+                }
+                if (!cas.FilaAbans)
+                    escriu();
+                if (!tp.Commit())
+                    throw Exception(tp.LastError().message);
+            } catch (const Exception& e) {
+                error = e.message().toStdString();
+            }
+            llest = true;
+            fet = true;
+        });
+        {
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!llest && !limit.hasExpired())
+                QThread::msleep(2);
+        }
+        // A later number of A, committed at once by another terminal.
+        {
+            dal::Connection segona;
+            segona.Params() = parametres;
+            EXPECT_TRUE(segona.Open()) << segona.LastError().message.toStdString();
+            int n = 0;
+            GravaMovimentCaixa(n, 1, S("A"), S("M"), QString(), 0, 0, S("SEGONA"), M("5"), QString(), QString(),
+                               Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), nullptr, nullptr,
+                               &segona);
+            EXPECT_GT(n, numero.load());
+        }
+        // After the sums, the closing goes on once the first terminal is done, or on MariaDB once its
+        // insert is seen running (waiting for the closing's locks).
+        dal::Connection monitorZ;
+        monitorZ.Params() = parametres;
+        EXPECT_TRUE(monitorZ.Open()) << monitorZ.LastError().message.toStdString();
+        tVQTPC_Z::OnDespresSumar = [&] {
+            sumat = true;
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!fet && !limit.hasExpired()) {
+                if (!EsFirebird()) {
+                    dal::Query q(monitorZ, S("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                             "ID<>CONNECTION_ID() AND INFO LIKE :p"));
+                    q.SetParam(S("p"), S("INSERT INTO KDCAJ%"));
+                    const bool esperant = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+                    q.Close();
+                    monitorZ.Commit();
+                    if (esperant)
+                        return;
+                }
+                QThread::msleep(2);
+            }
+        };
+        tVQConfiguracioZ z;
+        z.Impressio = tVQTPC_ZNoImprimir;
+        z.Terminal = S("A");
+        z.Retirar = true;
+        tVQResultatTancament r;
+        EXPECT_NO_THROW(r = tVQTPC_Z::Executa(&context, z));
+        tVQTPC_Z::OnDespresSumar = nullptr;
+        primer.join();
+        ASSERT_EQ(error, "");
+        const QString marca = Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='PRIMERA'")).toString().trimmed();
+        EXPECT_EQ(Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='SEGONA'")).toString().trimmed(), S("S"));
+        // Counted and marked, or neither: the balance left open holds it exactly when the Z did not.
+        if (marca == u"S") {
+            EXPECT_EQ(r.Efectiu, M("42"));
+            EXPECT_EQ(Saldos(S("A")), S("A/--=0"));  // the next period's opening, with no float
+        } else {
+            EXPECT_EQ(marca, S("N"));
+            EXPECT_EQ(r.Efectiu, M("35"));
+            EXPECT_EQ(Saldos(S("A")), S("A/--=7"));
+        }
+        // Counted exactly when the Z's sums waited for the row (MariaDB, the row already written).
+        EXPECT_EQ(marca == u"S", !EsFirebird() && cas.FilaAbans) << marca.toStdString();
+    }
 }
 
 TEST_P(Caixa, AFailureWhileWritingTheRowsLeavesTheJournalUntouched)

@@ -32,22 +32,139 @@ QDate DataUsuari()
 
 void EsperaAtzar() { QThread::msleep(5 + QRandomGenerator::global()->bounded(20)); }
 
-// The next automatic number on Firebird, read while the transaction holds the lock every writer
-// of an automatic number takes first: the row of line 1 of the journal's last number, or the
-// company's settings row while the journal is empty. A second writer waits there for the first
-// and, once it has committed, reads the number after the first one's: the two never insert the
-// same number. This is more than an economy of retries: Firebird 3 now and then keeps the row
-// (and its key) of an INSERT it refused as a repeated key while the other's transaction was
-// committing. The refusing transaction still sees that row, and the engine ends its rollback as
-// a commit, having undone all it knew of: the row stays under the other workstation's number (as
-// it would with the caller's commit). The number is read again after each lock: when it moved on
-// while this writer took the lock, the new last row is locked in turn. False with the error when
-// a lock is refused (the other writer committed a change to that row, or the wait ran out).
+// The journal's counter: the last movement number handed out, kept outside every writer's
+// transaction (a Firebird sequence; on MariaDB one row of a table of a non-transactional engine,
+// raised and read in one statement through LAST_INSERT_ID). A writer takes its numbers there and
+// never waits for another's commit, so the writers' commits run side by side. Numbers taken by a
+// transaction that is rolled back are not given again: they are left out of the journal. The
+// company's processes pass makes the counter and sets it past the journal's last number.
+const QString kTakeFirebird = QStringLiteral("SELECT GEN_ID(KDCAJ_NUM, CAST(:pN AS INTEGER)) FROM RDB$DATABASE");
+const QString kTakeMySQL = QStringLiteral("UPDATE KDCAJ_NUM SET N_ULTIM = LAST_INSERT_ID(N_ULTIM + :pN) WHERE N_ID = 1");
+const QString kLastNumber = QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ");
+
+// Whether the company has the counter (a company whose processes have not run again since it
+// came has none, and numbers the old way until they do).
+bool CounterExists(tKDOperacioBD& op)
+{
+    const QString sql = op.Motor() == dal::Engine::Firebird
+        ? QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'KDCAJ_NUM'")
+        : QStringLiteral("SELECT COUNT(*) FROM KDCAJ_NUM WHERE N_ID = 1");
+    try {
+        return op.PrimeraFila(sql).value(0).toInt() > 0;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// The last of parCount numbers taken from the counter (0 without a counter).
+int TakeFromCounter(tKDOperacioBD& op, int parCount)
+{
+    const QVariantMap n{{QStringLiteral("pN"), parCount}};
+    try {
+        if (op.Motor() == dal::Engine::Firebird)
+            return op.PrimeraFila(kTakeFirebird, n).value(0).toInt();
+        op.Executa(kTakeMySQL, n);
+        if (op.FilesAfectades() == 1)
+            return op.PrimeraFila(QStringLiteral("SELECT LAST_INSERT_ID()")).value(0).toInt();
+    } catch (const Exception&) {
+        if (CounterExists(op))
+            throw;
+        return 0;
+    }
+    return 0;
+}
+
+// The counter moved on to at least parNumber, never back. Firebird has no "raise to" of a sequence:
+// two workstations moving it at once move it twice (numbers left out, never given twice).
+void RaiseCounter(tKDOperacioBD& op, int parNumber)
+{
+    if (op.Motor() == dal::Engine::Firebird) {
+        const int actual = TakeFromCounter(op, 0);
+        if (parNumber > actual)
+            TakeFromCounter(op, parNumber - actual);
+    } else {
+        op.Executa(QStringLiteral("UPDATE KDCAJ_NUM SET N_ULTIM = :pN WHERE N_ID = 1 AND N_ULTIM < :pN"),
+                   {{QStringLiteral("pN"), parNumber}});
+    }
+}
+
+// The highest number of the journal between parFrom and parTo (null: none), committed rows only.
+QVariant WrittenBetween(tKDOperacioBD& op, int parFrom, int parTo)
+{
+    return op.PrimeraFila(QStringLiteral("SELECT MAX(J_NUMERO) FROM KDCAJ WHERE J_NUMERO BETWEEN :pA AND :pB"),
+                          {{QStringLiteral("pA"), parFrom}, {QStringLiteral("pB"), parTo}})
+        .value(0);
+}
+
+// The counter's value: the last number handed out.
+int CounterValue(tKDOperacioBD& op)
+{
+    if (op.Motor() == dal::Engine::Firebird)
+        return TakeFromCounter(op, 0);
+    return op.PrimeraFila(QStringLiteral("SELECT N_ULTIM FROM KDCAJ_NUM WHERE N_ID = 1")).value(0).toInt();
+}
+
+// parCount consecutive numbers from parFirst, given that the numbers parFirst to parHeld came from
+// the counter: its first. Numbers handed out by the counter are written by their taker alone, so
+// a row among the numbers held was numbered outside the counter (a caller's own numbers, rows
+// carried in), and so is a row beyond anything the counter handed out: the run moves after them
+// (the counter past the journal's highest number). What the run lacks is taken from the counter
+// after the numbers held; when another workstation took those meanwhile, a run further on.
+int SettleRun(tKDOperacioBD& op, int parFirst, int parHeld, int parCount)
+{
+    int first = parFirst, held = parHeld;
+    for (;;) {
+        const int journal = op.PrimeraFila(kLastNumber).value(0).toInt();
+        if (journal >= first) {
+            if (journal <= held) {
+                first = journal + 1;
+            } else if (journal > CounterValue(op)) {
+                RaiseCounter(op, journal);
+                first = journal + 1;
+            } else if (const QVariant escrit = WrittenBetween(op, first, held); !escrit.isNull()) {
+                first = escrit.toInt() + 1;
+            }
+        }
+        if (first > held) {
+            // Nothing held is left: a run of its own.
+            const int last = TakeFromCounter(op, parCount);
+            if (last == 0)
+                throw Exception(QStringLiteral("KDCAJ_NUM"));
+            first = last - parCount + 1;
+            held = last;
+            continue;
+        }
+        const int falten = first + parCount - 1 - held;
+        if (falten <= 0)
+            return first;
+        const int last = TakeFromCounter(op, falten);
+        if (last == 0)
+            throw Exception(QStringLiteral("KDCAJ_NUM"));
+        if (last - falten != held)
+            first = last - falten + 1;
+        held = last;
+    }
+}
+
+// The first of parCount consecutive numbers from the counter (0 without a counter).
+int TakeNumbers(tKDOperacioBD& op, int parCount)
+{
+    const int last = TakeFromCounter(op, parCount);
+    return last == 0 ? 0 : SettleRun(op, last - parCount + 1, last, parCount);
+}
+
+// Without a counter, on Firebird: the next number read while the transaction holds the lock every
+// writer of an automatic number takes first: the row of line 1 of the journal's last number, or
+// the company's settings row while the journal is empty. A second writer waits there for the
+// first and, once it has committed, reads the number after the first one's. The number is read
+// again after each lock: when it moved on while this writer took the lock, the new last row is
+// locked in turn. False with the error when a lock is refused (the other writer committed a change
+// to that row, or the wait ran out).
 bool ReadNextNumberUnderLock(tKDOperacioBD& op, int& number, dal::DbError& error)
 {
     int locked = -1;
     for (;;) {
-        const int last = op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ")).value(0).toInt();
+        const int last = op.PrimeraFila(kLastNumber).value(0).toInt();
         if (last == locked) {
             number = last + 1;
             return true;
@@ -153,19 +270,27 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
     QElapsedTimer rellotge;
     rellotge.start();
     tKDOperacioBD op(parConnexio, parTransaccio);
-    const bool underLock = op.Motor() == dal::Engine::Firebird;
+    const bool firebird = op.Motor() == dal::Engine::Firebird;
     int numero = parNumero;
     bool llegirMaxim = !numeroDonat;
+    // Whether this company numbers through the counter (known at the first number taken).
+    bool comptador = true;
     for (int intent = 1;; ++intent) {
         dal::DbError e;
         bool ok = true;
         // The lock refused: the other writer has committed a number, which the next try reads.
         bool lockRefused = false;
-        if (llegirMaxim && underLock) {
-            ok = ReadNextNumberUnderLock(op, numero, e);
-            lockRefused = !ok;
-        } else if (llegirMaxim) {
-            numero = op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+        if (llegirMaxim && comptador) {
+            numero = TakeNumbers(op, 1);
+            comptador = numero != 0;
+        }
+        if (llegirMaxim && !comptador) {
+            if (firebird) {
+                ok = ReadNextNumberUnderLock(op, numero, e);
+                lockRefused = !ok;
+            } else {
+                numero = op.PrimeraFila(kLastNumber).value(0).toInt() + 1;
+            }
         }
         if (ok) {
             llegirMaxim = false;
@@ -183,38 +308,70 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
             LlencaErrorBD(lockRefused ? QString() : kInsert, e);
         if (parReintents)
             ++*parReintents;
+        // With the counter, the number was written by another workstation outside it (not yet
+        // committed when the journal's last number was read): the counter moves past it.
         if (op.TransaccioPropia()) {
             // Our own transaction: every retry starts it again, so nothing of the failed attempt
             // (a row, or the locks the engine keeps after a repeated key) is carried into the
             // commit, and the journal is read afresh.
             op.Reinicia();
-            if (desfeta || (bloqueig && !lockRefused))
+            if (!comptador && (desfeta || (bloqueig && !lockRefused)))
                 EsperaAtzar();
+            if (comptador && !lockRefused)
+                RaiseCounter(op, numero);
             llegirMaxim = true;
-        } else if (underLock) {
-            // The caller's transaction keeps the locks it took: the number is read under them again.
+        } else if (comptador || firebird) {
+            // The caller's transaction: the next number from the counter, or read again under the
+            // locks that transaction keeps.
+            if (comptador)
+                RaiseCounter(op, numero);
             llegirMaxim = true;
         } else {
             // The next number, or further when other workstations have committed beyond it.
-            const int maxim =
-                op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+            const int maxim = op.PrimeraFila(kLastNumber).value(0).toInt() + 1;
             numero = std::max(numero + 1, maxim);
+        }
+    }
+    // A number the caller chose from elsewhere moves the counter past it, so the next automatic
+    // number follows it (nothing for a number taken from the counter).
+    if (numeroDonat && comptador) {
+        try {
+            RaiseCounter(op, numero);
+        } catch (const Exception&) {
+            if (CounterExists(op))
+                throw;
         }
     }
     op.Confirma();
     parNumero = numero;
 }
 
-int NextCashMovementNumber(dal::Transaction& parTransaccio)
+int NextCashMovementNumber(dal::Transaction& parTransaccio, int parCount)
 {
     tKDOperacioBD op(nullptr, &parTransaccio);
+    if (const int primer = TakeNumbers(op, std::max(1, parCount)))
+        return primer;
     if (op.Motor() != dal::Engine::Firebird)
-        return op.PrimeraFila(QStringLiteral("SELECT COALESCE(MAX(J_NUMERO),0)+1 FROM KDCAJ")).value(0).toInt();
+        return op.PrimeraFila(kLastNumber).value(0).toInt() + 1;
     int numero = 0;
     dal::DbError e;
     if (!ReadNextNumberUnderLock(op, numero, e))
         LlencaErrorBD(QString(), e);
     return numero;
+}
+
+int ContinueCashMovementNumbers(dal::Transaction& parTransaccio, int parFirst, int parHeldUpTo, int parCount)
+{
+    tKDOperacioBD op(nullptr, &parTransaccio);
+    if (!CounterExists(op))
+        return NextCashMovementNumber(parTransaccio, parCount);
+    return SettleRun(op, parFirst, parHeldUpTo, std::max(1, parCount));
+}
+
+bool CashMovementCounterExists(dal::Transaction& parTransaccio)
+{
+    tKDOperacioBD op(nullptr, &parTransaccio);
+    return CounterExists(op);
 }
 
 void ActualitzaDataHoraCaixa(const QString& parTerminal, const QString& parHora, const QDateTime& parData,

@@ -20,14 +20,17 @@ struct tKDLimitsNumeracioCaixa {
 tKDLimitsNumeracioCaixa& LimitsNumeracioCaixa();
 
 // Inserts one row. parNumero 0 takes the next movement number (the first row of a movement,
-// line 1); on return it holds the number used. On Firebird the next number is read under a row
-// lock that writers of automatic numbers queue on (see the .cpp), held to the end of the
+// line 1) from the journal's counter, which no writer's transaction holds: writers on several
+// workstations number side by side and commit each at its own pace; a number taken by a
+// transaction that is then rolled back stays unused. On return parNumero holds the number used.
+// A company without the counter yet (its processes pass not run since) reads the next number as
+// the journal's highest plus one, on Firebird under a row lock held to the end of the
 // transaction. parData null: the user's working date. parFlagHora "0" stores an empty hour.
-// parReintents, when given, receives how many times the number was tried again (a lock refused,
-// or an insert that found the number taken). parConnexio: a worker's own connection (nullptr: the
-// main context's company connection). Throws on a kind outside S, T, F, A, M, R, on a new
-// movement whose line is not 1, and on any failure of the database (a repeated number the caller
-// gave among them).
+// parReintents, when given, receives how many times the number was tried again (an insert that
+// found the number taken, written by another workstation outside the counter, or a lock refused).
+// parConnexio: a worker's own connection (nullptr: the main context's company connection).
+// Throws on a kind outside S, T, F, A, M, R, on a new movement whose line is not 1, and on any
+// failure of the database (a repeated number the caller gave among them).
 void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTerminal, const QString& parTipus,
                         const QString& parSerie, int parNumDoc, int parVenedor, const QString& parDescripcio,
                         Money parImport, const QString& parMoneda, const QString& parAutoritzacio, Money parBase,
@@ -35,12 +38,23 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
                         const QString& parFlagHora, dal::Transaction* parTransaccio = nullptr,
                         int* parReintents = nullptr, dal::Connection* parConnexio = nullptr);
 
-// The next movement number for a caller that numbers several movements together in its own
-// transaction (the cash closing): on Firebird read under the lock GravaMovimentCaixa takes for an
-// automatic number, held by parTransaccio to its end, so no workstation numbering automatically
-// takes one of the numbers that follow meanwhile. Throws when the lock is refused (another
-// workstation committed a number while this one waited: read it again).
-int NextCashMovementNumber(dal::Transaction& parTransaccio);
+// The first of parCount consecutive movement numbers for a caller that numbers several movements
+// together in its own transaction (the cash closing, a ticket's payment rows), taken from the
+// counter past the journal's highest number. Without the counter: the highest plus one, on
+// Firebird read under the lock GravaMovimentCaixa takes for an automatic number, held by
+// parTransaccio to its end; throws when that lock is refused (another workstation committed a
+// number while this one waited: read it again).
+int NextCashMovementNumber(dal::Transaction& parTransaccio, int parCount = 1);
+
+// After a number of the run parFirst..parHeldUpTo was found written by another workstation: the
+// first of parCount consecutive numbers from parFirst on (past the journal's highest), keeping
+// the numbers still held and taking from the counter what the run lacks; a run further on when
+// another workstation took the numbers after the held ones meanwhile.
+int ContinueCashMovementNumbers(dal::Transaction& parTransaccio, int parFirst, int parHeldUpTo, int parCount);
+
+// Whether the company numbers its journal from the counter (then numbers may commit out of their
+// order; without it each number is taken under a lock held to commit, and they commit in order).
+bool CashMovementCounterExists(dal::Transaction& parTransaccio);
 
 // The payment of a commercial document (with a series, kind F; without, kind M for the party),
 // then the terminal's pending opening row moved back to it. Nothing for a zero amount.

@@ -190,6 +190,13 @@ int tVQTPCSaldosCaixa::DarrerMovimentCaixa(tZ72DadesDeThread* parThread)
     return r.isEmpty() ? 0 : r.value(0).toInt();
 }
 
+int tVQTPCSaldosCaixa::DarrerMovimentCaixa(dal::Transaction& parTransaccio)
+{
+    tKDOperacioBD op(parTransaccio.connection(), &parTransaccio);
+    const QVariantList r = op.PrimeraFila(L("SELECT COALESCE(MAX(J_NUMERO),0) FROM KDCAJ"));
+    return r.isEmpty() ? 0 : r.value(0).toInt();
+}
+
 Money tVQTPCSaldosCaixa::Converteix(Money parImport, Money parCanvi)
 {
     // Units are 1/10,000: the product holds 1/10^8; cents are 1/10^2.
@@ -228,17 +235,22 @@ QString tVQTPCSaldosCaixa::NomMoneda(tZ72DadesDeThread* parThread, const QString
 void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString& parCaixa, bool parDetallat,
                                      bool parPrepararPerTancament, const QDate& parDataFinal,
                                      int parDarrerMovimentCaixa, QList<tVQSaldoCaixa>& parCaixesResum,
-                                     QList<tVQDetallCaixa>& parCaixesDetall)
+                                     QList<tVQDetallCaixa>& parCaixesDetall, dal::Transaction* parTransaccio)
 {
-    dal::Connection& con = Ctx(parThread).ConnexioEmpresa();
+    dal::Connection& con = parTransaccio && parTransaccio->connection() ? *parTransaccio->connection()
+                                                                        : Ctx(parThread).ConnexioEmpresa();
     const QString caixa = parCaixa.trimmed();
     const QString filtre = caixa.isEmpty() ? QString() : L("(J_TERMINAL=:pTERMINAL) AND ");
     dal::TransactionOptions opcions;
     opcions.readOnly = !parPrepararPerTancament;
     opcions.lockTimeout = 10;
-    dal::Transaction t(con, opcions);
-    if (!t.Start())
-        ThrowDb(QString(), t.LastError());
+    dal::Transaction propia(con, opcions);
+    if (!parTransaccio && !propia.Start())
+        ThrowDb(QString(), propia.LastError());
+    dal::Transaction& t = parTransaccio ? *parTransaccio : propia;
+    // In a closing's transaction on MariaDB: an UPDATE reads the newest committed rows, so the
+    // rows it is to mark are read as it will, waiting for a movement being written among them.
+    const QString bloqueig = parTransaccio && con.engine() == dal::Engine::MySQL ? L(" LOCK IN SHARE MODE") : QString();
     const QString horaAra = DonaHoraCaixa();
     struct tRedatar {
         int Numero, Linia;
@@ -249,7 +261,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
     {
         const QString sql = L("SELECT J_NUMERO,J_LINEA,J_TERMINAL,J_FECHA,J_MONEDA,J_IMPORTE FROM KDCAJ WHERE ") + filtre +
                             L("J_TIPO_REG=:pTIPOREG AND J_ACUMULAD<>:pACUMULAD AND J_NUMERO<=:pDARRERNUMERO "
-                              "ORDER BY J_NUMERO,J_LINEA");
+                              "ORDER BY J_NUMERO,J_LINEA") + bloqueig;
         dal::Query q(con, sql, &t);
         if (!caixa.isEmpty())
             q.SetParam(L("pTERMINAL"), caixa);
@@ -316,7 +328,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
     if (parDetallat) {
         const QString sql = L("SELECT J_TERMINAL,J_MONEDA,J_IMPORTE,J_TIPO_REG,J_NUMERO,J_LINEA,J_FECHA,J_HORA,"
                               "J_NUM_DOC,J_PERSONAS FROM KDCAJ WHERE ") +
-                            condicio + L(" ORDER BY J_NUMERO, J_LINEA");
+                            condicio + L(" ORDER BY J_NUMERO, J_LINEA") + bloqueig;
         dal::Query q(con, sql, &t);
         posaParametres(q);
         if (!q.Open())
@@ -344,7 +356,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
     } else {
         // Without the detail the server sums: a full journal is not carried over the wire.
         const QString sql = L("SELECT J_TERMINAL,J_MONEDA,SUM(J_IMPORTE) FROM KDCAJ WHERE ") + condicio +
-                            L(" GROUP BY J_TERMINAL,J_MONEDA");
+                            L(" GROUP BY J_TERMINAL,J_MONEDA") + bloqueig;
         dal::Query q(con, sql, &t);
         posaParametres(q);
         if (!q.Open())
@@ -358,7 +370,8 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
             // one digit ("9:30") is read in its two-digit form, so it is always fetched; any other
             // hour compares the same on the server as here.
             const QString sqlHores = L("SELECT J_NUMERO,J_LINEA,J_HORA FROM KDCAJ WHERE ") + condicio +
-                                     L(" AND J_FECHA=:pFECHADIA AND (J_HORA>:pHORA OR J_HORA LIKE :pUNDIGIT)");
+                                     L(" AND J_FECHA=:pFECHADIA AND (J_HORA>:pHORA OR J_HORA LIKE :pUNDIGIT)") +
+                                     bloqueig;
             dal::Query h(con, sqlHores, &t);
             posaParametres(h);
             h.SetParam(L("pFECHADIA"), parDataFinal);
@@ -399,9 +412,9 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
                 u.Executa();
             }
         }
-        if (!t.Commit())
+        if (!parTransaccio && !t.Commit())
             ThrowDb(QString(), t.LastError());
-    } else {
+    } else if (!parTransaccio) {
         t.Commit();
     }
 }
@@ -528,18 +541,22 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
     const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
     QElapsedTimer rellotge;
     rellotge.start();
+    const int n = int(files.size());
+    // The run of numbers this closing holds: primer to primer + n - 1 (0: none taken yet).
+    int primer = 0;
     for (int intent = 1;; ++intent) {
         tKDOperacioBD op(con, &parTransaccio);
-        // Under the journal's numbering lock on Firebird: terminals numbering automatically wait
-        // for the closing instead of taking the numbers of its rows.
-        int primer = 0;
-        try {
-            primer = NextCashMovementNumber(parTransaccio);
-        } catch (const Exception&) {
-            if (!EsBloqueigBD(con->LastError()) || intent >= limits.MaxIntents ||
-                rellotge.elapsed() > limits.MaxMilisegons)
-                throw;
-            continue;
+        if (primer == 0) {
+            // From the journal's counter (on a company without one, under the journal's numbering
+            // lock on Firebird: terminals numbering automatically wait for the closing).
+            try {
+                primer = NextCashMovementNumber(parTransaccio, n);
+            } catch (const Exception&) {
+                if (!EsBloqueigBD(con->LastError()) || intent >= limits.MaxIntents ||
+                    rellotge.elapsed() > limits.MaxMilisegons)
+                    throw;
+                continue;
+            }
         }
         int escrites = 0;
         bool repetir = false;
@@ -565,11 +582,20 @@ void tVQTPC_Z::ExecutaTancament(dal::Transaction& parTransaccio, const QDate& pa
         }
         if (!repetir)
             return;
-        // Another terminal took a number: take the rows back and number them all again.
+        // Another terminal wrote a number of the run: take the rows back and number them all
+        // again, together, after it.
+        const int presa = primer + escrites;
         if (escrites > 0)
             op.Executa(L("DELETE FROM KDCAJ WHERE (J_NUMERO>=:a) AND (J_NUMERO<:b) AND (J_LINEA=1)"),
-                       {{L("a"), primer}, {L("b"), primer + escrites}});
-        QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+                       {{L("a"), primer}, {L("b"), presa}});
+        try {
+            primer = ContinueCashMovementNumbers(parTransaccio, presa + 1, primer + n - 1, n);
+        } catch (const Exception&) {
+            if (!EsBloqueigBD(con->LastError()))
+                throw;
+            primer = 0;
+            QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
+        }
     }
 }
 
@@ -579,12 +605,54 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
     tZ72DadesDeThread& c = Ctx(parThread);
     const QDate dataUsuari = DataUsuari(c);
     const QDate limit = parDataLimit.isValid() ? parDataLimit : dataUsuari;
-    const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&c);
     EscriuConfiguracioPantalla(&c, z);
-    QList<tVQSaldoCaixa> resum;
+    // The balances, the marking of the rows they count and the closing's own rows in one
+    // transaction, which marks exactly the rows it summed. With the journal's counter a movement
+    // may commit after one with a higher number: on Firebird a snapshot neither sums nor marks a
+    // movement committed after it began (it stays open for the next closing); on MariaDB the sums
+    // are locking reads, which wait for a movement being written among the rows and count it.
+    // Without the counter numbers commit in their order, and the journal's newest rows are read
+    // as before (its numbering reads the highest number committed).
+    QList<tVQSaldoCaixa> resum, saldos;
     QList<tVQDetallCaixa> detall;
-    tVQTPCSaldosCaixa::CalculSaldos(&c, z.Terminal, z.Impressio == tVQTPC_ZDetallat, true, limit, darrer, resum,
-                                    detall);
+    const tKDLimitsNumeracioCaixa limits = LimitsNumeracioCaixa();
+    QElapsedTimer rellotge;
+    rellotge.start();
+    for (int intent = 1;; ++intent) {
+        dal::TransactionOptions opcions;
+        opcions.lockTimeout = 10;
+        dal::Transaction t(c.ConnexioEmpresa(), opcions);
+        if (!t.Start())
+            ThrowDb(QString(), t.LastError());
+        resum.clear();
+        detall.clear();
+        try {
+            if (CashMovementCounterExists(t)) {
+                t.Rollback();
+                opcions.isolation = dal::Isolation::Snapshot;
+                t.SetOptions(opcions);
+                if (!t.Start())
+                    ThrowDb(QString(), t.LastError());
+            }
+            const int darrer = tVQTPCSaldosCaixa::DarrerMovimentCaixa(t);
+            tVQTPCSaldosCaixa::CalculSaldos(&c, z.Terminal, z.Impressio == tVQTPC_ZDetallat, true, limit, darrer,
+                                            resum, detall, &t);
+            saldos = resum;
+            if (OnDespresSumar)
+                OnDespresSumar();
+            ExecutaTancament(t, limit, z.Terminal, darrer, z.Retirar, z.Remanent, resum, dataUsuari);
+            if (!t.Commit())
+                ThrowDb(QString(), t.LastError());
+            break;
+        } catch (const Exception&) {
+            const dal::DbError e = c.ConnexioEmpresa().LastError();
+            t.Rollback();
+            // A row changed by a terminal since the snapshot began (an opening dated again by a
+            // movement): the closing is done again, from its sums, before anything is printed.
+            if (!EsBloqueigBD(e) || intent >= limits.MaxIntents || rellotge.elapsed() > limits.MaxMilisegons)
+                throw;
+        }
+    }
 
     tVQResultatTancament r;
     r.Terminal = z.Terminal.trimmed();
@@ -593,7 +661,7 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
     r.Retirat = z.Retirar;
     r.RemanentDemanat = z.Retirar && z.Remanent > Money() ? z.Remanent : Money();
     QStringList terminals;
-    for (const tVQSaldoCaixa& s : resum) {
+    for (const tVQSaldoCaixa& s : saldos) {
         if (!terminals.contains(s.Terminal))
             terminals << s.Terminal;
         Money convertit = s.Saldo;
@@ -608,7 +676,7 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
     Money remanentImpres = r.RemanentDemanat;
     for (const QString& terminal : terminals) {
         Money remanent;
-        for (const tVQSaldoCaixa& s : resum)
+        for (const tVQSaldoCaixa& s : saldos)
             if (s.Terminal == terminal && s.Moneda.isEmpty())
                 remanent = RemanentEfectiu(s.Saldo, r.RemanentDemanat);
         if (remanent < r.RemanentDemanat)
@@ -616,20 +684,9 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
         if (!r.Terminal.isEmpty())
             remanentImpres = remanent;
     }
-    r.ImpresAPantalla = tVQTPCImpressioZ::Imprimeix(&c, z.Terminal, limit, remanentImpres, z.Impressio, resum, detall);
-    dal::TransactionOptions opcions;
-    opcions.lockTimeout = 10;
-    dal::Transaction t(c.ConnexioEmpresa(), opcions);
-    if (!t.Start())
-        ThrowDb(QString(), t.LastError());
-    try {
-        ExecutaTancament(t, limit, z.Terminal, darrer, z.Retirar, z.Remanent, resum, dataUsuari);
-        if (!t.Commit())
-            ThrowDb(QString(), t.LastError());
-    } catch (...) {
-        t.Rollback();
-        throw;
-    }
+    // Printed once the closing is committed: the print may wait on the user (the question asked
+    // without a printer, the screen), which the closing's transaction does not.
+    r.ImpresAPantalla = tVQTPCImpressioZ::Imprimeix(&c, z.Terminal, limit, remanentImpres, z.Impressio, saldos, detall);
     // The summary now holds the next period's openings.
     for (const tVQSaldoCaixa& s : resum)
         if (s.Moneda.isEmpty())

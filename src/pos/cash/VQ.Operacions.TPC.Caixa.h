@@ -56,16 +56,22 @@ public:
     // The highest row number of the journal, read before a computation: rows written later by other
     // terminals stay out of it (and out of a closing's marking).
     static int DarrerMovimentCaixa(tZ72DadesDeThread* parThread);
+    // The same inside parTransaccio (a closing's, which sums and marks by it).
+    static int DarrerMovimentCaixa(dal::Transaction& parTransaccio);
 
     // Balances of parCaixa (empty: every terminal) up to parDataFinal and row parDarrerMovimentCaixa:
     // the last open opening per terminal and code (whatever its date) plus every open row of any kind
     // but "S" and "R" dated up to parDataFinal. Summary sorted by terminal and code; with parDetallat
     // one detail entry per counted row, in terminal, group, code, number and line order. When
     // preparing a closing, openings dated the day after parDataFinal and rows of parDataFinal timed
-    // after now are re-dated to it (committed on their own). Throws on any failure.
+    // after now are re-dated to it (committed on their own, or left to parTransaccio when given: the
+    // closing's own, which then marks the very rows summed; on MariaDB the rows are then read with
+    // shared locks, so a movement still being written among them is waited for and counted).
+    // Throws on any failure.
     static void CalculSaldos(tZ72DadesDeThread* parThread, const QString& parCaixa, bool parDetallat,
                              bool parPrepararPerTancament, const QDate& parDataFinal, int parDarrerMovimentCaixa,
-                             QList<tVQSaldoCaixa>& parCaixesResum, QList<tVQDetallCaixa>& parCaixesDetall);
+                             QList<tVQSaldoCaixa>& parCaixesResum, QList<tVQDetallCaixa>& parCaixesDetall,
+                             dal::Transaction* parTransaccio = nullptr);
 
     // The printed name of a payment code: cash, rounding ("RR"), pending ("PE") or the payment method's
     // name (empty when unknown). A known code with an exchange rate other than 0 and 1 converts
@@ -142,8 +148,9 @@ public:
                                  int parDarrerMovimentCaixa, bool parRetirarSaldo, Money parRemanenteEuros,
                                  QList<tVQSaldoCaixa>& parCaixesResum, const QDate& parDataUsuari);
 
-    // The whole closing: saves the answers, prepares and computes, prints, then marks and writes in one
-    // transaction (rolled back on failure, which is thrown again). parDataLimit invalid: the working date.
+    // The whole closing: saves the answers, then computes, marks exactly the rows computed and writes
+    // in one transaction (rolled back on failure, which is thrown again), then prints. parDataLimit
+    // invalid: the working date.
     // Answers what it did.
     static tVQResultatTancament Executa(tZ72DadesDeThread* parThread, const tVQConfiguracioZ& parConfiguracio,
                                         const QDate& parDataLimit = QDate());
@@ -152,6 +159,8 @@ public:
 
     // Tests: called before each row of a closing is written (a throw aborts the closing).
     static inline std::function<void(int parFila)> OnAbansGravarFila;
+    // Tests: called by Executa once the balances are summed, before the rows they count are marked.
+    static inline std::function<void()> OnDespresSumar;
 };
 
 // One payment code of the cash count's balances.

@@ -612,15 +612,29 @@ void tVQTPC_B::GravaCobramentsTPC(const tVQTPC_B_DadesTPV& parCapcalera, const t
         const QDateTime data(DataTreball(), QTime(0, 0));
         tComptaIntents intents;
         if (!files.isEmpty()) {
-            // The rows take consecutive numbers together; a number taken by another terminal on any
-            // row takes them all again from the next free number.
+            // The rows take consecutive numbers together, from the journal's counter; a number of
+            // the run written by another terminal takes them all again, together, after it.
+            const int n = int(files.size());
+            // On a company without the counter, Firebird reads the first under the journal's
+            // numbering lock, which may be refused while another terminal commits: read it again.
+            const auto numeros = [&](const std::function<int()>& parPren) {
+                for (;;) {
+                    try {
+                        return parPren();
+                    } catch (const Exception&) {
+                        const dal::DbError e = con.LastError();
+                        if (!EsBloqueigBD(e))
+                            throw;
+                        intents.Un(L("KDCAJ"), e);
+                    }
+                }
+            };
+            int primer = numeros([&] { return NextCashMovementNumber(*t, n); });
             for (;;) {
-                int primer = 0;
-                int numero = 0;
                 bool repetit = false;
-                for (int i = 0; i < files.size(); ++i) {
+                for (int i = 0; i < n; ++i) {
                     const Fila& f = files.at(i);
-                    numero = i == 0 ? 0 : numero + 1;
+                    int numero = primer + i;
                     try {
                         GravaMovimentCaixa(numero, i + 1, terminal, tipus, c.V_SER_FAC.trimmed(), c.V_NUM_DOC,
                                            c.V_VEN_CAM, referencia, f.Import, f.Moneda, f.Autoritzacio,
@@ -628,18 +642,19 @@ void tVQTPC_B::GravaCobramentsTPC(const tVQTPC_B_DadesTPV& parCapcalera, const t
                                            i == 0 ? c.V_PERSONAS : 0, L("N"), data, QString(), t);
                     } catch (const Exception&) {
                         const dal::DbError e = con.LastError();
-                        if (i == 0 || !EsClauRepetidaBD(e, con.engine()))
+                        if (!EsClauRepetidaBD(e, con.engine()))
                             throw;
                         intents.Un(L("KDCAJ"), e);
-                        Executa(L("DELETE FROM KDCAJ WHERE (J_NUMERO>=:a) AND (J_NUMERO<:b) AND (J_TERMINAL=:t) AND "
-                                  "(J_NUM_DOC=:d) AND (J_TIPO_REG=:k)"),
-                                {{L("a"), primer}, {L("b"), numero}, {L("t"), terminal}, {L("d"), c.V_NUM_DOC},
-                                 {L("k"), tipus}});
+                        if (i > 0)
+                            Executa(L("DELETE FROM KDCAJ WHERE (J_NUMERO>=:a) AND (J_NUMERO<:b) AND (J_TERMINAL=:t) AND "
+                                      "(J_NUM_DOC=:d) AND (J_TIPO_REG=:k)"),
+                                    {{L("a"), primer}, {L("b"), numero}, {L("t"), terminal}, {L("d"), c.V_NUM_DOC},
+                                     {L("k"), tipus}});
+                        const int presa = primer + i, fi = primer + n - 1;
+                        primer = numeros([&] { return ContinueCashMovementNumbers(*t, presa + 1, fi, n); });
                         repetit = true;
                         break;
                     }
-                    if (i == 0)
-                        primer = numero;
                 }
                 if (!repetit)
                     break;
