@@ -76,7 +76,10 @@ bool PreparaDirectoriCache()
 // missing: a folder's permissions changed for each file would stop every other writer meanwhile.
 bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris)
 {
-    const QString temporal = parFitxer + QStringLiteral(".tmp");
+    // Each thread writes beside under a name of its own: two workers making the same picture (two
+    // articles sharing it) never write into one temporary file.
+    const QString temporal =
+        parFitxer + QStringLiteral(".%1.tmp").arg(quintptr(QThread::currentThreadId()), 0, 16);
     const auto escriu = [&] {
         QFile f(temporal);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
