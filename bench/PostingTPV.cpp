@@ -20,7 +20,9 @@
 //   holds is written again at once, floor_rewrites); those rows are removed before the posting runs.
 //   After the runs the tickets' numbers must run from 1 to the count without repeat or gap, each
 //   with its lines, and each terminal must have been told the numbers stored: the program fails
-//   (exit code 1) when they do not.
+//   (exit code 1) when they do not. Beside the figures, the tries the terminals' postings made
+//   again after a pause or on a number taken meanwhile (retries), and, on Firebird, their counter
+//   updates run again at once after waiting for another's commit (counter_rewaits).
 // Otherwise it prints figures and never fails.
 #include "support/EmpresaBench.h"
 #include "EstacioProva.h"
@@ -37,6 +39,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,9 +230,11 @@ QString ComprovaNumeracio(benchempresa::EmpresaBench& e, int parTotal, QStringLi
 // parTerminals terminals at once, parDocs documents each, on the company of e: paid tickets posted
 // (parTerra false), or the floor's rows of known numbers from parPrimer on; the seconds from the
 // start to the last answer (negative on an error, in parError), the numbers told (for the floor,
-// how many tickets each wrote again) added to parDits.
+// how many tickets each wrote again) added to parDits, and the postings' tries made again and
+// counter updates run again added to parReintents.
 double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMotor, int parTerminals, int parDocs,
-                       bool parTerra, int parPrimer, QStringList& parDits, QString& parError)
+                       bool parTerra, int parPrimer, QStringList& parDits, QString& parError,
+                       std::pair<int, int>* parReintents = nullptr)
 {
     std::vector<std::unique_ptr<testsupport::ProcesFill>> fills;
     std::vector<testsupport::ProcesFill*> terminals;
@@ -254,7 +259,11 @@ double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMot
             parError = L("a terminal failed: ") + (r.isEmpty() ? L("no answer") : r);
             return -1;
         }
-        parDits += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+        parDits += r.section(u' ', 1, 1).split(u',', Qt::SkipEmptyParts);
+        if (parReintents) {
+            parReintents->first += r.section(u' ', 2, 2).toInt();
+            parReintents->second += r.section(u' ', 3, 3).toInt();
+        }
     }
     // Told to end, each closes its company before the next run starts.
     for (testsupport::ProcesFill* t : terminals)
@@ -296,8 +305,10 @@ void BM_TerminalsAlhora(benchmark::State& state)
                 return;
             }
         }
-        const double un = terraTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, false, 0, dits, error);
-        const double tots = un < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, false, 0, dits, error);
+        std::pair<int, int> reintents{0, 0};
+        const double un = terraTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, false, 0, dits, error, &reintents);
+        const double tots =
+            un < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, false, 0, dits, error, &reintents);
         if (tots < 0) {
             state.SkipWithError(error.toStdString().c_str());
             return;
@@ -321,6 +332,8 @@ void BM_TerminalsAlhora(benchmark::State& state)
         for (const QString& r : cap)
             repetits += r.toInt();
         state.counters["floor_rewrites"] = repetits;
+        state.counters["retries"] = reintents.first;
+        state.counters["counter_rewaits"] = reintents.second;
     }
     state.SetLabel(std::string(NomMotor(state)) + " tickets, " + std::to_string(terminals) + " programs against one" +
                    (Article(0) == Article(1) ? ", one article" : ", an article each"));
@@ -413,6 +426,8 @@ QUORVA_FILL(TerminalPosting)
             numeros << QString::number(d.Capcalera.V_NUM_DOC);
         }
         resposta += u' ' + numeros.join(u',');
+        if (!terra)
+            resposta += QStringLiteral(" %1 %2").arg(tVQTPC_B::ReintentsComptabilitzacio).arg(tVQTPC_B::RepeticionsComptador);
     } catch (const Exception& ex) {
         resposta = L("ERROR ") + QString::fromUtf8(ex.what());
     }
