@@ -473,7 +473,7 @@ QUORVA_FILL(TerminalPosting)
         }
         resposta += u' ' + numeros.join(u',');
         if (!terra)
-            resposta += QStringLiteral(" %1 %2").arg(tVQTPC_B::ReintentsComptabilitzacio).arg(tVQTPC_B::RepeticionsComptador);
+            resposta += QStringLiteral(" %1 %2").arg(tVQTPC_B::ReintentsComptabilitzacio.load()).arg(tVQTPC_B::RepeticionsComptador.load());
     } catch (const Exception& ex) {
         resposta = L("ERROR ") + QString::fromUtf8(ex.what());
     }

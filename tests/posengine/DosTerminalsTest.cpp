@@ -86,7 +86,7 @@ QUORVA_FILL(PosWorkstation)
             resposta += u' ' + numeros.join(u',');
             // The tries made again after a pause or on a taken number, for the tests that expect none.
             if (tiquets)
-                resposta += u' ' + QString::number(tVQTPC_B::ReintentsComptabilitzacio);
+                resposta += u' ' + QString::number(tVQTPC_B::ReintentsComptabilitzacio.load());
         } else if (accio == u"APARCA") {
             QStringList preguntes;
             model.OnPreguntaMissatge = [&](int id, const QStringList& a) {

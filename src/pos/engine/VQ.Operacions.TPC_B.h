@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <functional>
 
 class tZ72DadesDeThread;
@@ -179,8 +180,8 @@ public:
     // on a number another terminal had taken (ReintentsComptabilitzacio), and statements run again
     // at once after waiting for a counter row another terminal held until its commit
     // (RepeticionsComptador, Firebird 3 only).
-    static inline int ReintentsComptabilitzacio = 0;
-    static inline int RepeticionsComptador = 0;
+    static inline std::atomic<int> ReintentsComptabilitzacio = 0;
+    static inline std::atomic<int> RepeticionsComptador = 0;
     // The options of a posting's transaction: wait for locked rows, bounded.
     static dal::TransactionOptions OpcionsTransaccio();
     // The document counters of KDINI a posting read its numbers from (the delivery notes'; the
