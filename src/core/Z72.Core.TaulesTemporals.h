@@ -23,7 +23,8 @@ struct tDefTaulaContenidor {
 // One working table: an SQLite table of the local connection named as the definition, plus a
 // current record that callers fill and read field by field. Fields keep the types the data
 // layer reads back (VARCHAR, INTEGER, BIGINT, CURRENCY as Money, TEXT, DATE, TIME, TIMESTAMP,
-// BOOLEAN). Rows are kept in insertion order. Owned by its LocalConnection.
+// BOOLEAN). Rows are kept in insertion order; a table told so keeps them in the process until
+// something asks for the connection's SQL (KeepRowsInProcess). Owned by its LocalConnection.
 class MemoryTable {
 public:
     enum class State { Browse, Insert, Edit };
