@@ -363,6 +363,39 @@ bool ConvertForField(const dal::FieldInfo& field, const QVariant& v, QVariant& o
     }
 }
 
+// How the process keeps a value of a field so that it reads as the SQL table gives it back: as it
+// is; as an empty text (SQLite gives an empty text back empty, not null); or not at all (a lone
+// surrogate does not survive UTF-8, and dates outside the years 1 to 9999 and timestamps not in
+// local time do not come back as they went).
+enum class Keeping { AsItIs, AsEmptyText, No };
+Keeping Keepable(const QVariant& v)
+{
+    if (!v.isValid())
+        return Keeping::AsItIs;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.isEmpty())
+            return t.isNull() ? Keeping::AsEmptyText : Keeping::AsItIs;
+        for (const QChar c : t)
+            if (c.isSurrogate())
+                return Keeping::No;
+        return Keeping::AsItIs;
+    }
+    case QMetaType::QDate: {
+        const int y = static_cast<const QDate*>(v.constData())->year();
+        return y < 1 || y > 9999 ? Keeping::No : Keeping::AsItIs;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        const int y = dt.date().year();
+        return dt.timeSpec() != Qt::LocalTime || y < 1 || y > 9999 ? Keeping::No : Keeping::AsItIs;
+    }
+    default:
+        return Keeping::AsItIs;
+    }
+}
+
 // True when the field holds the value as it is: ConvertForField would give it back unchanged.
 bool HeldAsItIs(const dal::FieldInfo& field, const QVariant& v)
 {
@@ -432,39 +465,11 @@ bool MemoryTable::KeepRowsInProcess()
 bool MemoryTable::keepableInProcess(QVariantList& values)
 {
     for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        if (!v.isValid())
-            continue;
-        switch (v.typeId()) {
-        case QMetaType::QString: {
-            // SQLite gives an empty text back as an empty, not a null, string; a lone surrogate
-            // does not survive UTF-8.
-            const QString& t = *static_cast<const QString*>(v.constData());
-            if (t.isEmpty()) {
-                if (t.isNull())
-                    values[i] = QVariant(QString(QStringLiteral("")));
-                break;
-            }
-            for (const QChar c : t)
-                if (c.isSurrogate())
-                    return false;
-            break;
-        }
-        case QMetaType::QDate: {
-            const int y = v.toDate().year();
-            if (y < 1 || y > 9999)
-                return false;
-            break;
-        }
-        case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            if (dt.timeSpec() != Qt::LocalTime || dt.date().year() < 1 || dt.date().year() > 9999)
-                return false;
-            break;
-        }
-        default:
-            break;
-        }
+        const Keeping k = Keepable(values.at(i));
+        if (k == Keeping::No)
+            return false;
+        if (k == Keeping::AsEmptyText)
+            values[i] = QVariant(QString(QStringLiteral("")));
     }
     return true;
 }
@@ -753,6 +758,7 @@ bool MemoryTable::AppendRecord(QVariantList values)
     QVariantList record;
     if (tag == 0 && values.size() == n) {
         record = std::move(values);
+        Keeping keeping = Keeping::AsItIs;
         for (int i = 0; i < n; ++i) {
             QVariant& v = record[i];
             if (IsNullValue(v)) {
@@ -764,6 +770,20 @@ bool MemoryTable::AppendRecord(QVariantList values)
                 else
                     v = QVariant();
             }
+            if (fInProcess && keeping != Keeping::No)
+                keeping = std::max(keeping, Keepable(v));
+        }
+        if (fInProcess && keeping != Keeping::No) {
+            // Kept in the process in one step: the record stays the values given, the row kept
+            // reads as SQL would give it back.
+            fValues = record;
+            if (keeping == Keeping::AsEmptyText)
+                keepableInProcess(record);
+            fLocal.push_back(std::move(record));
+            fPos = int(fLocal.size()) - 1;
+            fEof = false;
+            fLastError = dal::DbError();
+            return true;
         }
     } else {
         record = QVariantList(n);
