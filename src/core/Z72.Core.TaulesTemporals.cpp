@@ -446,13 +446,16 @@ dal::Connection& MemoryTable::sql() const
     return fConnection.fConnection;
 }
 
-bool MemoryTable::KeepRowsInProcess()
+bool MemoryTable::KeepRowsInProcess(qint64 maxCells)
 {
-    if (fInProcess)
+    if (fInProcess) {
+        fMaxCells = maxCells;
         return true;
+    }
     if (fState != State::Browse || !fRows.isEmpty() || RecordCount() != 0)
         return false;
     fInProcess = true;
+    fMaxCells = maxCells;
     fLocal.clear();
     fPos = -1;
     fEof = true;
@@ -472,6 +475,11 @@ bool MemoryTable::keepableInProcess(QVariantList& values)
             values[i] = QVariant(QString(QStringLiteral("")));
     }
     return true;
+}
+
+bool MemoryTable::roomForOneMore() const
+{
+    return fMaxCells < 0 || (qint64(fLocal.size()) + 1) * qMax<qint64>(1, fFields.size()) <= fMaxCells;
 }
 
 dal::Query& MemoryTable::insertStatement()
@@ -499,9 +507,13 @@ bool MemoryTable::writeRowsToSql()
     dal::Query& insert = insertStatement();
     const bool perLloc = insert.ParamNames().size() == fFields.size();
     const bool transaccio = !connection.InTransaction() && connection.StartTransaction();
+    fInProcess = false;
+    std::vector<QVariantList> rows;
+    rows.swap(fLocal);
     fRows.clear();
-    fRows.reserve(qsizetype(fLocal.size()));
-    for (const QVariantList& row : fLocal) {
+    fRows.reserve(qsizetype(rows.size()));
+    bool ok = true;
+    for (QVariantList& row : rows) {
         for (int i = 0; i < fFields.size(); ++i) {
             if (perLloc)
                 insert.SetParamAt(i, row[i]);
@@ -509,22 +521,29 @@ bool MemoryTable::writeRowsToSql()
                 insert.SetParam(fParamNames[i], row[i]);
         }
         if (!insert.Exec()) {
-            // The rows stay in the process; SQL keeps none of them when the transaction was this one's.
             fLastError = insert.LastError();
-            if (transaccio)
-                connection.Rollback();
-            fRows.clear();
-            return false;
+            ok = false;
+            break;
         }
         fRows.append(insert.LastInsertId());
+        // Each row leaves the process as SQLite takes it: the two never hold all of them at once.
+        row = QVariantList();
     }
-    if (transaccio && !connection.Commit()) {
+    if (ok && transaccio && !connection.Commit()) {
         fLastError = connection.LastError();
-        fRows.clear();
+        ok = false;
+    }
+    if (!ok) {
+        // The rows have gone from the process; SQL keeps those it took only in a transaction of the caller's.
+        if (transaccio) {
+            connection.Rollback();
+            fRows.clear();
+        }
+        fPos = fRows.isEmpty() ? -1 : std::min(fPos, int(fRows.size()) - 1);
+        fEof = fRows.isEmpty();
+        fCountVersion = -1;
         return false;
     }
-    fInProcess = false;
-    std::vector<QVariantList>().swap(fLocal);
     fCount_ = fRows.size();
     fCountVersion = connection.DataVersion();
     return true;
@@ -697,7 +716,7 @@ bool MemoryTable::Post()
     QVariantList row;
     if (fInProcess) {
         row = fValues;
-        if (!keepableInProcess(row) && !writeRowsToSql())
+        if ((!keepableInProcess(row) || (fState == State::Insert && !roomForOneMore())) && !writeRowsToSql())
             return false;
     }
     if (fInProcess) {
@@ -773,6 +792,8 @@ bool MemoryTable::AppendRecord(QVariantList values)
             if (fInProcess && keeping != Keeping::No)
                 keeping = std::max(keeping, Keepable(v));
         }
+        if (fInProcess && keeping != Keeping::No && !roomForOneMore())
+            keeping = Keeping::No;  // Post writes the rows to SQL first
         if (fInProcess && keeping != Keeping::No) {
             // Kept in the process in one step: the record stays the values given, the row kept
             // reads as SQL would give it back.

@@ -104,8 +104,9 @@ public:
     // the SQL of yet (call it right after CreaTaulaTemporal); false, nothing changed, otherwise.
     // Each value is kept as the SQL table gives it back; a value that could come back otherwise
     // (a timestamp not in local time, a date beyond the years 1 to 9999, a text with a lone
-    // surrogate) gives the table its SQL rows at once.
-    bool KeepRowsInProcess();
+    // surrogate) gives the table its SQL rows at once, and so does a row past maxCells values
+    // (rows times fields; negative: no limit), which SQLite holds in less memory.
+    bool KeepRowsInProcess(qint64 maxCells = -1);
     bool RowsInProcess() const { return fInProcess; }
 
 private:
@@ -125,9 +126,12 @@ private:
     // would give it the rows kept in the process).
     dal::Connection& sql() const;
     int rowCount() const { return fInProcess ? int(fLocal.size()) : int(fRows.size()); }
+    // Whether one more row fits in the process within fMaxCells.
+    bool roomForOneMore() const;
     dal::Query& insertStatement();
-    // Gives the SQLite table the rows kept in the process and leaves them to SQL; false, the rows
-    // still kept in the process, when SQLite refuses one (LastError() says why).
+    // Gives the SQLite table the rows kept in the process and leaves them to SQL, freeing each as
+    // SQLite takes it; false when SQLite refuses one (LastError() says why): the table is then left
+    // with no rows (inside a transaction of the caller's, with those SQLite took).
     bool writeRowsToSql();
     // Makes each value of a row the one the SQL table would give back; false when one cannot be
     // kept so in the process.
@@ -142,6 +146,7 @@ private:
     QList<qint64> fRows;          // row ids in order, as of the last First()
     bool fInProcess = false;      // the rows live in fLocal, not yet in the SQL table
     std::vector<QVariantList> fLocal;  // the rows kept in the process, in order
+    qint64 fMaxCells = -1;        // the values the process keeps at most, rows times fields
     int fPos = -1;                // index of the current row in fRows
     bool fEof = true;
     State fState = State::Browse;

@@ -137,6 +137,10 @@ int EnterOpcio(const QVariant& v) {
     return int(neg ? -n : n);
 }
 
+// The values (rows times columns) of a report's rows kept in the process: a million cells of 32
+// bytes, their texts beside them; SQLite keeps more rows in less memory.
+constexpr qint64 kValorsEnProces = 1000000;
+
 bool EsFullaCalcul(tLLTipusDestiImpressio d) { return d >= tLLTDIExportXLS97 && d <= tLLTDIExportXLSTitols; }
 bool EsCsvTxt(tLLTipusDestiImpressio d) { return d == tLLTDIExportCSV || d == tLLTDIExportTXT; }
 bool AmbFons(tLLTipusDestiImpressio d) {
@@ -395,13 +399,20 @@ bool tLLInforme::ObreDades() {
             // The rows go to a memory table, so that the run can step back to the last record read.
             // The table keeps them in the process: the band loop walks them there, and its SQL table
             // is written whole only when something (a hook, a formula's function) reaches its connection.
+            // Past kValorsEnProces values SQLite holds them, in less memory, and the rest go there.
             tZ72DefTaula def;
             def.Nom = QStringLiteral("LLISTAT");
             AfegeixCampsDeDataSet(def.DefCamps, *fDades->query, true);
             fDades->taula = CreaTaulaTemporal(fDades->connexio, def, false);
             if (fDades->taula == nullptr) throw Exception(QStringLiteral("memory table"));
-            const bool enProces = fDades->taula->KeepRowsInProcess();
-            if (!enProces) fDades->connexio->Connection().StartTransaction();
+            bool transaccio = false;
+            auto transaccioSiCal = [&] {
+                if (transaccio || fDades->taula->RowsInProcess()) return;
+                transaccio = true;
+                fDades->connexio->Connection().StartTransaction();
+            };
+            fDades->taula->KeepRowsInProcess(kValorsEnProces);
+            transaccioSiCal();
             dal::Query& q = *fDades->query;
             const int columnes = q.FieldCount();
             std::vector<char> fixes(size_t(columnes), 0);
@@ -421,8 +432,9 @@ bool tLLInforme::ObreDades() {
                     fila[c] = std::move(v);
                 }
                 if (!fDades->taula->AppendRecord(std::move(fila))) throw Exception(fDades->taula->LastError().message);
+                transaccioSiCal();
             }
-            if (!enProces) fDades->connexio->Connection().Commit();
+            if (transaccio) fDades->connexio->Connection().Commit();
             if (fDades->query->LastError().isError()) throw Exception(fDades->query->LastError().message);
             fDades->query->Close();
             // Every row is in memory: the read-only transaction ends, so the formulas' own

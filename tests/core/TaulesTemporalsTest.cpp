@@ -853,8 +853,8 @@ TEST(TaulesTemporals, RowsKeptInTheProcessReadAsTheSqlTableGivesThemBack)
     EXPECT_EQ(p->RecordCount(), kRows - 2);
 }
 
-// A value the process cannot keep as SQL would give it back writes the table's rows to SQL at
-// once; a table that already has rows keeps them in SQL.
+// A value the process cannot keep as SQL would give it back, or a row past the table's limit,
+// writes the table's rows to SQL at once; a table that already has rows keeps them in SQL.
 TEST(TaulesTemporals, ValuesTheProcessCannotKeepExactlyGiveTheTableItsSqlRows)
 {
     struct Case {
@@ -889,6 +889,30 @@ TEST(TaulesTemporals, ValuesTheProcessCannotKeepExactlyGiveTheTableItsSqlRows)
         // Once in SQL, the table stays there.
         EXPECT_FALSE(p->KeepRowsInProcess());
         EXPECT_FALSE(p->RowsInProcess());
+    }
+    // Past its limit of values the table writes its rows to SQL, and the rest go there.
+    {
+        std::unique_ptr<LocalConnection> local;
+        MemoryTable* p = CreaTaulaTemporal(local, Definicio(QStringLiteral("P"), {{"N", tNumeric, 9, 0}, {"S", tCaracter, 20, 0}}), false);
+        MemoryTable* q = CreaTaulaTemporal(local, Definicio(QStringLiteral("Q"), {{"N", tNumeric, 9, 0}, {"S", tCaracter, 20, 0}}), false);
+        ASSERT_TRUE(p && q);
+        ASSERT_TRUE(p->KeepRowsInProcess(25));  // 12 rows of 2 values
+        for (int r = 0; r < 30; ++r) {
+            for (MemoryTable* t : {p, q}) {
+                if (r % 2 == 0) {
+                    ASSERT_TRUE(t->AppendRecord({r, QStringLiteral("r%1").arg(r)}));
+                } else {
+                    ASSERT_TRUE(t->Append());
+                    ASSERT_TRUE(t->SetValue(0, r));
+                    ASSERT_TRUE(t->Post());
+                }
+            }
+            EXPECT_EQ(p->RowsInProcess(), r < 12) << r;
+        }
+        EXPECT_EQ(p->RecordCount(), 30);
+        ExpectSameRows(Walk(*p), Walk(*q), "past the limit");
+        ExpectSameRows(Files(local->Connection(), QStringLiteral("SELECT * FROM P ORDER BY rowid")),
+                       Files(local->Connection(), QStringLiteral("SELECT * FROM Q ORDER BY rowid")), "past the limit, by SQL");
     }
     // A table that has rows already (here put by SQL) keeps them there.
     std::unique_ptr<LocalConnection> local;
