@@ -592,6 +592,52 @@ TEST(ReportRun, ARestartNeverUsesStaleCompiledNumbers) {
     EXPECT_TRUE(a.contains("fons 1")) << a.toStdString();
 }
 
+// A run stopped after its first pages (the preview going back a page without its page cache starts
+// the report over on the same object) leaves nothing of its groups to the next run: the next run
+// paints every page as a fresh report does.
+TEST(ReportRun, ARunStartedAgainAfterStoppingMidwayPaintsAsAFreshOne) {
+    Vendes v;
+    auto prepara = [](tLLInforme& inf) {
+        InformeAgrupat(inf);
+        for (int b = 0; b < inf.Bandas->Count(); ++b)
+            if (inf.Bandas->fGetBanda(b)->TipoBanda == tLLTB_Detalle) inf.Bandas->fGetBanda(b)->HeightCm = 9;  // two or three sales a page
+        tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraGrupo);
+        cap->HeightCm = 0.5;
+        Formula(cap, QStringLiteral("'Cliente ' + Str(CLI, 3)"), tLLtcpCaracter, 0);
+    };
+    // The pages of a run from its start, painted onto pictures, or only the first parFins of them.
+    auto pinta = [&](tLLInforme& inf, int parFins) {
+        EXPECT_TRUE(inf.InicialitzaImprimirInforme(&v.lc.Connection(), tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr,
+                                                   nullptr, nullptr));
+        QList<QImage> planes;
+        for (int n = 1; n <= parFins; ++n) {
+            QImage img(300, 424, QImage::Format_RGB32);
+            img.setDotsPerMeterX(1181);
+            img.setDotsPerMeterY(1181);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            const bool mes = inf.ImprimirPlanaInforme(n, &p, nullptr);
+            p.end();
+            planes << img;
+            if (!mes) break;
+        }
+        inf.FinalitzaImprimirInforme();
+        return planes;
+    };
+    tLLInforme fresc;
+    prepara(fresc);
+    const QList<QImage> esperat = pinta(fresc, 100);
+    ASSERT_GT(esperat.size(), 2);
+    for (int parades = 1; parades < esperat.size(); ++parades) {
+        tLLInforme inf;
+        prepara(inf);
+        pinta(inf, parades);
+        const QList<QImage> planes = pinta(inf, 100);
+        ASSERT_EQ(planes.size(), esperat.size()) << "stopped after page " << parades;
+        for (int n = 0; n < planes.size(); ++n) EXPECT_EQ(planes[n], esperat[n]) << "stopped after page " << parades << ", page " << n + 1;
+    }
+}
+
 TEST(ReportRun, LabelsThreePerRowSkipTheFirstRow) {
     Vendes v;
     tLLInforme inf;
