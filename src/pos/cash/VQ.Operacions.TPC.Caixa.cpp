@@ -619,6 +619,8 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
     QElapsedTimer rellotge;
     rellotge.start();
     for (int intent = 1;; ++intent) {
+        if (OnComencaIntent)
+            OnComencaIntent(intent);
         dal::TransactionOptions opcions;
         opcions.lockTimeout = 10;
         dal::Transaction t(c.ConnexioEmpresa(), opcions);
