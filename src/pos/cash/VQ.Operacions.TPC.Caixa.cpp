@@ -622,7 +622,7 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
         if (OnComencaIntent)
             OnComencaIntent(intent);
         dal::TransactionOptions opcions;
-        opcions.lockTimeout = 10;
+        opcions.lockTimeout = limits.EsperaBloqueigTancament;
         dal::Transaction t(c.ConnexioEmpresa(), opcions);
         if (!t.Start())
             ThrowDb(QString(), t.LastError());
