@@ -685,7 +685,7 @@ TEST_P(Caixa, AConflictWithAPaymentDuringAClosingRunsTheClosingAgainBeforeItPrin
         const QVariant sessioZ = Valor(EsFirebird() ? S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")
                                                     : S("SELECT CONNECTION_ID()"));
         Empresa().Commit();
-        std::atomic<bool> llest{false}, segonIntent{false}, fet{false};
+        std::atomic<bool> llest{false}, segonIntent{false}, fet{false}, tancat{false};
         std::atomic<int> numero{0};
         std::string error;
         std::thread pagament([&] {
@@ -719,14 +719,15 @@ TEST_P(Caixa, AConflictWithAPaymentDuringAClosingRunsTheClosingAgainBeforeItPrin
                 } else {
                     // Until the closing's statement runs on Firebird (dating the opening, its update
                     // waits for this transaction), until it waits for this transaction's row on
-                    // MariaDB.
+                    // MariaDB (or has ended without: then it never read the payment's rows, which
+                    // the checks below tell).
                     const QString enMarxa = EsFirebird()
                         ? S("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :s AND MON$STATE = 1 "
                             "AND MON$SQL_TEXT CONTAINING 'UPDATE KDCAJ'")
                         : S("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = :s "
                             "AND trx_state = 'LOCK WAIT'");
                     bool vist = false;
-                    while (!vist && !limit.hasExpired()) {
+                    while (!vist && !tancat && !limit.hasExpired()) {
                         {
                             dal::Query q(monitor, enMarxa);
                             q.SetParam(S("s"), sessioZ);
@@ -738,7 +739,7 @@ TEST_P(Caixa, AConflictWithAPaymentDuringAClosingRunsTheClosingAgainBeforeItPrin
                         if (!vist)
                             QThread::msleep(EsFirebird() ? 2 : 150);
                     }
-                    if (!vist)
+                    if (!vist && !tancat)
                         throw Exception(S("the closing never reached the payment's rows"));
                     if (!EsFirebird())
                         redata();
@@ -792,6 +793,7 @@ TEST_P(Caixa, AConflictWithAPaymentDuringAClosingRunsTheClosingAgainBeforeItPrin
         z.Retirar = true;
         tVQResultatTancament r;
         EXPECT_NO_THROW(r = tVQTPC_Z::Executa(&context, z));
+        tancat = true;
         pagament.join();
         tVQTPC_Z::OnComencaIntent = nullptr;
         OnExecutaImpressioCaixa = nullptr;
