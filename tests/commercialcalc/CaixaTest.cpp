@@ -455,8 +455,9 @@ TEST_P(Caixa, TheCounterMovesPastRowsNumberedOutsideIt)
             for (int n = 1; n <= c.directa; ++n)
                 if (Valor("SELECT COUNT(*) FROM KDCAJ WHERE J_NUMERO=:n", {{"n", n}}).toInt() == 0)
                     FilaDirecta(n);
-        if (c.donat)
+        if (c.donat) {
             EXPECT_EQ(Grava(c.donat, 1), c.donat) << c.que;
+        }
         int numero = 0, reintents = -1;
         GravaMovimentCaixa(numero, 1, "TERM1", "T", "A", 15, 0, "Pago", D("1"), "EF", {}, Money(), Money(), 0, "N",
                            QDateTime(), "0", nullptr, &reintents);

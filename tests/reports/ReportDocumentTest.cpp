@@ -343,7 +343,9 @@ TEST(ReportFile, BrokenTextIsRefusedWithTheLine) {
         tLLErrorLectura e;
         EXPECT_FALSE(LlegeixDocumentLlistat(doc, c.text, nullptr, true, nullptr, &e)) << c.nom;
         EXPECT_FALSE(e.Missatge.isEmpty()) << c.nom;
-        if (c.linia > 0) EXPECT_EQ(e.Linia, c.linia) << c.nom << ": " << e.Text().toStdString();
+        if (c.linia > 0) {
+            EXPECT_EQ(e.Linia, c.linia) << c.nom << ": " << e.Text().toStdString();
+        }
     }
 }
 

@@ -367,7 +367,9 @@ TEST(PreviewCache, PageRequestsWithoutThread) {
         TLLPreview_B b(d.doc);
         for (qsizetype i = 0; i < c.demanades.size(); ++i) {
             EXPECT_EQ(b.CarregaPlana(c.demanades[i], true), c.carregades[i]) << c.planes << " " << c.demanades[i];
-            if (c.carregades[i] > 0) EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea %1").arg(c.carregades[i])));
+            if (c.carregades[i] > 0) {
+                EXPECT_TRUE(Textos(b.Meta).contains(QStringLiteral("Línea %1").arg(c.carregades[i])));
+            }
         }
         EXPECT_EQ(b.Caches.Cache->UltimaPagina(), c.cachejades);
         EXPECT_EQ(b.Caches.CachePautat->UltimaPagina(), c.cachejades);
