@@ -1,6 +1,7 @@
 // A banded report over 100,000 rows of an embedded Firebird table: three group levels, 12 formula items
-// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
-// picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
+// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto page
+// pictures (painted by the engine's workers, one a core up to 8, and again all on the calling thread),
+// beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
 // report has about 1,720 pages), beside the fetch of the rows those pages hold (its floor: the
 // whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
@@ -12,6 +13,7 @@
 // items, one a picture; each beside the canvas-less run of the same report, same run.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Motor.PlanesImatge.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <chrono>
@@ -159,7 +162,7 @@ void BM_FetchOnly(benchmark::State& state) {
     state.counters["rows_per_s"] = kRows / FetchSeconds();
 }
 
-void Run(benchmark::State& state, bool ambImatge) {
+void Run(benchmark::State& state, bool ambImatge, int fils = 0) {
     Base& b = TheBase();
     if (!b.ok) {
         state.SkipWithError("database not created");
@@ -171,22 +174,36 @@ void Run(benchmark::State& state, bool ambImatge) {
     img.setDotsPerMeterY(3937);
     double millor = 0;
     int pagines = 0;
+    // QUORVA_BENCH_PAGES_SHA names a file that gets each page picture's SHA-1, a line a page (outside the clock's
+    // figures only in the bytes hashed: the hashing runs inside the timed loop when asked for).
+    QFile resums(qEnvironmentVariable("QUORVA_BENCH_PAGES_SHA"));
+    const bool ambResums = ambImatge && !resums.fileName().isEmpty() && resums.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    auto resumeix = [&](const QImage& i) {
+        if (ambResums)
+            resums.write(QCryptographicHash::hash(QByteArrayView(i.constBits(), i.sizeInBytes()), QCryptographicHash::Sha1).toHex() + '\n');
+    };
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         tLLInforme inf;
         Prepara(inf);
         inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
         int n = 1;
-        for (;; ++n) {
-            bool mes = false;
-            if (ambImatge) {
-                img.fill(Qt::white);
-                QPainter p(&img);
-                mes = inf.ImprimirPlanaInforme(n, &p, nullptr);
-            } else {
-                mes = inf.ImprimirPlanaInforme(n, nullptr, nullptr);
-            }
-            if (!mes) break;
+        if (ambImatge) {
+            // The pages painted onto their pictures by the engine's workers, handed back in order.
+            tLLOpcionsPlanesImatge o;
+            o.Mida = img.size();
+            o.Format = img.format();
+            o.PuntsPerMetreX = img.dotsPerMeterX();
+            o.PuntsPerMetreY = img.dotsPerMeterY();
+            o.Fils = fils;
+            o.OnPlana = [&](int, const QImage& i, bool) {
+                resumeix(i);
+                return true;
+            };
+            n = ImprimeixPlanesAImatges(inf, o);
+        } else {
+            for (;; ++n)
+                if (!inf.ImprimirPlanaInforme(n, nullptr, nullptr)) break;
         }
         pagines = n;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -198,6 +215,7 @@ void Run(benchmark::State& state, bool ambImatge) {
     state.counters["pages_per_s"] = pagines / millor;
     PaginesInforme() = pagines;
     if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
+    if (ambImatge) state.counters["workers"] = FilsPlanesImatge(fils);
     if (!ambImatge) NoCanvasSeconds() = millor;
 }
 
@@ -327,6 +345,8 @@ void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV,
 void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
 void BM_ReportOntoImage(benchmark::State& state) { Run(state, true); }
+// The same pictures painted on the calling thread, page after page.
+void BM_ReportOntoImageOneThread(benchmark::State& state) { Run(state, true, 1); }
 
 void BM_JumpToPage1700(benchmark::State& state) {
     Base& b = TheBase();
@@ -518,6 +538,7 @@ BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportOntoImageOneThread)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
