@@ -344,7 +344,8 @@ void BM_DocumentToXls(benchmark::State& state) { Exporta(state, tLLTDIExportXLS9
 void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV, "csv"); }
 void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
-void BM_ReportOntoImage(benchmark::State& state) { Run(state, true); }
+// QUORVA_BENCH_WORKERS sets the painting workers (default: the engine's own choice, one a core up to 8).
+void BM_ReportOntoImage(benchmark::State& state) { Run(state, true, qEnvironmentVariableIntValue("QUORVA_BENCH_WORKERS")); }
 // The same pictures painted on the calling thread, page after page.
 void BM_ReportOntoImageOneThread(benchmark::State& state) { Run(state, true, 1); }
 

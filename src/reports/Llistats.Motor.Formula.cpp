@@ -318,7 +318,7 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         thread_local QGlyphRun run;
         run.setRawFont(m.Cru);
         run.setRawData(glifs.data(), posicions.data(), int(glifs.size()));
-        if (clip) {
+        if (clip && p->hasClipping()) {
             p->save();
             p->setClipRect(r, Qt::IntersectClip);
             p->setPen(color);
@@ -328,7 +328,15 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         }
         const QPen abans = p->pen();
         PenDeText(p, color);
-        p->drawGlyphRun(base, run);
+        if (clip) {
+            // A painter without a clip gets the frame's for this line alone and none again after it, as a
+            // saved state given back would leave it (without copying the painter's whole state for each text).
+            p->setClipRect(r, Qt::IntersectClip);
+            p->drawGlyphRun(base, run);
+            p->setClipping(false);
+        } else {
+            p->drawGlyphRun(base, run);
+        }
         if (p->pen() != abans) p->setPen(abans);
         return true;
     }

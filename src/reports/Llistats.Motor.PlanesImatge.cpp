@@ -56,7 +56,7 @@ public:
     // A text is kept only while the painter stands as a page's painter begins: whatever changed it (a clip, a
     // transform) would have to travel with the text.
     bool RegistraText(const QPainter& p, tLLTextDiferit&& t) override {
-        if (AltresDibuixos || p.hasClipping() || !p.combinedTransform().isIdentity() || p.opacity() != 1.0 ||
+        if (AltresDibuixos || p.hasClipping() || !p.worldTransform().isIdentity() || p.viewTransformEnabled() || p.opacity() != 1.0 ||
             p.compositionMode() != QPainter::CompositionMode_SourceOver || p.backgroundMode() != Qt::TransparentMode ||
             p.renderHints() != HintsInicials || p.layoutDirection() != DireccioInicial) {
             AltresDibuixos = true;
@@ -75,15 +75,19 @@ public:
     explicit PlanaDiferida(const tLLOpcionsPlanesImatge& o) : fModel(o.Mida, o.Format) {
         fModel.setDotsPerMeterX(o.PuntsPerMetreX);
         fModel.setDotsPerMeterY(o.PuntsPerMetreY);
+        fDpiX = fModel.Metrica(PdmDpiX);
+        fDpiY = fModel.Metrica(PdmDpiY);
     }
     QPaintEngine* paintEngine() const override { return &fMotor; }
     MotorDiferit& Motor() { return fMotor; }
 
 protected:
-    int metric(PaintDeviceMetric m) const override { return fModel.Metrica(m); }
+    // Every text asks the resolution: answered without asking the picture again.
+    int metric(PaintDeviceMetric m) const override { return m == PdmDpiX ? fDpiX : m == PdmDpiY ? fDpiY : fModel.Metrica(m); }
 
 private:
     MetriquesImatge fModel;
+    int fDpiX = 0, fDpiY = 0;
     mutable MotorDiferit fMotor;
 };
 
@@ -138,6 +142,14 @@ public:
         return LliuraFetes(l, 0);
     }
     int Lliurades() const { return fLliurades; }
+    // A list for the next page's texts: one a worker is done with (its room kept), or a new one.
+    std::vector<tLLTextDiferit> LlistaBuida() {
+        std::lock_guard<std::mutex> l(fMutex);
+        if (fLlistesLliures.empty()) return {};
+        std::vector<tLLTextDiferit> r = std::move(fLlistesLliures.back());
+        fLlistesLliures.pop_back();
+        return r;
+    }
 
 private:
     // Hands over the finished pages at the head of the line, waiting until at most parMaxim are in flight.
@@ -207,6 +219,7 @@ private:
             {
                 std::lock_guard<std::mutex> l(fMutex);
                 f->Feta = true;
+                fLlistesLliures.push_back(std::move(f->Textos));
             }
             fFeta.notify_all();
         }
@@ -218,6 +231,7 @@ private:
     std::condition_variable fHiHaFeina, fFeta;
     std::deque<std::shared_ptr<Feina>> fPendents, fEnCurs;
     std::vector<QImage> fLliures;
+    std::vector<std::vector<tLLTextDiferit>> fLlistesLliures;
     bool fAcabar = false, fAturat = false;
     int fLliurades = 0;
     std::vector<std::thread> fFils;
@@ -285,7 +299,7 @@ int ImprimeixPlanesAImatges(tLLInforme& inf, const tLLOpcionsPlanesImatge& o) {
         try {
             for (;; ++n) {
                 if (inf.fUsuariHaCancelatImpressio) break;
-                motor.Textos.clear();
+                motor.Textos = taller.LlistaBuida();
                 motor.AltresDibuixos = false;
                 bool mes = false;
                 {
