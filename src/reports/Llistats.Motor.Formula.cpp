@@ -404,10 +404,9 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
     QPaintEngine* motor = p->paintEngine();
     if (motor != nullptr && motor->type() == QPaintEngine::User)
         if (auto* diferit = dynamic_cast<tLLCanvasTextDiferit*>(motor)) {
-            tLLTextDiferit t{marc.LeftCm, marc.TopCm, marc.WidthCm, marc.HeightCm, marc.Rotacion, zona, zoom, disseny,
-                             std::move(text), a, font, estilObligat, retall, salts, color};
-            if (diferit->RegistraText(*p, std::move(t))) return MarcText(p->device(), marc, zona, zoom).toAlignedRect();
-            text = t.Text;
+            const tLLTextDiferit t{marc.LeftCm, marc.TopCm, marc.WidthCm, marc.HeightCm, marc.Rotacion, zona, zoom, disseny,
+                                   text, a, font, estilObligat, retall, salts, color};
+            if (diferit->RegistraText(*p, t)) return MarcText(p->device(), marc, zona, zoom).toAlignedRect();
         }
     return DibuixaTextAlMarc(p, marc, zona, zoom, disseny, std::move(text), a, font, estilObligat, retall, salts, color);
 }

@@ -4,6 +4,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPen>
 
 #include <sched.h>
 
@@ -25,12 +26,77 @@ public:
     int Metrica(PaintDeviceMetric m) const { return metric(m); }
 };
 
+// A kept text: as the drawing takes it, its characters and font in the page's lists.
+struct TextGuardat {
+    double LeftCm, TopCm, WidthCm, HeightCm;
+    tLLRotacion Rotacion;
+    tLLTamanyPlana Zona;
+    int Zoom;
+    bool Disseny, Nul;
+    qsizetype Inici, Mida;
+    tLLAlineacion Alineacio;
+    int Font;
+    int EstilObligat;
+    tLLTipusRecortarTexto Retall;
+    bool Salts;
+    QColor Color;
+};
+
+// A page's kept texts. Their characters and fonts are copied into lists of the page's own, so that nothing
+// the calling thread goes on using (an item's font name, a formula's last text) is shared with the worker
+// that paints the page; the lists keep their room from page to page.
+struct TextosPlana {
+    std::vector<TextGuardat> Textos;
+    std::vector<char16_t> Caracters;
+    std::vector<tLLFuente> Fonts;
+    int DarreraFont = -1;
+    void Buida() {
+        Textos.clear();
+        Caracters.clear();
+        Fonts.clear();
+        DarreraFont = -1;
+    }
+    int IndexFont(const tLLFuente& f) {
+        auto igual = [&](const tLLFuente& x) {
+            return x.Height == f.Height && x.Style == f.Style && x.Color == f.Color && x.Charset == f.Charset && x.Name == f.Name;
+        };
+        if (DarreraFont >= 0 && igual(Fonts[size_t(DarreraFont)])) return DarreraFont;
+        for (size_t i = 0; i < Fonts.size(); ++i)
+            if (igual(Fonts[i])) return DarreraFont = int(i);
+        tLLFuente copia = f;
+        copia.Name = QString(f.Name.constData(), f.Name.size());  // characters of its own
+        Fonts.push_back(std::move(copia));
+        return DarreraFont = int(Fonts.size() - 1);
+    }
+    void Afegeix(const tLLTextDiferit& t) {
+        const qsizetype inici = qsizetype(Caracters.size());
+        Caracters.insert(Caracters.end(), t.Text.utf16(), t.Text.utf16() + t.Text.size());
+        Textos.push_back({t.LeftCm, t.TopCm, t.WidthCm, t.HeightCm, t.Rotacion, t.Zona, t.Zoom, t.Disseny, t.Text.isNull(), inici,
+                          t.Text.size(), t.Alineacio, IndexFont(t.Font), t.EstilObligat, t.Retall, t.Salts, t.Color});
+    }
+    // Draws every text on the painter, in the order they were kept.
+    void Dibuixa(QPainter& p) const {
+        // Every text sets its own pen and gives back the one it found. The painter starts with the shared
+        // default pen, whose count of users every worker would then change for each text: it gets an equal
+        // pen of this thread's own instead (the pen between texts draws nothing).
+        thread_local const QPen llapis{QColor(Qt::black)};
+        p.setPen(llapis);
+        for (const TextGuardat& g : Textos) {
+            const QString text = g.Nul ? QString()
+                                 : g.Mida == 0 ? QStringLiteral("")
+                                               : QString::fromRawData(reinterpret_cast<const QChar*>(Caracters.data() + g.Inici), g.Mida);
+            DibuixaTextDiferit(&p, tLLTextDiferit{g.LeftCm, g.TopCm, g.WidthCm, g.HeightCm, g.Rotacion, g.Zona, g.Zoom, g.Disseny, text,
+                                                  g.Alineacio, Fonts[size_t(g.Font)], g.EstilObligat, g.Retall, g.Salts, g.Color});
+        }
+    }
+};
+
 // The engine of a kept page: texts taken whole; anything else drawn on it marks the page as one the
 // calling thread must paint itself.
 class MotorDiferit : public QPaintEngine, public tLLCanvasTextDiferit {
 public:
     MotorDiferit() : QPaintEngine(AllFeatures) {}
-    std::vector<tLLTextDiferit> Textos;
+    TextosPlana Textos;
     bool AltresDibuixos = false;
 
     bool begin(QPaintDevice*) override { return true; }
@@ -55,14 +121,14 @@ public:
 
     // A text is kept only while the painter stands as a page's painter begins: whatever changed it (a clip, a
     // transform) would have to travel with the text.
-    bool RegistraText(const QPainter& p, tLLTextDiferit&& t) override {
+    bool RegistraText(const QPainter& p, const tLLTextDiferit& t) override {
         if (AltresDibuixos || p.hasClipping() || !p.worldTransform().isIdentity() || p.viewTransformEnabled() || p.opacity() != 1.0 ||
             p.compositionMode() != QPainter::CompositionMode_SourceOver || p.backgroundMode() != Qt::TransparentMode ||
             p.renderHints() != HintsInicials || p.layoutDirection() != DireccioInicial) {
             AltresDibuixos = true;
             return false;
         }
-        Textos.push_back(std::move(t));
+        Textos.Afegeix(t);
         return true;
     }
     QPainter::RenderHints HintsInicials;
@@ -102,7 +168,7 @@ QImage NovaImatge(const tLLOpcionsPlanesImatge& o) {
 struct Feina {
     int Plana = 0;
     bool Mes = false;
-    std::vector<tLLTextDiferit> Textos;
+    TextosPlana Textos;
     QImage Imatge;
     std::exception_ptr Error;
     bool Feta = false;
@@ -112,7 +178,7 @@ struct Feina {
 // calling thread; at most kPerFil pages a worker are in flight, so the memory held stays bounded.
 class Taller {
 public:
-    static constexpr int kPerFil = 2;
+    static constexpr int kPerFil = 2, kLot = 4;
     Taller(const tLLOpcionsPlanesImatge& o, int fils) : fOpcions(o), fLimit(fils * kPerFil) {
         for (int i = 0; i < fils; ++i) fFils.emplace_back([this] { Treballa(); });
     }
@@ -131,8 +197,11 @@ public:
         if (!LliuraFetes(l, fLimit - 1)) return false;
         fEnCurs.push_back(f);
         fPendents.push_back(std::move(f));
+        // A sleeping worker is woken for a few pages at a time: waking a thread costs the calling thread more
+        // than a page's texts, and a worker awake paints every page waiting before it sleeps again.
+        const bool desperta = fEsperant > 0 && int(fPendents.size()) >= std::min(kLot, fLimit - 1);
         l.unlock();
-        fHiHaFeina.notify_one();
+        if (desperta) fHiHaFeina.notify_one();
         return true;
     }
     // Waits for every page in flight and hands them over. False when the run stopped (the caller's stop or a
@@ -143,10 +212,10 @@ public:
     }
     int Lliurades() const { return fLliurades; }
     // A list for the next page's texts: one a worker is done with (its room kept), or a new one.
-    std::vector<tLLTextDiferit> LlistaBuida() {
+    TextosPlana LlistaBuida() {
         std::lock_guard<std::mutex> l(fMutex);
         if (fLlistesLliures.empty()) return {};
-        std::vector<tLLTextDiferit> r = std::move(fLlistesLliures.back());
+        TextosPlana r = std::move(fLlistesLliures.back());
         fLlistesLliures.pop_back();
         return r;
     }
@@ -157,7 +226,10 @@ private:
     bool LliuraFetes(std::unique_lock<std::mutex>& l, int parMaxim) {
         for (;;) {
             if (fAturat) return false;
-            while (!fEnCurs.empty() && !fEnCurs.front()->Feta && int(fEnCurs.size()) > parMaxim) fFeta.wait(l);
+            if (!fEnCurs.empty() && !fEnCurs.front()->Feta && int(fEnCurs.size()) > parMaxim) {
+                if (fEsperant > 0 && !fPendents.empty()) fHiHaFeina.notify_all();
+                while (!fEnCurs.empty() && !fEnCurs.front()->Feta && int(fEnCurs.size()) > parMaxim) fFeta.wait(l);
+            }
             if (fEnCurs.empty() || !fEnCurs.front()->Feta) return true;
             std::shared_ptr<Feina> f = std::move(fEnCurs.front());
             fEnCurs.pop_front();
@@ -195,7 +267,9 @@ private:
             QImage imatge;
             {
                 std::unique_lock<std::mutex> l(fMutex);
+                ++fEsperant;
                 fHiHaFeina.wait(l, [this] { return fAcabar || !fPendents.empty(); });
+                --fEsperant;
                 if (fPendents.empty()) return;
                 f = std::move(fPendents.front());
                 fPendents.pop_front();
@@ -209,13 +283,13 @@ private:
                 imatge.fill(fOpcions.Fons);
                 {
                     QPainter p(&imatge);
-                    for (const tLLTextDiferit& t : f->Textos) DibuixaTextDiferit(&p, t);
+                    f->Textos.Dibuixa(p);
                 }
                 f->Imatge = std::move(imatge);
             } catch (...) {
                 f->Error = std::current_exception();
             }
-            f->Textos.clear();
+            f->Textos.Buida();
             {
                 std::lock_guard<std::mutex> l(fMutex);
                 f->Feta = true;
@@ -231,8 +305,9 @@ private:
     std::condition_variable fHiHaFeina, fFeta;
     std::deque<std::shared_ptr<Feina>> fPendents, fEnCurs;
     std::vector<QImage> fLliures;
-    std::vector<std::vector<tLLTextDiferit>> fLlistesLliures;
+    std::vector<TextosPlana> fLlistesLliures;
     bool fAcabar = false, fAturat = false;
+    int fEsperant = 0;  // workers waiting for a page
     int fLliurades = 0;
     std::vector<std::thread> fFils;
 };

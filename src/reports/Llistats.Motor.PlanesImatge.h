@@ -12,28 +12,28 @@
 #include <functional>
 
 // A text item's drawing as DibuixaText takes it: the item's frame, the page zone, zoom, text, alignment,
-// font, forced style, clipping, line breaks and colour; kept to be drawn later on another painter.
+// font, forced style, clipping, line breaks and colour. The text and the font are the caller's, for the call.
 struct tLLTextDiferit {
     double LeftCm = 0, TopCm = 0, WidthCm = 0, HeightCm = 0;
     tLLRotacion Rotacion = tLLr0;
     tLLTamanyPlana Zona;
     int Zoom = 100;
     bool Disseny = false;
-    QString Text;
+    const QString& Text;
     tLLAlineacion Alineacio = tLLaIzquierda;
-    tLLFuente Font;
+    const tLLFuente& Font;
     int EstilObligat = 0;
     tLLTipusRecortarTexto Retall = tLLRtSi;
     bool Salts = false;
     QColor Color;
 };
 
-// A recording canvas (its paint engine) that keeps texts whole. False when it cannot take the text as the
-// painter stands; the text is then drawn through the painter.
+// A recording canvas (its paint engine) that keeps texts, to draw them later on another painter. False when
+// it cannot take the text as the painter stands; the text is then drawn through the painter.
 class tLLCanvasTextDiferit {
 public:
     virtual ~tLLCanvasTextDiferit() = default;
-    virtual bool RegistraText(const QPainter& parPainter, tLLTextDiferit&& parText) = 0;
+    virtual bool RegistraText(const QPainter& parPainter, const tLLTextDiferit& parText) = 0;
 };
 
 // Draws a kept text on a painter as DibuixaText draws the item's text there.
