@@ -17,16 +17,23 @@
 //   open document) with numbers known beforehand, each program its own, one transaction per
 //   ticket, alone and all at once, and the ratio of those (the posting's own ratio well below it
 //   is the posting's numbering, not the engine; a ticket refused for a stock row another program
-//   holds is written again at once, floor_rewrites); those rows are removed before the posting runs.
+//   holds is written again at once, floor_rewrites). Tickets of one series are numbered without a
+//   gap, so a second floor writes the same rows each under the number its transaction takes from the
+//   company's ticket counter first (the counter's row held until the commit, as a gapless number
+//   must be): floor_counter_*, what the engine allows gapless tickets from that many programs.
+//   Those rows are removed and the counter set back before the posting runs.
 //   After the runs the tickets' numbers must run from 1 to the count without repeat or gap, each
 //   with its lines, and each terminal must have been told the numbers stored: the program fails
-//   (exit code 1) when they do not.
+//   (exit code 1) when they do not. Beside the figures, the tries the terminals' postings made
+//   again after a pause or on a number taken meanwhile (retries), and, on Firebird, their counter
+//   updates run again at once after waiting for another's commit (counter_rewaits).
 // Otherwise it prints figures and never fails.
 #include "support/EmpresaBench.h"
 #include "EstacioProva.h"
 #include "ProcesFill.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -37,6 +44,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -225,11 +234,14 @@ QString ComprovaNumeracio(benchempresa::EmpresaBench& e, int parTotal, QStringLi
 }
 
 // parTerminals terminals at once, parDocs documents each, on the company of e: paid tickets posted
-// (parTerra false), or the floor's rows of known numbers from parPrimer on; the seconds from the
+// (parTerra 0), or the floor's rows of known numbers from parPrimer on (1) or numbered from the
+// ticket counter in their transaction (2); the seconds from the
 // start to the last answer (negative on an error, in parError), the numbers told (for the floor,
-// how many tickets each wrote again) added to parDits.
+// how many tickets each wrote again) added to parDits, and the postings' tries made again and
+// counter updates run again added to parReintents.
 double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMotor, int parTerminals, int parDocs,
-                       bool parTerra, int parPrimer, QStringList& parDits, QString& parError)
+                       int parTerra, int parPrimer, QStringList& parDits, QString& parError,
+                       std::pair<int, int>* parReintents = nullptr)
 {
     std::vector<std::unique_ptr<testsupport::ProcesFill>> fills;
     std::vector<testsupport::ProcesFill*> terminals;
@@ -237,7 +249,7 @@ double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMot
         fills.push_back(std::make_unique<testsupport::ProcesFill>(
             L("TerminalPosting"), testsupport::ValorsEstacio(e.Context(), parMotor, e.root.path(), L("Y"),
                                                              {{L("DOCS"), QString::number(parDocs)},
-                                                              {L("TERRA"), parTerra ? L("1") : L("0")},
+                                                              {L("TERRA"), QString::number(parTerra)},
                                                               {L("PRIMER"), QString::number(parPrimer + i * parDocs)},
                                                               {L("ARTICLE"), Article(i)}})));
         terminals.push_back(fills.back().get());
@@ -254,7 +266,11 @@ double TerminalsAlhora(benchempresa::EmpresaBench& e, empresaprova::Motor parMot
             parError = L("a terminal failed: ") + (r.isEmpty() ? L("no answer") : r);
             return -1;
         }
-        parDits += r.section(u' ', 1).split(u',', Qt::SkipEmptyParts);
+        parDits += r.section(u' ', 1, 1).split(u',', Qt::SkipEmptyParts);
+        if (parReintents) {
+            parReintents->first += r.section(u' ', 2, 2).toInt();
+            parReintents->second += r.section(u' ', 3, 3).toInt();
+        }
     }
     // Told to end, each closes its company before the next run starts.
     for (testsupport::ProcesFill* t : terminals)
@@ -286,18 +302,26 @@ void BM_TerminalsAlhora(benchmark::State& state)
         QString error;
         const Motor motor = Motor(state.range(0));
         QStringList cap;
-        const double terraUn = TerminalsAlhora(*e, motor, 1, docs, true, 1, cap, error);
-        const double terraTots =
-            terraUn < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, true, 1 + docs, cap, error);
-        if (terraTots >= 0) {
-            const QString buida = e->Executa({L("DELETE FROM KDTIK"), L("DELETE FROM KDTPV")});
-            if (!buida.isEmpty()) {
-                state.SkipWithError(buida.toStdString().c_str());
-                return;
-            }
-        }
-        const double un = terraTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, false, 0, dits, error);
-        const double tots = un < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, false, 0, dits, error);
+        auto buida = [&] {
+            const QString r = e->Executa({L("DELETE FROM KDTIK"), L("DELETE FROM KDTPV"),
+                                          L("UPDATE KDINI SET I_N_TICKET=0, I_N_CAP=0")});
+            if (!r.isEmpty())
+                state.SkipWithError(r.toStdString().c_str());
+            return r.isEmpty();
+        };
+        const double terraUn = TerminalsAlhora(*e, motor, 1, docs, 1, 1, cap, error);
+        const double terraTots = terraUn < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, 1, 1 + docs, cap, error);
+        if (terraTots >= 0 && !buida())
+            return;
+        QStringList capComptador;
+        const double comptadorUn = terraTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, 2, 0, capComptador, error);
+        const double comptadorTots =
+            comptadorUn < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, 2, 0, capComptador, error);
+        if (comptadorTots >= 0 && !buida())
+            return;
+        std::pair<int, int> reintents{0, 0};
+        const double un = comptadorTots < 0 ? -1 : TerminalsAlhora(*e, motor, 1, docs, 0, 0, dits, error, &reintents);
+        const double tots = un < 0 ? -1 : TerminalsAlhora(*e, motor, terminals, docs, 0, 0, dits, error, &reintents);
         if (tots < 0) {
             state.SkipWithError(error.toStdString().c_str());
             return;
@@ -317,10 +341,17 @@ void BM_TerminalsAlhora(benchmark::State& state)
         state.counters["floor_docs_per_s_1"] = terraPerUn;
         state.counters["floor_docs_per_s_n"] = terraPerTots;
         state.counters["floor_n_over_1"] = terraPerTots / terraPerUn;
+        const double comptadorPerUn = docs / comptadorUn, comptadorPerTots = terminals * docs / comptadorTots;
+        state.counters["floor_counter_docs_per_s_1"] = comptadorPerUn;
+        state.counters["floor_counter_docs_per_s_n"] = comptadorPerTots;
+        state.counters["floor_counter_n_over_1"] = comptadorPerTots / comptadorPerUn;
+        state.counters["n_over_floor_counter_n"] = perTots / comptadorPerTots;
         int repetits = 0;
         for (const QString& r : cap)
             repetits += r.toInt();
         state.counters["floor_rewrites"] = repetits;
+        state.counters["retries"] = reintents.first;
+        state.counters["counter_rewaits"] = reintents.second;
     }
     state.SetLabel(std::string(NomMotor(state)) + " tickets, " + std::to_string(terminals) + " programs against one" +
                    (Article(0) == Article(1) ? ", one article" : ", an article each"));
@@ -368,7 +399,8 @@ QUORVA_FILL(TerminalPosting)
     SetLocalSeparators(u',', u'.');
     tVQTPC_B::LimitsComptabilitzacio = {2, 200, 20000};
     const int n = testsupport::ValorFill(L("DOCS")).toInt();
-    const bool terra = testsupport::ValorFill(L("TERRA")) == u"1";
+    const int modeTerra = testsupport::ValorFill(L("TERRA")).toInt();
+    const bool terra = modeTerra != 0;
     const int primer = testsupport::ValorFill(L("PRIMER")).toInt();
     const QString article = testsupport::ValorFill(L("ARTICLE"));
     dal::Connection& c = estacio.Context().ConnexioEmpresa();
@@ -378,11 +410,38 @@ QUORVA_FILL(TerminalPosting)
     try {
         QStringList numeros;
         // The floor's ticket: its rows in one transaction; refused for a row another program holds
-        // (the lines' stock rows are shared), rolled back and written again at once.
+        // (the lines' stock rows are shared), rolled back and written again at once. Number 0: the
+        // next of the ticket counter, moved first in the same transaction (on Firebird 3 an update
+        // that waited for another's commit is refused as a conflict and runs again at once).
+        const bool firebird = c.engine() == dal::Engine::Firebird;
+        // The floor's statements, the same for every ticket, prepared once as the posting's are.
+        std::optional<dal::StatementReuse> reutilitza;
+        if (terra)
+            reutilitza.emplace(c);
+        auto enter = [](const QVariant& v) {
+            return v.metaType() == QMetaType::fromType<Money>() ? int(v.value<Money>().units() / Money::Scale)
+                                                                 : v.toInt();
+        };
         auto tiquet = [&](int numero) {
             if (!c.StartTransaction())
                 return false;
             bool ok = true;
+            while (numero == 0 && ok) {
+                dal::Query q(c, firebird ? L("UPDATE KDINI SET I_N_TICKET=I_N_TICKET+1 RETURNING I_N_TICKET")
+                                         : L("UPDATE KDINI SET I_N_TICKET=I_N_TICKET+1"));
+                if (q.Exec()) {
+                    if (firebird) {
+                        numero = enter(q.Value(0));
+                    } else {
+                        q.Close();
+                        dal::Query l(c, L("SELECT I_N_TICKET FROM KDINI"));
+                        ok = l.Open() && !l.Eof();
+                        numero = ok ? enter(l.Value(0)) : 0;
+                    }
+                } else {
+                    ok = c.LastError().isLockConflict() && c.engine() == dal::Engine::Firebird;
+                }
+            }
             for (int l = 1; l <= 5 && ok; ++l)
                 ok = c.ExecSQL(L("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,"
                                  "T_DTO,T_CANTIDAD,T_P_UNIT,T_SECCION,T_ALMACEN,T_ACUMULAD) VALUES (:n,:l,:f,0,:a,"
@@ -402,7 +461,7 @@ QUORVA_FILL(TerminalPosting)
         };
         int repetits = 0;
         for (int i = 0; i < n && terra; ++i)
-            while (!tiquet(primer + i))
+            while (!tiquet(modeTerra == 1 ? primer + i : 0))
                 if (++repetits > 100 * n)
                     throw Exception(L("floor: ") + c.LastError().message);
         if (terra)
@@ -413,6 +472,8 @@ QUORVA_FILL(TerminalPosting)
             numeros << QString::number(d.Capcalera.V_NUM_DOC);
         }
         resposta += u' ' + numeros.join(u',');
+        if (!terra)
+            resposta += QStringLiteral(" %1 %2").arg(tVQTPC_B::ReintentsComptabilitzacio.load()).arg(tVQTPC_B::RepeticionsComptador.load());
     } catch (const Exception& ex) {
         resposta = L("ERROR ") + QString::fromUtf8(ex.what());
     }

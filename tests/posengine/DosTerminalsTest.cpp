@@ -84,6 +84,9 @@ QUORVA_FILL(PosWorkstation)
                 numeros << QString::number(d.Capcalera.V_NUM_DOC);
             }
             resposta += u' ' + numeros.join(u',');
+            // The tries made again after a pause or on a taken number, for the tests that expect none.
+            if (tiquets)
+                resposta += u' ' + QString::number(tVQTPC_B::ReintentsComptabilitzacio.load());
         } else if (accio == u"APARCA") {
             QStringList preguntes;
             model.OnPreguntaMissatge = [&](int id, const QStringList& a) {
@@ -209,8 +212,8 @@ TEST_P(DosTerminals, FiveTerminalsPostingInvoicesAtOnceNumberThemApart)
     EXPECT_EQ(tots.size(), kTotal);
 }
 
-// Five terminals post paid tickets at once: the ticket counter is written after each commit, so
-// the terminals meet on the same numbers all the time; each ticket stands once with its three
+// Five terminals post paid tickets at once: each takes its number from the ticket counter inside
+// its transaction, so they queue on the counter's row; each ticket stands once with its three
 // lines, numbers 1 to 60 without gap or repeat.
 TEST_P(DosTerminals, FiveTerminalsPostingTicketsAtOnceNumberThemApart)
 {
@@ -236,6 +239,87 @@ TEST_P(DosTerminals, FiveTerminalsPostingTicketsAtOnceNumberThemApart)
     EXPECT_EQ(N(S("SELECT COUNT(DISTINCT V_NUM_CAP) FROM KDTPV")), N(S("SELECT COUNT(*) FROM KDTPV")));
     tots.removeDuplicates();
     EXPECT_EQ(tots.size(), kTotal);
+}
+
+// This workstation posts a paid ticket and keeps its transaction open; the other one, a process of
+// its own, posts one too and waits on the ticket counter's row (seen running its update of KDINI
+// on the server). Committed, the other takes the next number; rolled back, the number it left.
+// Neither pauses nor tries another number, and no number is missing or twice.
+TEST_P(DosTerminals, ATicketPostedWhileAnotherHoldsTheCounterWaitsForItsCommit)
+{
+    struct Cas {
+        const char* nom;
+        bool confirma;
+        int numeroAltra;  // the other workstation's ticket number
+        QList<int> numeros;  // the ticket numbers stored afterwards
+        int files;           // and their rows (one line here, three there)
+    } casos[] = {
+        {"the first commits", true, 2, {1, 2}, 4},
+        {"the first rolls back", false, 1, {1}, 3},
+    };
+    const QString espera = EsMySQL()
+        ? S("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND "
+            "COMMAND <> 'Sleep' AND INFO LIKE 'UPDATE KDINI%'")
+        : S("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+            "CURRENT_CONNECTION AND MON$SQL_TEXT STARTING WITH 'UPDATE KDINI'");
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa("DELETE FROM KDTIK");
+        Executa("DELETE FROM KDTPV");
+        Executa("UPDATE KDINI SET I_N_TICKET=0, I_N_CAP=0");
+        testsupport::ProcesFill* altra = ObreEstacio(S("TIQUETS 1"));
+        ASSERT_EQ(Resposta(altra), S("LLEST"));
+
+        tVQTPC_B_DadesDocumentAparcat d;
+        tVQTPC_B_DadesTPL l;
+        l.V_CODIGO = S("A2");
+        l.V_DESCRIP = S("VINO");
+        l.V_TIPO_IVA = 1;
+        l.V_CANTIDAD = Money::fromInteger(1);
+        l.V_P_UNIT = Money::fromInteger(4);
+        l.V_SECCION = 100;
+        d.Linies << l;
+        ASSERT_TRUE(Empresa().StartTransaction(tVQTPC_B::OpcionsTransaccio()));
+        tVQTPC_B::GravaDocument(d, etdTPV_Ticket, etCobrat, 0, tExplotacio{}, tAcumulats{}, S("A"), Money());
+        EXPECT_EQ(d.Capcalera.V_NUM_DOC, 1);
+
+        altra->Envia(S("GO"));
+        dal::Connection vigia;
+        vigia.Params() = Empresa().Params();
+        ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
+        QDeadlineTimer limit(std::chrono::seconds(15));
+        bool esperant = false;
+        while (!esperant && !limit.hasExpired()) {
+            {
+                dal::Query q(vigia, espera);
+                esperant = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+            }
+            vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+            if (!esperant)
+                QThread::msleep(5);
+        }
+        EXPECT_TRUE(esperant) << "the other workstation never waited on the ticket counter";
+        if (c.confirma) {
+            ASSERT_TRUE(Empresa().Commit()) << Empresa().LastError().message.toStdString();
+            tVQTPC_B::ConfirmatsComptadors();
+        } else {
+            Empresa().Rollback();
+            tVQTPC_B::DescartaComptadors();
+        }
+        EXPECT_EQ(Resposta(altra), QStringLiteral("FET %1 0").arg(c.numeroAltra));
+        QList<int> numeros;
+        {
+            dal::Query q(Empresa(), S("SELECT DISTINCT T_NUMERO FROM KDTIK ORDER BY T_NUMERO"));
+            ASSERT_TRUE(q.Open());
+            for (; !q.Eof(); q.Next())
+                numeros << q.Value(0).toInt();
+        }
+        EXPECT_EQ(numeros, c.numeros);
+        EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTIK")), c.files);
+        EXPECT_EQ(N(S("SELECT I_N_TICKET FROM KDINI")), c.numeros.size());
+        EXPECT_EQ(N(S("SELECT COUNT(DISTINCT V_NUM_CAP) FROM KDTPV")), c.numeros.size());
+        altra->Envia(S("FI"));
+    }
 }
 
 TEST_P(DosTerminals, SecondWorkstationSeesTheHolderAndATableBilledMeanwhile)

@@ -4,8 +4,11 @@
 // Every write of one posting runs in the company connection's open transaction: the caller (the
 // open-document save or the payment) commits them together with the open document or rolls all of
 // them back. Locked rows are waited for a bounded time and taken numbers retried a bounded number of
-// times (tVQTPC_B::LimitsComptabilitzacio); then the posting fails. The counters of KDINI are moved
-// only after the commit, each in a transaction of its own, and never backwards.
+// times (tVQTPC_B::LimitsComptabilitzacio); then the posting fails. A ticket takes its number from
+// the KDINI counter inside that transaction, so the counter's row stays locked until the commit: a
+// second terminal waits for it there and then takes the next number, and a rollback gives the
+// number back. The other counters of KDINI are moved only after the commit, each in a transaction
+// of its own, and never backwards.
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPC_B.h"
 
@@ -126,12 +129,26 @@ public:
     void Un(const QString& parQue, const dal::DbError& parError)
     {
         const tVQLimitsComptabilitzacio& l = tVQTPC_B::LimitsComptabilitzacio;
+        ++tVQTPC_B::ReintentsComptabilitzacio;
         if (++fIntents >= l.MaxIntents || fRellotge.elapsed() > l.MaxMilisegons)
             throw Exception(QStringLiteral("%1: no se ha podido grabar tras %2 intentos en %3 ms (%4)")
                                 .arg(parQue)
                                 .arg(fIntents)
                                 .arg(fRellotge.elapsed())
                                 .arg(parError.message));
+    }
+    // A statement that waited for a row another terminal held until its commit and is to run
+    // again at once: bounded by the posting's time only, since each one means another terminal
+    // finished.
+    void Torna(const QString& parQue, const dal::DbError& parError)
+    {
+        const tVQLimitsComptabilitzacio& l = tVQTPC_B::LimitsComptabilitzacio;
+        if (fRellotge.elapsed() > l.MaxMilisegons)
+            throw Exception(QStringLiteral("%1: no se ha podido grabar en %2 ms (%3)")
+                                .arg(parQue)
+                                .arg(fRellotge.elapsed())
+                                .arg(parError.message));
+        ++tVQTPC_B::RepeticionsComptador;
     }
     int Intents() const { return fIntents; }
 
@@ -187,6 +204,8 @@ void ExecutaAmbEspera(const QString& parSQL, const QVariantMap& parParams, tComp
 
 // Moves a KDINI counter to parNumero unless it already holds a higher one (a number that wrapped
 // past 999,999 goes in only over the number it followed). Its own transaction; failure ignored.
+// The row may be held by a terminal taking a ticket number until its commit: Firebird then refuses
+// the waited update as a conflict, and the statement runs once more on the committed row.
 void ActualitzaComptadorKDINI(const QString& parCamp, int parNumero, int parAnterior)
 {
     dal::Connection& con = Con();
@@ -199,10 +218,15 @@ void ActualitzaComptadorKDINI(const QString& parCamp, int parNumero, int parAnte
     QVariantMap p{{L("N"), parNumero}};
     if (parNumero <= parAnterior)
         p.insert(L("A"), parAnterior);
-    if (con.ExecSQL(sql, p, &t))
-        t.Commit();
-    else
-        t.Rollback();
+    for (int intent = 0; intent < 3; ++intent) {
+        if (con.ExecSQL(sql, p, &t)) {
+            t.Commit();
+            return;
+        }
+        if (con.engine() != dal::Engine::Firebird || !EsBloqueigBD(con.LastError()) || con.LastError().isLockTimeout())
+            break;
+    }
+    t.Rollback();
 }
 
 struct tComptadorPendent {
@@ -228,6 +252,59 @@ int LlegeixComptador(const QString& parCamp)
 {
     const QVariantList r = PrimeraFila(L("SELECT ") + parCamp + L(" FROM KDINI"));
     return r.isEmpty() ? 0 : Enter(r.at(0));
+}
+
+// Takes the next number of each KDINI counter of parCamps (numbers 1 to 999,999, then 1 again) in
+// the posting's transaction: the counters are moved there, so their row stays locked until the
+// commit and a second terminal taking from it waits for that commit (MariaDB then moves on from the
+// committed values; Firebird 3 refuses the waited update as a conflict and the statement runs again
+// at once); a rollback gives the numbers back. Zeros when the company has no counter row.
+QList<int> PrenComptadorsKDINI(const QStringList& parCamps, tComptaIntents& parIntents)
+{
+    dal::Connection& con = Con();
+    const bool firebird = con.engine() == dal::Engine::Firebird;
+    QStringList assignacions;
+    for (const QString& camp : parCamps) {
+        const QString actual = L("COALESCE(") + camp + L(",0)");
+        assignacions << camp + L("=CASE WHEN ") + actual + L(">=999999 OR ") + actual + L("<0 THEN 1 ELSE ") + actual
+                            + L("+1 END");
+    }
+    QString sql = L("UPDATE KDINI SET ") + assignacions.join(u',');
+    if (firebird)
+        sql += L(" RETURNING ") + parCamps.join(u',');
+    QList<int> numeros(parCamps.size(), 0);
+    for (;;) {
+        dal::Query q(con, sql);
+        if (q.Exec()) {
+            if (!firebird) {
+                if (q.RowsAffected() < 1)
+                    return numeros;
+                q.Close();
+                const QVariantList r = PrimeraFila(L("SELECT ") + parCamps.join(u',') + L(" FROM KDINI"));
+                for (int i = 0; i < numeros.size() && i < r.size(); ++i)
+                    numeros[i] = Enter(r.at(i));
+                return numeros;
+            }
+            for (int i = 0; i < numeros.size(); ++i)
+                numeros[i] = Enter(q.Value(i));
+            return numeros;
+        }
+        const dal::DbError e = q.LastError();
+        const dal::Isolation aillament = con.DefaultTransaction().Options().isolation;
+        const bool instantania =
+            aillament == dal::Isolation::Snapshot || aillament == dal::Isolation::SnapshotTableStability;
+        // In a snapshot the committed counter stays out of sight: the caller runs the transaction again.
+        if (!EsBloqueigBD(e) || TransaccioDesfetaBD(e, con.engine()) || (firebird && instantania))
+            LlencaErrorBD(sql, e);
+        parIntents.Torna(L("KDINI"), e);
+    }
+}
+
+// The counter parCamp set to parNumero in the posting's transaction, which holds its row since it
+// took a number from it (a number taken outside the counter made the posting move past it).
+void FixaComptadorKDINI(const QString& parCamp, int parNumero)
+{
+    Executa(L("UPDATE KDINI SET ") + parCamp + L("=:N"), {{L("N"), parNumero}});
 }
 
 // The next number after a taken one: one more, or past the highest number stored when others
@@ -327,20 +404,30 @@ void tVQTPC_B::DescartaComptadors()
     ClientsPendents().clear();
 }
 
-void tVQTPC_B::GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida)
+void tVQTPC_B::GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida,
+                                 int* parNumeroAparcat)
 {
+    if (parNumeroAparcat)
+        *parNumeroAparcat = 0;
     if (parDades.Linies.isEmpty())
         return;
     ComprovaTransaccio("GravaLiniesTiquet");
     tVQTPC_B_DadesTPV& c = parDades.Capcalera;
     tComptaIntents intents;
-    const int comptador = LlegeixComptador(L("I_N_TICKET"));
     int numero = c.V_NUM_DOC;
+    int pres = 0;
     if (numero != 0) {
         // Posted before (paid again after a change): its rows are replaced under its number.
         ExecutaAmbEspera(L("DELETE FROM KDTIK WHERE T_NUMERO=:N"), {{L("N"), numero}}, intents);
     } else {
-        numero = LimitaNumero(qint64(comptador) + 1);
+        QStringList camps{L("I_N_TICKET")};
+        if (parNumeroAparcat)
+            camps << L("I_N_CAP");
+        const QList<int> presos = PrenComptadorsKDINI(camps, intents);
+        pres = LimitaNumero(presos.value(0));
+        if (parNumeroAparcat)
+            *parNumeroAparcat = LimitaNumero(presos.value(1));
+        numero = pres;
     }
     QList<QVariantMap> files;
     int linia = 0;
@@ -367,8 +454,8 @@ void tVQTPC_B::GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int pa
         files, L("pT_NUMERO"), numero,
         [](int n) { return SeguentNumero(n, L("SELECT MAX(T_NUMERO) FROM KDTIK")); },
         [](int n) { Executa(L("DELETE FROM KDTIK WHERE T_NUMERO=:N"), {{L("N"), n}}); }, intents);
-    if (c.V_NUM_DOC == 0)
-        Pendents().push_back({L("I_N_TICKET"), numero, comptador});
+    if (c.V_NUM_DOC == 0 && numero != pres)
+        FixaComptadorKDINI(L("I_N_TICKET"), numero);
     c.V_NUM_DOC = numero;
 }
 

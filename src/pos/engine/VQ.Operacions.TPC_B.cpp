@@ -4,6 +4,7 @@
 #include "KD.Defs.Funcions.Vecl1.h"
 #include "KD.Defs.Funcions.h"
 #include "Z72.Core.Data.h"
+#include "Z72.Core.DataStatements.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.Taula.h"
@@ -411,13 +412,24 @@ void ActualitzaComptador(int parNumero, int parAnterior)
     QVariantMap p{{L("N"), parNumero}};
     if (parNumero <= parAnterior)
         p.insert(L("A"), parAnterior);
+    // A terminal taking a ticket number holds the row until its commit: Firebird then refuses the
+    // waited update as a conflict, and the statement runs once more on the committed row.
+    auto unAltreCop = [&] { return con.LastError().isLockConflict() && !con.LastError().isLockTimeout(); };
     if (con.InTransaction() && con.engine() == dal::Engine::Firebird) {
         dal::Transaction t(con);
-        if (con.ExecSQL(sql, p, &t))
-            t.Commit();
+        for (int intent = 0; intent < 3; ++intent) {
+            if (con.ExecSQL(sql, p, &t)) {
+                t.Commit();
+                return;
+            }
+            if (!unAltreCop())
+                return;
+        }
         return;
     }
-    con.ExecSQL(sql, p);
+    for (int intent = 0; intent < 3; ++intent)
+        if (con.ExecSQL(sql, p) || con.engine() != dal::Engine::Firebird || !unAltreCop())
+            return;
 }
 
 }  // namespace
@@ -448,7 +460,12 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
     if (propia && !con.StartTransaction(OpcionsTransaccio()))
         Falla(con.LastError());
     const tVQTPC_B_DadesDocumentAparcat abansDocument = parDades;
+    // The same statements for every document this terminal saves: prepared once.
+    dal::StatementReuse reutilitza(con);
     int comptador = 0;
+    // A new ticket takes its number from KDINI and holds the counter's row until the commit: a
+    // new open document's number is then taken from the same row in the same statement.
+    int aparcatPres = 0;
     try {
         // The sale is posted first, in the same transaction as the open document.
         c.V_TIP_DOC = parNouTipusDocument;
@@ -456,13 +473,16 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
             GravaDocumentVenda(parDades, parMagatzemSortida, parExplotacio, parAcumulats, parClauIVA, parIRPF);
         } else if ((parNouEstat == etCobrat || parNouEstat == etLliure) && !jaPostada) {
             if (parNouTipusDocument == etdTPV_Ticket
-                && ValorOpcio(&Context(), L("I_FACT_TIC")).trimmed().toUpper() != u"I")
-                GravaLiniesTiquet(parDades, parMagatzemSortida);
-            else
+                && ValorOpcio(&Context(), L("I_FACT_TIC")).trimmed().toUpper() != u"I") {
+                GravaLiniesTiquet(parDades, parMagatzemSortida, nou ? &aparcatPres : nullptr);
+            } else {
                 GravaDocumentVenda(parDades, parMagatzemSortida, parExplotacio, parAcumulats, parClauIVA, parIRPF);
+            }
         }
         c.V_ESTADO = parNouEstat;
-        if (nou) {
+        if (aparcatPres != 0) {
+            c.V_NUM_CAP = aparcatPres;
+        } else if (nou) {
             dal::Query q(con, L("SELECT I_N_CAP FROM KDINI"));
             Obre(q);
             comptador = q.Eof() ? 0 : Enter(q.Value(0));
@@ -509,6 +529,9 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
             }
             Falla(error);
         }
+        if (inserit && aparcatPres != 0 && c.V_NUM_CAP != aparcatPres
+            && !con.ExecSQL(L("UPDATE KDINI SET I_N_CAP=:N"), {{L("N"), c.V_NUM_CAP}}))
+            Falla(con.LastError());
         if (!inserit) {
             for (;;) {
                 const ResultatEscriptura r = Escriu(update, ParametresCapcalera(c), error);
@@ -538,7 +561,7 @@ void tVQTPC_B::GravaDocument(tVQTPC_B_DadesDocumentAparcat& parDades, tTipusDocu
     }
     if (propia)
         ConfirmatsComptadors();
-    if (nou)
+    if (nou && aparcatPres == 0)
         ActualitzaComptador(c.V_NUM_CAP, comptador);
     if (canviEstat)
         RefrescaStatusTaulaAPlanell(c.V_MESA);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <functional>
 
 class tZ72DadesDeThread;
@@ -127,8 +128,13 @@ public:
                               const tAcumulats& parAcumulats, const QString& parClauIVA, Money parIRPF);
     // --- Posting of sales (called by GravaDocument; exposed for the tests and the join) -------
     // Ticket to KDTIK under the next ticket number; sets V_NUM_DOC. Nothing for a record
-    // without lines. Runs in the connection's open transaction (raises when none is open).
-    static void GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida);
+    // without lines. Runs in the connection's open transaction (raises when none is open). The
+    // number is taken from the KDINI counter in that transaction, whose row then stays locked
+    // until the commit (a second terminal waits there for it; a rollback gives the number back).
+    // With parNumeroAparcat, a new ticket number comes with the next open-document number, taken
+    // from the same row at once (0 when no new number was taken).
+    static void GravaLiniesTiquet(tVQTPC_B_DadesDocumentAparcat& parDades, int parMagatzemSortida,
+                                  int* parNumeroAparcat = nullptr);
     // Delivery note (C2) or invoice (C3, also a ticket invoiced on its own) to KDLIN, with the
     // invoice's KDFAC header; a document that already has a number is posted again under it.
     // Sets V_NUM_DOC. Runs in the connection's open transaction (raises when none is open).
@@ -170,9 +176,16 @@ public:
                                                         const QList<tVQTPC_B_DadesTPL>& parOrigen);
 
     static inline tVQLimitsComptabilitzacio LimitsComptabilitzacio;
+    // Since the program started: tries of a posting made again after a pause for a locked row or
+    // on a number another terminal had taken (ReintentsComptabilitzacio), and statements run again
+    // at once after waiting for a counter row another terminal held until its commit
+    // (RepeticionsComptador, Firebird 3 only).
+    static inline std::atomic<int> ReintentsComptabilitzacio = 0;
+    static inline std::atomic<int> RepeticionsComptador = 0;
     // The options of a posting's transaction: wait for locked rows, bounded.
     static dal::TransactionOptions OpcionsTransaccio();
-    // The document counters of KDINI a posting took numbers from are moved after its commit
+    // The document counters of KDINI a posting read its numbers from (the delivery notes'; the
+    // tickets' is moved inside the posting's transaction) are moved after its commit
     // (ConfirmatsComptadors) or forgotten after a rollback (DescartaComptadors).
     static void ConfirmatsComptadors();
     static void DescartaComptadors();
