@@ -1,7 +1,7 @@
 // A banded report over 100,000 rows of an embedded Firebird table: three group levels, 12 formula items
-// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto page
-// pictures (painted by the engine's workers, one a core up to 8, and again all on the calling thread),
-// beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
+// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas, recorded page by
+// page into the preview's page caches as its background renderer records them, and with each page painted
+// onto an image; beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
 // report has about 1,720 pages), beside the fetch of the rows those pages hold (its floor: the
 // whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
@@ -13,7 +13,7 @@
 // items, one a picture; each beside the canvas-less run of the same report, same run.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
-#include "Llistats.Motor.PlanesImatge.h"
+#include "Llistats.Preview.Cache.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 
@@ -162,7 +162,7 @@ void BM_FetchOnly(benchmark::State& state) {
     state.counters["rows_per_s"] = kRows / FetchSeconds();
 }
 
-void Run(benchmark::State& state, bool ambImatge, int fils = 0) {
+void Run(benchmark::State& state, bool ambImatge) {
     Base& b = TheBase();
     if (!b.ok) {
         state.SkipWithError("database not created");
@@ -174,36 +174,22 @@ void Run(benchmark::State& state, bool ambImatge, int fils = 0) {
     img.setDotsPerMeterY(3937);
     double millor = 0;
     int pagines = 0;
-    // QUORVA_BENCH_PAGES_SHA names a file that gets each page picture's SHA-1, a line a page (outside the clock's
-    // figures only in the bytes hashed: the hashing runs inside the timed loop when asked for).
-    QFile resums(qEnvironmentVariable("QUORVA_BENCH_PAGES_SHA"));
-    const bool ambResums = ambImatge && !resums.fileName().isEmpty() && resums.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    auto resumeix = [&](const QImage& i) {
-        if (ambResums)
-            resums.write(QCryptographicHash::hash(QByteArrayView(i.constBits(), i.sizeInBytes()), QCryptographicHash::Sha1).toHex() + '\n');
-    };
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         tLLInforme inf;
         Prepara(inf);
         inf.InicialitzaImprimirInforme(&b.c, tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr, nullptr, nullptr);
         int n = 1;
-        if (ambImatge) {
-            // The pages painted onto their pictures by the engine's workers, handed back in order.
-            tLLOpcionsPlanesImatge o;
-            o.Mida = img.size();
-            o.Format = img.format();
-            o.PuntsPerMetreX = img.dotsPerMeterX();
-            o.PuntsPerMetreY = img.dotsPerMeterY();
-            o.Fils = fils;
-            o.OnPlana = [&](int, const QImage& i, bool) {
-                resumeix(i);
-                return true;
-            };
-            n = ImprimeixPlanesAImatges(inf, o);
-        } else {
-            for (;; ++n)
-                if (!inf.ImprimirPlanaInforme(n, nullptr, nullptr)) break;
+        for (;; ++n) {
+            bool mes = false;
+            if (ambImatge) {
+                img.fill(Qt::white);
+                QPainter p(&img);
+                mes = inf.ImprimirPlanaInforme(n, &p, nullptr);
+            } else {
+                mes = inf.ImprimirPlanaInforme(n, nullptr, nullptr);
+            }
+            if (!mes) break;
         }
         pagines = n;
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -215,8 +201,70 @@ void Run(benchmark::State& state, bool ambImatge, int fils = 0) {
     state.counters["pages_per_s"] = pagines / millor;
     PaginesInforme() = pagines;
     if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
-    if (ambImatge) state.counters["workers"] = FilsPlanesImatge(fils);
     if (!ambImatge) NoCanvasSeconds() = millor;
+    else if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
+}
+
+// The preview's path: the document opened for the preview and every page recorded onto the page and
+// ruled-paper metafiles and appended to the three caches, the step its background renderer takes for each
+// page, at the preview's A4 page size. QUORVA_BENCH_CACHE_SHA names a file that gets the SHA-1 of all the
+// pages' recorded bytes (read back from the cache after the clock stops).
+void BM_ReportIntoPreviewCache(benchmark::State& state) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    double millor = 0;
+    int pagines = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        tLLDocument doc;
+        Prepara(*doc.Crea<tLLInforme>());
+        TLLPreview_B preview(doc);
+        preview.PosaTamanyPlana(QSize(794, 1123));
+        tZ72Metafile meta, metaPautat;
+        meta.Mida = preview.TamanyPlana - QSize(1, 1);
+        metaPautat.Mida = meta.Mida;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!doc.InicialitzaImprimir(&b.c, tZ72Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr))) {
+            state.SkipWithError("the run did not start");
+            return;
+        }
+        for (int n = 1; !doc.EstaTotImpres(); ++n) {
+            const tZ72ResultatPlana r = ImprimeixPlanaACache(n, doc, meta, metaPautat, preview.Caches);
+            if (!r.Error.isEmpty()) {
+                state.SkipWithError(r.Error.toStdString().c_str());
+                return;
+            }
+            if (!preview.Caches.Activades()) {
+                state.SkipWithError("the caches turned off");
+                return;
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (millor == 0 || s < millor) millor = s;
+        pagines = doc.NumPlanaDocument();
+        bytes = preview.Caches.Cache->MidaFitxer() + preview.Caches.CachePautat->MidaFitxer();
+        QFile resum(qEnvironmentVariable("QUORVA_BENCH_CACHE_SHA"));
+        if (!resum.fileName().isEmpty() && resum.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QCryptographicHash h(QCryptographicHash::Sha1), hp(QCryptographicHash::Sha1);
+            tZ72Metafile llegida;
+            for (int n = 1; n <= pagines; ++n) {
+                if (preview.Caches.Cache->LlegeixPagina(n, llegida)) h.addData(llegida.Bytes());
+                if (preview.Caches.CachePautat->LlegeixPagina(n, llegida)) hp.addData(llegida.Bytes());
+            }
+            resum.write(h.result().toHex() + ' ' + hp.result().toHex() + '\n');
+        }
+        preview.AlliberaDocument();
+    }
+    b.c.Commit();
+    state.counters["pages"] = pagines;
+    state.counters["pages_per_s"] = pagines / millor;
+    state.counters["cache_KB_per_page"] = pagines > 0 ? double(bytes) / pagines / 1e3 : 0;
+    if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
+    if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
 }
 
 // The floor of the PDF output: the same rows written by a plain painter on a PDF writer, 12 texts a
@@ -344,10 +392,7 @@ void BM_DocumentToXls(benchmark::State& state) { Exporta(state, tLLTDIExportXLS9
 void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV, "csv"); }
 void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
-// QUORVA_BENCH_WORKERS sets the painting workers (default: the engine's own choice, one a core up to 8).
-void BM_ReportOntoImage(benchmark::State& state) { Run(state, true, qEnvironmentVariableIntValue("QUORVA_BENCH_WORKERS")); }
-// The same pictures painted on the calling thread, page after page.
-void BM_ReportOntoImageOneThread(benchmark::State& state) { Run(state, true, 1); }
+void BM_ReportPagesPaintedOntoImages(benchmark::State& state) { Run(state, true); }
 
 void BM_JumpToPage1700(benchmark::State& state) {
     Base& b = TheBase();
@@ -538,8 +583,8 @@ BENCHMARK(BM_DocumentToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReportOntoImageOneThread)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportIntoPreviewCache)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportPagesPaintedOntoImages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,7 +1,6 @@
 // Formula and label items: value to text, drawing, and the text, CSV, spreadsheet and JSON exports.
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
-#include "Llistats.Motor.PlanesImatge.h"
 #include "Llistats.Motor.Sortida.h"
 
 #include "Z72.Core.TaulesTemporals.h"
@@ -372,56 +371,17 @@ static QRect DibuixaTextPdf(QPainter* p, const QRectF& r, int flags, const QStri
     return r.toAlignedRect();
 }
 
-namespace {
-// What the drawing of a text reads of its item.
-struct MarcItem {
-    double LeftCm, TopCm, WidthCm, HeightCm;
-    tLLRotacion Rotacion;
-};
-
-// The item's frame in device pixels.
-QRectF MarcText(const QPaintDevice* d, const MarcItem& item, const tLLTamanyPlana& zona, int zoom) {
-    const double ppp = d->logicalDpiX(), pppY = d->logicalDpiY();
-    const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
-    const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
-    const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
-    const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
-    return QRectF(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
-}
-
-QRect DibuixaTextAlMarc(QPainter* p, const MarcItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
-                        tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
-                        const QColor& color);
-}  // namespace
-
-// Draws a text in an item's frame the way formulas and labels draw; answers the frame in device pixels. A
-// canvas that keeps texts whole gets the text as it is, to be drawn later.
+// Draws a text in an item's frame the way formulas and labels draw; answers the frame in device pixels.
 QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
                   tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
                   const QColor& color) {
     if (p == nullptr) return QRect();
-    const MarcItem marc{item.LeftCm, item.TopCm, item.WidthCm, item.HeightCm, item.Rotacion};
-    QPaintEngine* motor = p->paintEngine();
-    if (motor != nullptr && motor->type() == QPaintEngine::User)
-        if (auto* diferit = dynamic_cast<tLLCanvasTextDiferit*>(motor)) {
-            const tLLTextDiferit t{marc.LeftCm, marc.TopCm, marc.WidthCm, marc.HeightCm, marc.Rotacion, zona, zoom, disseny,
-                                   text, a, font, estilObligat, retall, salts, color};
-            if (diferit->RegistraText(*p, t)) return MarcText(p->device(), marc, zona, zoom).toAlignedRect();
-        }
-    return DibuixaTextAlMarc(p, marc, zona, zoom, disseny, std::move(text), a, font, estilObligat, retall, salts, color);
-}
-
-void DibuixaTextDiferit(QPainter* p, const tLLTextDiferit& t) {
-    if (p == nullptr) return;
-    DibuixaTextAlMarc(p, MarcItem{t.LeftCm, t.TopCm, t.WidthCm, t.HeightCm, t.Rotacion}, t.Zona, t.Zoom, t.Disseny, t.Text,
-                      t.Alineacio, t.Font, t.EstilObligat, t.Retall, t.Salts, t.Color);
-}
-
-namespace {
-QRect DibuixaTextAlMarc(QPainter* p, const MarcItem& item, const tLLTamanyPlana& zona, int zoom, bool disseny, QString text,
-                        tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
-                        const QColor& color) {
-    QRectF r = MarcText(p->device(), item, zona, zoom);
+    const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
+    const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
+    const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
+    const int right = left + zoom * ConverteixCmATwips(item.WidthCm) / 100;
+    const int bottom = top + zoom * ConverteixCmATwips(item.HeightCm) / 100;
+    QRectF r(QPointF(left * ppp / 1440.0, top * pppY / 1440.0), QPointF(right * ppp / 1440.0, bottom * pppY / 1440.0));
     const int estil = font.Style | (disseny ? 0 : estilObligat);
     double punts = std::max(1.0, font.Punts() * zoom / 100.0);
     int flags = Qt::AlignTop | Qt::TextShowMnemonic * 0;
@@ -490,7 +450,6 @@ QRect DibuixaTextAlMarc(QPainter* p, const MarcItem& item, const tLLTamanyPlana&
     p->restore();
     return r.toAlignedRect();
 }
-}  // namespace
 
 
 
