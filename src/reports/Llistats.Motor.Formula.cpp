@@ -298,14 +298,15 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
     if (surt) {
         // A recording canvas gets a line that leaves its clipping frame through the painter's own steps (the
         // frame's clip, and the layout's clip again around a line that leaves the frame), so that it records
-        // the same states and text; only the layout of the line is left out, its place being known.
+        // the same states and text; only the layout of the line is left out, its place and advances being known.
         p->save();
         p->setPen(color);
         p->setFont(FontDeText(nomFont, estil, punts));
         p->setClipRect(r, Qt::IntersectClip);
         p->save();
         p->setClipRect(r, Qt::IntersectClip);
-        p->drawText(base, text);
+        if (!canvas->RegistraLiniaRetallada(*p, base, text, m.Font, m.Ascent, m.Descent, ample, avancos.data()))
+            p->drawText(base, text);
         p->restore();
         p->restore();
         return true;

@@ -66,7 +66,30 @@ public:
         return true;
     }
 
+    bool RegistraLiniaRetallada(QPainter& p, const QPointF& parBase, const QString& parText, const QFont& parFont,
+                                double parAscent, double parDescent, double parAmple, const float* parAvancos) override {
+        // The painter hands its state over before any drawing call: a path it is told to draw, recorded as nothing.
+        fSenseCami = true;
+        p.drawPath(QPainterPath());
+        fSenseCami = false;
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Posicio = parBase;
+        r.Cadena = parText;
+        r.Font = parFont;
+        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+        // The advances scaled to the line's width as a text call's record scales them.
+        r.Avancos.assign(parAvancos, parAvancos + parText.size());
+        double suma = 0;
+        for (float a : r.Avancos) suma += a;
+        if (suma > 0 && parAmple > 0)
+            for (float& a : r.Avancos) a = float(a * parAmple / suma);
+        fMeta.Registres.push_back(std::move(r));
+        return true;
+    }
+
     void drawPath(const QPainterPath& path) override {
+        if (fSenseCami) return;
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rCami;
         r.Path = path;
@@ -123,6 +146,7 @@ private:
     QPainterPath fRetall;
     bool fAmbRetall = false;
     qsizetype fUltimEstat = -1;  // the last state record
+    bool fSenseCami = false;     // a path drawn only for the painter to hand its state over
 
     void RegistraEstat(QPainter& p) {
         tZ72RegistreMeta r;
