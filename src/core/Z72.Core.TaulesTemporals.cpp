@@ -363,6 +363,68 @@ bool ConvertForField(const dal::FieldInfo& field, const QVariant& v, QVariant& o
     }
 }
 
+// How the process keeps a value of a field so that it reads as the SQL table gives it back: as it
+// is; as an empty text (SQLite gives an empty text back empty, not null); or not at all (a lone
+// surrogate does not survive UTF-8, and dates outside the years 1 to 9999 and timestamps not in
+// local time do not come back as they went).
+enum class Keeping { AsItIs, AsEmptyText, No };
+Keeping Keepable(const QVariant& v)
+{
+    if (!v.isValid())
+        return Keeping::AsItIs;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (t.isEmpty())
+            return t.isNull() ? Keeping::AsEmptyText : Keeping::AsItIs;
+        for (const QChar c : t)
+            if (c.isSurrogate())
+                return Keeping::No;
+        return Keeping::AsItIs;
+    }
+    case QMetaType::QDate: {
+        const int y = static_cast<const QDate*>(v.constData())->year();
+        return y < 1 || y > 9999 ? Keeping::No : Keeping::AsItIs;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        const int y = dt.date().year();
+        return dt.timeSpec() != Qt::LocalTime || y < 1 || y > 9999 ? Keeping::No : Keeping::AsItIs;
+    }
+    default:
+        return Keeping::AsItIs;
+    }
+}
+
+// True when the field holds the value as it is: ConvertForField would give it back unchanged.
+bool HeldAsItIs(const dal::FieldInfo& field, const QVariant& v)
+{
+    const int type = v.typeId();
+    switch (field.type) {
+    case dal::FieldType::SmallInt:
+    case dal::FieldType::Integer:
+        return type == QMetaType::Int;
+    case dal::FieldType::BigInt:
+        return type == QMetaType::LongLong;
+    case dal::FieldType::Numeric:
+        return type == qMetaTypeId<Money>();
+    case dal::FieldType::Boolean:
+        return type == QMetaType::Bool;
+    case dal::FieldType::Date:
+        return type == QMetaType::QDate && v.toDate().isValid();
+    case dal::FieldType::Time:
+        return type == QMetaType::QTime && v.toTime().isValid();
+    case dal::FieldType::Timestamp:
+        return type == QMetaType::QDateTime && v.toDateTime().isValid();
+    case dal::FieldType::Char:
+    case dal::FieldType::VarChar:
+    case dal::FieldType::TextBlob:
+        return type == QMetaType::QString;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 // ---- MemoryTable -----------------------------------------------------------------------------
@@ -377,6 +439,114 @@ MemoryTable::~MemoryTable() = default;
 QString MemoryTable::quotedTable() const
 {
     return QuoteName(fName);
+}
+
+dal::Connection& MemoryTable::sql() const
+{
+    return fConnection.fConnection;
+}
+
+bool MemoryTable::KeepRowsInProcess(qint64 maxCells)
+{
+    if (fInProcess) {
+        fMaxCells = maxCells;
+        return true;
+    }
+    if (fState != State::Browse || !fRows.isEmpty() || RecordCount() != 0)
+        return false;
+    fInProcess = true;
+    fMaxCells = maxCells;
+    fLocal.clear();
+    fPos = -1;
+    fEof = true;
+    fBlockIds.clear();
+    fBlock.clear();
+    fBlockVersion = -1;
+    return true;
+}
+
+bool MemoryTable::keepableInProcess(QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const Keeping k = Keepable(values.at(i));
+        if (k == Keeping::No)
+            return false;
+        if (k == Keeping::AsEmptyText)
+            values[i] = QVariant(QString(QStringLiteral("")));
+    }
+    return true;
+}
+
+bool MemoryTable::roomForOneMore() const
+{
+    return fMaxCells < 0 || (qint64(fLocal.size()) + 1) * qMax<qint64>(1, fFields.size()) <= fMaxCells;
+}
+
+dal::Query& MemoryTable::insertStatement()
+{
+    if (!fInsert) {
+        QStringList names, params;
+        fParamNames.clear();
+        for (int i = 0; i < fFields.size(); ++i) {
+            names << QuoteName(fFields[i].name);
+            fParamNames << QStringLiteral("P%1").arg(i);
+            params << QLatin1Char(':') + fParamNames.last();
+        }
+        fInsert = std::make_unique<dal::Query>(sql(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(quotedTable(), names.join(QLatin1Char(',')),
+                                                               params.join(QLatin1Char(','))));
+    }
+    return *fInsert;
+}
+
+bool MemoryTable::writeRowsToSql()
+{
+    if (!fInProcess)
+        return true;
+    dal::Connection& connection = sql();
+    dal::Query& insert = insertStatement();
+    const bool perLloc = insert.ParamNames().size() == fFields.size();
+    const bool transaccio = !connection.InTransaction() && connection.StartTransaction();
+    fInProcess = false;
+    std::vector<QVariantList> rows;
+    rows.swap(fLocal);
+    fRows.clear();
+    fRows.reserve(qsizetype(rows.size()));
+    bool ok = true;
+    for (QVariantList& row : rows) {
+        for (int i = 0; i < fFields.size(); ++i) {
+            if (perLloc)
+                insert.SetParamAt(i, row[i]);
+            else
+                insert.SetParam(fParamNames[i], row[i]);
+        }
+        if (!insert.Exec()) {
+            fLastError = insert.LastError();
+            ok = false;
+            break;
+        }
+        fRows.append(insert.LastInsertId());
+        // Each row leaves the process as SQLite takes it: the two never hold all of them at once.
+        row = QVariantList();
+    }
+    if (ok && transaccio && !connection.Commit()) {
+        fLastError = connection.LastError();
+        ok = false;
+    }
+    if (!ok) {
+        // The rows have gone from the process; SQL keeps those it took only in a transaction of the caller's.
+        if (transaccio) {
+            connection.Rollback();
+            fRows.clear();
+        }
+        fPos = fRows.isEmpty() ? -1 : std::min(fPos, int(fRows.size()) - 1);
+        fEof = fRows.isEmpty();
+        fCountVersion = -1;
+        return false;
+    }
+    fCount_ = fRows.size();
+    fCountVersion = connection.DataVersion();
+    return true;
 }
 
 const dal::FieldInfo& MemoryTable::Field(int index) const
@@ -422,7 +592,7 @@ bool MemoryTable::readBlock()
         if (fRows[i] >= fRows[i + 1])
             return false;
     }
-    dal::Connection& connection = fConnection.Connection();
+    dal::Connection& connection = sql();
     const qint64 version = connection.DataVersion();
     if (version < 0)
         return false;
@@ -471,12 +641,19 @@ bool MemoryTable::readBlock()
 
 bool MemoryTable::loadCurrent()
 {
+    if (fInProcess) {
+        if (fPos < 0 || fPos >= int(fLocal.size()))
+            fValues = QVariantList(fFields.size());
+        else
+            fValues = fLocal[size_t(fPos)];
+        return true;
+    }
     fValues = QVariantList(fFields.size());
     if (fPos < 0 || fPos >= fRows.size())
         return true;
     const qint64 id = fRows[fPos];
     auto inBlock = [&] {
-        if (fBlockVersion < 0 || fBlockVersion != fConnection.Connection().DataVersion())
+        if (fBlockVersion < 0 || fBlockVersion != sql().DataVersion())
             return false;
         const auto it = std::lower_bound(fBlockIds.begin(), fBlockIds.end(), id);
         if (it == fBlockIds.end() || *it != id)
@@ -490,7 +667,7 @@ bool MemoryTable::loadCurrent()
         QStringList names;
         for (const dal::FieldInfo& f : std::as_const(fFields))
             names << QuoteName(f.name);
-        fRead = std::make_unique<dal::Query>(fConnection.Connection(),
+        fRead = std::make_unique<dal::Query>(sql(),
                                              QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :ID")
                                                  .arg(names.join(QLatin1Char(',')), quotedTable(), fRowId));
     }
@@ -524,7 +701,7 @@ bool MemoryTable::Edit()
         return true;
     if (!checkBrowse())
         return false;
-    if (fPos < 0 || fPos >= fRows.size())
+    if (fPos < 0 || fPos >= rowCount())
         return fail(UsageError(QStringLiteral("La tabla %1 no tiene registro actual").arg(fName)));
     fState = State::Edit;
     return true;
@@ -534,20 +711,29 @@ bool MemoryTable::Post()
 {
     if (fState == State::Browse)
         return true;
-    dal::Connection& connection = fConnection.Connection();
-    if (fState == State::Insert) {
-        if (!fInsert) {
-            QStringList names, params;
-            fParamNames.clear();
-            for (int i = 0; i < fFields.size(); ++i) {
-                names << QuoteName(fFields[i].name);
-                fParamNames << QStringLiteral("P%1").arg(i);
-                params << QLatin1Char(':') + fParamNames.last();
-            }
-            fInsert = std::make_unique<dal::Query>(connection, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                                   .arg(quotedTable(), names.join(QLatin1Char(',')),
-                                                                        params.join(QLatin1Char(','))));
+    // The row kept is the one the SQL table would give back; the record stays the edit buffer, as
+    // after an SQL insert.
+    QVariantList row;
+    if (fInProcess) {
+        row = fValues;
+        if ((!keepableInProcess(row) || (fState == State::Insert && !roomForOneMore())) && !writeRowsToSql())
+            return false;
+    }
+    if (fInProcess) {
+        if (fState == State::Insert) {
+            fLocal.push_back(std::move(row));
+            fPos = int(fLocal.size()) - 1;
+            fEof = false;
+        } else {
+            fLocal[size_t(fPos)] = std::move(row);
         }
+        fState = State::Browse;
+        fLastError = dal::DbError();
+        return true;
+    }
+    dal::Connection& connection = sql();
+    if (fState == State::Insert) {
+        insertStatement();
         // The parameters P0, P1, ... stand in the fields' order: set by place, not looked up by name.
         const bool perLloc = fInsert->ParamNames().size() == fFields.size();
         for (int i = 0; i < fFields.size(); ++i) {
@@ -582,6 +768,60 @@ bool MemoryTable::Post()
     return true;
 }
 
+bool MemoryTable::AppendRecord(QVariantList values)
+{
+    if (!checkBrowse())
+        return false;
+    const int n = int(fFields.size());
+    const int tag = qMax(0, fTag);
+    QVariantList record;
+    if (tag == 0 && values.size() == n) {
+        record = std::move(values);
+        Keeping keeping = Keeping::AsItIs;
+        for (int i = 0; i < n; ++i) {
+            QVariant& v = record[i];
+            if (IsNullValue(v)) {
+                v = QVariant();
+            } else if (!HeldAsItIs(fFields[i], v)) {
+                QVariant converted;
+                if (ConvertForField(fFields[i], v, converted))
+                    v = std::move(converted);
+                else
+                    v = QVariant();
+            }
+            if (fInProcess && keeping != Keeping::No)
+                keeping = std::max(keeping, Keepable(v));
+        }
+        if (fInProcess && keeping != Keeping::No && !roomForOneMore())
+            keeping = Keeping::No;  // Post writes the rows to SQL first
+        if (fInProcess && keeping != Keeping::No) {
+            // Kept in the process in one step: the record stays the values given, the row kept
+            // reads as SQL would give it back.
+            fValues = record;
+            if (keeping == Keeping::AsEmptyText)
+                keepableInProcess(record);
+            fLocal.push_back(std::move(record));
+            fPos = int(fLocal.size()) - 1;
+            fEof = false;
+            fLastError = dal::DbError();
+            return true;
+        }
+    } else {
+        record = QVariantList(n);
+        for (int i = tag, k = 0; i < n && k < values.size(); ++i, ++k) {
+            QVariant converted;
+            if (!IsNullValue(values[k]) && ConvertForField(fFields[i], values[k], converted))
+                record[i] = std::move(converted);
+        }
+    }
+    fValues = std::move(record);
+    fState = State::Insert;
+    if (Post())
+        return true;
+    Cancel();
+    return false;
+}
+
 void MemoryTable::Cancel()
 {
     if (fState == State::Browse)
@@ -597,9 +837,16 @@ bool MemoryTable::Delete()
         return true;
     }
     Cancel();
-    if (fPos < 0 || fPos >= fRows.size())
+    if (fPos < 0 || fPos >= rowCount())
         return fail(UsageError(QStringLiteral("La tabla %1 no tiene registro actual").arg(fName)));
-    dal::Connection& connection = fConnection.Connection();
+    if (fInProcess) {
+        fLocal.erase(fLocal.begin() + fPos);
+        if (fPos >= int(fLocal.size()))
+            fPos = int(fLocal.size()) - 1;
+        fEof = fLocal.empty();
+        return loadCurrent();
+    }
+    dal::Connection& connection = sql();
     const qint64 before = connection.DataVersion();
     if (!connection.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(quotedTable(), fRowId),
                             {{QStringLiteral("ID"), fRows[fPos]}}))
@@ -616,7 +863,12 @@ bool MemoryTable::First()
 {
     if (!checkBrowse())
         return false;
-    dal::Query rows(fConnection.Connection(),
+    if (fInProcess) {
+        fPos = fLocal.empty() ? -1 : 0;
+        fEof = fLocal.empty();
+        return loadCurrent();
+    }
+    dal::Query rows(sql(),
                     QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(fRowId, quotedTable()));
     if (!rows.Open())
         return fail(rows.LastError());
@@ -635,7 +887,7 @@ bool MemoryTable::Next()
 {
     if (!checkBrowse())
         return false;
-    if (fPos + 1 >= fRows.size()) {
+    if (fPos + 1 >= rowCount()) {
         fEof = true;
         return false;
     }
@@ -646,7 +898,7 @@ bool MemoryTable::Next()
 
 bool MemoryTable::GotoRecNo(int pos)
 {
-    if (!checkBrowse() || pos < 0 || pos >= fRows.size())
+    if (!checkBrowse() || pos < 0 || pos >= rowCount())
         return false;
     fPos = pos;
     fEof = false;
@@ -657,7 +909,9 @@ qint64 MemoryTable::RecordCount() const
 {
     // Counted again only after something on the connection may have changed the rows: a report
     // asks for the count at every field it reads.
-    dal::Connection& connection = fConnection.Connection();
+    if (fInProcess)
+        return qint64(fLocal.size());
+    dal::Connection& connection = sql();
     const qint64 version = connection.DataVersion();
     if (version >= 0 && version == fCountVersion)
         return fCount_;
@@ -680,7 +934,7 @@ void MemoryTable::countChanged(qint64 before, qint64 delta)
 {
     if (before >= 0 && before == fCountVersion) {
         fCount_ += delta;
-        fCountVersion = fConnection.Connection().DataVersion();
+        fCountVersion = sql().DataVersion();
     } else {
         fCountVersion = -1;
     }
@@ -738,6 +992,15 @@ LocalConnection::~LocalConnection()
     fTables.clear();
 }
 
+dal::Connection& LocalConnection::Connection()
+{
+    for (const auto& table : fTables)
+        if (!table->writeRowsToSql())
+            throw Exception(QStringLiteral("No se pueden escribir las filas de la tabla %1: %2")
+                                .arg(table->Name(), table->LastError().message));
+    return fConnection;
+}
+
 MemoryTable* LocalConnection::Table(const QString& name) const
 {
     for (const auto& table : fTables) {
@@ -776,7 +1039,7 @@ MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>& connexio, const
     if (!connexio)
         connexio = std::make_unique<LocalConnection>();
     LocalConnection& local = *connexio;
-    dal::Connection& connection = local.Connection();
+    dal::Connection& connection = local.fConnection;
     if (!connection.Connected()) {
         // Closing the in-memory database discarded its tables.
         local.fTables.clear();

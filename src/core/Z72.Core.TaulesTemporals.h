@@ -23,7 +23,8 @@ struct tDefTaulaContenidor {
 // One working table: an SQLite table of the local connection named as the definition, plus a
 // current record that callers fill and read field by field. Fields keep the types the data
 // layer reads back (VARCHAR, INTEGER, BIGINT, CURRENCY as Money, TEXT, DATE, TIME, TIMESTAMP,
-// BOOLEAN). Rows are kept in insertion order. Owned by its LocalConnection.
+// BOOLEAN). Rows are kept in insertion order; a table told so keeps them in the process until
+// something asks for the connection's SQL (KeepRowsInProcess). Owned by its LocalConnection.
 class MemoryTable {
 public:
     enum class State { Browse, Insert, Edit };
@@ -57,6 +58,11 @@ public:
     // Writes the record being inserted or changed; true when browsing. On failure the record
     // stays in edit and LastError() says why.
     bool Post();
+    // Appends a record and posts it: the values, in field order from the field at Tag(), are
+    // written as OmpleRegistreDesDeValors writes them into a new record (a null value, a missing one
+    // and one the field cannot take leave the field NULL). A pending record is posted first. False,
+    // no record added, when posting fails (LastError() says why).
+    bool AppendRecord(QVariantList values);
     // Drops the changes of the record being inserted or changed.
     void Cancel();
     // Deletes the current record; the next one (or the last) becomes current.
@@ -79,6 +85,8 @@ public:
     // invalid QVariant. Raise Exception for an unknown field.
     QVariant Value(int index) const;
     QVariant Value(const QString& name) const;
+    // The same value, without a copy: good until the record changes.
+    const QVariant& CurrentValue(int index) const { return fValues.at(checkedIndex(index)); }
     bool IsNull(int index) const { return !Value(index).isValid(); }
     // Sets a field of the record being inserted or changed, converted to the field's type; a
     // null value (QVariant() or VariantNull()) sets NULL. False, leaving the field as it was,
@@ -88,6 +96,18 @@ public:
     bool SetValue(const QString& name, const QVariant& value);
 
     const dal::DbError& LastError() const { return fLastError; }
+
+    // Keeps the rows in the process from now on: they are appended, read, changed and deleted in
+    // memory, and the SQLite table is given them all, in their order, the first time anything asks
+    // the LocalConnection for its SQL connection (LocalConnection::Connection()); from then
+    // on the table works through SQL as any other. For a table without rows that nothing has reached
+    // the SQL of yet (call it right after CreaTaulaTemporal); false, nothing changed, otherwise.
+    // Each value is kept as the SQL table gives it back; a value that could come back otherwise
+    // (a timestamp not in local time, a date beyond the years 1 to 9999, a text with a lone
+    // surrogate) gives the table its SQL rows at once, and so does a row past maxCells values
+    // (rows times fields; negative: no limit), which SQLite holds in less memory.
+    bool KeepRowsInProcess(qint64 maxCells = -1);
+    bool RowsInProcess() const { return fInProcess; }
 
 private:
     friend class LocalConnection;
@@ -102,6 +122,20 @@ private:
     bool checkBrowse();
     bool fail(const dal::DbError& error);
     QString quotedTable() const;
+    // The SQL connection for the table's own statements, as it is (LocalConnection::Connection()
+    // would give it the rows kept in the process).
+    dal::Connection& sql() const;
+    int rowCount() const { return fInProcess ? int(fLocal.size()) : int(fRows.size()); }
+    // Whether one more row fits in the process within fMaxCells.
+    bool roomForOneMore() const;
+    dal::Query& insertStatement();
+    // Gives the SQLite table the rows kept in the process and leaves them to SQL, freeing each as
+    // SQLite takes it; false when SQLite refuses one (LastError() says why): the table is then left
+    // with no rows (inside a transaction of the caller's, with those SQLite took).
+    bool writeRowsToSql();
+    // Makes each value of a row the one the SQL table would give back; false when one cannot be
+    // kept so in the process.
+    static bool keepableInProcess(QVariantList& values);
 
     LocalConnection& fConnection;
     QString fName;
@@ -110,6 +144,9 @@ private:
     QList<dal::FieldInfo> fFields;
     QString fRowId;               // the rowid alias that no field shadows
     QList<qint64> fRows;          // row ids in order, as of the last First()
+    bool fInProcess = false;      // the rows live in fLocal, not yet in the SQL table
+    std::vector<QVariantList> fLocal;  // the rows kept in the process, in order
+    qint64 fMaxCells = -1;        // the values the process keeps at most, rows times fields
     int fPos = -1;                // index of the current row in fRows
     bool fEof = true;
     State fState = State::Browse;
@@ -140,8 +177,10 @@ public:
     LocalConnection(const LocalConnection&) = delete;
     LocalConnection& operator=(const LocalConnection&) = delete;
 
-    // The connection to run SQL on the tables with (dal::Query, dal::Script).
-    dal::Connection& Connection() { return fConnection; }
+    // The connection to run SQL on the tables with (dal::Query, dal::Script); every table that
+    // keeps its rows in the process gives them to SQL first (raises Exception when SQLite refuses
+    // one).
+    dal::Connection& Connection();
     // The table of that name (case-insensitive); nullptr when none.
     MemoryTable* Table(const QString& name) const;
     int TableCount() const { return int(fTables.size()); }
@@ -150,6 +189,7 @@ public:
     void FreeTable(MemoryTable* table);
 
 private:
+    friend class MemoryTable;
     friend MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>&, const tZ72DefTaula&, bool);
     bool hasSqlTable(const QString& name);
 

@@ -60,45 +60,52 @@ qint64 Handle(void* const* values, int high, QLatin1String key) {
     return ok ? n : 0;
 }
 
-// The value of the field a call's handle designates; invalid when it designates none.
-QVariant ValorCamp(void* const* values, int high) {
+// The value of the field a call's handle designates, given to `fes` without a copy where the row
+// holds it: a null field as VariantNull(), no field at all as an invalid QVariant.
+template <class Fes>
+decltype(auto) AmbValorCamp(void* const* values, int high, Fes&& fes) {
+    static const QVariant kCap;
+    static const QVariant kNul(QMetaType::fromType<std::nullptr_t>());
     const QString* text = TextOcult(values, high);
-    if (text == nullptr || !text->startsWith(ClauCamp)) return QVariant();
+    // The key compared character by character: the general comparison costs more than the read.
+    const qsizetype n = text != nullptr ? text->size() : 0;
+    bool clau = n >= ClauCamp.size();
+    for (qsizetype k = 0; clau && k < ClauCamp.size(); ++k) clau = text->at(k) == QLatin1Char(ClauCamp[k]);
+    if (!clau) return fes(kCap);
     // The handle as the evaluator writes it, the digits right after the key, read without a copy;
     // any other text the general way.
     bool ok = false;
     qint64 handle = 0;
     qsizetype i = ClauCamp.size();
-    const qsizetype n = text->size();
     while (i < n && i < ClauCamp.size() + 18 && text->at(i) >= u'0' && text->at(i) <= u'9')
         handle = handle * 10 + (text->at(i++).unicode() - u'0');
     ok = i > ClauCamp.size() && (i == n || text->at(i) == u'$');
     if (!ok) handle = ValorItem(*text, u"ID_CAMPO:").toLongLong(&ok);
     const tLLAvaluador::EntradaRegistre* e = ok ? tLLAvaluador::EntradaActual(handle) : nullptr;
-    if (e == nullptr || e->camp < 0) return QVariant();
+    if (e == nullptr || e->camp < 0) return fes(kCap);
     if (e->query != nullptr) {
-        QVariant v = e->query->Value(e->camp);
-        return v.isValid() ? v : QVariant(QMetaType::fromType<std::nullptr_t>());
+        const QVariant v = e->query->Value(e->camp);
+        return fes(v.isValid() ? v : kNul);
     }
     if (e->taula != nullptr) {
-        if (e->taula->Eof() && e->taula->state() == MemoryTable::State::Browse)
-            return QVariant(QMetaType::fromType<std::nullptr_t>());
-        QVariant v = e->taula->Value(e->camp);
-        return v.isValid() ? v : QVariant(QMetaType::fromType<std::nullptr_t>());
+        if (e->taula->Eof() && e->taula->state() == MemoryTable::State::Browse) return fes(kNul);
+        const QVariant& v = e->taula->CurrentValue(e->camp);
+        return fes(v.isValid() ? v : kNul);
     }
-    return QVariant();
+    return fes(kCap);
 }
 
 void CampText(void* const* values, int high, QString& result) {
-    const QVariant v = ValorCamp(values, high);
-    if (v.metaType().id() == QMetaType::QByteArray)
-        result = dal::MemoText(v);
-    else if (v.metaType().id() == QMetaType::QString)
-        result = v.toString();
-    else if (v.canConvert<QString>() && !EsVariantNull(v))
-        result = v.toString();
-    else
-        result.clear();
+    AmbValorCamp(values, high, [&](const QVariant& v) {
+        if (v.metaType().id() == QMetaType::QByteArray)
+            result = dal::MemoText(v);
+        else if (v.metaType().id() == QMetaType::QString)
+            result = v.toString();
+        else if (v.canConvert<QString>() && !EsVariantNull(v))
+            result = v.toString();
+        else
+            result.clear();
+    });
 }
 
 // CHAR columns come padded to their length; the text a formula sees has no trailing blanks.
@@ -110,30 +117,33 @@ void CampTextFix(void* const* values, int high, QString& result) {
 }
 
 qint32 CampEnter(void* const* values, int high) {
-    const QVariant v = ValorCamp(values, high);
-    if (!v.isValid() || EsVariantNull(v)) return 0;
-    const qint64 n = v.toLongLong();
+    const qint64 n = AmbValorCamp(values, high, [](const QVariant& v) -> qint64 {
+        if (!v.isValid() || EsVariantNull(v)) return 0;
+        return v.typeId() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
+    });
     if (n < -2147483648LL || n > 2147483647LL) throw EQexMathError(QStringLiteral("Integer overflow"));
     return qint32(n);
 }
 
 bool CampBoolea(void* const* values, int high) {
-    const QVariant v = ValorCamp(values, high);
-    if (!v.isValid()) return true;  // a handle that designates no field
-    return !EsVariantNull(v) && v.toBool();
+    return AmbValorCamp(values, high, [](const QVariant& v) {
+        if (!v.isValid()) return true;  // a handle that designates no field
+        return !EsVariantNull(v) && v.toBool();
+    });
 }
 
 double CampReal(void* const* values, int high) {
-    const QVariant v = ValorCamp(values, high);
-    if (!v.isValid() || EsVariantNull(v)) return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::QDate: return DiaANumero(v.toDate());
-    case QMetaType::QDateTime: return DiaHoraANumero(v.toDateTime());
-    case QMetaType::QTime: return QTime(0, 0).msecsTo(v.toTime()) / 86400000.0;
-    default: break;
-    }
-    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
-    return v.toDouble();
+    return AmbValorCamp(values, high, [](const QVariant& v) -> double {
+        if (!v.isValid() || EsVariantNull(v)) return 0;
+        switch (v.metaType().id()) {
+        case QMetaType::QDate: return DiaANumero(v.toDate());
+        case QMetaType::QDateTime: return DiaHoraANumero(v.toDateTime());
+        case QMetaType::QTime: return QTime(0, 0).msecsTo(v.toTime()) / 86400000.0;
+        default: break;
+        }
+        if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
+        return v.toDouble();
+    });
 }
 
 // The reading and expression type of a column; false when its type gets no function.

@@ -28,6 +28,10 @@ struct tLLInforme::DadesExecucio {
     bool eofGuardat = false;
     bool forcaRetallada = false;  // the next body band prints clipped, whatever its height
     bool cosBuit = true;          // no body band printed yet on this page
+    // The band formulas as AcumulaSumes last took them, with the bands' items they were taken
+    // from: the sums are added at every row.
+    std::vector<tLLFormula*> formules;
+    std::vector<const tLLComponent*> clauFormules;
 };
 
 namespace {
@@ -132,6 +136,10 @@ int EnterOpcio(const QVariant& v) {
     n = std::min<qint64>(n, INT_MAX);
     return int(neg ? -n : n);
 }
+
+// The values (rows times columns) of a report's rows kept in the process: a million cells of 32
+// bytes, their texts beside them; SQLite keeps more rows in less memory.
+constexpr qint64 kValorsEnProces = 1000000;
 
 bool EsFullaCalcul(tLLTipusDestiImpressio d) { return d >= tLLTDIExportXLS97 && d <= tLLTDIExportXLSTitols; }
 bool EsCsvTxt(tLLTipusDestiImpressio d) { return d == tLLTDIExportCSV || d == tLLTDIExportTXT; }
@@ -389,27 +397,44 @@ bool tLLInforme::ObreDades() {
             }
         } else {
             // The rows go to a memory table, so that the run can step back to the last record read.
+            // The table keeps them in the process: the band loop walks them there, and its SQL table
+            // is written whole only when something (a hook, a formula's function) reaches its connection.
+            // Past kValorsEnProces values SQLite holds them, in less memory, and the rest go there.
             tZ72DefTaula def;
             def.Nom = QStringLiteral("LLISTAT");
             AfegeixCampsDeDataSet(def.DefCamps, *fDades->query, true);
             fDades->taula = CreaTaulaTemporal(fDades->connexio, def, false);
             if (fDades->taula == nullptr) throw Exception(QStringLiteral("memory table"));
-            fDades->connexio->Connection().StartTransaction();
-            tZ72ArrayOfVariant valors;
-            for (; !fDades->query->Eof(); fDades->query->Next()) {
-                LlegeixRegistreAValors(*fDades->query, valors);
-                // Fixed-length texts are read without their trailing blanks, as the evaluator reads them.
-                for (int c = 0; c < fDades->query->FieldCount() && c < valors.size(); ++c)
-                    if (fDades->query->Field(c).type == dal::FieldType::Char && valors[c].typeId() == QMetaType::QString) {
-                        QString t = valors[c].toString();
-                        while (t.endsWith(u' ')) t.chop(1);
-                        valors[c] = t;
+            bool transaccio = false;
+            auto transaccioSiCal = [&] {
+                if (transaccio || fDades->taula->RowsInProcess()) return;
+                transaccio = true;
+                fDades->connexio->Connection().StartTransaction();
+            };
+            fDades->taula->KeepRowsInProcess(kValorsEnProces);
+            transaccioSiCal();
+            dal::Query& q = *fDades->query;
+            const int columnes = q.FieldCount();
+            std::vector<char> fixes(size_t(columnes), 0);
+            for (int c = 0; c < columnes; ++c) fixes[size_t(c)] = q.Field(c).type == dal::FieldType::Char;
+            for (; !q.Eof(); q.Next()) {
+                QVariantList fila(columnes);
+                for (int c = 0; c < columnes; ++c) {
+                    if (q.IsNull(c)) continue;
+                    QVariant v = q.Value(c);
+                    // Fixed-length texts are read without their trailing blanks, as the evaluator reads them.
+                    if (fixes[size_t(c)] && v.typeId() == QMetaType::QString) {
+                        QString t = v.toString();
+                        qsizetype n = t.size();
+                        while (n > 0 && t.at(n - 1) == u' ') --n;
+                        if (n < t.size()) v = t.left(n);
                     }
-                fDades->taula->Append();
-                OmpleRegistreDesDeValors(*fDades->taula, valors);
-                if (!fDades->taula->Post()) throw Exception(fDades->taula->LastError().message);
+                    fila[c] = std::move(v);
+                }
+                if (!fDades->taula->AppendRecord(std::move(fila))) throw Exception(fDades->taula->LastError().message);
+                transaccioSiCal();
             }
-            fDades->connexio->Connection().Commit();
+            if (transaccio) fDades->connexio->Connection().Commit();
             if (fDades->query->LastError().isError()) throw Exception(fDades->query->LastError().message);
             fDades->query->Close();
             // Every row is in memory: the read-only transaction ends, so the formulas' own
@@ -579,7 +604,30 @@ bool tLLInforme::LlegeixSeguentRegistre() {
 }
 
 void tLLInforme::AcumulaSumes() {
-    for (tLLFormula* f : FormulesBandes()) {
+    if (!fDades) fDades = std::make_unique<DadesExecucio>();
+    // The formulas are taken again when any band or item is not the one they were taken from.
+    std::vector<const tLLComponent*>& clau = fDades->clauFormules;
+    size_t k = 0;
+    bool igual = true;
+    for (int b = 0; b < Bandas->Count(); ++b) {
+        const tLLBanda* banda = Bandas->fGetBanda(b);
+        const int n = banda->ComponentCount();
+        igual = igual && k + size_t(n) + 1 <= clau.size() && clau[k] == banda;
+        for (int i = 0; igual && i < n; ++i) igual = clau[k + 1 + size_t(i)] == banda->Components(i);
+        k += size_t(n) + 1;
+    }
+    if (!igual || k != clau.size()) {
+        fDades->formules = FormulesBandes();
+        clau.clear();
+        for (int b = 0; b < Bandas->Count(); ++b) {
+            const tLLBanda* banda = Bandas->fGetBanda(b);
+            clau.push_back(banda);
+            for (int i = 0; i < banda->ComponentCount(); ++i) clau.push_back(banda->Components(i));
+        }
+    }
+    // A copy: a formula's evaluation may run the report's hooks.
+    const std::vector<tLLFormula*> formules = fDades->formules;
+    for (tLLFormula* f : formules) {
         if (f->TipoSuma == tLLTipoSumaFormulaNO) continue;
         f->ValorAnteriorAUltimaSuma = f->ValorSumat;
         const QVariant v = f->Avalua(*this);

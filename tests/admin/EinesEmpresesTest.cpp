@@ -282,8 +282,9 @@ TEST_P(CanviNumeroEmpresa, ARenumberingKilledPartWayLeavesTheCompanyWholeUnderOn
             ASSERT_EQ(programa.Resposta().toStdString(), "ATURADA") << programa.Sortida().toStdString();
             programa.Mata();
         }
-        if (!context.ConnexioComu().Connected())
+        if (!context.ConnexioComu().Connected()) {
             ASSERT_TRUE(context.ObraBDComu());
+        }
         const QStringList empreses = Empreses();
         EXPECT_TRUE(empreses.contains(U("2026/") + U(c.Queda))) << empreses.join(u' ').toStdString();
         EXPECT_FALSE(empreses.contains(U("2026/") + U(c.Falta))) << empreses.join(u' ').toStdString();

@@ -198,12 +198,14 @@ TEST_P(EmpresaActuada, ASupervisorOfOneCompanyIsRefusedEveryActionOnAnother)
         EXPECT_EQ(NomDe0002(), U("Segunda"));
         EXPECT_TRUE(context.ConnexioEmpresa().Connected());
         EXPECT_EQ(context.NumEmpresa(), U("0001"));
-        if (EsFirebird())
+        if (EsFirebird()) {
             EXPECT_TRUE(QFileInfo::exists(CarpetaDups() + Dups.value(0)));
+        }
     }
     // The open company's own duplicates stay his to act on.
-    if (EsFirebird())
+    if (EsFirebird()) {
         EXPECT_TRUE(DuplicatDe(duplicats.LlistaPermesa(U("C")), "0001").Valid());
+    }
 
     // Given the supervisor's group in 0002, the same back ends act on it.
     {

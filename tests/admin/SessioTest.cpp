@@ -212,8 +212,9 @@ TEST_F(Sessio, LoginRules)
         }
         // A refused user keeps the initial password the supervisor gave.
         for (const UsuariProva& u : c.usuaris)
-            if (u.desada == Desada::Inicial && u.codi != c.usuari)
+            if (u.desada == Desada::Inicial && u.codi != c.usuari) {
                 EXPECT_TRUE(EsClauInicial(ClauDesada(comu(), u.codi))) << u.codi.toStdString();
+            }
         // No refusal ever leaves a user without a password behind a hash of nothing.
         for (const UsuariProva& u : c.usuaris) {
             if (u.desada != Desada::Cap) {

@@ -429,8 +429,9 @@ TEST_P(SeleccioEmpresaFinestra, AnUnusableCompanyIsSaidWithItsPlaceAndCanBeDelet
         EXPECT_FALSE(context.ConnexioEmpresa().Connected());
         // Left as it was: nothing made over it.
         EXPECT_TRUE(Existeix("2026", "0001"));
-        if (cas.nomesFirebird)
+        if (cas.nomesFirebird) {
             EXPECT_EQ(QFileInfo(fitxer).size(), 64 * 1024);
+        }
     }
     // The way out: deleted from the creation window.
     TZ72EMPLF* f = Obre(OperacioCreacioEmpreses);
@@ -444,8 +445,9 @@ TEST_P(SeleccioEmpresaFinestra, AnUnusableCompanyIsSaidWithItsPlaceAndCanBeDelet
         EXPECT_EQ(dialegs.Textos.size(), 2) << dialegs.Textos.join('|').toStdString();
     }
     EXPECT_FALSE(Existeix("2026", "0001"));
-    if (EsFirebird())
+    if (EsFirebird()) {
         EXPECT_FALSE(QFileInfo::exists(fitxer));
+    }
 }
 
 EMPRESA_PROVA_MOTORS(SeleccioEmpresaFinestra);

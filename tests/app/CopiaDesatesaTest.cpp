@@ -257,8 +257,9 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
             } else {
                 EXPECT_EQ(Arxius(carpeta), abans);
             }
-            if (c.codi == 0)
+            if (c.codi == 0) {
                 EXPECT_FALSE(linia.isEmpty()) << "its command line was read while it ran";
+            }
             if (QString::fromUtf8(c.nom) != QLatin1String("the old switches")) {
                 EXPECT_FALSE(linia.contains(kClau.toUtf8())) << linia.toStdString();
                 EXPECT_FALSE(linia.contains(kClauCopia.toUtf8())) << linia.toStdString();

@@ -204,10 +204,11 @@ QStringList EsquemesMySQL(const QString& host, const QString& usuari, const QStr
                 noms << q.Value(0).toString();
     }
     c.Commit();
-    if (esborra)
+    if (esborra) {
         for (const QString& n : noms)
             EXPECT_TRUE(c.ExecSQL(QStringLiteral("DROP DATABASE ") + dal::QuoteMySqlIdentifier(n)))
                 << c.LastError().toString().toStdString();
+    }
     return noms;
 }
 

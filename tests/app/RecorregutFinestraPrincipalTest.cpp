@@ -45,8 +45,9 @@ TEST_F(Journey, TheMainWindowFillsTheScreenAndKeepsItsSizeAndPlaceAcrossStarts)
             EXPECT_TRUE(client.width() >= main.minimumWidth() && client.height() >= main.minimumHeight());
             deixat = QRect(QPoint(0, 0), main.minimumSize());
             deixat.moveBottomRight(client.bottomRight());
-            if (area.width() > 1024)
+            if (area.width() > 1024) {
                 EXPECT_NE(deixat, client);
+            }
             main.showNormal();
             main.setGeometry(deixat);
             EXPECT_TRUE(WaitFor([&] { return main.geometry() == deixat; })) << "the window did not take the size it was given";

@@ -195,8 +195,9 @@ TEST_F(Journey, ARangeOfInvoicesIsReprintedToFilesWithButtonB)
         const QString t = TextPdf(f);
         EXPECT_TRUE(t.contains(QStringLiteral("VINO FACTURA %1").arg(n))) << t.toStdString();
         for (int m = 10; m <= 12; ++m)
-            if (m != n)
+            if (m != n) {
                 EXPECT_FALSE(t.contains(QStringLiteral("VINO FACTURA %1").arg(m))) << t.toStdString();
+            }
     }
     EXPECT_FALSE(QFile::exists(fitxer));
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();

@@ -231,9 +231,15 @@ TEST_P(DadesArticle, PricesFromTheSectionFormulas)
         EXPECT_EQ(p.PV1, c.pv1 != nullptr);
         EXPECT_EQ(p.PV2, c.pv2 != nullptr);
         EXPECT_FALSE(p.PV3);
-        if (c.pc) EXPECT_EQ(S(p.ResultatPC), c.pc);
-        if (c.pv1) EXPECT_EQ(S(p.ResultatPV1), c.pv1);
-        if (c.pv2) EXPECT_EQ(S(p.ResultatPV2), c.pv2);
+        if (c.pc) {
+            EXPECT_EQ(S(p.ResultatPC), c.pc);
+        }
+        if (c.pv1) {
+            EXPECT_EQ(S(p.ResultatPV1), c.pv1);
+        }
+        if (c.pv2) {
+            EXPECT_EQ(S(p.ResultatPV2), c.pv2);
+        }
     }
     // Typed values stand in for the stored ones.
     Executa("UPDATE KDSEC SET S_FOR_PC='', S_FOR_PV1='A_P_COMPRA*2', S_FOR_PV2='' WHERE S_NUMERO=3");

@@ -223,6 +223,42 @@ TEST_P(Rebuts, AdvancesOfAPartyAreRecordedUsedAndDeleted)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDREV").toInt(), 0);
 }
 
+// A use of advances not yet recorded is written alike by the one-invoice call and the
+// many-invoices one: every column of the row but the party's the same, sales and purchases.
+TEST_P(Rebuts, TheOneInvoiceAndTheManyInvoicesWritersWriteTheSameAdvanceRow)
+{
+    Executa("INSERT INTO KDCLI (C_NUMERO,C_RIESGO,C_IMPAGADO) VALUES (8,0,0)");
+    Executa("INSERT INTO KDPRO (P_NUMERO,P_SALD_PEN) VALUES (7,0)");
+    Executa("INSERT INTO KDPRO (P_NUMERO,P_SALD_PEN) VALUES (8,0)");
+    for (const tEstatCompraVenda estat : {eVenda, eCompra}) {
+        const bool venda = estat == eVenda;
+        SCOPED_TRACE(venda ? "sales" : "purchases");
+        const QString part = venda ? "R_NUM_CLI" : "R_NUM_PRO";
+        GravaBestretesFactura(estat, "A", 1, QDate(), 7, D("30"), "Cliente", "4300007", 0, false);
+        AfegeixBestretesFactures(estat, {{"A", 1, 8, D("30"), "Cliente", "4300007", 0}}, nullptr);
+        const auto fila = [&](int parPart) {
+            dal::Query q(Empresa(), QString("SELECT * FROM %1 WHERE R_SERIE='*' AND %2=:p").arg(venda ? "KDREV" : "KDREC",
+                                                                                             part));
+            q.SetParam("p", parPart);
+            QVariantMap r;
+            EXPECT_TRUE(q.Open()) << q.LastError().toString().toStdString();
+            if (!q.Eof())
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    r.insert(q.FieldName(i).toUpper(), q.Value(i));
+            q.Next();
+            EXPECT_TRUE(q.Eof());
+            r.remove(part);
+            return r;
+        };
+        const QVariantMap una = fila(7), moltes = fila(8);
+        EXPECT_EQ(una, moltes);
+        EXPECT_EQ(una.value("R_LINEA").toInt(), 1);
+        EXPECT_EQ(una.value("R_IBAN_BCO").toString().trimmed(), TextFinancat(estat, "A", 1, QDate(2026, 3, 10)));
+        EXPECT_EQ(S(una.value(venda ? "R_IMP_COB" : "R_IMP_PAG")), "30");
+        EXPECT_EQ(S(DonaSaldoBestretes(estat, 8, Money())), "-30");
+    }
+}
+
 TEST_P(Rebuts, TwoInvoicesUseOnePartysAdvancesAtOnce)
 {
     GravaBestretesFactura(eVenda, "Z", 99, QDate(), 7, D("1"), "Cliente", "", 0, false);

@@ -97,8 +97,9 @@ TEST(DadesConfiguracio, SizeAndColourListValues)
         SCOPED_TRACE(c.nom);
         QString v = c.valor;
         EXPECT_EQ(ValidaValorLlista(c.files, c.fila, v, c.amplada), c.resultat);
-        if (c.desat)
+        if (c.desat) {
             EXPECT_EQ(v, c.desat);
+        }
     }
     EXPECT_EQ(UneixLlista({"S", "M", ""}), "S|M|");
     EXPECT_EQ(UneixLlista({"", "S", "M"}), "S|M");

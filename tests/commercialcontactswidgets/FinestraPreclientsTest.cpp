@@ -107,11 +107,13 @@ TEST_P(FinestraPreclients, TheFirstPreCustomerFixesTheRange)
         RespostesMissatges respostes({U("Si")}, U("Aceptar"));
         Codi(f.get(), U(cas.typed));
         EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), cas.esperat ? 1 : 0) << cas.typed;
-        if (cas.esperat)
+        if (cas.esperat) {
             EXPECT_EQ(Valor("SELECT C_NUMERO FROM KDPCL").toInt(), cas.esperat) << cas.client;
+        }
         EXPECT_EQ(NPrecli(), cas.nprecli) << cas.client << " " << cas.typed;
-        if (*cas.missatge)
+        if (*cas.missatge) {
             EXPECT_TRUE(respostes.Textos.join(u'|').contains(U(cas.missatge))) << respostes.Textos.join(u'|').toStdString();
+        }
     }
     // With the range fixed the next pre-customer follows the last one.
     auto f = Obre();

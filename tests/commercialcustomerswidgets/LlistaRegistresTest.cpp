@@ -137,8 +137,9 @@ TEST_P(LlistaRegistres, TheReportDefinitionPrintsTheRegistersToPdf)
         tZ72Opcions opcions = def.ConstrueixOpcionsDialeg(&panell, def.CarregaDefinicioPreguntes(constants));
         EXPECT_EQ(opcions.fBuscaValorOpcio(U("NombreDocumento")).toString(), U("KDRGCL01"));
         EXPECT_EQ(opcions.fBuscaValorOpcio(U("Bajas")).toString(), U("S"));
-        if (*c.Client)
+        if (*c.Client) {
             EXPECT_EQ(opcions.fBuscaValorOpcio(U("Cliente")).toInt(), U(c.Client).toInt());
+        }
         if (*c.Baixes)
             opcions.fPosaValorOpcio(U("Bajas"), U(c.Baixes));
         opcions.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));

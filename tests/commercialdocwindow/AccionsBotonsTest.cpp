@@ -192,8 +192,9 @@ TEST(AccionsBotons2Lin, PostedMarkTogglesAndHasItsOwnClosedRights)
         EXPECT_TRUE(drets.EstaDeclarat(op));
         // Not granted by default; a user's stored rights that never name it do not hold it.
         for (const tfZ72DefinicioAcces& d : drets.DefinicionsAcces())
-            if (d.TagID == op)
+            if (d.TagID == op) {
                 EXPECT_EQ(d.AccesDefecte, AcNingun) << op;
+            }
         drets.CarregaConfiguracioDeText(QString(), QString());
         EXPECT_EQ(drets.QuinAccesHiHa(op, true), AcNingun) << op;
     }

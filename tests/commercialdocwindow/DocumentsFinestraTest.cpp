@@ -99,8 +99,9 @@ TEST(ReglesDocumentsGuardats, SeriesLeftWithItsPartySign)
         EXPECT_EQ(r.Serie, U(c.serieDespres));
         EXPECT_EQ(r.Client, U(c.clientDespres));
         EXPECT_EQ(r.CanviaMenysCero, c.canviaMenysCero);
-        if (r.CanviaMenysCero)
+        if (r.CanviaMenysCero) {
             EXPECT_EQ(r.MenysCero, c.menysCero);
+        }
     }
 }
 

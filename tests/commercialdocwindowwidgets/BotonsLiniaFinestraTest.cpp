@@ -257,12 +257,14 @@ TEST_P(BotonsLiniaFinestra, AmountColumnCyclesAndSwapsBackAndTheFooterChangesSiz
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pComisions);
     EXPECT_NE(f->LPeuTotal->text(), total);
-    if (f->ColumnaSlot(kdcComissio) >= 0)
+    if (f->ColumnaSlot(kdcComissio) >= 0) {
         EXPECT_EQ(f->ColumnaSlot(kdcImport), orden[size_t(kdcComissio)]);
+    }
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pBenefici);
-    if (f->ColumnaSlot(kdcBenefici) >= 0)
+    if (f->ColumnaSlot(kdcBenefici) >= 0) {
         EXPECT_EQ(f->ColumnaSlot(kdcImport), orden[size_t(kdcBenefici)]);
+    }
     Foto(f, U("beneficio"));
     f->Boto2LinDClick();
     EXPECT_EQ(f->QuePinta, TKDVECL::pImport);

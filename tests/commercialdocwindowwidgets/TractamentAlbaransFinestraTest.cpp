@@ -70,8 +70,9 @@ TEST_P(TractamentAlbaransFinestra, TypedNumbersRefused)
         QString missatge;
         tZ72Opcions canvis;
         EXPECT_EQ(def.NotificacioCanviPregunta(&control, &context, missatge, canvis, r), c.id == 0);
-        if (c.id != 0)
+        if (c.id != 0) {
             EXPECT_TRUE(missatge.contains(c.id == 39970 ? U("no existe") : U("menor"))) << missatge.toStdString();
+        }
     }
 }
 

@@ -41,8 +41,9 @@ TEST(HintAPreview, ExpressionTestUpperCasesAndRefusesWhatCannotNameARecord)
     for (const Cas& c : casos) {
         QString e = QString::fromUtf8(c.expressio);
         EXPECT_EQ(tZ72HintAPreview::EsExpressioHintAPreview(c.ignorables, e), c.resposta) << c.expressio;
-        if (c.majuscules)
+        if (c.majuscules) {
             EXPECT_EQ(e, QString::fromUtf8(c.majuscules)) << c.expressio;
+        }
         EXPECT_EQ(e, e.toUpper());
     }
 }
@@ -175,10 +176,12 @@ TEST(HintAPreview, RecognitionRules)
         const bool r = KDReconeixHintAPreview(QString::fromUtf8(c.nom), c.valor, f.f, taula, clau);
         const std::string que = std::string(c.nom) + " " + clau.toString().toStdString();
         EXPECT_EQ(r, c.resposta) << que;
-        if (c.resposta || c.numTaula >= 0)
+        if (c.resposta || c.numTaula >= 0) {
             EXPECT_EQ(taula, c.numTaula) << que;
-        if (c.resposta || !c.clau.isEmpty())
+        }
+        if (c.resposta || !c.clau.isEmpty()) {
             EXPECT_EQ(clau.toString(), c.clau) << que;
+        }
     }
 }
 

@@ -214,8 +214,9 @@ TEST_P(InformesMagatzemFormats, GroupedSizesAndColoursGatherTheGlobalArticle)
         EXPECT_DOUBLE_EQ(totals[0], cas.entrades);
         EXPECT_DOUBLE_EQ(totals[1], cas.sortides);
         // Grouped, every line shows the global code: no line carries a size or colour.
-        if (cas.tipus == std::string("G") && cas.entrades > 0)
+        if (cas.tipus == std::string("G") && cas.entrades > 0) {
             EXPECT_FALSE(r.Text.contains(U("AZUL"))) << r.Text.toStdString();
+        }
     }
 }
 

@@ -224,10 +224,12 @@ TEST_P(ActualitzaVersio, ARebuildKilledPartWayTakesTheRowsFromTheCopyAside)
             Executa("DROP TABLE KDTIK");
             if (EsFirebird())
                 Intenta("DROP GENERATOR KDTIK_T_ID_GEN");
-            if (c.tall == Tall::TaulaNovaBuida)
+            if (c.tall == Tall::TaulaNovaBuida) {
                 ASSERT_TRUE(context.CreaTaula(Empresa(), kdtik, te_edEstructura));
-            if (c.tall == Tall::TaulaAntigaBuida)
+            }
+            if (c.tall == Tall::TaulaAntigaBuida) {
                 ASSERT_TRUE(CreaTaulaAmbColumnes(Empresa(), "KDTIK", antigues, error)) << error.toStdString();
+            }
         }
 
         const auto resultat = ActualitzaVersioDadesKD(Empresa(), false, &error);

@@ -208,8 +208,9 @@ TEST_P(ExerciciSeguent, FirstClosingCopiesTablesWithTheirRules)
         EXPECT_EQ(Text(Primer(*n, QLatin1String(c.sql))).toStdString(), c.esperat) << c.que;
     // A memo arrives as the year holds it (no code-page conversion on the way).
     EXPECT_EQ(Text(Primer(*n, QStringLiteral("SELECT X_DETALLE FROM KDCRM WHERE X_NUMERO=1"))), memoY);
-    if (EsMySQL())
+    if (EsMySQL()) {
         EXPECT_EQ(memoY, QStringLiteral("Cañas y tapas: ½ ración, 3× «menú», 2ª planta"));
+    }
     // The year itself is as it was.
     EXPECT_EQ(Text(Valor(QStringLiteral("SELECT COUNT(*) FROM KDART"))), articlesY);
     EXPECT_EQ(Text(Valor(QStringLiteral("SELECT I_EJERCIC FROM KDINI"))).toStdString(), "2026");

@@ -475,8 +475,9 @@ TEST_P(FinestraCobraments, TheShownReceiptsArePrintedOrSentWithTheirOptions)
         SCOPED_TRACE(c.opcio);
         const tZ72Opcions o = OpcionsImpressioRebuts(r, c.mode, QStringLiteral("Cobros"));
         EXPECT_EQ(o.ExisteixOpcio(QString::fromUtf8(c.opcio)), c.valor != nullptr);
-        if (c.valor)
+        if (c.valor) {
             EXPECT_EQ(o.fBuscaValorOpcio(QString::fromUtf8(c.opcio)).toString().trimmed(), QString::fromUtf8(c.valor));
+        }
     }
     // The advances of a customer: no series, their row count.
     tKDImpressioRebuts a = r;

@@ -162,8 +162,9 @@ TEST_P(FinestraEscandall, ALoadedRecipeShowsRolledUpComponentsAndSums)
     for (QHeaderView* h : f->findChildren<QHeaderView*>())
         if (h->isVisibleTo(f) && h->model() && h->orientation() == Qt::Horizontal)
             for (int i = 0; i < h->count(); ++i)
-                if (!h->isSectionHidden(i))  // the header tells each column's title, not its number
+                if (!h->isSectionHidden(i)) {  // the header tells each column's title, not its number
                     EXPECT_EQ(h->model()->headerData(i, Qt::Horizontal).toString(), f->Reixa->ColTitles(i)) << i;
+                }
 }
 
 TEST_P(FinestraEscandall, TypedComponentsAreChecked)
@@ -185,8 +186,9 @@ TEST_P(FinestraEscandall, TypedComponentsAreChecked)
         f->Missatges.clear();
         QString valor = QString::fromLatin1(c.valor);
         EXPECT_EQ(f->ReixaValidaCell(tKDESMF_B::cCodi, 1, valor, true), c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(valor, QString::fromLatin1(c.resultat));
+        }
         EXPECT_EQ(f->Missatges.contains(c.missatge), c.missatge != 0);
     }
     // The last accepted "0" is a free line with zero prices.
@@ -284,8 +286,9 @@ TEST_P(FinestraEscandall, PastedLinesAreCheckedAndPricedAgain)
         const int abans = f->Reixa->RowCount();
         f->Reixa->SetRow(0);
         EXPECT_EQ(f->EnganxaLinies(), c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(f->Reixa->RowCount(), abans);
+        }
     }
     ASSERT_EQ(f->Reixa->RowCount(), 4);
     EXPECT_EQ(Cel(tKDESMF_B::cCodi, 0), QStringLiteral("S1"));
@@ -514,8 +517,9 @@ TEST_P(FinestraEscandall, AMenuTravelsThroughTheClipboardAndPastedLinesAreChecke
         const int abans = f->Reixa->RowCount();
         f->Reixa->SetRow(0);
         EXPECT_EQ(f->EnganxaLinies(), c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(f->Reixa->RowCount(), abans);
+        }
     }
     // One bad line among good ones: nothing is pasted, and the user is told.
     posa({{"7", "", "S", "N"}, {"99", "", "N", "N"}});
@@ -655,8 +659,9 @@ TEST_P(FinestraEscandall, ButtonsFollowTheFocus)
         f->PreparaModificacions(m);
         EXPECT_EQ(m[tBoto2LinA].pTag, c.boto2LinA);
         EXPECT_EQ(m[tBotoF3].pEnabled, c.f3);
-        if (c.f3)
+        if (c.f3) {
             EXPECT_EQ(m[tBotoF3].pF3BuscarATaula, 10);  // articles
+        }
         EXPECT_EQ(m[tBotoF2].pEnabled, c.f3);
     }
 }

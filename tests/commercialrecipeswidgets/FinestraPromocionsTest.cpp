@@ -115,8 +115,9 @@ TEST_P(FinestraPromocions, CodesAreCheckedForTheScope)
         f->Ambit->SetValorFitxer(QString::fromLatin1(c.ambit));
         QString v = QString::fromLatin1(c.valor);
         EXPECT_EQ(f->Codigo_NumeroValida(v, true), c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(v, QString::fromLatin1(c.resultat));
+        }
         EXPECT_EQ(f->Missatges, c.missatge ? QList<int>{c.missatge} : QList<int>{});
         EXPECT_EQ(f->DescPromo->Caption(), QString::fromUtf8(c.descripcio));
     }

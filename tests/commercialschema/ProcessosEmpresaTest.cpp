@@ -195,11 +195,13 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_PCL_FECH")));
     // An account's highest document number in a channel, made again on a company that lacks it.
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_ALB")));
-    if (EsFirebird())
+    if (EsFirebird()) {
         EXPECT_TRUE(Indexs(QStringLiteral("KDFAC")).contains(QStringLiteral("IDX_KDFAC_SERIE_DESC")));
+    }
     // On Firebird a new customer's number (the highest plus one) through a descending index.
-    if (EsFirebird())
+    if (EsFirebird()) {
         EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
+    }
     if (EsFirebird()) {
         Executa(QStringLiteral("DROP INDEX IDX_KDLIN_CLI_FECH"));
         EXPECT_FALSE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
@@ -221,8 +223,9 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_FECH")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CANAL_DOC")));
     EXPECT_TRUE(indexsLinies().contains(QStringLiteral("IDX_KDLIN_CLI_ALB")));
-    if (EsFirebird())
+    if (EsFirebird()) {
         EXPECT_TRUE(Indexs(QStringLiteral("KDCLI")).contains(QStringLiteral("IDX_KDCLI_NUMERO_DESC")));
+    }
 
     // The payments window's remittances page: unpaid supplier receipts by remittance code and due
     // date, then the grid's key, read along one index; made again where it is missing.

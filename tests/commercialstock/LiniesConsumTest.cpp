@@ -53,8 +53,9 @@ TEST(ColumnesConsum, TheLineVariablesGiveTheColumns)
         EXPECT_EQ(Ordre(conf), esperat);
         EXPECT_EQ(conf.ColumnesTotals, conf.ColumnesVisibles + 5);
         EXPECT_EQ(conf.Amplada[fiDescripcio], v12 == topc12_DescripcioLlarga ? 424 : 246);
-        if (v2 == topc2_Configurable)
+        if (v2 == topc2_Configurable) {
             EXPECT_EQ(conf.TitolConfig2, U("TITULO DOS"));
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST_P(Transformacio, ATerminalRebuildKilledPartWayTakesTheRowsFromTheCopiesAsid
                 intenta("DROP GENERATOR KDCLG_L_ID_GEN");
             Executa("DROP TABLE KDCVC");
         }
-        if (c.tall == Tall::TerminalsNousBuits || c.tall == Tall::TerminalsTornats)
+        if (c.tall == Tall::TerminalsNousBuits || c.tall == Tall::TerminalsTornats) {
             ASSERT_TRUE(context.CreaTaula(Empresa(), DefinicioKDCVCPas(12), te_edEstructura));
+        }
         if (c.tall == Tall::TerminalsTornats)
             Executa("INSERT INTO KDCVC (V_REGISTRO, V_NOMBRE, V_CLAVE) SELECT V_REGISTRO, V_NOMBRE, V_CLAVE FROM KDCVC_ANT");
 

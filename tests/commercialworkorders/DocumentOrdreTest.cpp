@@ -232,10 +232,11 @@ TEST_P(DocumentOrdre, InvoicesCarryDiscountsBandsDepartmentsAndTheCustomersFigur
                         {{"s", r.Serie}, {"n", r.Numero}})
                       .toInt(),
                   c.linies.isEmpty() ? 0 : c.linies.last().iva);
-        if (c.bandes)
+        if (c.bandes) {
             EXPECT_EQ(Factura(r.Serie, r.Numero,
                               "F_T_IVA1,F_T_RE1,F_B_IMPO1,F_IMP_IVA1,F_T_IVA2,F_B_IMPO2,F_IMP_IVA2,F_T_IVA3"),
                       U(c.bandes));
+        }
         EXPECT_EQ(Factura(r.Serie, r.Numero, "F_IMP_DEP1,F_IMP_DEP3"), U(c.deps));
         EXPECT_EQ(Factura(r.Serie, r.Numero, "F_TOTAL,F_PEN_COBR"), S(QVariant::fromValue(c.acum.Total)) + u'|' +
                                                                        S(QVariant::fromValue(c.acum.Total)));
@@ -244,10 +245,11 @@ TEST_P(DocumentOrdre, InvoicesCarryDiscountsBandsDepartmentsAndTheCustomersFigur
         EXPECT_EQ(S(Valor("SELECT C_FAC_ANUA FROM KDCLI WHERE C_NUMERO=:n", {{"n", qAbs(c.client)}})), "200");
         EXPECT_EQ(Valor("SELECT C_ULT_VEN FROM KDCLI WHERE C_NUMERO=:n", {{"n", qAbs(c.client)}}).toDate(),
                   QDate(2026, 3, 20));
-        if (!c.acum.Total.isZero())
+        if (!c.acum.Total.isZero()) {
             EXPECT_EQ(S(Valor("SELECT SUM(R_IMP_REC) FROM KDREV WHERE R_SERIE=:s AND R_NUM_FAC=:n",
                               {{"s", r.Serie}, {"n", r.Numero}})),
                       S(QVariant::fromValue(c.acum.Total)));
+        }
     }
 }
 

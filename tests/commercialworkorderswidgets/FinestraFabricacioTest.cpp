@@ -127,8 +127,9 @@ TEST_P(FinestraFabricacio, F2SendsThePrintedOrderToCorrespondenceOrOpensIt)
             continue;
         const tZ72EnviamentCorrespondencia& m = enviats.first();
         EXPECT_EQ(m.NumDestinatari, c.destinatari);
-        if (c.destinatari > 0)
+        if (c.destinatari > 0) {
             EXPECT_EQ(m.NumTaula, context.QuinaTaulaEs(L("KDCLI")));
+        }
         EXPECT_TRUE(m.Assumpte.endsWith(QString::number(c.ordre))) << m.Assumpte.toStdString();
         ASSERT_EQ(m.Adjunts.size(), 1);
         ASSERT_EQ(m.Adjunts.first().Fitxers.size(), 1);

@@ -302,8 +302,9 @@ TEST_P(FinestraOrdresTreball, TheTaxIdIsCheckedByTheCustomersCountryAndNormalise
         // The field itself, as it is left.
         f->NIF->setText(U(c.text));
         EXPECT_EQ(f->NIF->Valida(false), c.accepta);
-        if (c.accepta)
+        if (c.accepta) {
             EXPECT_EQ(f->NIF->text(), U(c.queda));
+        }
     }
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
 

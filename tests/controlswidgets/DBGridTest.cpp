@@ -444,8 +444,30 @@ TEST(DBGridDemo, ShowsLocalArticlesAndFiltersAsTheUserTypes)
 }
 
 // On the company database: titles from the dictionary and the language texts, and the hidden
-// article zero.
-class DBGridEmpresa : public empresaprova::EmpresaProva {};
+// article zero. Each test opens the interface language from a folder of its own, deleted with it.
+// Opening a code and language already open answers at once, whatever the folder: the language is
+// closed before (what an earlier test left open) and after (no code left to open again on the
+// next read).
+class DBGridEmpresa : public empresaprova::EmpresaProva {
+protected:
+    void SetUp() override
+    {
+        TancaIdioma();
+        EmpresaProva::SetUp();
+    }
+    void TearDown() override
+    {
+        TancaIdioma();
+        EmpresaProva::TearDown();
+    }
+    static void TancaIdioma()
+    {
+        Idioma().SetMostraIDEnllocLang(0);
+        Idioma().TancaLlibreria();
+        Idioma().Programa2B.clear();
+        Idioma().NumIdioma = -1;
+    }
+};
 
 TEST_P(DBGridEmpresa, TitlesFromDictionaryAndLanguage)
 {
@@ -535,7 +557,6 @@ TEST_P(DBGridEmpresa, OwnTitlesStandInForWhatTheCatalogueAndDictionaryLack)
     Idioma().SetMostraIDEnllocLang(1);
     grid.AplicaColWidthsiTitols();
     EXPECT_EQ(grid.Model()->headerData(2, Qt::Horizontal).toString(), S("9099"));
-    Idioma().SetMostraIDEnllocLang(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, DBGridEmpresa, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),

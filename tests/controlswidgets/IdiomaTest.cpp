@@ -59,6 +59,18 @@ protected:
         f.close();
         ASSERT_TRUE(fIdioma.ObraLlibreria(QStringLiteral("ZZ"), false, 1, fDir.path() + QLatin1Char('/')));
     }
+    // The interface language as no catalogue installed it: closed, no code or language to open
+    // again on the next read, no default folder (this one is deleted with the test), no sources.
+    void TornaIdiomaSenseInstallar()
+    {
+        tZ72Idioma::SetPosaIdiomaAPrograma(nullptr);
+        Idioma().TancaLlibreria();
+        Idioma().Programa2B.clear();
+        Idioma().NumIdioma = -1;
+        for (int n = 0; n <= 3; ++n)
+            SetTextSource(n, nullptr);
+        tZ72Idioma::SetDirectoriPerDefecte(QString());
+    }
     QTemporaryDir fDir;
     tZ72Idioma fIdioma;
 };
@@ -194,12 +206,7 @@ TEST_F(PosaIdiomaTest, LanguageChangeReachesEveryWindow)
     EXPECT_EQ(label->text(), QStringLiteral("102"));
     Idioma().SetMostraIDEnllocLang(0);
     EXPECT_EQ(label->text(), QStringLiteral("Sin pista"));
-    tZ72Idioma::SetPosaIdiomaAPrograma(nullptr);
-    Idioma().TancaLlibreria();
-    Idioma().Programa2B.clear();
-    for (int n = 0; n <= 3; ++n)
-        SetTextSource(n, nullptr);
-    tZ72Idioma::SetDirectoriPerDefecte(QString());
+    TornaIdiomaSenseInstallar();
 }
 
 }
@@ -218,9 +225,7 @@ TEST_F(PosaIdiomaTest, AssignaTextIdiomaGivesTagTextAndHintInTheInterfaceLanguag
     EXPECT_EQ(boto->text(), QStringLiteral("Imprimir"));
     EXPECT_TRUE(boto->toolTip().isEmpty());
     AssignaTextIdioma(nullptr, 101);  // nothing to do, no crash
-    Idioma().TancaLlibreria();
-    for (int n = 0; n <= 3; ++n)
-        SetTextSource(n, nullptr);
+    TornaIdiomaSenseInstallar();
 }
 
 #include "IdiomaTest.moc"

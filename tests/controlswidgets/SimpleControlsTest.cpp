@@ -104,12 +104,14 @@ TEST(RadioGroup, AColumnWhoseCaptionWouldBeClippedTakesTheRoomItNeeds)
                 EXPECT_EQ(b->width(), w) << c.ample << " " << i;
                 EXPECT_EQ(b->x(), w * i + (i == 0 ? 16 : 17)) << c.ample << " " << i;
             } else {
-                if (i == 2)
+                if (i == 2) {
                     EXPECT_GT(b->sizeHint().width(), w) << "the long caption does not need more than an equal column";
+                }
                 EXPECT_GE(b->width(), b->sizeHint().width()) << c.ample << " " << i;
                 EXPECT_LE(b->geometry().right(), c.ample - 16) << c.ample << " " << i;
-                if (i > 0)
+                if (i > 0) {
                     EXPECT_GE(b->x(), g.Buttons(i - 1)->geometry().right()) << c.ample << " " << i;
+                }
             }
         }
         EXPECT_TRUE(cap || c.ample == 90) << c.ample;

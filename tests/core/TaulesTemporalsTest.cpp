@@ -699,3 +699,227 @@ TEST(TaulesTemporals, ReadingAcrossBlocksSeesEveryChangeOfTheRows)
     EXPECT_TRUE(Same(all.at(412), -413));
     EXPECT_TRUE(Same(all.last(), 7777));
 }
+
+namespace {
+
+// Same type and value, and a text null or empty alike in both (QVariant compares them equal).
+bool Identical(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString && a.toString().isNull() != b.toString().isNull())
+        return false;
+    return Same(a, b);
+}
+
+// Every field of the current records of two tables of the same fields is identical.
+void ExpectSameRecord(const MemoryTable& a, const MemoryTable& b, const std::string& where)
+{
+    ASSERT_EQ(a.FieldCount(), b.FieldCount());
+    for (int i = 0; i < a.FieldCount(); ++i)
+        EXPECT_TRUE(Identical(a.Value(i), b.Value(i)))
+            << where << " " << a.Field(i).name.toStdString() << ": " << Show(a.Value(i)) << " / " << Show(b.Value(i));
+}
+
+// The walk of a table from its first row, every row's values.
+QList<QVariantList> Walk(MemoryTable& t)
+{
+    QList<QVariantList> rows;
+    for (t.First(); !t.Eof(); t.Next()) {
+        QVariantList row;
+        for (int i = 0; i < t.FieldCount(); ++i)
+            row << t.Value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+void ExpectSameRows(const QList<QVariantList>& a, const QList<QVariantList>& b, const char* what)
+{
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        ASSERT_EQ(a[r].size(), b[r].size()) << what;
+        for (qsizetype i = 0; i < a[r].size(); ++i)
+            ASSERT_TRUE(Identical(a[r][i], b[r][i])) << what << " row " << r << " field " << i << ": " << Show(a[r][i])
+                                                      << " / " << Show(b[r][i]);
+    }
+}
+
+}  // namespace
+
+// Rows kept in the process read exactly as the same rows through SQL, across several of the SQL
+// table's blocks, with nulls and every kind; the first use of the connection's SQL gives the
+// table all of them, the current record where it was.
+TEST(TaulesTemporals, RowsKeptInTheProcessReadAsTheSqlTableGivesThemBack)
+{
+    std::vector<RoundTrip> cases = RoundTrips();
+    // Values given in other types, converted on the way in.
+    const std::vector<RoundTrip> conversions = {
+        {"V_ENTERO_TEXTO", tNumeric, 9, 0, QStringLiteral(" 42 ")},
+        {"V_IMPORTE_REAL", tMoneda, 18, 4, 2.675},
+        {"V_FECHA_TEXTO", tData, 0, 0, QStringLiteral("2024-03-01")},
+        {"V_LOGICO_TEXTO", tBoolea, 0, 0, QStringLiteral("S")},
+        {"V_MEMO_BYTES", tMemorandum, 0, 0, QByteArray("bytes \xc3\xb1")},
+        {"V_TEXTO_IMPORTE", tCaracter, 40, 0, M(12345)},
+        {"V_TEXTO_NULO", tCaracter, 40, 0, QString()},
+        {"V_FECHAHORA_FECHA", tDataHora, 0, 0, QDate(2026, 12, 19)},
+        {"V_INCONVERTIBLE", tNumeric, 9, 0, QStringLiteral("abc")},
+    };
+    cases.insert(cases.end(), conversions.begin(), conversions.end());
+    tZ72DefTaula def = Definicio(QStringLiteral("P"), {{"R", tNumeric, 9, 0}});
+    for (const RoundTrip& c : cases)
+        def.DefCamps.Add(QString::fromLatin1(c.camp), c.tipus, tcNormal, quint16(c.longitud), quint8(c.decimals), d_Total);
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* p = CreaTaulaTemporal(local, def, false);
+    def.Nom = QStringLiteral("Q");
+    MemoryTable* q = CreaTaulaTemporal(local, def, false);
+    ASSERT_TRUE(p && q);
+    ASSERT_TRUE(p->KeepRowsInProcess());
+    EXPECT_TRUE(p->RowsInProcess());
+    EXPECT_FALSE(q->RowsInProcess());
+
+    // 600 rows, past two blocks the SQL table reads at once; each field null on one row in seven.
+    constexpr int kRows = 600;
+    const int n = int(cases.size());
+    for (int r = 0; r < kRows; ++r) {
+        QVariantList values{r};
+        for (int c = 0; c < n; ++c)
+            values << ((r + c) % 7 == 0 ? VariantNull() : cases[size_t(c)].valor);
+        if (r % 2 == 0) {
+            // Field by field on both tables.
+            for (MemoryTable* t : {p, q}) {
+                ASSERT_TRUE(t->Append());
+                for (int i = 0; i < values.size(); ++i)
+                    t->SetValue(i, values[i]);
+                ASSERT_TRUE(t->Post()) << t->LastError().message.toStdString();
+            }
+        } else {
+            // A whole record on one, the array filling on the other.
+            ASSERT_TRUE(p->AppendRecord(values)) << p->LastError().message.toStdString();
+            ASSERT_TRUE(q->Append());
+            OmpleRegistreDesDeValors(*q, values);
+            ASSERT_TRUE(q->Post());
+        }
+        ExpectSameRecord(*p, *q, "posted " + std::to_string(r));
+    }
+    EXPECT_TRUE(p->RowsInProcess());
+    EXPECT_EQ(p->RecordCount(), kRows);
+    ExpectSameRows(Walk(*p), Walk(*q), "walked");
+
+    // Back one row, as a report steps, and jumps both ways.
+    for (int pos : {599, 598, 300, 299, 256, 255, 0, 1, 450}) {
+        ASSERT_TRUE(p->GotoRecNo(pos));
+        ASSERT_TRUE(q->GotoRecNo(pos));
+        EXPECT_EQ(p->RecNo(), pos);
+        ExpectSameRecord(*p, *q, "at " + std::to_string(pos));
+    }
+    EXPECT_FALSE(p->GotoRecNo(kRows));
+    // Changes and deletions of the table's own, in the process.
+    for (MemoryTable* t : {p, q}) {
+        ASSERT_TRUE(t->GotoRecNo(10));
+        ASSERT_TRUE(t->Edit());
+        ASSERT_TRUE(t->SetValue(QStringLiteral("C_SIGNOS"), QStringLiteral("cambiado")));
+        ASSERT_TRUE(t->SetValue(QStringLiteral("MON_UNIDAD"), VariantNull()));
+        ASSERT_TRUE(t->Post());
+        ASSERT_TRUE(t->GotoRecNo(11));
+        ASSERT_TRUE(t->Edit());
+        ASSERT_TRUE(t->SetValue(QStringLiteral("N9_MAX"), 5));
+        t->Cancel();
+        ASSERT_TRUE(t->GotoRecNo(20));
+        ASSERT_TRUE(t->Delete());
+        ASSERT_TRUE(t->GotoRecNo(kRows - 2));
+        ASSERT_TRUE(t->Delete());  // the last row: the one before it becomes current
+    }
+    ExpectSameRecord(*p, *q, "after deleting the last");
+    EXPECT_EQ(p->RecNo(), q->RecNo());
+    EXPECT_EQ(p->RecordCount(), kRows - 2);
+    EXPECT_TRUE(p->RowsInProcess());
+    ExpectSameRows(Walk(*p), Walk(*q), "after changes");
+
+    // Something reaches the connection's SQL: the table gets every row, in order, and stays where it was.
+    ASSERT_TRUE(p->GotoRecNo(333));
+    ASSERT_TRUE(q->GotoRecNo(333));
+    dal::Connection& c = local->Connection();
+    EXPECT_FALSE(p->RowsInProcess());
+    EXPECT_EQ(p->RecNo(), 333);
+    ExpectSameRecord(*p, *q, "after the SQL table was written");
+    ExpectSameRows(Files(c, QStringLiteral("SELECT * FROM P ORDER BY rowid")), Files(c, QStringLiteral("SELECT * FROM Q ORDER BY rowid")),
+                   "read by SQL");
+    ASSERT_TRUE(p->Next());
+    ASSERT_TRUE(q->Next());
+    ExpectSameRecord(*p, *q, "next after the SQL table was written");
+    // From then on the table is SQL's: a change made by SQL is seen.
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE P SET N9_MAX = -7 WHERE R = 100")));
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE Q SET N9_MAX = -7 WHERE R = 100")));
+    ExpectSameRows(Walk(*p), Walk(*q), "walked through SQL");
+    EXPECT_EQ(p->RecordCount(), kRows - 2);
+}
+
+// A value the process cannot keep as SQL would give it back, or a row past the table's limit,
+// writes the table's rows to SQL at once; a table that already has rows keeps them in SQL.
+TEST(TaulesTemporals, ValuesTheProcessCannotKeepExactlyGiveTheTableItsSqlRows)
+{
+    struct Case {
+        const char* what;
+        tZ72TipusDada tipus;
+        QVariant valor;
+    };
+    const std::vector<Case> cases = {
+        {"a timestamp in UTC", tDataHora, QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC)},
+        {"a timestamp at an offset", tDataHora, QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::OffsetFromUTC, 3600)},
+        {"a date past the year 9999", tData, QDate(10000, 1, 1)},
+        {"a text with a lone surrogate", tCaracter, QString(QChar(0xD800)) + QStringLiteral("x")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::unique_ptr<LocalConnection> local;
+        MemoryTable* p = CreaTaulaTemporal(local, Definicio(QStringLiteral("P"), {{"N", tNumeric, 9, 0}, {"V", k.tipus, 40, 0}}), false);
+        MemoryTable* q = CreaTaulaTemporal(local, Definicio(QStringLiteral("Q"), {{"N", tNumeric, 9, 0}, {"V", k.tipus, 40, 0}}), false);
+        ASSERT_TRUE(p && q);
+        ASSERT_TRUE(p->KeepRowsInProcess());
+        const QVariant normal = k.tipus == tCaracter ? QVariant(QStringLiteral("normal"))
+                                : k.tipus == tData   ? QVariant(QDate(2026, 1, 2))
+                                                     : QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
+        for (MemoryTable* t : {p, q}) {
+            ASSERT_TRUE(t->AppendRecord({1, normal}));
+            ASSERT_TRUE(t->AppendRecord({2, k.valor}));
+            ASSERT_TRUE(t->AppendRecord({3, normal}));
+        }
+        EXPECT_FALSE(p->RowsInProcess());
+        EXPECT_EQ(p->RecordCount(), 3);
+        ExpectSameRows(Walk(*p), Walk(*q), k.what);
+        // Once in SQL, the table stays there.
+        EXPECT_FALSE(p->KeepRowsInProcess());
+        EXPECT_FALSE(p->RowsInProcess());
+    }
+    // Past its limit of values the table writes its rows to SQL, and the rest go there.
+    {
+        std::unique_ptr<LocalConnection> local;
+        MemoryTable* p = CreaTaulaTemporal(local, Definicio(QStringLiteral("P"), {{"N", tNumeric, 9, 0}, {"S", tCaracter, 20, 0}}), false);
+        MemoryTable* q = CreaTaulaTemporal(local, Definicio(QStringLiteral("Q"), {{"N", tNumeric, 9, 0}, {"S", tCaracter, 20, 0}}), false);
+        ASSERT_TRUE(p && q);
+        ASSERT_TRUE(p->KeepRowsInProcess(25));  // 12 rows of 2 values
+        for (int r = 0; r < 30; ++r) {
+            for (MemoryTable* t : {p, q}) {
+                if (r % 2 == 0) {
+                    ASSERT_TRUE(t->AppendRecord({r, QStringLiteral("r%1").arg(r)}));
+                } else {
+                    ASSERT_TRUE(t->Append());
+                    ASSERT_TRUE(t->SetValue(0, r));
+                    ASSERT_TRUE(t->Post());
+                }
+            }
+            EXPECT_EQ(p->RowsInProcess(), r < 12) << r;
+        }
+        EXPECT_EQ(p->RecordCount(), 30);
+        ExpectSameRows(Walk(*p), Walk(*q), "past the limit");
+        ExpectSameRows(Files(local->Connection(), QStringLiteral("SELECT * FROM P ORDER BY rowid")),
+                       Files(local->Connection(), QStringLiteral("SELECT * FROM Q ORDER BY rowid")), "past the limit, by SQL");
+    }
+    // A table that has rows already (here put by SQL) keeps them there.
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* t = CreaTaulaTemporal(local, Definicio(QStringLiteral("T"), {{"N", tNumeric, 9, 0}}), false);
+    ASSERT_TRUE(local->Connection().ExecSQL(QStringLiteral("INSERT INTO T (N) VALUES (1)")));
+    EXPECT_FALSE(t->KeepRowsInProcess());
+    EXPECT_FALSE(t->RowsInProcess());
+    ASSERT_TRUE(t->First());
+    EXPECT_TRUE(Same(t->Value(0), 1));
+}

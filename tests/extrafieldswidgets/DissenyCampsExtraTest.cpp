@@ -421,8 +421,9 @@ TEST_P(DissenyCampsExtra, SelectionMovesResizesBandsAndAlignment)
     // Nothing of this reached the shared model.
     EXPECT_EQ(model->Pestanyes().front()->Items().size(), 6);
     for (tZ72cExtraControl* c : model->Pestanyes().front()->Items())
-        if (auto* e = dynamic_cast<tZ72cExtraControlEdit*>(c); e && e->Camp == "ZONA")
+        if (auto* e = dynamic_cast<tZ72cExtraControlEdit*>(c); e && e->Camp == "ZONA") {
             EXPECT_EQ(QPoint(e->x, e->y), QPoint(150, 40));
+        }
 }
 
 TEST_P(DissenyCampsExtra, PropertySheetRowsAndRefusals)

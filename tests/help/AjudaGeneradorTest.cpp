@@ -166,8 +166,9 @@ TEST_F(AjudaGenerador, F1OnAPropertyEditorShowsItsShortHelpThenItsPage)
             ASSERT_TRUE(HiHaHelpHint());
             const QString text = HelpHint()->HtmlViewer->toPlainText();
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.Resum))) << text.toStdString();
-            if (QByteArray(c.Classe).startsWith("tLL"))
+            if (QByteArray(c.Classe).startsWith("tLL")) {
                 EXPECT_TRUE(HelpHint()->Text().startsWith(QLatin1String("++<html><p><span style"))) << HelpHint()->Text().toStdString();
+            }
             EXPECT_FALSE(FinestraAjudaSolta());
             premF1();
             EXPECT_FALSE(HiHaHelpHint());
@@ -202,8 +203,9 @@ TEST_F(AjudaGenerador, HelpHintsOfPropertyControlsAndGridCellsOpenWhereTheRulePl
     ASSERT_TRUE(MostraHelpHint());
     const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
     const QPoint previst = PosicioHelpHint(edit);
-    if (previst.y() + HelpHint()->height() + 20 <= pantalla.height())
+    if (previst.y() + HelpHint()->height() + 20 <= pantalla.height()) {
         EXPECT_EQ(HelpHint()->y(), previst.y());
+    }
     AlliberaHelpHint();
     d.f.hide();
 

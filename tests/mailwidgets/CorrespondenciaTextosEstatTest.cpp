@@ -246,8 +246,9 @@ TEST_P(PaginesCorrespondencia, ATextAsTheMessageAndTheSearch)
         o.Cami = cami;
         o.Nom = L(nom);
         ASSERT_EQ(b.ExecutaOperacio(o), rtt_Ok) << nom;
-        if (!carpeta)
+        if (!carpeta) {
             ASSERT_TRUE(b.GravaContingutTexte(L(nom), cami, rtf));
+        }
     };
     alta(true, {}, "A");
     alta(true, {L("A")}, "A1");

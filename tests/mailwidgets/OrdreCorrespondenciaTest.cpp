@@ -62,8 +62,9 @@ TEST(DestiCorrespondencia, TableByModuleFieldAndPreCustomerNumbers)
         finestra.Codi->setText(L(c.codi));
         const tZ72DestiCorrespondencia d = DestiCorrespondencia(&menu, &finestra, L(c.programa), c.preclients, c.primer);
         EXPECT_EQ(d.Taula, L(c.taula)) << c.programa << " " << c.camp << " " << c.codi;
-        if (!d.Taula.isEmpty())
+        if (!d.Taula.isEmpty()) {
             EXPECT_EQ(d.Codi, QString::fromLatin1(c.codi).toInt()) << c.codi;
+        }
     }
     // A numeric edit fires it on its own field, whatever window is active; a blank one gives nothing.
     tZ72Edit edit;

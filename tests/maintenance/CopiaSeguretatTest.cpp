@@ -428,10 +428,11 @@ TEST_P(CopiaSeguretat, EveryTableIsReadAsOfOneMoment)
             return;
         taules << text;
         // As the first table is written, another workstation posts a row of a table still to come.
-        if (taules.size() == 1)
+        if (taules.size() == 1) {
             EXPECT_TRUE(altra.ExecSQL(QStringLiteral("INSERT INTO KDZPRV (R_ID, T_TEXT) VALUES (2, 'durant')")) &&
                         altra.Commit())
                 << altra.LastError().message.toStdString();
+        }
     };
     ASSERT_EQ(copia.Executa(entorn), csCopiaFeta) << Missatges.join(u'\n').toStdString();
     ASSERT_GT(taules.size(), 1);

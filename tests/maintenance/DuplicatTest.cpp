@@ -378,8 +378,9 @@ TEST_P(Duplicat, ARestoreStoppedHalfWayIsEndedAtTheNextStartOrRestore)
             duplicats.Atura = nullptr;
             EXPECT_NE(FitxersDades(), fitxersAbans) << "the stop left something beside the company";
         }
-        if (c.Despres)
+        if (c.Despres) {
             ASSERT_TRUE(c.Despres());
+        }
         if (c.PerRecupera) {
             ASSERT_TRUE(duplicats.Recupera(servei, d, QStringLiteral("C"), {})) << duplicats.Error.toStdString();
             EXPECT_EQ(duplicats.Avisos, QStringList{avis(c.Avis)});

@@ -86,7 +86,10 @@ protected:
     void TearDown() override
     {
         tVQTPC_Z::OnAbansGravarFila = nullptr;
+        tVQTPC_Z::OnDespresSumar = nullptr;
+        tVQTPC_Z::OnComencaIntent = nullptr;
         OnExecutaImpressioCaixa = nullptr;
+        OnHiHaImpressoraCaixa = nullptr;
         tZ72CaixoEfectiu::Finalitza();
         ResetLocalSeparators();
         EmpresaProva::TearDown();
@@ -617,6 +620,219 @@ TEST_P(Caixa, AMovementCommittedOutOfItsNumbersOrderDuringAClosingIsCountedOrLef
         }
         // Counted exactly when the Z's sums waited for the row (MariaDB, the row already written).
         EXPECT_EQ(marca == u"S", !EsFirebird() && cas.FilaAbans) << marca.toStdString();
+    }
+}
+
+// A document's payment of A, written by another workstation while the Z closes A: its row, then the
+// terminal's pending opening dated back to today, in one transaction, which conflicts with the Z:
+// - it holds its rows until the Z, refused after its wait, runs again;
+// - it commits while the Z runs. On Firebird it has dated the opening back when the Z begins and
+//   commits while the Z dates that opening (pending still in the Z's snapshot) itself: an update
+//   conflict. On MariaDB it has written its row when the Z begins and dates the opening back once
+//   the Z's locking reads wait at that row: a deadlock when the Z has read the opening by then
+//   (the order the server reads the journal in), the Z undone; else the payment waits for the Z.
+// Either way the payment goes through, the Z is done again whole where it was refused, each
+// movement is counted once and marked exactly when counted, the closing's rows are written once
+// and its print comes once, after the closing, with its sums. The commit during the Z also runs on
+// a journal of many rows closed before, over many pages (the Z then holds far more locks than the
+// payment, which is still not the one undone), and on a company without the journal's counter.
+TEST_P(Caixa, AConflictWithAPaymentDuringAClosingRunsTheClosingAgainBeforeItPrints)
+{
+    struct Cas {
+        const char* Nom;
+        bool Reten;  // holds its rows until the Z runs again
+        int Tancades;
+        bool SenseComptador;
+    };
+    // A closing refused after a second's wait, the limits put back however the test ends.
+    struct Limits {
+        const tKDLimitsNumeracioCaixa Abans = LimitsNumeracioCaixa();
+        ~Limits() { LimitsNumeracioCaixa() = Abans; }
+    } limits;
+    LimitsNumeracioCaixa().EsperaBloqueigTancament = 1;
+    bool senseComptador = false;
+    for (const Cas cas : {Cas{"held until the closing runs again", true, 0, false},
+                          Cas{"committed during the closing", false, 0, false},
+                          Cas{"committed during the closing, many closed rows", false, 3000, false},
+                          Cas{"held, without the counter", true, 0, true},
+                          Cas{"committed, without the counter", false, 0, true}}) {
+        SCOPED_TRACE(cas.Nom);
+        if (cas.SenseComptador && !senseComptador) {
+            SenseComptador();
+            senseComptador = true;
+        }
+        Executa("DELETE FROM KDCAJ");
+        if (cas.Tancades > 0) {
+            dal::Transaction t(Empresa());
+            ASSERT_TRUE(t.Start());
+            dal::Query q(Empresa(), S("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,"
+                                      "J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,"
+                                      "J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:n,1,'T','',:n,'A',0,:f,'10:00',NULL,"
+                                      "1,'',0,0,0,'S','')"),
+                         &t);
+            ASSERT_TRUE(q.Prepare()) << q.LastError().message.toStdString();
+            for (int n = 1; n <= cas.Tancades; ++n) {
+                q.SetParam(S("n"), n);
+                q.SetParam(S("f"), Avui.addDays(-1));
+                ASSERT_TRUE(q.Exec()) << q.LastError().message.toStdString();
+            }
+            ASSERT_TRUE(t.Commit());
+        }
+        Posa({{"S", "A", 1, "", "10"}, {"T", "A", 0, "", "30"}, {"T", "A", 0, "TJ", "12"}, {"T", "B", 0, "", "5"}});
+        const int abans = tVQTPCSaldosCaixa::DarrerMovimentCaixa(&context);
+        const QStringList parametres = Empresa().Params();
+        // The closing's own session, as the server names it.
+        const QVariant sessioZ = Valor(EsFirebird() ? S("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")
+                                                    : S("SELECT CONNECTION_ID()"));
+        Empresa().Commit();
+        std::atomic<bool> llest{false}, segonIntent{false}, fet{false}, tancat{false};
+        std::atomic<int> numero{0};
+        std::string error;
+        std::thread pagament([&] {
+            dal::Connection c, monitor;
+            c.Params() = parametres;
+            monitor.Params() = parametres;
+            try {
+                if (!c.Open() || !monitor.Open())
+                    throw Exception(c.LastError().message + monitor.LastError().message);
+                dal::TransactionOptions opcions;
+                opcions.lockTimeout = 30;
+                dal::Transaction tp(c, opcions);
+                if (!tp.Start())
+                    throw Exception(tp.LastError().message);
+                int n = 0;
+                GravaMovimentCaixa(n, 1, S("A"), S("F"), S("F"), 9, 0, S("F-9"), M("7"), QString(), QString(),
+                                   Money(), Money(), 0, S("N"), QDateTime(Avui, QTime()), QString(), &tp, nullptr, &c);
+                numero = n;
+                const auto redata = [&] {
+                    ActualitzaDataHoraCaixa(S("A"), S("10:00"), QDateTime(Avui, QTime()), &tp);
+                };
+                if (EsFirebird() || cas.Reten)
+                    redata();
+                llest = true;
+                QDeadlineTimer limit(std::chrono::seconds(30));
+                if (cas.Reten) {
+                    while (!segonIntent && !limit.hasExpired())
+                        QThread::msleep(2);
+                    if (!segonIntent)
+                        throw Exception(S("the closing never ran again"));
+                } else {
+                    // Until the closing's statement runs on Firebird (dating the opening, its update
+                    // waits for this transaction), until it waits for this transaction's row on
+                    // MariaDB (or has ended without: then it never read the payment's rows, which
+                    // the checks below tell).
+                    const QString enMarxa = EsFirebird()
+                        ? S("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = :s AND MON$STATE = 1 "
+                            "AND MON$SQL_TEXT CONTAINING 'UPDATE KDCAJ'")
+                        : S("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = :s "
+                            "AND trx_state = 'LOCK WAIT'");
+                    bool vist = false;
+                    while (!vist && !tancat && !limit.hasExpired()) {
+                        {
+                            dal::Query q(monitor, enMarxa);
+                            q.SetParam(S("s"), sessioZ);
+                            vist = q.Open() && !q.Eof() && q.Value(0).toInt() > 0;
+                        }
+                        monitor.Commit();  // a new snapshot of the monitoring tables on Firebird
+                        // MariaDB answers the transactions' list from a copy taken again only when
+                        // the last reading is more than a tenth of a second old: read it less often.
+                        if (!vist)
+                            QThread::msleep(EsFirebird() ? 2 : 150);
+                    }
+                    if (!vist && !tancat)
+                        throw Exception(S("the closing never reached the payment's rows"));
+                    if (!EsFirebird())
+                        redata();
+                }
+                if (!tp.Commit())
+                    throw Exception(tp.LastError().message);
+            } catch (const Exception& e) {
+                error = e.message().toStdString();
+            }
+            llest = true;
+            fet = true;
+        });
+        {
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!llest && !limit.hasExpired())
+                QThread::msleep(2);
+        }
+        // Each run of the closing; the second, once refused while the payment held its rows, begins
+        // after the payment has committed.
+        int intents = 0;
+        tVQTPC_Z::OnComencaIntent = [&](int intent) {
+            intents = intent;
+            if (intent != 2 || !cas.Reten)
+                return;
+            segonIntent = true;
+            QDeadlineTimer limit(std::chrono::seconds(20));
+            while (!fet && !limit.hasExpired())
+                QThread::msleep(2);
+        };
+        // Each print, with the amounts it shows, and whether the closing had committed by then.
+        QStringList impresos;
+        OnHiHaImpressoraCaixa = [] { return true; };
+        OnExecutaImpressioCaixa = [&](const tZ72ClasseLlista&, tZ72DestiLlista&, tZ72Opcions& o) {
+            QStringList t;
+            for (int i = 1; o.ExisteixOpcio(S("M_IMPORTE%1").arg(i)); ++i)
+                t << o.fBuscaValorOpcio(S("M_CODIGO%1").arg(i)).toString() + u'=' +
+                         o.fBuscaValorOpcio(S("M_IMPORTE%1").arg(i)).toString();
+            dal::Connection c;
+            c.Params() = parametres;
+            if (c.Open()) {
+                dal::Query q(c, S("SELECT COUNT(*) FROM KDCAJ WHERE J_TERMINAL='A' AND J_ACUMULAD='S' AND "
+                                  "J_TIPO_REG='S'"));
+                if (q.Open() && !q.Eof())
+                    t << S("closed=%1").arg(q.Value(0).toInt() > 0 ? 1 : 0);
+            }
+            impresos << t.join(u' ');
+        };
+        tVQConfiguracioZ z;
+        z.Impressio = tVQTPC_ZResumit;
+        z.Terminal = S("A");
+        z.Retirar = true;
+        tVQResultatTancament r;
+        EXPECT_NO_THROW(r = tVQTPC_Z::Executa(&context, z));
+        tancat = true;
+        pagament.join();
+        tVQTPC_Z::OnComencaIntent = nullptr;
+        OnExecutaImpressioCaixa = nullptr;
+        ASSERT_EQ(error, "");
+        // Done again where it was refused: always on Firebird and when the payment held its rows.
+        if (EsFirebird() || cas.Reten) {
+            EXPECT_GE(intents, 2) << "the closing was not done again";
+        }
+        const QString marca = Valor(S("SELECT J_ACUMULAD FROM KDCAJ WHERE J_DESCRIP='F-9'")).toString().trimmed();
+        const bool comptat = marca == u"S";
+        if (!comptat) {
+            EXPECT_EQ(marca, S("N"));
+        }
+        // Read after the payment's commit: on Firebird the closing done again, the run after it.
+        if (EsFirebird() || cas.Reten) {
+            EXPECT_TRUE(comptat);
+        }
+        const char* efectiu = comptat ? "47" : "40";
+        EXPECT_EQ(r.Efectiu, M(efectiu));
+        ASSERT_EQ(impresos.size(), 1) << impresos.join(u'\n').toStdString();
+        EXPECT_EQ(impresos[0], S("=%1 TJ=%2 closed=1").arg(MonedaAText(M(efectiu)), MonedaAText(M("12"))));
+        // The closing's rows, once: the balances taken out and the next period's empty openings.
+        QStringList files;
+        {
+            dal::Query q(Empresa(), S("SELECT J_TIPO_REG,J_MONEDA,J_IMPORTE FROM KDCAJ WHERE J_NUMERO>:n AND "
+                                      "J_DESCRIP<>'F-9' ORDER BY J_NUMERO"));
+            q.SetParam(S("n"), abans);
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            for (; !q.Eof(); q.Next())
+                files << q.Value(0).toString().trimmed() + u'/' + q.Value(1).toString().trimmed() + u'=' +
+                             MonedaATextAmbPunt(q.Value(2).value<Money>());
+            Empresa().Commit();
+        }
+        EXPECT_EQ(files.join(u' '), S("M/=-%1 S/=0 M/TJ=-12 S/TJ=0").arg(S(efectiu)));
+        // What is left open: the new openings, and the payment exactly when the closing did not count
+        // it.
+        EXPECT_EQ(Saldos(S("A")), comptat ? S("A/--=0 A/TJ=0") : S("A/--=7 A/TJ=0"));
+        EXPECT_EQ(Saldos(S("B")), S("B/--=5"));
+        EXPECT_GT(numero.load(), 0);
     }
 }
 

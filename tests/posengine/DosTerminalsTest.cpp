@@ -503,8 +503,9 @@ TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLine
     b->Envia(S("GO"));
     EXPECT_EQ(Resposta(b), S("REFUSAT 57106:X"));
 
-    if (!entrada)
+    if (!entrada) {
         ASSERT_TRUE(Entra(1, S("A2"), S("1")));
+    }
     ASSERT_TRUE(intenta(aparca));
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=11")), 2);
     EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=11")), 1);

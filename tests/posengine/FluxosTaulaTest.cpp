@@ -364,9 +364,10 @@ TEST_P(FluxosTaula, TableFromOpeningToPayment)
         EXPECT_LE(N("SELECT COUNT(*) FROM KDFAC"), 1);
         EXPECT_EQ(N("SELECT COUNT(*) FROM KDTIK"), 0);
         const int numero = m().DocumentAparcat.Capcalera.V_NUM_DOC;
-        if (numero != 0 && postat)
+        if (numero != 0 && postat) {
             EXPECT_EQ(Valor(QStringLiteral("SELECT F_TOTAL FROM KDFAC WHERE F_NUM_FAC=%1").arg(numero)).value<Money>(),
                       m().DocumentAparcat.Capcalera.V_TOTAL);
+        }
     };
     // Open: the free table is reserved at once.
     Obre(etdTPV_Factura, 11, {});

@@ -73,8 +73,9 @@ TEST_F(CobramentTPTCalcul, DifferenceCoverRoundingAndPending)
         p.PolsatPendent = c.pendent;
         EXPECT_EQ(p.TotalCobrat(), Mn(c.cobrat));
         EXPECT_EQ(p.Resta(), Mn(c.resta));
-        if (!*c.linia2 && !c.arrodoniment && !c.pendent)
+        if (!*c.linia2 && !c.arrodoniment && !c.pendent) {
             EXPECT_EQ(p.Linia1Suficient(), c.suficient);
+        }
         EXPECT_EQ(p.Cobert(), c.cobert);
         const tVQTPC_Cobraments cb = p.Cobraments();
         EXPECT_EQ(cb.Arrodoniment, Mn(c.arrodonit));

@@ -221,8 +221,9 @@ TEST(PosicioTPT, ExtraButtonsTable)
         EXPECT_EQ(fets, QString::fromLatin1(c.enabled)) << c.nom;
         EXPECT_EQ(s.Extres[3].Imatge, c.invitacio) << c.nom;
         for (int k = 0; k < tots.size(); ++k)
-            if (k != 3)
+            if (k != 3) {
                 EXPECT_EQ(s.Extres[k].Imatge, tots[k].toInt()) << c.nom;
+            }
     }
     // Only the buttons the layout has are computed, in its order.
     tTPTEntradaPosicio dos = taula;

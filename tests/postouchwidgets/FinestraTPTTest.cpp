@@ -1123,8 +1123,9 @@ TEST_P(FinestraTPT, PanelsAreReadBackIntoTheLayoutAndStoredAsMoved)
         SCOPED_TRACE(k);
         const tTPTDatosPanel& a = abans.Panells[k];
         const tTPTDatosPanel& b = f.DatosConfiguracion.Panells[k];
-        if (!f.Panell(k)->isHidden())
+        if (!f.Panell(k)->isHidden()) {
             EXPECT_EQ(QRect(b.Left, b.Top, b.Width, b.Height), QRect(a.Left, a.Top, a.Width, a.Height));
+        }
         EXPECT_GE(b.nFrontBack, 0);
         EXPECT_LE(b.nFrontBack, tpDisplay);
     }
@@ -1550,8 +1551,9 @@ TEST_P(FinestraTPT, TheGridFootShowsTheTotalsInEveryLayoutAndState)
                 EXPECT_FALSE(etiqueta("LPeuIVA")->isVisible());
                 EXPECT_TRUE(etiqueta("ImportTotal")->isVisible());
                 EXPECT_TRUE(etiqueta("ImportTotalDecimals")->isVisible());
-                if (e.Imports)
+                if (e.Imports) {
                     EXPECT_EQ(text("ImportTotal") + text("ImportTotalDecimals"), QString::fromLatin1(e.Total));
+                }
             } else {
                 for (const char* n : {"LPeuSumes", "LPeuIVA", "Suma", "TotIVA", "ImportTotal"})
                     EXPECT_TRUE(etiqueta(n)->isVisible()) << n;
@@ -1565,8 +1567,9 @@ TEST_P(FinestraTPT, TheGridFootShowsTheTotalsInEveryLayoutAndState)
             }
             // Each amount inside the foot, not run off its edge.
             for (const char* n : {"Suma", "TotIVA", "ImportTotal", "ImportTotalDecimals", "LPeuTotal"})
-                if (etiqueta(n)->isVisible())
+                if (etiqueta(n)->isVisible()) {
                     EXPECT_TRUE(peu.rect().contains(etiqueta(n)->geometry())) << n;
+                }
         };
         ASSERT_FALSE(f.HiHaDocument());
         comprova(buit);
@@ -1646,9 +1649,10 @@ TEST_P(FinestraTPT, ProcessButtonCaptionsFitOrWrapAtBothScreenSizes)
             // Nothing is cut with a full stop: every line fits whole.
             EXPECT_EQ(TextAmbPunt(fm, l.Linia1, ample), l.Linia1) << nom.toStdString();
             EXPECT_EQ(TextAmbPunt(fm, l.Linia2, ample), l.Linia2) << nom.toStdString();
-            if (!b->Caption2Lin.contains('#') && !b->Caption2Lin.contains('$'))
+            if (!b->Caption2Lin.contains('#') && !b->Caption2Lin.contains('$')) {
                 EXPECT_EQ(QStringList({l.Linia1, l.Linia2}).join(' ').simplified(), b->Caption2Lin.simplified())
                     << nom.toStdString();
+            }
         }
         fFinestra->PanellCentral->resize(mida);
         Captura(QStringLiteral("tpt-look-%1x%2.png").arg(mida.width()).arg(mida.height()));

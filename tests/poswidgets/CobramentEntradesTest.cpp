@@ -131,8 +131,9 @@ TEST_F(CobramentEntrades, TwoPaymentsDefaultsChangeAndCover)
         // A loyalty card that cannot be asked blanks its payment; any other refusal marks it not valid.
         if (!c.valida1 && QByteArray(c.entrada1) == "FI")
             EXPECT_TRUE(k.BuidarFidelitzacio() && k.Codi1().isEmpty());
-        else if (!c.valida1)
+        else if (!c.valida1) {
             EXPECT_TRUE(k.HiHaCodiNoValid());
+        }
     }
 }
 

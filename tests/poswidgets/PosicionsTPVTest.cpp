@@ -110,8 +110,9 @@ TEST(PosicionsTPV, EachPositionStateAndRightGivesItsFieldsAndButtons)
         EXPECT_EQ(s.SUP, c.sup);
         EXPECT_EQ(s.ImatgeFIN, c.imatgeFin);
         for (size_t i = 0; i < 5; ++i) {
-            if (c.botons[i].Text != 0)
+            if (c.botons[i].Text != 0) {
                 EXPECT_EQ(s.Botons[i].Text, c.botons[i].Text) << "button " << i;
+            }
             EXPECT_EQ(s.Botons[i].Enabled, c.botons[i].Enabled) << "button " << i;
         }
     }

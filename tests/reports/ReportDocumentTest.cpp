@@ -592,6 +592,52 @@ TEST(ReportRun, ARestartNeverUsesStaleCompiledNumbers) {
     EXPECT_TRUE(a.contains("fons 1")) << a.toStdString();
 }
 
+// A run stopped after its first pages (the preview going back a page without its page cache starts
+// the report over on the same object) leaves nothing of its groups to the next run: the next run
+// paints every page as a fresh report does.
+TEST(ReportRun, ARunStartedAgainAfterStoppingMidwayPaintsAsAFreshOne) {
+    Vendes v;
+    auto prepara = [](tLLInforme& inf) {
+        InformeAgrupat(inf);
+        for (int b = 0; b < inf.Bandas->Count(); ++b)
+            if (inf.Bandas->fGetBanda(b)->TipoBanda == tLLTB_Detalle) inf.Bandas->fGetBanda(b)->HeightCm = 9;  // two or three sales a page
+        tLLBanda* cap = inf.AfegeixBanda(tLLTB_CabeceraGrupo);
+        cap->HeightCm = 0.5;
+        Formula(cap, QStringLiteral("'Cliente ' + Str(CLI, 3)"), tLLtcpCaracter, 0);
+    };
+    // The pages of a run from its start, painted onto pictures, or only the first parFins of them.
+    auto pinta = [&](tLLInforme& inf, int parFins) {
+        EXPECT_TRUE(inf.InicialitzaImprimirInforme(&v.lc.Connection(), tZ72Opcions(), tLLTDIPreview1SolaFulla, nullptr, nullptr,
+                                                   nullptr, nullptr));
+        QList<QImage> planes;
+        for (int n = 1; n <= parFins; ++n) {
+            QImage img(300, 424, QImage::Format_RGB32);
+            img.setDotsPerMeterX(1181);
+            img.setDotsPerMeterY(1181);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            const bool mes = inf.ImprimirPlanaInforme(n, &p, nullptr);
+            p.end();
+            planes << img;
+            if (!mes) break;
+        }
+        inf.FinalitzaImprimirInforme();
+        return planes;
+    };
+    tLLInforme fresc;
+    prepara(fresc);
+    const QList<QImage> esperat = pinta(fresc, 100);
+    ASSERT_GT(esperat.size(), 2);
+    for (int parades = 1; parades < esperat.size(); ++parades) {
+        tLLInforme inf;
+        prepara(inf);
+        pinta(inf, parades);
+        const QList<QImage> planes = pinta(inf, 100);
+        ASSERT_EQ(planes.size(), esperat.size()) << "stopped after page " << parades;
+        for (int n = 0; n < planes.size(); ++n) EXPECT_EQ(planes[n], esperat[n]) << "stopped after page " << parades << ", page " << n + 1;
+    }
+}
+
 TEST(ReportRun, LabelsThreePerRowSkipTheFirstRow) {
     Vendes v;
     tLLInforme inf;
@@ -903,6 +949,126 @@ TEST(ReportRun, ProgramHooksAddFunctionsAndSeeTheFirstRecord) {
     EXPECT_EQ(TextsFormules(Executa(sol, v.lc.Connection(), tLLTDIExporSerialitzat)),
               (QStringList{QStringLiteral("42,5"), QStringLiteral("42,5")}));
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("dades Bar, Pepe")}));
+}
+
+namespace {
+// Same type and value; a text null or empty alike in both.
+bool Identic(const QVariant& a, const QVariant& b) {
+    if (a.isValid() != b.isValid() || (a.isValid() && a.metaType() != b.metaType())) return false;
+    if (a.metaType() == QMetaType::fromType<Money>()) return a.value<Money>() == b.value<Money>();
+    if (a.typeId() == QMetaType::QString && a.toString().isNull() != b.toString().isNull()) return false;
+    return a == b;
+}
+QString Mostra(const QVariant& v) { return QString::fromLatin1(v.typeName()) + u':' + v.toString(); }
+}  // namespace
+
+// The band loop walks the report's rows where the run keeps them; a hook that reads the report's
+// table by SQL, before the first row or after many, finds every row, equal to what the formulas
+// saw, and the run prints the same.
+TEST(ReportRun, RowsWalkedEqualTheReportTableAHookReadsBySql) {
+    LocalConnection lc;
+    dal::Connection& c = lc.Connection();
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("CREATE TABLE FILES (N INTEGER, CLI INTEGER, GRAN BIGINT, NOM VARCHAR(40), COD CHAR(8), "
+                                         "IMPORT NUMERIC(15,4), REAL_ DOUBLE, F DATE, H TIME, FH TIMESTAMP, L BOOLEAN, MEMO TEXT)")));
+    // 700 rows, past two of the SQL table's blocks; every column but N null on one row in seven.
+    constexpr int kFiles = 700;
+    ASSERT_TRUE(c.StartTransaction());
+    dal::Query ins(c, QStringLiteral("INSERT INTO FILES VALUES (:N, :CLI, :GRAN, :NOM, :COD, :IMPORT, :REAL_, :F, :H, :FH, :L, :MEMO)"));
+    const QStringList noms = {QStringLiteral("N"), QStringLiteral("CLI"), QStringLiteral("GRAN"), QStringLiteral("NOM"), QStringLiteral("COD"),
+                              QStringLiteral("IMPORT"), QStringLiteral("REAL_"), QStringLiteral("F"), QStringLiteral("H"), QStringLiteral("FH"),
+                              QStringLiteral("L"), QStringLiteral("MEMO")};
+    for (int r = 0; r < kFiles; ++r) {
+        const QVariantList valors = {r,
+                                     r / 50,
+                                     qint64(r) * 3000001LL - 7,
+                                     r % 11 == 3 ? QString(u""_qs) : QStringLiteral("Ñandú %1").arg(r),
+                                     r % 5 == 0 ? QStringLiteral("   ") : QStringLiteral("C%1  ").arg(r % 97),
+                                     QVariant::fromValue(Money::fromUnits(qint64(r % 13 - 6) * 12345)),
+                                     r * 0.25 - 3.5,
+                                     QDate(2024, 2, 29).addDays(r),
+                                     QTime(0, 0).addMSecs(r * 61001),
+                                     QDateTime(QDate(2026, 3, 29), QTime(0, 0)).addSecs(r * 37),
+                                     r % 3 == 0,
+                                     QStringLiteral("línea %1\nsegunda").arg(r)};
+        for (int i = 0; i < valors.size(); ++i)
+            ins.SetParam(noms[i], i > 0 && (r + i) % 7 == 0 ? QVariant() : valors[i]);
+        ASSERT_TRUE(ins.Exec()) << ins.LastError().message.toStdString();
+    }
+    ASSERT_TRUE(c.Commit());
+
+    struct Recorregut {
+        QByteArray csv;
+        QList<QVariantList> vistes;  // the table's current record at each move of the run
+        QList<QVariantList> sql;     // the report's table as the hook read it by SQL
+    };
+    // sqlAlMoviment: the move (0 the first) at which the hook reads the report's table by SQL; -1 never.
+    auto executa = [&](int sqlAlMoviment) {
+        Recorregut r;
+        tLLInforme inf;
+        inf.SQL = QStringLiteral("SELECT * FROM FILES ORDER BY N");
+        inf.Papel.Tipo = tLLTP_DINA4;
+        tLLBanda* det = inf.Bandas->fGetBanda(0);
+        det->HeightCm = 0.5;
+        double left = 0;
+        for (const char* f : {"Str(N, 4)", "Str(CLI, 3)", "Str(GRAN, 14)", "NOM", "'<' + COD + '>'", "DtoS(F)", "IIF(L, 'si', 'no')", "MEMO"})
+            Formula(det, QString::fromLatin1(f), tLLtcpCaracter, left += 1);
+        for (const char* f : {"H * 86400", "FH", "REAL_"}) Formula(det, QString::fromLatin1(f), tLLtcpNumerico, left += 1);
+        tLLFormula* s = Formula(det, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, left += 1);
+        s->TipoSuma = tLLTipoSumaFormulaGRUPO;
+        s->GrupoSuma = 0;
+        tLLBanda* peu = inf.AfegeixBanda(tLLTB_PieGrupo);
+        peu->HeightCm = 0.5;
+        inf.Grupos->fGetGrupo(0)->FormulaCambio = QStringLiteral("CLI");
+        tLLFormula* t = Formula(peu, QStringLiteral("IMPORT"), tLLtcpMonedaPrograma, 0);
+        t->TipoSuma = tLLTipoSumaFormulaGRUPO;
+        t->GrupoSuma = 0;
+        int moviment = 0;
+        inf.FuncioFiltreNoSql = [&](tLLInforme& i, const tZ72Opcions&, tLLSalta) {
+            MemoryTable* taula = i.Avaluador ? i.Avaluador->TaulaPIPE() : nullptr;
+            ASSERT_NE(taula, nullptr);
+            if (moviment++ == sqlAlMoviment) {
+                QString nom = taula->Name();
+                dal::Query q(taula->Connection().Connection(), QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(nom.replace(u'"', QStringLiteral("\"\""))));
+                ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+                for (; !q.Eof(); q.Next()) r.sql << q.Row();
+            }
+            if (taula->Eof()) return;
+            QVariantList fila{taula->RecNo()};
+            for (int k = 0; k < taula->FieldCount(); ++k) fila << taula->Value(k);
+            r.vistes << fila;
+        };
+        r.csv = Executa(inf, c, tLLTDIExportCSV);
+        EXPECT_TRUE(inf.ErrorsFormules.isEmpty()) << inf.ErrorsFormules.join(u'\n').toStdString();
+        return r;
+    };
+    const Recorregut abans = executa(0), despres = executa(300), mai = executa(-1);
+    ASSERT_EQ(abans.sql.size(), kFiles);
+    ASSERT_EQ(despres.sql.size(), kFiles);
+    ASSERT_TRUE(mai.sql.isEmpty());
+    for (const Recorregut* x : {&despres, &mai}) {
+        EXPECT_EQ(x->csv, abans.csv);
+        ASSERT_EQ(x->vistes.size(), abans.vistes.size());
+    }
+    EXPECT_EQ(abans.vistes.size(), kFiles);
+    for (int f = 0; f < kFiles; ++f) {
+        ASSERT_EQ(abans.sql[f].size(), despres.sql[f].size());
+        for (int k = 0; k < abans.sql[f].size(); ++k) {
+            // What the formulas saw, before and after the hook's SQL, is the report's table as SQL reads it.
+            const QVariant& taula = abans.sql[f][k];
+            EXPECT_TRUE(Identic(despres.sql[f][k], taula)) << f << " " << k << " " << Mostra(despres.sql[f][k]).toStdString();
+            for (const Recorregut* x : {&abans, &despres, &mai}) {
+                ASSERT_EQ(x->vistes[f][0].toInt(), f);
+                EXPECT_TRUE(Identic(x->vistes[f][k + 1], taula))
+                    << "row " << f << " field " << k << ": " << Mostra(x->vistes[f][k + 1]).toStdString() << " / " << Mostra(taula).toStdString();
+            }
+        }
+    }
+    // The fixed-length texts without their trailing blanks, an empty text empty and not null, the nulls null.
+    EXPECT_TRUE(Identic(abans.sql[5][4], QVariant(QString(u""_qs))));
+    EXPECT_TRUE(Identic(abans.sql[6][4], QVariant(QStringLiteral("C6"))));
+    EXPECT_TRUE(Identic(abans.sql[3][3], QVariant(QString(u""_qs))));
+    EXPECT_FALSE(abans.sql[3][4].isValid());
+    EXPECT_TRUE(abans.csv.contains("<C6>")) << abans.csv.left(400).toStdString();
 }
 
 TEST(ReportRun, PipeTableFilledByTheProgramGroupsAndSums) {

@@ -161,8 +161,9 @@ TEST_P(Constructor, ChecksByResultTypeAndAQueryBoundByHandle)
 TEST_P(Constructor, FunctionDescriptionsStayWithTheirFunctions)
 {
     const bool obert = Idioma().Obert();
-    if (!obert)
+    if (!obert) {
         ASSERT_TRUE(Idioma().ObraLlibreria(L("VQ"), false, 1, testsupport::SourceDir() + L("/data/lang")));
+    }
     struct Tanca {
         bool tanca;
         ~Tanca()
@@ -219,8 +220,9 @@ TEST_P(Constructor, FunctionDescriptionsStayWithTheirFunctions)
     EXPECT_TRUE(b.value(L("EOF")).contains(L("registros"))) << b.value(L("EOF")).toStdString();
     // Every function of the evaluator has a description.
     for (auto i = b.cbegin(); i != b.cend(); ++i)
-        if (!i.key().isEmpty() && i.key().at(0).isLetter() && i.key() != i.value())
+        if (!i.key().isEmpty() && i.key().at(0).isLetter() && i.key() != i.value()) {
             EXPECT_FALSE(i.value().trimmed().isEmpty()) << i.key().toStdString();
+        }
 }
 
 TEST_P(Constructor, AnotherCompanyOpensOnlyWhenTheUserMayOpenIt)

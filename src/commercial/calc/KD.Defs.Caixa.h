@@ -12,10 +12,12 @@ class Transaction;
 // The cash journal (KDCAJ): every movement of money through a terminal's cash. Rows are written
 // in the caller's transaction when one is given, else in one of their own; failures throw.
 
-// How automatic numbering of a movement retries when another workstation took the number.
+// How automatic numbering of a movement retries when another workstation took the number, and
+// how a cash closing (which runs again whole after a conflict) waits and retries.
 struct tKDLimitsNumeracioCaixa {
     int MaxIntents = 200;       // inserts tried before giving up
     int MaxMilisegons = 60000;  // time spent before giving up
+    int EsperaBloqueigTancament = 10;  // seconds a closing waits for a row another workstation holds
 };
 tKDLimitsNumeracioCaixa& LimitsNumeracioCaixa();
 

@@ -443,63 +443,66 @@ bool ActualitzaRebutsFactura(tEstatCompraVenda parEstat, const QString& parSerie
 
 namespace {
 
-// A new advance row of the party for an invoice's use, numbered after the party's last line, or
-// parLinia when the caller read the party's lines (taken meanwhile by another workstation: after
-// the last one then).
-void InsereixBestreta(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QString& parSerie, int parNumero,
-                      int parNumClientProveidor, Money parImport, const QString& parNom, const QString& parSubcompte,
-                      int parVenedor, int parLinia = 0)
+// The columns of a new advance row (an invoice's use of its party's advances), in the order
+// FilaBestreta gives its values; the line third, the party fifth.
+QStringList ColumnesBestreta(tEstatCompraVenda parEstat)
 {
-    const bool venda = parEstat == eVenda;
+    if (parEstat == eVenda)
+        return {"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_CLI",  "R_NOM_CLI",
+                "R_SBC_CLI",  "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB", "R_IBAN_BCO", "R_BIC_BCO",
+                "R_REM_BCO",  "R_VEN_REC",  "R_FECH_ABO", "R_IMPAGADO", "R_TOT_FAC",  "R_IMP_REC",
+                "R_IMP_COB",  "R_FECH_RGO", "R_NUM_VEN",  "R_STATUS",   "R_USUARIO"};
+    return {"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_PRO",  "R_NOM_PRO",
+            "R_SBC_PRO",  "R_NUM_FCO",  "R_FECH_FCO", "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB",
+            "R_IBAN_BCO", "R_BIC_BCO",  "R_REM_BCO",  "R_VEN_REC",  "R_TOT_FAC",  "R_IMP_REC",
+            "R_IMP_PAG",  "R_STATUS",   "R_USUARIO"};
+}
+constexpr qsizetype kColumnaLiniaBestreta = 2;
+constexpr qsizetype kColumnaPartBestreta = 4;
+
+// The values of the new advance row of parUs on line parLinia: the party's use of parImport, dated
+// parAvui, by parUsuari. The one definition of the row both writers below write.
+QVariantList FilaBestreta(tEstatCompraVenda parEstat, const tKDUsBestreta& parUs, Money parImport, int parLinia,
+                          const QDate& parAvui, const QString& parUsuari)
+{
+    const QDate zero = DataZero();
+    const QString text = TextFinancat(parEstat, parUs.Serie, parUs.Numero, parAvui);
+    if (parEstat == eVenda)
+        return {QStringLiteral("*"), 0, parLinia, zero, parUs.Part, parUs.Nom, Subcompte(parUs.Subcompte), QString(),
+                0, 0, text, QString(), QStringLiteral("0000"), parAvui, parAvui, QStringLiteral("N"), 0, 0,
+                M(parImport), zero, parUs.Venedor, 1, parUsuari};
+    return {QStringLiteral("*"), 0, parLinia, zero, parUs.Part, parUs.Nom, Subcompte(parUs.Subcompte), QString(),
+            zero, QString(), 0, 0, text, QString(), QStringLiteral("0000"), parAvui, 0, 0, M(parImport), 1,
+            parUsuari};
+}
+
+// A new advance row of the party for an invoice's use, numbered after the party's last line by the
+// statement itself. Two invoices may number a line of the same party at once: the second takes
+// the next one.
+void InsereixBestretaDespresDarrera(tKDOperacioBD& op, tEstatCompraVenda parEstat, const tKDUsBestreta& parUs,
+                                    Money parImport)
+{
     const QString taula = Taula(parEstat);
-    const QString part = venda ? QStringLiteral("R_NUM_CLI") : QStringLiteral("R_NUM_PRO");
-    const QString linia =
-        parLinia > 0 ? QStringLiteral(":linea,\r\n")
-                     : QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
-                           QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + part +
-                           QStringLiteral("=:numclipro)) AS LINEAS),\r\n");
-    QString insert;
-    if (venda)
-        insert = QStringLiteral("INSERT INTO ") + taula +
-                 QStringLiteral(" (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_CLI,R_NOM_CLI,R_SBC_CLI,\r\n"
-                                "R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,\r\n"
-                                "R_VEN_REC,R_FECH_ABO,R_IMPAGADO,R_TOT_FAC,R_IMP_REC,R_IMP_COB,\r\n"
-                                "R_FECH_RGO,R_NUM_VEN,R_STATUS,R_USUARIO)\r\nVALUES\r\n(\r\n'*',\r\n0,\r\n") +
-                 linia +
-                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n0,\r\n0,\r\n"
-                                ":descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n:fechaprog,\r\n'N',\r\n0,\r\n0,\r\n"
-                                ":impant,\r\n:fecha0,\r\n:numvenedor,\r\n1,\r\n:usuario\r\n)");
-    else
-        insert = QStringLiteral("INSERT INTO KDREC (\r\nR_SERIE, R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO,R_NOM_PRO,"
-                                "R_SBC_PRO,R_NUM_FCO,R_FECH_FCO,\r\nR_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,"
-                                "R_REM_BCO,\r\nR_VEN_REC,R_TOT_FAC,R_IMP_REC,R_IMP_PAG,\r\nR_STATUS,R_USUARIO)\r\n"
-                                "VALUES\r\n(\r\n'*',\r\n0,\r\n") +
-                 linia +
-                 QStringLiteral(":fecha0,\r\n:numclipro,\r\n:parNomCliPro,\r\n:parSbcCliPro,\r\n'',\r\n:fecha0,\r\n"
-                                "'',\r\n0,\r\n0,\r\n:descanticip,\r\n'',\r\n'0000',\r\n:fechaprog,\r\n0,\r\n0,\r\n"
-                                ":impant,\r\n1,\r\n:usuario\r\n)");
-    QVariantMap p{{"fecha0", DataZero()},
-                  {"numclipro", parNumClientProveidor},
-                  {"parNomCliPro", parNom},
-                  {"parSbcCliPro", Subcompte(parSubcompte)},
-                  {"descanticip", TextFinancat(parEstat, parSerie, parNumero, DataUsuari())},
-                  {"fechaprog", DataUsuari()},
-                  {"impant", M(parImport)},
-                  {"usuario", CodiUsuari()}};
-    if (venda)
-        p.insert("numvenedor", parVenedor);
-    if (parLinia > 0) {
-        p.insert("linea", parLinia);
-        dal::DbError e;
-        if (op.Intenta(insert, p, e))
-            return;
-        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
-            LlencaErrorBD(insert, e);
-        InsereixBestreta(op, parEstat, parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte,
-                         parVenedor);
-        return;
+    const QStringList columnes = ColumnesBestreta(parEstat);
+    const QVariantList fila = FilaBestreta(parEstat, parUs, parImport, 0, DataUsuari(), CodiUsuari());
+    QString valors;
+    QVariantMap p;
+    for (qsizetype j = 0; j < columnes.size(); ++j) {
+        if (j)
+            valors += u',';
+        if (j == kColumnaLiniaBestreta) {
+            valors += QStringLiteral("(SELECT LINEA FROM (SELECT COALESCE(MAX(R_LINEA)+1,1) AS LINEA FROM ") + taula +
+                      QStringLiteral(" WHERE (R_SERIE='*') AND (R_NUM_FAC=0) AND (") + columnes.at(kColumnaPartBestreta) +
+                      QStringLiteral("=:numclipro)) AS LINEAS)");
+            continue;
+        }
+        const QString nom = QStringLiteral("v") + QString::number(j);
+        valors += u':' + nom;
+        p.insert(nom, fila.at(j));
     }
-    // Two invoices may number a line of the same party at once: the second takes the next one.
+    p.insert(QStringLiteral("numclipro"), parUs.Part);
+    const QString insert = QStringLiteral("INSERT INTO ") + taula + QStringLiteral(" (") + columnes.join(u',') +
+                           QStringLiteral(") VALUES (") + valors + u')';
     for (int intent = 1;; ++intent) {
         dal::DbError e;
         if (op.Intenta(insert, p, e))
@@ -509,6 +512,47 @@ void InsereixBestreta(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QStri
             LlencaErrorBD(insert, e);
         QThread::msleep(5 + QRandomGenerator::global()->bounded(20));
     }
+}
+
+// A new advance row: the use, the line the caller read as free for it, the amount.
+struct tBestretaNova {
+    const tKDUsBestreta* Us;
+    int Linia;
+    Money Import;
+};
+
+// The new advance rows, each on its line, many to a statement. A statement refused because
+// another workstation took a line meanwhile writes its rows one at a time, each on its line or,
+// when that one is taken, after the party's last line then.
+void InsereixBestretes(tKDOperacioBD& op, tEstatCompraVenda parEstat, const QList<tBestretaNova>& parNoves)
+{
+    const QDate avui = DataUsuari();
+    const QString usuari = CodiUsuari();
+    QList<QVariantList> files;
+    files.reserve(parNoves.size());
+    for (const tBestretaNova& n : parNoves)
+        files << FilaBestreta(parEstat, *n.Us, n.Import, n.Linia, avui, usuari);
+    const QString taula = Taula(parEstat);
+    const QStringList columnes = ColumnesBestreta(parEstat);
+    InsereixFiles(op, taula, columnes, files, [&](qsizetype parDe, qsizetype parN, const dal::DbError& e) {
+        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
+            return false;
+        for (qsizetype i = parDe; i < parDe + parN; ++i) {
+            const tKDUsBestreta& us = *parNoves.at(i).Us;
+            const Money import = parNoves.at(i).Import;
+            // The row alone, on its line (already the statement refused when it had no other).
+            if (parN > 1)
+                InsereixFiles(op, taula, columnes, {files.at(i)}, [&](qsizetype, qsizetype, const dal::DbError& e1) {
+                    if (!EsClauRepetidaBD(e1, op.Motor()) || TransaccioDesfetaBD(e1, op.Motor()))
+                        return false;
+                    InsereixBestretaDespresDarrera(op, parEstat, us, import);
+                    return true;
+                });
+            else
+                InsereixBestretaDespresDarrera(op, parEstat, us, import);
+        }
+        return true;
+    });
 }
 
 }  // namespace
@@ -558,8 +602,9 @@ void GravaBestretesFactura(tEstatCompraVenda parEstat, const QString& parSerie, 
         op.Confirma();
         return;
     }
-    InsereixBestreta(op, parEstat, parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte,
-                     parVenedor);
+    InsereixBestretaDespresDarrera(
+        op, parEstat, {parSerie, parNumero, parNumClientProveidor, parImport, parNom, parSubcompte, parVenedor},
+        parImport);
     op.Confirma();
 }
 
@@ -602,12 +647,7 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
                     });
     QList<tKDFilaClau> sumes;        // rows found: line, date, party; the amount added
     QHash<QString, qsizetype> llocSuma;
-    struct tNova {
-        const tKDUsBestreta* Us;
-        int Linia;
-        Money Import;
-    };
-    QList<tNova> noves;
+    QList<tBestretaNova> noves;
     for (const tKDUsBestreta& u : parUsos) {
         if (u.Import.isZero())
             continue;
@@ -622,7 +662,7 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
             // After the party's last line.
             const int linia = darrera.value(u.Part) + 1;
             darrera[u.Part] = linia;
-            noves << tNova{&u, linia, u.Import};
+            noves << tBestretaNova{&u, linia, u.Import};
             llista << tFila{TextFinancat(parEstat, u.Serie, u.Numero, DataUsuari()), QVariant(), QVariant(),
                             noves.size() - 1};
         } else if (trobada->Nova >= 0) {
@@ -643,46 +683,9 @@ void AfegeixBestretesFactures(tEstatCompraVenda parEstat, const QList<tKDUsBestr
                     {{cobrat, cobrat + QStringLiteral(" + %1"), tKDTipusValor::Import}},
                     QStringLiteral("R_USUARIO=:usuario"), QStringLiteral("(R_SERIE='*') AND (R_NUM_FAC=0)"),
                     {QStringLiteral("R_LINEA"), QStringLiteral("R_FECH_FAC"), part}, {{"usuario", CodiUsuari()}}, sumes);
-    // The new rows as InsereixBestreta writes them, many to a statement; a statement refused because
-    // another workstation took a line meanwhile writes its rows one at a time, each taken line
-    // numbered after the party's last one then.
-    const QStringList columnes =
-        venda ? QStringList{"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_CLI",  "R_NOM_CLI",
-                            "R_SBC_CLI",  "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB", "R_IBAN_BCO", "R_BIC_BCO",
-                            "R_REM_BCO",  "R_VEN_REC",  "R_FECH_ABO", "R_IMPAGADO", "R_TOT_FAC",  "R_IMP_REC",
-                            "R_IMP_COB",  "R_FECH_RGO", "R_NUM_VEN",  "R_STATUS",   "R_USUARIO"}
-              : QStringList{"R_SERIE",    "R_NUM_FAC",  "R_LINEA",    "R_FECH_FAC", "R_NUM_PRO",  "R_NOM_PRO",
-                            "R_SBC_PRO",  "R_NUM_FCO",  "R_FECH_FCO", "R_FOR_PAGO", "R_DIAPAGOA", "R_DIAPAGOB",
-                            "R_IBAN_BCO", "R_BIC_BCO",  "R_REM_BCO",  "R_VEN_REC",  "R_TOT_FAC",  "R_IMP_REC",
-                            "R_IMP_PAG",  "R_STATUS",   "R_USUARIO"};
-    const QDate zero = DataZero(), avui = DataUsuari();
-    const QString usuari = CodiUsuari();
-    QList<QVariantList> filesNoves;
-    filesNoves.reserve(noves.size());
-    for (const tNova& n : noves) {
-        const QString text = TextFinancat(parEstat, n.Us->Serie, n.Us->Numero, avui);
-        if (venda)
-            filesNoves << QVariantList{QStringLiteral("*"), 0, n.Linia, zero, n.Us->Part, n.Us->Nom,
-                                       Subcompte(n.Us->Subcompte), QString(), 0, 0, text, QString(),
-                                       QStringLiteral("0000"), avui, avui, QStringLiteral("N"), 0, 0, M(n.Import), zero,
-                                       n.Us->Venedor, 1, usuari};
-        else
-            filesNoves << QVariantList{QStringLiteral("*"), 0, n.Linia, zero, n.Us->Part, n.Us->Nom,
-                                       Subcompte(n.Us->Subcompte), QString(), zero, QString(), 0, 0, text, QString(),
-                                       QStringLiteral("0000"), avui, 0, 0, M(n.Import), 1, usuari};
-    }
     if (OnAbansBestretesNoves)
         OnAbansBestretesNoves();
-    InsereixFiles(op, taula, columnes, filesNoves, [&](qsizetype parDe, qsizetype parN, const dal::DbError& e) {
-        if (!EsClauRepetidaBD(e, op.Motor()) || TransaccioDesfetaBD(e, op.Motor()))
-            return false;
-        for (qsizetype i = parDe; i < parDe + parN; ++i) {
-            const tNova& n = noves.at(i);
-            InsereixBestreta(op, parEstat, n.Us->Serie, n.Us->Numero, n.Us->Part, n.Import, n.Us->Nom,
-                             n.Us->Subcompte, n.Us->Venedor, n.Linia);
-        }
-        return true;
-    });
+    InsereixBestretes(op, parEstat, noves);
     op.Confirma();
 }
 

@@ -619,8 +619,10 @@ tVQResultatTancament tVQTPC_Z::Executa(tZ72DadesDeThread* parThread, const tVQCo
     QElapsedTimer rellotge;
     rellotge.start();
     for (int intent = 1;; ++intent) {
+        if (OnComencaIntent)
+            OnComencaIntent(intent);
         dal::TransactionOptions opcions;
-        opcions.lockTimeout = 10;
+        opcions.lockTimeout = limits.EsperaBloqueigTancament;
         dal::Transaction t(c.ConnexioEmpresa(), opcions);
         if (!t.Start())
             ThrowDb(QString(), t.LastError());

@@ -161,6 +161,9 @@ public:
     static inline std::function<void(int parFila)> OnAbansGravarFila;
     // Tests: called by Executa once the balances are summed, before the rows they count are marked.
     static inline std::function<void()> OnDespresSumar;
+    // Tests: called by Executa as each run of the closing begins (1 the first, 2 the run done
+    // again after a conflict, ...).
+    static inline std::function<void(int parIntent)> OnComencaIntent;
 };
 
 // One payment code of the cash count's balances.

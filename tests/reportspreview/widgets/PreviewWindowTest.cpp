@@ -384,7 +384,9 @@ TEST(PreviewWindow, SearchSteps) {
             else w.BuscaText(c.mode);
             EXPECT_EQ(w.FPlanaActual, c.pagina) << c.text.toStdString() << " " << c.mode;
             EXPECT_EQ(w.UltimMissatgeBusca, c.missatge) << c.text.toStdString() << " " << c.mode;
-            if (c.missatge == 120) EXPECT_FALSE((c.mode == 1 ? w.BotoBuscaAnt : w.BotoBuscaSeg)->isEnabled());
+            if (c.missatge == 120) {
+                EXPECT_FALSE((c.mode == 1 ? w.BotoBuscaAnt : w.BotoBuscaSeg)->isEnabled());
+            }
         }
         // The mark is drawn in the highlight colour, which stays on a black-and-white printer's grey page.
         w.EditBusca->setText(QStringLiteral("Línea"));
