@@ -1,6 +1,7 @@
 // A banded report over 100,000 rows of an embedded Firebird table: three group levels, 12 formula items
-// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas and onto a page
-// picture, beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
+// in the detail band, group and report sums (about 2,000 pages). Timed without a canvas, recorded page by
+// page into the preview's page caches as its background renderer records them, and with each page painted
+// onto an image; beside the same rows fetched and read alone (the floor); and the jump to page 1,700 (the
 // report has about 1,720 pages), beside the fetch of the rows those pages hold (its floor: the
 // whole fetch's time in the share of the report's pages it passes).
 // The same report is then written by a document's run to PDF, xlsx, xls, CSV and JSON pages, each beside the
@@ -12,6 +13,7 @@
 // items, one a picture; each beside the canvas-less run of the same report, same run.
 // Prints pages per second and the ratio to the floor; it never fails.
 #include "Llistats.Motor.Document.h"
+#include "Llistats.Preview.Cache.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 
@@ -26,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <chrono>
@@ -199,6 +202,69 @@ void Run(benchmark::State& state, bool ambImatge) {
     PaginesInforme() = pagines;
     if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
     if (!ambImatge) NoCanvasSeconds() = millor;
+    else if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
+}
+
+// The preview's path: the document opened for the preview and every page recorded onto the page and
+// ruled-paper metafiles and appended to the three caches, the step its background renderer takes for each
+// page, at the preview's A4 page size. QUORVA_BENCH_CACHE_SHA names a file that gets the SHA-1 of all the
+// pages' recorded bytes (read back from the cache after the clock stops).
+void BM_ReportIntoPreviewCache(benchmark::State& state) {
+    Base& b = TheBase();
+    if (!b.ok) {
+        state.SkipWithError("database not created");
+        return;
+    }
+    Aplicacio();
+    double millor = 0;
+    int pagines = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        tLLDocument doc;
+        Prepara(*doc.Crea<tLLInforme>());
+        TLLPreview_B preview(doc);
+        preview.PosaTamanyPlana(QSize(794, 1123));
+        tZ72Metafile meta, metaPautat;
+        meta.Mida = preview.TamanyPlana - QSize(1, 1);
+        metaPautat.Mida = meta.Mida;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!doc.InicialitzaImprimir(&b.c, tZ72Opcions(), tLLTDIPreview, static_cast<tLLImpressora*>(nullptr))) {
+            state.SkipWithError("the run did not start");
+            return;
+        }
+        for (int n = 1; !doc.EstaTotImpres(); ++n) {
+            const tZ72ResultatPlana r = ImprimeixPlanaACache(n, doc, meta, metaPautat, preview.Caches);
+            if (!r.Error.isEmpty()) {
+                state.SkipWithError(r.Error.toStdString().c_str());
+                return;
+            }
+            if (!preview.Caches.Activades()) {
+                state.SkipWithError("the caches turned off");
+                return;
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (millor == 0 || s < millor) millor = s;
+        pagines = doc.NumPlanaDocument();
+        bytes = preview.Caches.Cache->MidaFitxer() + preview.Caches.CachePautat->MidaFitxer();
+        QFile resum(qEnvironmentVariable("QUORVA_BENCH_CACHE_SHA"));
+        if (!resum.fileName().isEmpty() && resum.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QCryptographicHash h(QCryptographicHash::Sha1), hp(QCryptographicHash::Sha1);
+            tZ72Metafile llegida;
+            for (int n = 1; n <= pagines; ++n) {
+                if (preview.Caches.Cache->LlegeixPagina(n, llegida)) h.addData(llegida.Bytes());
+                if (preview.Caches.CachePautat->LlegeixPagina(n, llegida)) hp.addData(llegida.Bytes());
+            }
+            resum.write(h.result().toHex() + ' ' + hp.result().toHex() + '\n');
+        }
+        preview.AlliberaDocument();
+    }
+    b.c.Commit();
+    state.counters["pages"] = pagines;
+    state.counters["pages_per_s"] = pagines / millor;
+    state.counters["cache_KB_per_page"] = pagines > 0 ? double(bytes) / pagines / 1e3 : 0;
+    if (FetchSeconds() > 0) state.counters["ratio_to_fetch"] = millor / FetchSeconds();
+    if (NoCanvasSeconds() > 0) state.counters["ratio_to_no_canvas"] = millor / NoCanvasSeconds();
 }
 
 // The floor of the PDF output: the same rows written by a plain painter on a PDF writer, 12 texts a
@@ -326,7 +392,7 @@ void BM_DocumentToXls(benchmark::State& state) { Exporta(state, tLLTDIExportXLS9
 void BM_DocumentToCsv(benchmark::State& state) { Exporta(state, tLLTDIExportCSV, "csv"); }
 void BM_DocumentToJson(benchmark::State& state) { Exporta(state, tLLTDIExporSerialitzat, "json"); }
 void BM_ReportNoCanvas(benchmark::State& state) { Run(state, false); }
-void BM_ReportOntoImage(benchmark::State& state) { Run(state, true); }
+void BM_ReportPagesPaintedOntoImages(benchmark::State& state) { Run(state, true); }
 
 void BM_JumpToPage1700(benchmark::State& state) {
     Base& b = TheBase();
@@ -517,7 +583,8 @@ BENCHMARK(BM_DocumentToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToCsv)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DocumentToJson)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReportOntoImage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportIntoPreviewCache)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportPagesPaintedOntoImages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_JumpToPage1700)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXls)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BigXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);

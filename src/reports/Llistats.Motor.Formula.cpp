@@ -290,10 +290,27 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
     if (flags & Qt::AlignRight) x += r.width() - ample;
     else if (flags & Qt::AlignHCenter) x += (r.width() - ample) / 2;
     // The painter clips a line only when it leaves the frame (an image is clipped below, as the painter would).
-    if (!imatge && retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent))) return false;
+    const bool surt = !imatge && retalla && !r.contains(QRectF(x, r.top(), ample, m.Ascent + m.Descent));
+    if (surt && canvas == nullptr) return false;
     // The painter places a line in 64ths of a pixel, cut toward zero, and its baseline the ascent below.
     const auto seixantaquatre = [](double v) { return double(int(v * 64)) / 64; };
     const QPointF base(seixantaquatre(x), seixantaquatre(r.top()) + m.Ascent);
+    if (surt) {
+        // A recording canvas gets a line that leaves its clipping frame through the painter's own steps (the
+        // frame's clip, and the layout's clip again around a line that leaves the frame), so that it records
+        // the same states and text; only the layout of the line is left out, its place and advances being known.
+        p->save();
+        p->setPen(color);
+        p->setFont(FontDeText(nomFont, estil, punts));
+        p->setClipRect(r, Qt::IntersectClip);
+        p->save();
+        p->setClipRect(r, Qt::IntersectClip);
+        if (!canvas->RegistraLiniaRetallada(*p, base, text, m.Font, m.Ascent, m.Descent, ample, avancos.data()))
+            p->drawText(base, text);
+        p->restore();
+        p->restore();
+        return true;
+    }
     if (imatge) {
         // The glyphs go to the image as the painter's own layout would place them; a line whose ink may
         // leave the frame is drawn inside the frame's clip, as the painter clips it.
@@ -317,7 +334,7 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         thread_local QGlyphRun run;
         run.setRawFont(m.Cru);
         run.setRawData(glifs.data(), posicions.data(), int(glifs.size()));
-        if (clip) {
+        if (clip && p->hasClipping()) {
             p->save();
             p->setClipRect(r, Qt::IntersectClip);
             p->setPen(color);
@@ -327,7 +344,15 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         }
         const QPen abans = p->pen();
         PenDeText(p, color);
-        p->drawGlyphRun(base, run);
+        if (clip) {
+            // A painter without a clip gets the frame's for this line alone and none again after it, as a
+            // saved state given back would leave it (without copying the painter's whole state for each text).
+            p->setClipRect(r, Qt::IntersectClip);
+            p->drawGlyphRun(base, run);
+            p->setClipping(false);
+        } else {
+            p->drawGlyphRun(base, run);
+        }
         if (p->pen() != abans) p->setPen(abans);
         return true;
     }

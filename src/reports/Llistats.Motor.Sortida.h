@@ -42,4 +42,10 @@ public:
     virtual ~tLLCanvasTextDirecte() = default;
     virtual bool RegistraLinia(QPainter& parPainter, const QPointF& parBase, const QString& parText, const QFont& parFont,
                                double parAscent, double parDescent, double parAmple, const float* parAvancos) = 0;
+    // Records a line the painter clips, with the painter's state as its text call would hand it over; false
+    // when the canvas records it only through the painter's own text call.
+    virtual bool RegistraLiniaRetallada(QPainter&, const QPointF&, const QString&, const QFont&, double, double, double,
+                                        const float*) {
+        return false;
+    }
 };

@@ -111,3 +111,45 @@ TEST(ReportImageText, DrawsThePixelsOfThePaintersLayout) {
         EXPECT_FALSE(motor == nomesLinia);
     }
 }
+
+// A painter that already clips (a band's frame, say) keeps its own clip after an overflowing clipped line:
+// the diagonal drawn after the text is cut where the painter's clip ends, as after the painter's own layout.
+TEST(ReportImageText, APainterThatClipsKeepsItsClipAfterAClippedLine) {
+    const Cas c{"Artículo 12345, café", tLLaIzquierda, 0, 1.6, 0.5, tLLRtSi, QColor(Qt::black), 100};
+    tLLEtiqueta item(nullptr);
+    item.LeftCm = 1;
+    item.TopCm = 2;
+    item.WidthCm = c.ampleCm;
+    item.HeightCm = c.altCm;
+    tLLFuente font;
+    const tLLTamanyPlana zona{0.5, 0.5, 20, 28};
+    const QString text = QString::fromUtf8(c.text);
+    const int dpm = int(std::lround(c.dpi / 0.0254));
+    QImage motor(c.dpi * 9, c.dpi * 4, QImage::Format_RGB32), pintor(motor.size(), motor.format());
+    for (QImage* i : {&motor, &pintor}) {
+        i->setDotsPerMeterX(dpm);
+        i->setDotsPerMeterY(dpm);
+        i->fill(Qt::white);
+    }
+    const QRect retallPintor(0, 0, motor.width() / 2, motor.height());
+    {
+        QPainter p(&motor);
+        p.setClipRect(retallPintor);
+        p.setPen(Qt::blue);
+        DibuixaText(&p, item, zona, 100, false, text, c.alineacio, font, 0, c.retall, false, c.color);
+        EXPECT_TRUE(p.hasClipping());
+        p.drawLine(0, 0, motor.width(), motor.height());
+    }
+    {
+        QPainter p(&pintor);
+        p.setClipRect(retallPintor);
+        p.setPen(Qt::blue);
+        DibuixaComElPintor(p, item, zona, font, c, text);
+        p.drawLine(0, 0, pintor.width(), pintor.height());
+    }
+    int diferents = 0;
+    for (int y = 0; y < motor.height(); ++y)
+        for (int x = 0; x < motor.width(); ++x) diferents += motor.pixel(x, y) != pintor.pixel(x, y);
+    EXPECT_EQ(diferents, 0);
+    EXPECT_EQ(motor.pixel(motor.width() - 2, motor.height() - 2), QColor(Qt::white).rgb());
+}

@@ -2,6 +2,7 @@
 #include "Llistats.Preview.Cache.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -576,5 +577,51 @@ TEST(PreviewCache, AsksTheDiskForFreeSpaceOnlyNearTheMinimum) {
             EXPECT_FALSE(cache.Activada());
         }
         TCacheStream::LlegidorEspaiLliure = abans;
+    }
+}
+
+// A state's clip is written in its page's bytes as the data stream writes the path, whether it is one
+// rectangle (scaled, moved, closed by hand, either fill rule) or a shape of several.
+TEST(PreviewMetafile, ClipsAreWrittenAsTheDataStreamWritesThem) {
+    QPainterPath rect;
+    rect.addRect(QRectF(10.5, 20.25, 60, 18.125));
+    QPainterPath tancat;
+    tancat.moveTo(3, 4);
+    tancat.lineTo(50, 4);
+    tancat.lineTo(50, 9.5);
+    tancat.lineTo(3, 9.5);
+    tancat.closeSubpath();
+    QPainterPath envoltant = rect;
+    envoltant.setFillRule(Qt::WindingFill);
+    QPainterPath dos;
+    dos.addRegion(QRegion(0, 0, 40, 40).united(QRegion(30, 30, 40, 40)));
+    QPainterPath obert;
+    obert.moveTo(1, 1);
+    obert.lineTo(9, 1);
+    obert.lineTo(9, 9);
+    const QPainterPath camins[] = {rect, QTransform::fromScale(1.5, 2).map(rect), QTransform::fromTranslate(-3.25, 7).map(rect),
+                                   tancat, envoltant, dos, obert};
+    int i = 0;
+    for (const QPainterPath& c : camins) {
+        SCOPED_TRACE(i++);
+        tZ72Metafile m;
+        m.Mida = QSize(794, 1123);
+        tZ72RegistreMeta e;
+        e.Tipus = tZ72RegistreMeta::rEstat;
+        e.AmbRetall = true;
+        e.Retall = c;
+        m.Registres.push_back(e);
+        QByteArray esperat;
+        {
+            QDataStream s(&esperat, QIODevice::WriteOnly);
+            s.setVersion(QDataStream::Qt_6_0);
+            s << c;
+        }
+        const QByteArray bytes = m.Bytes();
+        EXPECT_TRUE(bytes.endsWith(esperat));
+        tZ72Metafile llegida;
+        ASSERT_TRUE(llegida.LlegeixBytes(bytes));
+        ASSERT_EQ(llegida.Registres.size(), 1u);
+        EXPECT_EQ(llegida.Registres[0].Retall, c);
     }
 }

@@ -1,11 +1,14 @@
 // A text item on one line recorded on a preview page from the font's kept advances: the same place, rectangle,
 // font and advances the painter's own layout of the item records, whatever its alignment, style and
-// characters; a line that leaves a clipping frame, or a character outside Latin-1, takes the painter's layout.
+// characters; a line that leaves a clipping frame records the painter's own states and clips around it, and a
+// character outside Latin-1 takes the painter's layout.
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Sortida.h"
 #include "Llistats.Preview.Metafile.h"
 
 #include <QPainter>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -124,5 +127,81 @@ TEST(PreviewLiniaText, ALineLeavingItsClippingFrameOrOutsideLatin1IsClippedByThe
         for (const tZ72RegistreMeta& r : m.Registres)
             if (r.Tipus == tZ72RegistreMeta::rEstat && r.AmbRetall) retallat = true;
         EXPECT_TRUE(retallat) << text.toStdString();  // the generic path clips to the frame
+    }
+}
+
+// A line that leaves the frame that clips it is recorded with the same bytes (states, clips, text, font and
+// advances) as the painter's own layout of the item records them, on a page that clips and on one that does not.
+TEST(PreviewLiniaText, ALineLeavingItsClippingFrameRecordsThePaintersOwnBytes) {
+    struct CasRetall {
+        const char* text;
+        tLLAlineacion alineacio;
+        int estil;
+        double ampleCm;
+        bool paginaRetalla;
+    };
+    const CasRetall casos[] = {
+        {"Artículo 12345, café", tLLaIzquierda, 0, 1.6, false},
+        {"ARTÍCULO 12345, CAFÉ", tLLaDerecha, 0, 1.6, false},
+        {"Artículo 12345, café", tLLaCentrado, 1, 1.6, false},
+        {"Cursiva que no cabe", tLLaDerecha, 2, 1.2, false},
+        {"Artículo 12345, café", tLLaIzquierda, 0, 1.6, true},
+        {"1.234.567,89", tLLaDerecha, 1, 0.8, true},
+    };
+    for (const CasRetall& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.text << (c.paginaRetalla ? " on a clipped page" : ""));
+        tLLEtiqueta item(nullptr);
+        item.LeftCm = 1;
+        item.TopCm = 2;
+        item.WidthCm = c.ampleCm;
+        item.HeightCm = 0.5;
+        tLLFuente font;
+        font.Style = c.estil;
+        const tLLTamanyPlana zona{0.5, 0.5, 20, 28};
+        const QString text = QString::fromUtf8(c.text);
+        const QRect pagina(0, 0, 700, 1000);
+        auto registra = [&](const std::function<void(QPainter&)>& dibuixa) {
+            tZ72Metafile m;
+            m.Mida = QSize(794, 1123);
+            {
+                tZ72CanvasMetafile d(m);
+                QPainter p(&d);
+                if (c.paginaRetalla) p.setClipRect(pagina);
+                p.setPen(Qt::blue);
+                dibuixa(p);
+                p.drawLine(0, 0, 700, 1000);  // with the painter's own pen and clip
+            }
+            return m;
+        };
+        const tZ72Metafile rapida = registra([&](QPainter& p) {
+            DibuixaText(&p, item, zona, 100, false, text, c.alineacio, font, 0, tLLRtSi, false, Qt::black);
+        });
+        const tZ72Metafile pintor = registra([&](QPainter& p) {
+            const double ppp = p.device()->logicalDpiX() / 1440.0;
+            const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
+            const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
+                                                                    (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+            QFont f(font.Name);
+            f.setStyleStrategy(QFont::PreferNoShaping);
+            f.setBold(c.estil & 1);
+            f.setItalic(c.estil & 2);
+            f.setPointSizeF(font.Punts());
+            const int h = c.alineacio == tLLaDerecha ? Qt::AlignRight : c.alineacio == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
+            QString t = text;
+            if (c.alineacio == tLLaDerecha && (c.estil & 2)) t += u' ';
+            p.save();
+            p.setPen(Qt::black);
+            p.setFont(f);
+            p.setClipRect(r, Qt::IntersectClip);
+            p.drawText(r, Qt::AlignTop | h, t);
+            p.restore();
+        });
+        ASSERT_EQ(TextsDe(rapida).size(), 1u);
+        bool retallat = false;
+        for (const tZ72RegistreMeta& r : rapida.Registres)
+            if (r.Tipus == tZ72RegistreMeta::rEstat && r.AmbRetall) retallat = true;
+        EXPECT_TRUE(retallat);
+        EXPECT_EQ(rapida.Registres.size(), pintor.Registres.size());
+        EXPECT_EQ(rapida.Bytes(), pintor.Bytes());
     }
 }

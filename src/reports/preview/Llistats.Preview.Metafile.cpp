@@ -66,7 +66,30 @@ public:
         return true;
     }
 
+    bool RegistraLiniaRetallada(QPainter& p, const QPointF& parBase, const QString& parText, const QFont& parFont,
+                                double parAscent, double parDescent, double parAmple, const float* parAvancos) override {
+        // The painter hands its state over before any drawing call: a path it is told to draw, recorded as nothing.
+        fSenseCami = true;
+        p.drawPath(QPainterPath());
+        fSenseCami = false;
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Posicio = parBase;
+        r.Cadena = parText;
+        r.Font = parFont;
+        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+        // The advances scaled to the line's width as a text call's record scales them.
+        r.Avancos.assign(parAvancos, parAvancos + parText.size());
+        double suma = 0;
+        for (float a : r.Avancos) suma += a;
+        if (suma > 0 && parAmple > 0)
+            for (float& a : r.Avancos) a = float(a * parAmple / suma);
+        fMeta.Registres.push_back(std::move(r));
+        return true;
+    }
+
     void drawPath(const QPainterPath& path) override {
+        if (fSenseCami) return;
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rCami;
         r.Path = path;
@@ -123,6 +146,7 @@ private:
     QPainterPath fRetall;
     bool fAmbRetall = false;
     qsizetype fUltimEstat = -1;  // the last state record
+    bool fSenseCami = false;     // a path drawn only for the painter to hand its state over
 
     void RegistraEstat(QPainter& p) {
         tZ72RegistreMeta r;
@@ -455,6 +479,30 @@ void EscriuCadena(QByteArray& b, const QString& t) {
 }  // namespace
 
 namespace {
+// The data-stream bytes of a value written here without a stream, where its form is plain; false: written by a stream.
+template <typename T>
+bool BytesDirectes(QByteArray&, const T&) {
+    return false;
+}
+// A clip of one rectangle (a frame's clip as the painter gives it back): its count, each corner's kind and
+// place, the start of its one subpath (its first element) and its fill rule, as the data stream writes them.
+bool BytesDirectes(QByteArray& b, const QPainterPath& c) {
+    if (c.elementCount() != 5 || !c.elementAt(0).isMoveTo()) return false;
+    for (int i = 1; i < 5; ++i)
+        if (!c.elementAt(i).isLineTo()) return false;
+    b.reserve(4 + 5 * 20 + 8);
+    EscriuU32(b, 5);
+    for (int i = 0; i < 5; ++i) {
+        const QPainterPath::Element& e = c.elementAt(i);
+        EscriuU32(b, quint32(e.type));
+        EscriuReal(b, e.x);
+        EscriuReal(b, e.y);
+    }
+    EscriuU32(b, 0);
+    EscriuU32(b, quint32(c.fillRule()));
+    return true;
+}
+
 // A value's data-stream bytes appended; pages repeat the pens, brushes, transforms, clips and fonts of the pages
 // before, so the bytes of the last few values of each kind are kept (per thread) and appended again.
 template <typename T>
@@ -471,7 +519,7 @@ void EscriuValor(QByteArray& b, const T& v) {
             return;
         }
     QByteArray bytes;
-    {
+    if (!BytesDirectes(bytes, v)) {
         QDataStream s(&bytes, QIODevice::WriteOnly);
         s.setVersion(kVersioStream);
         s << v;
