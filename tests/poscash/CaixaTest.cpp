@@ -496,7 +496,8 @@ TEST_P(Caixa, AMovementNumberedWhileAClosingWritesWaitsForIt)
 // after a later number of A committed, is either counted by that Z and marked or left open for the
 // next one, never marked uncounted. Cases: the movement's row written before the Z began (on
 // MariaDB the Z's sums wait for it and count it; a Firebird snapshot sees neither it nor its
-// commit), or only its number taken then and the row written during the Z (left open on both).
+// commit), or only its number taken then and the row written during the Z (left open on Firebird;
+// on MariaDB counted or left open by where the row lands against the sums' locking read).
 TEST_P(Caixa, AMovementCommittedOutOfItsNumbersOrderDuringAClosingIsCountedOrLeftOpen)
 {
     struct Cas {
@@ -618,8 +619,14 @@ TEST_P(Caixa, AMovementCommittedOutOfItsNumbersOrderDuringAClosingIsCountedOrLef
             EXPECT_EQ(r.Efectiu, M("35"));
             EXPECT_EQ(Saldos(S("A")), S("A/--=7"));
         }
-        // Counted exactly when the Z's sums waited for the row (MariaDB, the row already written).
-        EXPECT_EQ(marca == u"S", !EsFirebird() && cas.FilaAbans) << marca.toStdString();
+        // A Firebird snapshot never counts it. On MariaDB the Z's sums wait for a row written before
+        // they began and count it; a row written once the sums are running is counted when it lands
+        // ahead of their locking read and left open when behind it (either is sound, as checked above).
+        if (EsFirebird()) {
+            EXPECT_EQ(marca, S("N"));
+        } else if (cas.FilaAbans) {
+            EXPECT_EQ(marca, S("S"));
+        }
     }
 }
 
