@@ -20,8 +20,22 @@ const QString kMarcaPregunta = QStringLiteral("XIDENTIFXQUADMELOXPREGX");
 constexpr quint32 kMagic = 0x464D3851;  // "Q8MF" read as little-endian
 constexpr qint32 kVersioStream = QDataStream::Qt_6_0;
 
+// A text line's record: its baseline, text, font, box and each character's advance.
+tZ72RegistreMeta RegistreText(const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
+                              double parDescent, double parAmple, const float* parAvancos) {
+    tZ72RegistreMeta r;
+    r.Tipus = tZ72RegistreMeta::rText;
+    r.Posicio = parBase;
+    r.Cadena = parText;
+    r.Font = parFont;
+    r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+    r.Avancos.assign(parAvancos, parAvancos + parText.size());
+    return r;
+}
+
 // Records every drawing call of a painter into the metafile; a line of text the report engine has laid out
 // already is recorded as it is handed over.
+
 class MotorRegistre : public QPaintEngine, public tLLCanvasTextDirecte {
 public:
     explicit MotorRegistre(tZ72Metafile& parMeta) : QPaintEngine(QPaintEngine::AllFeatures), fMeta(parMeta) {}
@@ -55,14 +69,7 @@ public:
         }
         // The painter's state may have changed since it was last recorded: the line draws with the state it has now.
         if (fUltimEstat < 0 || !EstatIgual(p, fMeta.Registres[size_t(fUltimEstat)])) RegistraEstat(p);
-        tZ72RegistreMeta r;
-        r.Tipus = tZ72RegistreMeta::rText;
-        r.Posicio = parBase;
-        r.Cadena = parText;
-        r.Font = parFont;
-        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
-        r.Avancos.assign(parAvancos, parAvancos + parText.size());
-        fMeta.Registres.push_back(std::move(r));
+        fMeta.Registres.push_back(RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
         return true;
     }
 
@@ -72,14 +79,8 @@ public:
         fSenseCami = true;
         p.drawPath(QPainterPath());
         fSenseCami = false;
-        tZ72RegistreMeta r;
-        r.Tipus = tZ72RegistreMeta::rText;
-        r.Posicio = parBase;
-        r.Cadena = parText;
-        r.Font = parFont;
-        r.Rectangle = QRectF(parBase.x(), parBase.y() - parAscent, parAmple, parAscent + parDescent);
+        tZ72RegistreMeta r = RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
         // The advances scaled to the line's width as a text call's record scales them.
-        r.Avancos.assign(parAvancos, parAvancos + parText.size());
         double suma = 0;
         for (float a : r.Avancos) suma += a;
         if (suma > 0 && parAmple > 0)
