@@ -388,6 +388,7 @@ void tLLFormula::OblidaExpressions() {
     tLLfItem::OblidaExpressions();
     fFormula_NumExpressio = -1;
     fSQL_NumCamp = -1;
+    fFormula_CampSol = false;
     fFormulaValorInicialSuma_NumExpressio = -1;
     fHintAPreviewFormula_NumExpressio = -1;
 }

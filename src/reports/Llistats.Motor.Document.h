@@ -270,6 +270,7 @@ public:
 
     qint32 fFormula_NumExpressio = -1;
     qint32 fSQL_NumCamp = -1;
+    bool fFormula_CampSol = false;  // the formula is one field, read without the general evaluation
     qint32 fFormulaValorInicialSuma_NumExpressio = -1;
     qint32 fHintAPreviewFormula_NumExpressio = -1;
     qint32 fHintAPreviewCacheNumTaula = -1;  // the table the hint hook last answered for this item

@@ -534,9 +534,15 @@ QVariant tLLFormula::Avalua(tLLInforme& inf) {
         if (fFormula_NumExpressio < 0) {
             fFormula_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(Formula));
             fSQL_NumCamp = inf.Avaluador->TaulaPIPE() != nullptr ? inf.Avaluador->TaulaPIPE()->FieldIndex(Formula.trimmed()) : -1;
+            fFormula_CampSol = inf.Avaluador->EsCampSol(fFormula_NumExpressio);
         }
-        inf.Avaluador->Avalua(fFormula_NumExpressio);
-        r = inf.Avaluador->Resultat(fFormula_NumExpressio);
+        // A formula that is one field (the commonest item) is read straight from the row.
+        if (fFormula_CampSol) {
+            r = inf.Avaluador->AvaluaCampSol(fFormula_NumExpressio);
+        } else {
+            inf.Avaluador->Avalua(fFormula_NumExpressio);
+            r = inf.Avaluador->Resultat(fFormula_NumExpressio);
+        }
         if (EsNumero(r) && ANumero(r) == 0 && fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr &&
             inf.Avaluador->TaulaPIPE()->IsNull(fSQL_NumCamp))
             r = QVariant();
