@@ -319,7 +319,10 @@ const tLLPropietats& tLLBanda::Propietats() const {
 }
 
 int tLLBanda::ItemCount() const { return ComponentCount(); }
-tLLfItem* tLLBanda::Item(int i) const { return dynamic_cast<tLLfItem*>(Components(i)); }
+tLLfItem* tLLBanda::Item(int i) const {
+    tLLComponent* c = Components(i);
+    return c != nullptr ? c->ComItem() : nullptr;
+}
 
 void tLLBanda::OblidaExpressions() {
     tLLfItem::OblidaExpressions();

@@ -68,6 +68,8 @@ public:
     virtual const tLLPropietats& Propietats() const;
     // Whether an object of that class may be nested in this one (file form and designer).
     virtual bool AcceptaFill(const QString& parClasse) const;
+    // This object as a band item, or nullptr (asked for every item of a band on every row: no cast).
+    virtual class tLLfItem* ComItem() { return nullptr; }
 
     QString Name;
     tLLComponent* Owner() const { return fOwner; }
@@ -141,6 +143,7 @@ struct tLLPapel {
 class tLLfItem : public tLLComponent {
 public:
     using tLLComponent::tLLComponent;
+    tLLfItem* ComItem() final { return this; }
     QString FormulaCondicionImpresion;
     qint32 FormulaCondicionImpresion_NumExpressio = -1;
     double LeftCm = 0, TopCm = 0, HeightCm = 0, WidthCm = 0;
