@@ -479,7 +479,7 @@ bool EsNumero(const QVariant& v) {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong: return true;
-    default: return v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>();
+    default: return v.typeId() == qMetaTypeId<Money>();  // its own type: no conversion lookup
     }
 }
 double ANumero(const QVariant& v) {
@@ -543,7 +543,7 @@ QVariant tLLFormula::Avalua(tLLInforme& inf) {
             inf.Avaluador->Avalua(fFormula_NumExpressio);
             r = inf.Avaluador->Resultat(fFormula_NumExpressio);
         }
-        if (EsNumero(r) && ANumero(r) == 0 && fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr &&
+        if (fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr && EsNumero(r) && ANumero(r) == 0 &&
             inf.Avaluador->TaulaPIPE()->IsNull(fSQL_NumCamp))
             r = QVariant();
     } catch (const std::exception& e) {
