@@ -60,12 +60,14 @@ qint64 Handle(void* const* values, int high, QLatin1String key) {
     return ok ? n : 0;
 }
 
+template <class Fes>
+decltype(auto) AmbValorEntrada(const tLLAvaluador::EntradaRegistre* e, Fes&& fes);
+
 // The value of the field a call's handle designates, given to `fes` without a copy where the row
 // holds it: a null field as VariantNull(), no field at all as an invalid QVariant.
 template <class Fes>
 decltype(auto) AmbValorCamp(void* const* values, int high, Fes&& fes) {
     static const QVariant kCap;
-    static const QVariant kNul(QMetaType::fromType<std::nullptr_t>());
     const QString* text = TextOcult(values, high);
     // The key compared character by character: the general comparison costs more than the read.
     const qsizetype n = text != nullptr ? text->size() : 0;
@@ -81,7 +83,14 @@ decltype(auto) AmbValorCamp(void* const* values, int high, Fes&& fes) {
         handle = handle * 10 + (text->at(i++).unicode() - u'0');
     ok = i > ClauCamp.size() && (i == n || text->at(i) == u'$');
     if (!ok) handle = ValorItem(*text, u"ID_CAMPO:").toLongLong(&ok);
-    const tLLAvaluador::EntradaRegistre* e = ok ? tLLAvaluador::EntradaActual(handle) : nullptr;
+    return AmbValorEntrada(ok ? tLLAvaluador::EntradaActual(handle) : nullptr, std::forward<Fes>(fes));
+}
+
+// The value of the field an entry designates, as AmbValorCamp gives it.
+template <class Fes>
+decltype(auto) AmbValorEntrada(const tLLAvaluador::EntradaRegistre* e, Fes&& fes) {
+    static const QVariant kCap;
+    static const QVariant kNul(QMetaType::fromType<std::nullptr_t>());
     if (e == nullptr || e->camp < 0) return fes(kCap);
     if (e->query != nullptr) {
         const QVariant v = e->query->Value(e->camp);
@@ -95,55 +104,76 @@ decltype(auto) AmbValorCamp(void* const* values, int high, Fes&& fes) {
     return fes(kCap);
 }
 
-void CampText(void* const* values, int high, QString& result) {
-    AmbValorCamp(values, high, [&](const QVariant& v) {
-        if (v.metaType().id() == QMetaType::QByteArray)
-            result = dal::MemoText(v);
-        else if (v.metaType().id() == QMetaType::QString)
-            result = v.toString();
-        else if (v.canConvert<QString>() && !EsVariantNull(v))
-            result = v.toString();
-        else
-            result.clear();
-    });
+// How each kind of field function turns the field's value into its result.
+void LlegeixText(const QVariant& v, QString& result) {
+    if (v.metaType().id() == QMetaType::QByteArray)
+        result = dal::MemoText(v);
+    else if (v.metaType().id() == QMetaType::QString)
+        result = v.toString();
+    else if (v.canConvert<QString>() && !EsVariantNull(v))
+        result = v.toString();
+    else
+        result.clear();
 }
 
 // CHAR columns come padded to their length; the text a formula sees has no trailing blanks.
-void CampTextFix(void* const* values, int high, QString& result) {
-    CampText(values, high, result);
+void TreuBlancsFinals(QString& result) {
     qsizetype n = result.size();
     while (n > 0 && result.at(n - 1) == u' ') --n;
     result.truncate(n);
 }
 
-qint32 CampEnter(void* const* values, int high) {
-    const qint64 n = AmbValorCamp(values, high, [](const QVariant& v) -> qint64 {
-        if (!v.isValid() || EsVariantNull(v)) return 0;
-        return v.typeId() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
-    });
+qint64 LlegeixEnter(const QVariant& v) {
+    if (!v.isValid() || EsVariantNull(v)) return 0;
+    return v.typeId() == QMetaType::Int ? qint64(*static_cast<const int*>(v.constData())) : v.toLongLong();
+}
+
+qint32 EnterDe32(qint64 n) {
     if (n < -2147483648LL || n > 2147483647LL) throw EQexMathError(QStringLiteral("Integer overflow"));
     return qint32(n);
 }
 
-bool CampBoolea(void* const* values, int high) {
-    return AmbValorCamp(values, high, [](const QVariant& v) {
-        if (!v.isValid()) return true;  // a handle that designates no field
-        return !EsVariantNull(v) && v.toBool();
-    });
+bool LlegeixBoolea(const QVariant& v) {
+    if (!v.isValid()) return true;  // a handle that designates no field
+    return !EsVariantNull(v) && v.toBool();
 }
 
-double CampReal(void* const* values, int high) {
-    return AmbValorCamp(values, high, [](const QVariant& v) -> double {
-        if (!v.isValid() || EsVariantNull(v)) return 0;
-        switch (v.metaType().id()) {
-        case QMetaType::QDate: return DiaANumero(v.toDate());
-        case QMetaType::QDateTime: return DiaHoraANumero(v.toDateTime());
-        case QMetaType::QTime: return QTime(0, 0).msecsTo(v.toTime()) / 86400000.0;
-        default: break;
-        }
-        if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
-        return v.toDouble();
-    });
+double LlegeixReal(const QVariant& v) {
+    if (!v.isValid() || EsVariantNull(v)) return 0;
+    switch (v.metaType().id()) {
+    case QMetaType::QDate: return DiaANumero(v.toDate());
+    case QMetaType::QDateTime: return DiaHoraANumero(v.toDateTime());
+    case QMetaType::QTime: return QTime(0, 0).msecsTo(v.toTime()) / 86400000.0;
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Money>()) return v.value<Money>().toDouble();
+    return v.toDouble();
+}
+
+void CampText(void* const* values, int high, QString& result) {
+    AmbValorCamp(values, high, [&](const QVariant& v) { LlegeixText(v, result); });
+}
+
+void CampTextFix(void* const* values, int high, QString& result) {
+    CampText(values, high, result);
+    TreuBlancsFinals(result);
+}
+
+qint32 CampEnter(void* const* values, int high) { return EnterDe32(AmbValorCamp(values, high, LlegeixEnter)); }
+
+bool CampBoolea(void* const* values, int high) { return AmbValorCamp(values, high, LlegeixBoolea); }
+
+double CampReal(void* const* values, int high) { return AmbValorCamp(values, high, LlegeixReal); }
+
+// The reading of a field function's callback, or -1 when the callback reads no field.
+int LecturaDeFuncio(const TQexCallback& f, TQexDataType tipus) {
+    switch (tipus) {
+    case rdtString: return f.S == CampText ? lcText : f.S == CampTextFix ? lcTextFix : -1;
+    case rdtInteger: return f.I == CampEnter ? lcEnter : -1;
+    case rdtBoolean: return f.B == CampBoolea ? lcBoolea : -1;
+    case rdtDouble: return f.R == CampReal ? lcReal : -1;
+    }
+    return -1;
 }
 
 // The reading and expression type of a column; false when its type gets no function.
@@ -200,6 +230,50 @@ QVariant tLLAvaluador::Resultat(int parNumExpressio) const {
     case rdtInteger: return e->IntegerResult();
     case rdtBoolean: return e->BooleanResult();
     default: return e->StringResult();
+    }
+}
+
+const tLLAvaluador::EntradaRegistre* tLLAvaluador::EntradaCampSol(int parNumExpressio) const {
+    if (parNumExpressio < 0 || parNumExpressio >= ExpressionCount()) return nullptr;
+    const TExpression* e = GetExpressions(parNumExpressio);
+    if (e == nullptr || !e->ShouldEvaluate || e->VariableCount() != 0 || !e->HasFunction()) return nullptr;
+    const int lectura = LecturaDeFuncio(e->FunctionClass()->Callback(), e->ResultType());
+    if (lectura < 0) return nullptr;
+    // The handle exactly as RegistraCamp writes it, and nothing else.
+    const QString& p = e->Prototype();
+    const qsizetype inici = 12;  // "#P#ID_CAMPO:"
+    if (p.size() <= inici || p.size() > inici + 18 || !p.startsWith(QLatin1String("#P#ID_CAMPO:"))) return nullptr;
+    qint64 handle = 0;
+    for (qsizetype i = inici; i < p.size(); ++i) {
+        if (p.at(i) < u'0' || p.at(i) > u'9') return nullptr;
+        handle = handle * 10 + (p.at(i).unicode() - u'0');
+    }
+    if (handle < 1 || handle > qint64(fRegistre.size())) return nullptr;
+    const EntradaRegistre* entrada = &fRegistre[size_t(handle - 1)];
+    return entrada->tipusCamp == lectura ? entrada : nullptr;
+}
+
+bool tLLAvaluador::EsCampSol(int parNumExpressio) const { return EntradaCampSol(parNumExpressio) != nullptr; }
+
+QVariant tLLAvaluador::AvaluaCampSol(int parNumExpressio) {
+    const EntradaRegistre* entrada = EntradaCampSol(parNumExpressio);
+    if (entrada == nullptr) {
+        Avalua(parNumExpressio);
+        return Resultat(parNumExpressio);
+    }
+    // The node's cell gets the value too, so Resultat reads what a full evaluation would have left.
+    void* cell = GetExpressions(parNumExpressio)->ResultAddress();
+    switch (entrada->tipusCamp) {
+    case lcText:
+    case lcTextFix: {
+        QString& text = *static_cast<QString*>(cell);
+        AmbValorEntrada(entrada, [&](const QVariant& v) { LlegeixText(v, text); });
+        if (entrada->tipusCamp == lcTextFix) TreuBlancsFinals(text);
+        return text;
+    }
+    case lcEnter: return *static_cast<qint32*>(cell) = EnterDe32(AmbValorEntrada(entrada, LlegeixEnter));
+    case lcBoolea: return *static_cast<bool*>(cell) = AmbValorEntrada(entrada, LlegeixBoolea);
+    default: return *static_cast<double*>(cell) = AmbValorEntrada(entrada, LlegeixReal);
     }
 }
 

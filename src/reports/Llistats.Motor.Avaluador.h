@@ -40,6 +40,11 @@ public:
     // The last value of that formula (double, qint32, bool or QString); it does not evaluate.
     QVariant Resultat(int parNumExpressio) const;
 
+    // Whether formula number parNumExpressio is one field of the bound data and nothing else.
+    bool EsCampSol(int parNumExpressio) const;
+    // Avalua then Resultat, read straight from the current row when the formula is one field (its result
+    // is left as Avalua leaves it); any other formula the general way.
+    QVariant AvaluaCampSol(int parNumExpressio);
     // The bound query: its fields become functions of the current row. nullptr forgets it: the
     // functions stay and answer their defaults from then on. The query is prepared when it is not.
     dal::Query* QuerySQL() const { return fQuerySQL; }
@@ -91,6 +96,8 @@ public:
 
 private:
     int RegistraEntrada(const EntradaRegistre& entrada);
+    // The entry of the field formula number n reads when it is one field function and nothing else.
+    const EntradaRegistre* EntradaCampSol(int parNumExpressio) const;
     // Registers one field function; false when its type has none.
     void RegistraCamp(const QString& nom, int tipusDada, const EntradaRegistre& entrada, bool comTaulaPIPE);
     // Registers the fields of a query or pipe table.

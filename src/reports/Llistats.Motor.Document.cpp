@@ -319,7 +319,10 @@ const tLLPropietats& tLLBanda::Propietats() const {
 }
 
 int tLLBanda::ItemCount() const { return ComponentCount(); }
-tLLfItem* tLLBanda::Item(int i) const { return dynamic_cast<tLLfItem*>(Components(i)); }
+tLLfItem* tLLBanda::Item(int i) const {
+    tLLComponent* c = Components(i);
+    return c != nullptr ? c->ComItem() : nullptr;
+}
 
 void tLLBanda::OblidaExpressions() {
     tLLfItem::OblidaExpressions();
@@ -388,6 +391,7 @@ void tLLFormula::OblidaExpressions() {
     tLLfItem::OblidaExpressions();
     fFormula_NumExpressio = -1;
     fSQL_NumCamp = -1;
+    fFormula_CampSol = false;
     fFormulaValorInicialSuma_NumExpressio = -1;
     fHintAPreviewFormula_NumExpressio = -1;
 }

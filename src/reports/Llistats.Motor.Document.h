@@ -68,6 +68,8 @@ public:
     virtual const tLLPropietats& Propietats() const;
     // Whether an object of that class may be nested in this one (file form and designer).
     virtual bool AcceptaFill(const QString& parClasse) const;
+    // This object as a band item, or nullptr (asked for every item of a band on every row: no cast).
+    virtual class tLLfItem* ComItem() { return nullptr; }
 
     QString Name;
     tLLComponent* Owner() const { return fOwner; }
@@ -141,6 +143,7 @@ struct tLLPapel {
 class tLLfItem : public tLLComponent {
 public:
     using tLLComponent::tLLComponent;
+    tLLfItem* ComItem() final { return this; }
     QString FormulaCondicionImpresion;
     qint32 FormulaCondicionImpresion_NumExpressio = -1;
     double LeftCm = 0, TopCm = 0, HeightCm = 0, WidthCm = 0;
@@ -270,6 +273,7 @@ public:
 
     qint32 fFormula_NumExpressio = -1;
     qint32 fSQL_NumCamp = -1;
+    bool fFormula_CampSol = false;  // the formula is one field, read without the general evaluation
     qint32 fFormulaValorInicialSuma_NumExpressio = -1;
     qint32 fHintAPreviewFormula_NumExpressio = -1;
     qint32 fHintAPreviewCacheNumTaula = -1;  // the table the hint hook last answered for this item

@@ -479,7 +479,7 @@ bool EsNumero(const QVariant& v) {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong: return true;
-    default: return v.canConvert<Money>() && v.typeId() == qMetaTypeId<Money>();
+    default: return v.typeId() == qMetaTypeId<Money>();  // its own type: no conversion lookup
     }
 }
 double ANumero(const QVariant& v) {
@@ -534,10 +534,16 @@ QVariant tLLFormula::Avalua(tLLInforme& inf) {
         if (fFormula_NumExpressio < 0) {
             fFormula_NumExpressio = inf.Avaluador->Compila(inf.AdaptaExpressioSegonsOpcions(Formula));
             fSQL_NumCamp = inf.Avaluador->TaulaPIPE() != nullptr ? inf.Avaluador->TaulaPIPE()->FieldIndex(Formula.trimmed()) : -1;
+            fFormula_CampSol = inf.Avaluador->EsCampSol(fFormula_NumExpressio);
         }
-        inf.Avaluador->Avalua(fFormula_NumExpressio);
-        r = inf.Avaluador->Resultat(fFormula_NumExpressio);
-        if (EsNumero(r) && ANumero(r) == 0 && fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr &&
+        // A formula that is one field (the commonest item) is read straight from the row.
+        if (fFormula_CampSol) {
+            r = inf.Avaluador->AvaluaCampSol(fFormula_NumExpressio);
+        } else {
+            inf.Avaluador->Avalua(fFormula_NumExpressio);
+            r = inf.Avaluador->Resultat(fFormula_NumExpressio);
+        }
+        if (fSQL_NumCamp >= 0 && inf.Avaluador->TaulaPIPE() != nullptr && EsNumero(r) && ANumero(r) == 0 &&
             inf.Avaluador->TaulaPIPE()->IsNull(fSQL_NumCamp))
             r = QVariant();
     } catch (const std::exception& e) {

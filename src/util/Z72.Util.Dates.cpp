@@ -129,7 +129,15 @@ int DonaPivotAnys()
 QString FormataDataAAAAMMDD(const QDate& date)
 {
     const QDate d = dateOrDayZero(date);
-    return fourDigits(d.year()) + twoDigits(d.month()) + twoDigits(d.day());
+    // One calendar conversion and one string (reports format a date per row this way).
+    int any = 0, mes = 0, dia = 0;
+    d.getDate(&any, &mes, &dia);
+    if (any < 0 || any > 9999)
+        return fourDigits(any) + twoDigits(mes) + twoDigits(dia);
+    const QChar text[8] = {QChar(u'0' + any / 1000), QChar(u'0' + any / 100 % 10), QChar(u'0' + any / 10 % 10),
+                           QChar(u'0' + any % 10),   QChar(u'0' + mes / 10),       QChar(u'0' + mes % 10),
+                           QChar(u'0' + dia / 10),   QChar(u'0' + dia % 10)};
+    return QString(text, 8);
 }
 
 QString FormataDataISO(const QDate& date)

@@ -28,6 +28,19 @@ QVariant Calcula(tLLAvaluador& a, const QString& formula) {
     return a.Resultat(n);
 }
 
+// A formula read straight from the row gives exactly what the general evaluation gives: the same value
+// of the same type, and the same result left in the formula for Resultat. The direct read goes first,
+// so a cell it failed to write would still hold the previous row's value.
+void EsperaComLaGeneral(tLLAvaluador& a, int n, const std::string& on) {
+    const QVariant directe = a.AvaluaCampSol(n);
+    const QVariant deixat = a.Resultat(n);
+    a.Avalua(n);
+    const QVariant general = a.Resultat(n);
+    EXPECT_EQ(directe.typeId(), general.typeId()) << on;
+    EXPECT_EQ(directe, general) << on;
+    EXPECT_EQ(deixat, general) << on;
+}
+
 class ReportEvaluator : public EmpresaProva {
 protected:
     void SetUp() override {
@@ -81,6 +94,36 @@ TEST_P(ReportEvaluator, FormulasReadTheCurrentRowOfALiveCompanyQuery) {
     EXPECT_EQ(Calcula(a, QStringLiteral("F_SERIE + '|'")), QVariant(QStringLiteral("|")));
     EXPECT_EQ(Calcula(a, QStringLiteral("F_B_IMPO1 + 1")), QVariant(1.0));
     q.Close();
+}
+
+TEST_P(ReportEvaluator, AFormulaThatIsOneFieldReadsAsTheGeneralEvaluation) {
+    Executa(QStringLiteral("INSERT INTO KDFAC (F_CANAL,F_SERIE,F_NUM_FAC) VALUES ('C','C',3)"), {});
+    dal::Query q(Empresa(), QStringLiteral("SELECT f.F_SERIE, f.F_NUM_FAC, f.F_FECH_FAC, f.F_B_IMPO1, f.F_NOM_CLPR, "
+                                           "f.F_STATUS FROM KDFAC as f ORDER BY f.F_NUM_FAC"));
+    tLLAvaluador a;
+    a.SetQuerySQL(&q);
+    // Field alone (also through the alias and with blanks around it) read directly; anything else not.
+    const QList<std::pair<QString, bool>> formules = {
+        {"F_SERIE", true}, {"F_NUM_FAC", true}, {" f.F_FECH_FAC ", true}, {"F_B_IMPO1", true},
+        {"F_NOM_CLPR", true}, {"F_STATUS", true}, {"F_NUM_FAC + 0", false}, {"Upper(F_NOM_CLPR)", false},
+        {"'F_SERIE'", false},
+    };
+    std::vector<int> numeros;
+    for (const auto& [f, sol] : formules) {
+        numeros.push_back(a.Compila(f));
+        EXPECT_EQ(a.EsCampSol(numeros.back()), sol) << f.toStdString();
+    }
+    ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+    int files = 0;
+    for (; !q.Eof(); q.Next(), ++files)
+        for (size_t i = 0; i < numeros.size(); ++i)
+            EsperaComLaGeneral(a, numeros[i], formules[qsizetype(i)].first.toStdString() + " row " + std::to_string(files));
+    EXPECT_EQ(files, 3);  // the third row's dates, amounts and names are null
+    // Past the last row, and with the query forgotten.
+    for (int n : numeros) EsperaComLaGeneral(a, n, "at the end");
+    q.Close();
+    a.SetQuerySQL(nullptr);
+    for (int n : numeros) EsperaComLaGeneral(a, n, "forgotten");
 }
 
 TEST_P(ReportEvaluator, DuplicateFieldsAndAliases) {
@@ -150,6 +193,53 @@ TEST(ReportEvaluatorWithoutData, PipeTableFieldsAvoidFunctionNames) {
     EXPECT_EQ(a.Resultat(activo), QVariant(true));
     EXPECT_EQ(a.Resultat(nom), QVariant(QString()));
     EXPECT_EQ(Calcula(a, QStringLiteral("IMPORTE + 1")), QVariant(1.0));
+}
+
+TEST(ReportEvaluatorWithoutData, APipeFieldAloneReadsAsTheGeneralEvaluation) {
+    tZ72DefTaula def;
+    def.Nom = QStringLiteral("PIPE");
+    def.TipusBaseDades = tZ72BD_Temporal;
+    struct Camp {
+        const char* nom;
+        tZ72TipusDada tipus;
+        int llargada, decimals;
+    };
+    const QList<Camp> camps = {
+        {"NUM", tNumeric, 9, 3},  {"IMPORTE", tMoneda, 13, 2}, {"NOMBRE", tCaracter, 10, 0},
+        {"NOTA", tMemorandum, 0, 0}, {"FECHA", tData, 8, 0},   {"LLEGADA", tHora, 4, 0},
+        {"MOMENTO", tDataHora, 14, 0}, {"ACTIVO", tBoolea, 1, 0}, {"ENTERO", tNumeric, 9, 0},
+    };
+    for (const Camp& c : camps) def.DefCamps.Add(QString::fromLatin1(c.nom), c.tipus, tcNormal, c.llargada, c.decimals, d_Total);
+    std::unique_ptr<LocalConnection> local;
+    MemoryTable* pipe = CreaTaulaTemporal(local, def, false);
+    ASSERT_TRUE(pipe);
+    // A row with every value, a row of nulls, and a row of zeros, blanks and empty texts.
+    const QList<QVariantList> files = {
+        {1.5, QVariant::fromValue(Money::fromUnits(-12345)), "Ana  ", "nota ", QDate(2019, 1, 3), QTime(13, 30),
+         QDateTime(QDate(2024, 2, 29), QTime(6, 15)), true, 7},
+        {},
+        {0, QVariant::fromValue(Money()), "   ", "", QVariant(), QVariant(), QVariant(), false, 0},
+    };
+    for (const QVariantList& fila : files) {
+        ASSERT_TRUE(pipe->Append());
+        for (qsizetype i = 0; i < fila.size(); ++i)
+            if (fila[i].isValid()) pipe->SetValue(QString::fromLatin1(camps[i].nom), fila[i]);
+        ASSERT_TRUE(pipe->Post());
+    }
+    tLLAvaluador a;
+    a.SetTaulaPIPE(pipe);
+    std::vector<int> numeros;
+    for (const auto& c : camps) {
+        numeros.push_back(a.Compila(QString::fromLatin1(c.nom)));
+        EXPECT_TRUE(a.EsCampSol(numeros.back())) << c.nom;
+    }
+    ASSERT_TRUE(pipe->First());
+    for (int fila = 0; !pipe->Eof(); pipe->Next(), ++fila)
+        for (size_t i = 0; i < numeros.size(); ++i)
+            EsperaComLaGeneral(a, numeros[i], std::string(camps[qsizetype(i)].nom) + " row " + std::to_string(fila));
+    for (int n : numeros) EsperaComLaGeneral(a, n, "at the end");
+    a.SetTaulaPIPE(nullptr);
+    for (int n : numeros) EsperaComLaGeneral(a, n, "forgotten");
 }
 
 struct Comptador {
