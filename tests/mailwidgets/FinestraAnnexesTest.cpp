@@ -61,11 +61,21 @@ Guio::Pas TriaFitxer(const QString& parFitxer)
 {
     return {QStringLiteral("DialegFitxerAnnex"), [parFitxer](QWidget* w) {
                 auto* d = static_cast<QFileDialog*>(w);
-                // The dialog takes the name once its folder is read.
-                EXPECT_TRUE(testsupport::Espera([d, parFitxer] {
-                    d->selectFile(parFitxer);
-                    return d->selectedFiles().contains(parFitxer);
-                }, 5000)) << "the dialog did not take the file";
+                // Once the dialog is active its name field has the focus, and selectFile leaves a
+                // focused field alone: the whole path is typed into it, as a user does. The field is
+                // given the focus first, so the step does the same whether the dialog was activated
+                // before it or not.
+                auto* nom = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!nom) {
+                    ADD_FAILURE() << "the dialog has no name field";
+                    d->reject();
+                    return;
+                }
+                nom->setFocus();
+                d->selectFile(parFitxer);
+                nom->setText(parFitxer);
+                EXPECT_TRUE(testsupport::Espera([d, parFitxer] { return d->selectedFiles().contains(parFitxer); }, 5000))
+                    << "the dialog did not take the file";
                 static_cast<QDialog*>(d)->done(QDialog::Accepted);
             }};
 }
