@@ -90,38 +90,55 @@ struct ResultatCaixa {
     double segons = 0;
 };
 
-// kFils connections writing one-row movements for the time given.
-ResultatCaixa EscriuCaixa(const QStringList& parametres, int fils, double segons)
+// Runs parCos(connection, thread, start) on parFils threads at once, each on a connection of its
+// own; answers the seconds they took. A connection that does not open leaves its message in
+// parErrors[thread], and that thread does nothing.
+template <class Cos>
+double EnParallel(const QStringList& parametres, int parFils, std::vector<QString>& parErrors, Cos parCos)
 {
-    std::atomic<long> files{0}, reintents{0}, errors{0};
+    parErrors.assign(parFils, QString());
     std::vector<std::thread> treballadors;
     const auto t0 = Rellotge::now();
-    for (int f = 0; f < fils; ++f)
+    for (int f = 0; f < parFils; ++f)
         treballadors.emplace_back([&, f] {
             dal::Connection c;
             c.Params() = parametres;
             if (!c.Open()) {
-                ++errors;
+                parErrors[f] = c.LastError().message;
                 return;
             }
-            int m = 0;
-            while (Segons(t0) < segons) {
-                try {
-                    int numero = 0, r = 0;
-                    GravaMovimentCaixa(numero, 1, QStringLiteral("T%1").arg(f), QStringLiteral("T"), QStringLiteral("A"),
-                                       ++m % 100000, 0, QStringLiteral("bench"), Money::fromInteger(1), QStringLiteral("EF"),
-                                       {}, Money(), Money(), 0, QStringLiteral("N"), QDateTime(QDate(2026, 3, 10), QTime()),
-                                       QStringLiteral("0"), nullptr, &r, &c);
-                    reintents += r;
-                    ++files;
-                } catch (const Exception&) {
-                    ++errors;
-                }
-            }
+            parCos(c, f, t0);
         });
     for (std::thread& t : treballadors)
         t.join();
-    return {files.load(), reintents.load(), errors.load(), Segons(t0)};
+    return Segons(t0);
+}
+
+// kFils connections writing one-row movements for the time given.
+ResultatCaixa EscriuCaixa(const QStringList& parametres, int fils, double segons)
+{
+    std::atomic<long> files{0}, reintents{0}, errors{0};
+    std::vector<QString> noObertes;
+    const double durada = EnParallel(parametres, fils, noObertes, [&](dal::Connection& c, int f, Rellotge::time_point t0) {
+        int m = 0;
+        while (Segons(t0) < segons) {
+            try {
+                int numero = 0, r = 0;
+                GravaMovimentCaixa(numero, 1, QStringLiteral("T%1").arg(f), QStringLiteral("T"), QStringLiteral("A"),
+                                   ++m % 100000, 0, QStringLiteral("bench"), Money::fromInteger(1), QStringLiteral("EF"),
+                                   {}, Money(), Money(), 0, QStringLiteral("N"), QDateTime(QDate(2026, 3, 10), QTime()),
+                                   QStringLiteral("0"), nullptr, &r, &c);
+                reintents += r;
+                ++files;
+            } catch (const Exception&) {
+                ++errors;
+            }
+        }
+    });
+    for (const QString& e : noObertes)
+        if (!e.isEmpty())
+            ++errors;
+    return {files.load(), reintents.load(), errors.load(), durada};
 }
 
 // The floor: the same insert with numbers known beforehand (each connection its own range),
@@ -129,36 +146,26 @@ ResultatCaixa EscriuCaixa(const QStringList& parametres, int fils, double segons
 double FloorCaixa(const QStringList& parametres, int primer, int fils, double segons, QString& error)
 {
     std::atomic<long> files{0};
-    std::vector<std::thread> treballadors;
-    std::vector<QString> errors(fils);
-    const auto t0 = Rellotge::now();
-    for (int f = 0; f < fils; ++f)
-        treballadors.emplace_back([&, f] {
-            dal::Connection c;
-            c.Params() = parametres;
-            if (!c.Open()) {
+    std::vector<QString> errors;
+    const double durada = EnParallel(parametres, fils, errors, [&](dal::Connection& c, int f, Rellotge::time_point t0) {
+        int numero = primer + f * 1000000;
+        while (Segons(t0) < segons) {
+            if (!c.ExecSQL(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,"
+                                          "J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,"
+                                          "J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:n,1,'T','A',1,'F',0,:d,'','EF',1,"
+                                          "'floor',0,0,0,'N','')"),
+                           {{QStringLiteral("n"), ++numero}, {QStringLiteral("d"), QDate(2026, 3, 10)}})) {
+                // Each thread writes only its own slot: read after every thread has ended.
                 errors[f] = c.LastError().message;
                 return;
             }
-            int numero = primer + f * 1000000;
-            while (Segons(t0) < segons) {
-                if (!c.ExecSQL(QStringLiteral("INSERT INTO KDCAJ (J_NUMERO,J_LINEA,J_TIPO_REG,J_SERIE,J_NUM_DOC,J_TERMINAL,"
-                                              "J_VENDEDOR,J_FECHA,J_HORA,J_MONEDA,J_IMPORTE,J_DESCRIP,J_BASE_IMP,J_TOTAL,"
-                                              "J_PERSONAS,J_ACUMULAD,J_TRA_FAC) VALUES (:n,1,'T','A',1,'F',0,:d,'','EF',1,"
-                                              "'floor',0,0,0,'N','')"),
-                               {{QStringLiteral("n"), ++numero}, {QStringLiteral("d"), QDate(2026, 3, 10)}})) {
-                    errors[f] = c.LastError().message;
-                    return;
-                }
-                ++files;
-            }
-        });
-    for (std::thread& t : treballadors)
-        t.join();
+            ++files;
+        }
+    });
     for (const QString& e : errors)
         if (!e.isEmpty())
             error = e;
-    return files / Segons(t0);
+    return files / durada;
 }
 
 void BM_GravaMovimentCaixa(benchmark::State& state)
