@@ -299,6 +299,9 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         // A recording canvas gets a line that leaves its clipping frame through the painter's own steps (the
         // frame's clip, and the layout's clip again around a line that leaves the frame), so that it records
         // the same states and text; only the layout of the line is left out, its place and advances being known.
+        // A canvas that can tell what those steps record takes the line without them.
+        if (canvas->RegistraLiniaAlMarc(*p, r, color, base, text, m.Font, m.Ascent, m.Descent, ample, avancos.data()))
+            return true;
         p->save();
         p->setPen(color);
         p->setFont(FontDeText(nomFont, estil, punts));

@@ -48,4 +48,12 @@ public:
                                         const float*) {
         return false;
     }
+    // Records a line that leaves its frame, drawn in the colour given and clipped to the frame (a rectangle
+    // in the painter's coordinates), as the painter's own steps around it (the colour set, the frame's clip
+    // twice, the line, the state put back) would record it, without taking those steps; false when it cannot
+    // tell what they would record (the line then goes through them).
+    virtual bool RegistraLiniaAlMarc(QPainter&, const QRectF&, const QColor&, const QPointF&, const QString&, const QFont&,
+                                     double, double, double, const float*) {
+        return false;
+    }
 };

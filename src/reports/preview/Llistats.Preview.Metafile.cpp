@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPolygon>
+#include <QRegion>
 #include <QtEndian>
 
 #include <array>
@@ -33,6 +35,17 @@ tZ72RegistreMeta RegistreText(const QPointF& parBase, const QString& parText, co
     return r;
 }
 
+// A clipped line's record: the advances scaled to the line's width as a text call's record scales them.
+tZ72RegistreMeta RegistreLiniaRetallada(const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
+                                        double parDescent, double parAmple, const float* parAvancos) {
+    tZ72RegistreMeta r = RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
+    double suma = 0;
+    for (float a : r.Avancos) suma += a;
+    if (suma > 0 && parAmple > 0)
+        for (float& a : r.Avancos) a = float(a * parAmple / suma);
+    return r;
+}
+
 // Records every drawing call of a painter into the metafile; a line of text the report engine has laid out
 // already is recorded as it is handed over.
 
@@ -44,6 +57,7 @@ public:
         fMeta.Registres.clear();
         fRetall = QPainterPath();
         fAmbRetall = false;
+        fEstatPerTornar = false;
         fUltimEstat = -1;
         return true;
     }
@@ -52,7 +66,8 @@ public:
 
     void updateState(const QPaintEngineState& s) override {
         QPainter* p = painter();
-        if (s.state() & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+        if (fEstatPerTornar || (s.state() & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled))) {
+            fEstatPerTornar = false;
             fAmbRetall = p->hasClipping();
             fRetall = fAmbRetall ? p->combinedTransform().map(p->clipPath()) : QPainterPath();
         }
@@ -79,17 +94,36 @@ public:
         fSenseCami = true;
         p.drawPath(QPainterPath());
         fSenseCami = false;
-        tZ72RegistreMeta r = RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
-        // The advances scaled to the line's width as a text call's record scales them.
-        double suma = 0;
-        for (float a : r.Avancos) suma += a;
-        if (suma > 0 && parAmple > 0)
-            for (float& a : r.Avancos) a = float(a * parAmple / suma);
-        fMeta.Registres.push_back(std::move(r));
+        fMeta.Registres.push_back(RegistreLiniaRetallada(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
+        return true;
+    }
+
+    bool RegistraLiniaAlMarc(QPainter& p, const QRectF& parMarc, const QColor& parColor, const QPointF& parBase,
+                             const QString& parText, const QFont& parFont, double parAscent, double parDescent, double parAmple,
+                             const float* parAvancos) override {
+        // On a painter without a clip whose transform at most shifts, the frame's clip twice over is the whole
+        // pixels the frame's rectangle covers, and the painter gives it back as that rectangle's path.
+        if (p.hasClipping() || p.combinedTransform().type() > QTransform::TxTranslate || !(parMarc.width() > 0) ||
+            !(parMarc.height() > 0))
+            return false;
+        QPainterPath marc;
+        marc.addRect(parMarc);
+        const QRegion pixels(marc.toFillPolygon(QTransform()).toPolygon(), marc.fillRule());
+        if (pixels.rectCount() != 1) return false;
+        QPainterPath retall;
+        retall.addRect(QRectF(pixels.boundingRect()));
+        fAmbRetall = true;
+        fRetall = p.combinedTransform().map(retall);
+        // The state the line is drawn with: the painter's, in the colour a pen set from it gets.
+        RegistraEstat(p, QPen(parColor.isValid() ? parColor : QColor(Qt::black)));
+        fMeta.Registres.push_back(RegistreLiniaRetallada(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
+        // The painter, back to its state, hands it over again before its next drawing call.
+        fEstatPerTornar = true;
         return true;
     }
 
     void drawPath(const QPainterPath& path) override {
+        TornaEstat();
         if (fSenseCami) return;
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rCami;
@@ -97,6 +131,7 @@ public:
         fMeta.Registres.push_back(std::move(r));
     }
     void drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) override {
+        TornaEstat();
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rPoligon;
         r.Poligon = QPolygonF(QList<QPointF>(points, points + pointCount));
@@ -107,6 +142,7 @@ public:
         drawImage(rect, pm.toImage(), sr, Qt::AutoColor);
     }
     void drawImage(const QRectF& rect, const QImage& image, const QRectF& sr, Qt::ImageConversionFlags) override {
+        TornaEstat();
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rImatge;
         r.Desti = rect;
@@ -115,6 +151,7 @@ public:
         fMeta.Registres.push_back(std::move(r));
     }
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
+        TornaEstat();
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rText;
         r.Posicio = p;
@@ -148,11 +185,24 @@ private:
     bool fAmbRetall = false;
     qsizetype fUltimEstat = -1;  // the last state record
     bool fSenseCami = false;     // a path drawn only for the painter to hand its state over
+    // A line was recorded clipped without the painter's steps: the painter's own state is recorded again before
+    // its next drawing call, as the steps' end would have made it hand that state over.
+    bool fEstatPerTornar = false;
 
-    void RegistraEstat(QPainter& p) {
+    void TornaEstat() {
+        if (!fEstatPerTornar) return;
+        fEstatPerTornar = false;
+        QPainter& p = *painter();
+        fAmbRetall = p.hasClipping();
+        fRetall = fAmbRetall ? p.combinedTransform().map(p.clipPath()) : QPainterPath();
+        RegistraEstat(p);
+    }
+
+    void RegistraEstat(QPainter& p) { RegistraEstat(p, p.pen()); }
+    void RegistraEstat(QPainter& p, const QPen& parPen) {
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rEstat;
-        r.Pen = p.pen();
+        r.Pen = parPen;
         r.Brush = p.brush();
         r.OrigenBrush = p.brushOrigin();
         r.Fons = p.background();
@@ -161,8 +211,14 @@ private:
         r.Transformacio = p.combinedTransform();
         r.AmbRetall = fAmbRetall;
         r.Retall = fRetall;
-        fUltimEstat = qsizetype(fMeta.Registres.size());
-        fMeta.Registres.push_back(std::move(r));
+        // A state that nothing was drawn with is replaced by the next one: each state record sets the whole
+        // state, so the page plays back the same.
+        if (!fMeta.Registres.empty() && fMeta.Registres.back().Tipus == tZ72RegistreMeta::rEstat) {
+            fMeta.Registres.back() = std::move(r);
+        } else {
+            fMeta.Registres.push_back(std::move(r));
+        }
+        fUltimEstat = qsizetype(fMeta.Registres.size()) - 1;
     }
     bool EstatIgual(QPainter& p, const tZ72RegistreMeta& r) const {
         return !r.AmbRetall && r.Pen == p.pen() && r.Brush == p.brush() && r.OrigenBrush == p.brushOrigin() &&
