@@ -205,3 +205,57 @@ TEST(PreviewLiniaText, ALineLeavingItsClippingFrameRecordsThePaintersOwnBytes) {
         EXPECT_EQ(rapida.Bytes(), pintor.Bytes());
     }
 }
+
+// Wherever the frame falls on the page's pixels and however the painter is shifted, a line that leaves its
+// frame records what the painter's own steps record, and the painter's next drawing keeps its own state.
+TEST(PreviewLiniaText, AClippedLineRecordsThePaintersStepsWhereverItsFrameFalls) {
+    const QString text = QStringLiteral("Artículo 12345, café con leche");
+    tLLFuente font;
+    const tLLTamanyPlana zona{0.5, 0.5, 20, 28};
+    int comparades = 0;
+    for (const QPointF desplacament : {QPointF(0, 0), QPointF(3.3, 7.25), QPointF(-0.5, 0.5)}) {
+        for (int pas = 0; pas < 12; ++pas) {
+            SCOPED_TRACE(testing::Message() << "shift " << desplacament.x() << "," << desplacament.y() << " step " << pas);
+            tLLEtiqueta item(nullptr);
+            item.LeftCm = 1 + pas * 0.013;
+            item.TopCm = 2 + pas * 0.029;
+            item.WidthCm = 1.2 + pas * 0.007;
+            item.HeightCm = 0.5;
+            auto registra = [&](const std::function<void(QPainter&)>& dibuixa) {
+                tZ72Metafile m;
+                m.Mida = QSize(794, 1123);
+                {
+                    tZ72CanvasMetafile d(m);
+                    QPainter p(&d);
+                    p.translate(desplacament);
+                    p.setPen(Qt::darkGreen);
+                    dibuixa(p);
+                    p.drawRect(QRectF(10, 10, 30, 30));
+                }
+                return m;
+            };
+            const tZ72Metafile rapida = registra([&](QPainter& p) {
+                DibuixaText(&p, item, zona, 100, false, text, tLLaIzquierda, font, 0, tLLRtSi, false, Qt::red);
+            });
+            const tZ72Metafile pintor = registra([&](QPainter& p) {
+                const double ppp = p.device()->logicalDpiX() / 1440.0;
+                const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
+                const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
+                                                                        (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+                QFont f(font.Name);
+                f.setStyleStrategy(QFont::PreferNoShaping);
+                f.setPointSizeF(font.Punts());
+                p.save();
+                p.setPen(Qt::red);
+                p.setFont(f);
+                p.setClipRect(r, Qt::IntersectClip);
+                p.drawText(r, Qt::AlignTop | Qt::AlignLeft, text);
+                p.restore();
+            });
+            ASSERT_EQ(TextsDe(rapida).size(), 1u);
+            EXPECT_EQ(rapida.Bytes(), pintor.Bytes());
+            ++comparades;
+        }
+    }
+    EXPECT_EQ(comparades, 36);
+}

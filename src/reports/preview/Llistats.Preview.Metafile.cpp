@@ -8,8 +8,6 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPolygon>
-#include <QRegion>
 #include <QtEndian>
 
 #include <array>
@@ -101,21 +99,20 @@ public:
     bool RegistraLiniaAlMarc(QPainter& p, const QRectF& parMarc, const QColor& parColor, const QPointF& parBase,
                              const QString& parText, const QFont& parFont, double parAscent, double parDescent, double parAmple,
                              const float* parAvancos) override {
-        // On a painter without a clip whose transform at most shifts, the frame's clip twice over is the whole
-        // pixels the frame's rectangle covers, and the painter gives it back as that rectangle's path.
-        if (p.hasClipping() || p.combinedTransform().type() > QTransform::TxTranslate || !(parMarc.width() > 0) ||
-            !(parMarc.height() > 0))
-            return false;
-        QPainterPath marc;
-        marc.addRect(parMarc);
-        const QRegion pixels(marc.toFillPolygon(QTransform()).toPolygon(), marc.fillRule());
-        if (pixels.rectCount() != 1) return false;
+        // On a painter without a clip whose transform at most shifts, the frame's clip twice over is the region
+        // of the frame's corners rounded to whole pixels, and the painter gives it back as that region's rectangle.
+        if (p.hasClipping() || !(parMarc.width() > 0) || !(parMarc.height() > 0)) return false;
+        const QTransform t = p.combinedTransform();
+        if (t.type() > QTransform::TxTranslate) return false;
+        const int esq = qRound(parMarc.left()), dre = qRound(parMarc.right()), dalt = qRound(parMarc.top()),
+                  baix = qRound(parMarc.bottom());
+        if (esq >= dre || dalt >= baix) return false;
         QPainterPath retall;
-        retall.addRect(QRectF(pixels.boundingRect()));
+        retall.addRect(QRectF(esq, dalt, dre - esq, baix - dalt));
         fAmbRetall = true;
-        fRetall = p.combinedTransform().map(retall);
+        fRetall = t.type() == QTransform::TxNone ? retall : t.map(retall);
         // The state the line is drawn with: the painter's, in the colour a pen set from it gets.
-        RegistraEstat(p, QPen(parColor.isValid() ? parColor : QColor(Qt::black)));
+        RegistraEstat(p, QPen(parColor.isValid() ? parColor : QColor(Qt::black)), t);
         fMeta.Registres.push_back(RegistreLiniaRetallada(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
         // The painter, back to its state, hands it over again before its next drawing call.
         fEstatPerTornar = true;
@@ -198,8 +195,8 @@ private:
         RegistraEstat(p);
     }
 
-    void RegistraEstat(QPainter& p) { RegistraEstat(p, p.pen()); }
-    void RegistraEstat(QPainter& p, const QPen& parPen) {
+    void RegistraEstat(QPainter& p) { RegistraEstat(p, p.pen(), p.combinedTransform()); }
+    void RegistraEstat(QPainter& p, const QPen& parPen, const QTransform& parTransformacio) {
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rEstat;
         r.Pen = parPen;
@@ -208,7 +205,7 @@ private:
         r.Fons = p.background();
         r.FonsOpac = p.backgroundMode() == Qt::OpaqueMode;
         r.Opacitat = p.opacity();
-        r.Transformacio = p.combinedTransform();
+        r.Transformacio = parTransformacio;
         r.AmbRetall = fAmbRetall;
         r.Retall = fRetall;
         // A state that nothing was drawn with is replaced by the next one: each state record sets the whole
