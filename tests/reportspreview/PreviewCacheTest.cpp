@@ -625,3 +625,147 @@ TEST(PreviewMetafile, ClipsAreWrittenAsTheDataStreamWritesThem) {
         EXPECT_EQ(llegida.Registres[0].Retall, c);
     }
 }
+
+// A page's byte form, field by field, is what a data stream writes of the same values: the header, every kind
+// of record, a state that changes everything, nothing or only its clip, texts whose font is new or repeated,
+// null, empty and long strings; written twice it is the same, appended after other bytes it leaves them be.
+TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
+    tZ72Metafile m;
+    m.Mida = QSize(794, 1123);
+    const QFont a(QStringLiteral("DejaVu Sans"), 10), b(QStringLiteral("DejaVu Serif"), 12, QFont::Bold);
+    QPainterPath rect, oval;
+    rect.addRect(QRectF(10.5, 20.25, 60, 18.125));
+    oval.addEllipse(QRectF(1, 2, 30, 20));
+    QImage imatge(3, 2, QImage::Format_ARGB32);
+    imatge.fill(QColor(10, 20, 30, 40));
+    imatge.setPixel(1, 1, qRgba(200, 100, 50, 255));
+    auto estat = [&](auto canvia) {
+        tZ72RegistreMeta r = m.Registres.empty() ? tZ72RegistreMeta() : m.Registres.front();
+        r.Tipus = tZ72RegistreMeta::rEstat;
+        canvia(r);
+        m.Registres.push_back(r);
+    };
+    auto text = [&](const QFont& f, const QString& t) {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rText;
+        r.Font = f;
+        r.Cadena = t;
+        r.Posicio = QPointF(12.5, 40.75);
+        r.Rectangle = QRectF(12.5, 30.125, 7.5 * t.size(), 13.5);
+        for (qsizetype i = 0; i < t.size(); ++i) r.Avancos.push_back(7.25f + float(i % 3));
+        m.Registres.push_back(r);
+    };
+    estat([&](tZ72RegistreMeta& r) {
+        r.Pen = QPen(Qt::blue, 2, Qt::DashLine);
+        r.Brush = QBrush(Qt::green);
+        r.OrigenBrush = QPointF(1.5, 2);
+        r.Fons = QBrush(Qt::red);
+        r.FonsOpac = true;
+        r.Opacitat = 0.5;
+        r.Transformacio = QTransform::fromTranslate(10, 20).scale(2, 3);
+        r.AmbRetall = true;
+        r.Retall = rect;
+    });
+    estat([](tZ72RegistreMeta&) {});
+    estat([&](tZ72RegistreMeta& r) { r.Retall = oval; });
+    estat([](tZ72RegistreMeta& r) { r.AmbRetall = false; });
+    text(a, QStringLiteral("Ñandú 1.234 €"));
+    text(a, QString());
+    text(b, QStringLiteral(""));
+    text(a, QString(20000, u'x'));
+    {
+        tZ72RegistreMeta r;
+        r.Tipus = tZ72RegistreMeta::rCami;
+        r.Path = oval;
+        m.Registres.push_back(r);
+        r.Tipus = tZ72RegistreMeta::rPoligon;
+        r.Poligon = QPolygonF({QPointF(1, 2), QPointF(30.5, 4), QPointF(7, 80.25)});
+        r.ModePoligon = 2;
+        m.Registres.push_back(r);
+        r.Tipus = tZ72RegistreMeta::rImatge;
+        r.Desti = QRectF(100, 200, 30, 20);
+        r.Origen = QRectF(0, 0, 3, 2);
+        r.Imatge = imatge;
+        m.Registres.push_back(r);
+    }
+    text(a, QStringLiteral("Fin"));
+
+    QByteArray esperat(tZ72Metafile::MidaCapcalera, '\0');
+    {
+        QDataStream s(&esperat, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s.device()->seek(esperat.size());
+        s << m.Mida << quint32(m.Registres.size());
+        const tZ72RegistreMeta& e = m.Registres[0];
+        // Everything changes, then nothing, then the clip twice.
+        s << quint8(tZ72RegistreMeta::rEstat) << quint8(127) << e.Pen << e.Brush << e.OrigenBrush << e.Fons << e.FonsOpac << e.Opacitat
+          << e.Transformacio << true << rect;
+        s << quint8(tZ72RegistreMeta::rEstat) << quint8(0);
+        s << quint8(tZ72RegistreMeta::rEstat) << quint8(64) << true << oval;
+        s << quint8(tZ72RegistreMeta::rEstat) << quint8(64) << false;
+        auto escriuText = [&](const tZ72RegistreMeta& r, bool novaFont) {
+            s << quint8(tZ72RegistreMeta::rText) << r.Posicio << r.Rectangle << r.Cadena << novaFont;
+            if (novaFont) s << r.Font;
+            s << quint32(r.Avancos.size());
+            s.writeRawData(reinterpret_cast<const char*>(r.Avancos.data()), int(r.Avancos.size() * sizeof(float)));
+        };
+        escriuText(m.Registres[4], true);
+        escriuText(m.Registres[5], false);
+        escriuText(m.Registres[6], true);
+        escriuText(m.Registres[7], true);
+        s << quint8(tZ72RegistreMeta::rCami) << oval;
+        s << quint8(tZ72RegistreMeta::rPoligon) << m.Registres[9].Poligon << quint8(2);
+        s << quint8(tZ72RegistreMeta::rImatge) << m.Registres[10].Desti << m.Registres[10].Origen << imatge;
+        escriuText(m.Registres[11], false);
+    }
+    esperat.replace(0, 4, "Q8MF");
+    qToLittleEndian<qint64>(qint64(esperat.size()), esperat.data() + 4);
+
+    const QByteArray bytes = m.Bytes();
+    EXPECT_EQ(bytes.size(), esperat.size());
+    EXPECT_TRUE(bytes == esperat);
+    EXPECT_TRUE(m.Bytes() == esperat);
+    QByteArray darrere(1000, 'z');
+    m.AfegeixBytes(darrere);
+    EXPECT_TRUE(darrere.left(1000) == QByteArray(1000, 'z'));
+    EXPECT_TRUE(darrere.mid(1000) == esperat);
+
+    tZ72Metafile llegida;
+    ASSERT_TRUE(llegida.LlegeixBytes(bytes));
+    ASSERT_EQ(llegida.Registres.size(), m.Registres.size());
+    for (size_t i = 0; i < m.Registres.size(); ++i) {
+        const tZ72RegistreMeta &x = m.Registres[i], &y = llegida.Registres[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(x.Tipus, y.Tipus);
+        if (x.Tipus == tZ72RegistreMeta::rEstat) {
+            EXPECT_EQ(x.Pen, y.Pen);
+            EXPECT_EQ(x.Brush, y.Brush);
+            EXPECT_EQ(x.OrigenBrush, y.OrigenBrush);
+            EXPECT_EQ(x.Fons, y.Fons);
+            EXPECT_EQ(x.FonsOpac, y.FonsOpac);
+            EXPECT_EQ(x.Opacitat, y.Opacitat);
+            EXPECT_EQ(x.Transformacio, y.Transformacio);
+            EXPECT_EQ(x.AmbRetall, y.AmbRetall);
+            if (x.AmbRetall) {
+                EXPECT_EQ(x.Retall, y.Retall);
+            }
+        } else if (x.Tipus == tZ72RegistreMeta::rText) {
+            EXPECT_EQ(x.Cadena, y.Cadena);
+            EXPECT_EQ(x.Cadena.isNull(), y.Cadena.isNull());
+            EXPECT_EQ(x.Font, y.Font);
+            EXPECT_EQ(x.Posicio, y.Posicio);
+            EXPECT_EQ(x.Rectangle, y.Rectangle);
+            EXPECT_EQ(x.Avancos, y.Avancos);
+        } else if (x.Tipus == tZ72RegistreMeta::rCami) {
+            EXPECT_EQ(x.Path, y.Path);
+        } else if (x.Tipus == tZ72RegistreMeta::rPoligon) {
+            EXPECT_EQ(x.Poligon, y.Poligon);
+            EXPECT_EQ(x.ModePoligon, y.ModePoligon);
+        } else {
+            EXPECT_EQ(x.Desti, y.Desti);
+            EXPECT_EQ(x.Origen, y.Origen);
+            EXPECT_EQ(x.Imatge, y.Imatge);
+        }
+    }
+    EXPECT_TRUE(llegida.Bytes() == esperat);
+}

@@ -506,61 +506,108 @@ QByteArray tZ72Metafile::Bytes() const {
 }
 
 namespace {
-// Plain fields appended as QDataStream writes them (big-endian; a string as its byte count and UTF-16),
-// without a device call per field.
-void EscriuU32(QByteArray& b, quint32 v) {
-    char x[4];
-    qToBigEndian(v, x);
-    b.append(x, 4);
-}
-void EscriuReal(QByteArray& b, double v) {
-    quint64 u;
-    std::memcpy(&u, &v, sizeof u);
-    char x[8];
-    qToBigEndian(u, x);
-    b.append(x, 8);
-}
-void EscriuCadena(QByteArray& b, const QString& t) {
-    if (t.isNull()) {
-        EscriuU32(b, 0xFFFFFFFFu);
-        return;
-    }
-    EscriuU32(b, quint32(t.size() * 2));
-    const qsizetype inici = b.size();
-    b.resize(inici + t.size() * 2);
-    qToBigEndian<quint16>(t.utf16(), t.size(), b.data() + inici);
-}
-}  // namespace
+// Writes at the end of an array through a pointer into room made ahead of the fields: plain fields go as
+// QDataStream writes them (big-endian; a string as its byte count and UTF-16) without a call into the array
+// for each. Room is made for a bound of what follows (Reserva) before the fields are written; Acaba cuts the
+// array to the bytes written.
+class tEscriptorBytes {
+public:
+    explicit tEscriptorBytes(QByteArray& parB) : fB(parB) { Situa(parB.size()); }
+    tEscriptorBytes(const tEscriptorBytes&) = delete;
+    tEscriptorBytes& operator=(const tEscriptorBytes&) = delete;
 
-namespace {
-// The data-stream bytes of a value written here without a stream, where its form is plain; false: written by a stream.
+    // Room for at least parMida more bytes.
+    void Reserva(qsizetype parMida) {
+        if (fFi - fP < parMida) Creix(parMida);
+    }
+    // Fields written into the room made.
+    void U8(quint8 v) { *fP++ = char(v); }
+    void U32(quint32 v) {
+        qToBigEndian(v, fP);
+        fP += 4;
+    }
+    void Real(double v) {
+        quint64 u;
+        std::memcpy(&u, &v, sizeof u);
+        qToBigEndian(u, fP);
+        fP += 8;
+    }
+    void Crus(const void* parDades, qsizetype parMida) {
+        if (parMida <= 0) return;
+        std::memcpy(fP, parDades, size_t(parMida));
+        fP += parMida;
+    }
+    static qsizetype MidaCadena(const QString& t) { return 4 + t.size() * 2; }
+    void Cadena(const QString& t) {
+        if (t.isNull()) {
+            U32(0xFFFFFFFFu);
+            return;
+        }
+        U32(quint32(t.size() * 2));
+        qToBigEndian<quint16>(t.constData(), t.size(), fP);
+        fP += t.size() * 2;
+    }
+    // Room made and the bytes written.
+    void Afegeix(const QByteArray& parBytes) {
+        Reserva(parBytes.size());
+        Crus(parBytes.constData(), parBytes.size());
+    }
+
+    qsizetype Escrits() const { return qsizetype(fP - fB.constData()); }
+    void Acaba() {
+        fB.resize(Escrits());
+        fP = fFi = nullptr;
+    }
+
+private:
+    QByteArray& fB;
+    char* fP = nullptr;
+    char* fFi = nullptr;
+    // Room is made a step at a time; past the array's memory the array grows as it does by itself (by doubling),
+    // copying only the bytes written.
+    static constexpr qsizetype kPas = 16 * 1024;
+    void Situa(qsizetype parEscrits) {
+        fP = fB.data() + parEscrits;
+        fFi = fB.data() + fB.size();
+    }
+    void Creix(qsizetype parMida) {
+        const qsizetype escrits = Escrits();
+        fB.resize(escrits);
+        fB.resize(escrits + std::max(parMida, kPas));
+        Situa(escrits);
+    }
+};
+
+// A clip of one rectangle (a frame's clip as the painter gives it back): its count, each corner's kind and
+// place, the start of its one subpath (its first element) and its fill rule, as the data stream writes them.
+// Other values: false, written by a stream.
 template <typename T>
 bool BytesDirectes(QByteArray&, const T&) {
     return false;
 }
-// A clip of one rectangle (a frame's clip as the painter gives it back): its count, each corner's kind and
-// place, the start of its one subpath (its first element) and its fill rule, as the data stream writes them.
 bool BytesDirectes(QByteArray& b, const QPainterPath& c) {
     if (c.elementCount() != 5 || !c.elementAt(0).isMoveTo()) return false;
     for (int i = 1; i < 5; ++i)
         if (!c.elementAt(i).isLineTo()) return false;
-    b.reserve(4 + 5 * 20 + 8);
-    EscriuU32(b, 5);
+    tEscriptorBytes e(b);
+    e.Reserva(4 + 5 * 20 + 8);
+    e.U32(5);
     for (int i = 0; i < 5; ++i) {
-        const QPainterPath::Element& e = c.elementAt(i);
-        EscriuU32(b, quint32(e.type));
-        EscriuReal(b, e.x);
-        EscriuReal(b, e.y);
+        const QPainterPath::Element& x = c.elementAt(i);
+        e.U32(quint32(x.type));
+        e.Real(x.x);
+        e.Real(x.y);
     }
-    EscriuU32(b, 0);
-    EscriuU32(b, quint32(c.fillRule()));
+    e.U32(0);
+    e.U32(quint32(c.fillRule()));
+    e.Acaba();
     return true;
 }
 
-// A value's data-stream bytes appended; pages repeat the pens, brushes, transforms, clips and fonts of the pages
-// before, so the bytes of the last few values of each kind are kept (per thread) and appended again.
+// A value's data-stream bytes written; pages repeat the pens, brushes, transforms, clips and fonts of the pages
+// before, so the bytes of the last few values of each kind are kept (per thread) and written again.
 template <typename T>
-void EscriuValor(QByteArray& b, const T& v) {
+void EscriuValor(tEscriptorBytes& e, const T& v) {
     struct Guardat {
         T valor;
         QByteArray bytes;
@@ -569,7 +616,7 @@ void EscriuValor(QByteArray& b, const T& v) {
     thread_local size_t seguent = 0;
     for (const auto& g : guardats)
         if (g && g->valor == v) {
-            b.append(g->bytes);
+            e.Afegeix(g->bytes);
             return;
         }
     QByteArray bytes;
@@ -578,18 +625,18 @@ void EscriuValor(QByteArray& b, const T& v) {
         s.setVersion(kVersioStream);
         s << v;
     }
-    b.append(bytes);
+    e.Afegeix(bytes);
     guardats[seguent] = Guardat{v, std::move(bytes)};
     seguent = (seguent + 1) % guardats.size();
 }
 // Values that seldom repeat, through a data stream of their own.
 template <typename... T>
-void EscriuStream(QByteArray& b, const T&... v) {
+void EscriuStream(tEscriptorBytes& e, const T&... v) {
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(kVersioStream);
     (s << ... << v);
-    b.append(bytes);
+    e.Afegeix(bytes);
 }
 }  // namespace
 
@@ -598,60 +645,90 @@ void tZ72Metafile::AfegeixBytes(QByteArray& b) const {
     // An array that holds entries already grows as it needs (a reserve to this page's size alone would copy it
     // whole for every page).
     if (inici == 0) b.reserve(qsizetype(MidaCapcalera + 64 + Registres.size() * 96));
-    b.append(MidaCapcalera, '\0');
-    EscriuU32(b, quint32(Mida.width()));
-    EscriuU32(b, quint32(Mida.height()));
-    EscriuU32(b, quint32(Registres.size()));
+    tEscriptorBytes e(b);
+    e.Reserva(MidaCapcalera + 12);
+    e.Crus("\0\0\0\0\0\0\0\0\0\0\0\0", MidaCapcalera);
+    e.U32(quint32(Mida.width()));
+    e.U32(quint32(Mida.height()));
+    e.U32(quint32(Registres.size()));
     const tZ72RegistreMeta inicial;
     const tZ72RegistreMeta* estat = &inicial;
     const QFont* font = nullptr;
     for (const tZ72RegistreMeta& r : Registres) {
-        b.append(char(r.Tipus));
         switch (r.Tipus) {
         case tZ72RegistreMeta::rEstat: {
             const quint8 m = CanvisEstat(*estat, r);
-            b.append(char(m));
-            if (m & kCanviPen) EscriuValor(b, r.Pen);
-            if (m & kCanviBrush) EscriuValor(b, r.Brush);
+            // The kind, the changes, the brush's origin, the background mode and opacity, and the clip's flag.
+            e.Reserva(2 + 16 + 9 + 1);
+            e.U8(quint8(r.Tipus));
+            e.U8(m);
+            if (m & kCanviPen) EscriuValor(e, r.Pen);
+            if (m & kCanviBrush) EscriuValor(e, r.Brush);
             if (m & kCanviOrigenBrush) {
-                EscriuReal(b, r.OrigenBrush.x());
-                EscriuReal(b, r.OrigenBrush.y());
+                e.Reserva(16);
+                e.Real(r.OrigenBrush.x());
+                e.Real(r.OrigenBrush.y());
             }
-            if (m & kCanviFons) EscriuValor(b, r.Fons);
+            if (m & kCanviFons) EscriuValor(e, r.Fons);
             if (m & kCanviOpacitat) {
-                b.append(char(r.FonsOpac ? 1 : 0));
-                EscriuReal(b, r.Opacitat);
+                e.Reserva(9);
+                e.U8(r.FonsOpac ? 1 : 0);
+                e.Real(r.Opacitat);
             }
-            if (m & kCanviTransformacio) EscriuValor(b, r.Transformacio);
+            if (m & kCanviTransformacio) EscriuValor(e, r.Transformacio);
             if (m & kCanviRetall) {
-                b.append(char(r.AmbRetall ? 1 : 0));
-                if (r.AmbRetall) EscriuValor(b, r.Retall);
+                e.Reserva(1);
+                e.U8(r.AmbRetall ? 1 : 0);
+                if (r.AmbRetall) EscriuValor(e, r.Retall);
             }
             estat = &r;
             break;
         }
-        case tZ72RegistreMeta::rCami: EscriuStream(b, r.Path); break;
-        case tZ72RegistreMeta::rPoligon: EscriuStream(b, r.Poligon, r.ModePoligon); break;
-        case tZ72RegistreMeta::rImatge: EscriuStream(b, r.Desti, r.Origen, r.Imatge); break;
+        case tZ72RegistreMeta::rCami:
+            e.Reserva(1);
+            e.U8(quint8(r.Tipus));
+            EscriuStream(e, r.Path);
+            break;
+        case tZ72RegistreMeta::rPoligon:
+            e.Reserva(1);
+            e.U8(quint8(r.Tipus));
+            EscriuStream(e, r.Poligon, r.ModePoligon);
+            break;
+        case tZ72RegistreMeta::rImatge:
+            e.Reserva(1);
+            e.U8(quint8(r.Tipus));
+            EscriuStream(e, r.Desti, r.Origen, r.Imatge);
+            break;
         case tZ72RegistreMeta::rText: {
             const bool novaFont = font == nullptr || !(*font == r.Font);
-            EscriuReal(b, r.Posicio.x());
-            EscriuReal(b, r.Posicio.y());
-            EscriuReal(b, r.Rectangle.x());
-            EscriuReal(b, r.Rectangle.y());
-            EscriuReal(b, r.Rectangle.width());
-            EscriuReal(b, r.Rectangle.height());
-            EscriuCadena(b, r.Cadena);
-            b.append(char(novaFont ? 1 : 0));
-            if (novaFont) EscriuValor(b, r.Font);
+            const qsizetype avancos = qsizetype(r.Avancos.size() * sizeof(float));
+            // Everything but the font: the kind, baseline and box, the string, the font's flag and the advances.
+            e.Reserva(1 + 6 * 8 + tEscriptorBytes::MidaCadena(r.Cadena) + 1 + 4 + avancos);
+            e.U8(quint8(r.Tipus));
+            e.Real(r.Posicio.x());
+            e.Real(r.Posicio.y());
+            e.Real(r.Rectangle.x());
+            e.Real(r.Rectangle.y());
+            e.Real(r.Rectangle.width());
+            e.Real(r.Rectangle.height());
+            e.Cadena(r.Cadena);
+            e.U8(novaFont ? 1 : 0);
+            if (novaFont) EscriuValor(e, r.Font);
             font = &r.Font;
             // The advances as the machine holds them: the cache never leaves this process.
-            EscriuU32(b, quint32(r.Avancos.size()));
-            b.append(reinterpret_cast<const char*>(r.Avancos.data()), qsizetype(r.Avancos.size() * sizeof(float)));
+            e.Reserva(4 + avancos);
+            e.U32(quint32(r.Avancos.size()));
+            e.Crus(r.Avancos.data(), avancos);
             break;
         }
+        default:
+            // A kind this form does not know: its byte alone, as the reader refuses it.
+            e.Reserva(1);
+            e.U8(quint8(r.Tipus));
+            break;
         }
     }
+    e.Acaba();
     qToLittleEndian<quint32>(kMagic, b.data() + inici);
     qToLittleEndian<qint64>(qint64(b.size() - inici), b.data() + inici + 4);
 }
