@@ -627,8 +627,9 @@ TEST(PreviewMetafile, ClipsAreWrittenAsTheDataStreamWritesThem) {
 }
 
 // A page's byte form, field by field, is what a data stream writes of the same values: the header, every kind
-// of record, a state that changes everything, nothing or only its clip, texts whose font is new or repeated,
-// null, empty and long strings; written twice it is the same, appended after other bytes it leaves them be.
+// of record, a state that changes everything, nothing (its clip built again) or only its clip, paths of one
+// rectangle and of curves, texts whose font is new or repeated, null, empty and long strings; written twice it
+// is the same, appended after other bytes it leaves them be.
 TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
     tZ72Metafile m;
     m.Mida = QSize(794, 1123);
@@ -666,7 +667,11 @@ TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
         r.AmbRetall = true;
         r.Retall = rect;
     });
-    estat([](tZ72RegistreMeta&) {});
+    estat([&](tZ72RegistreMeta& r) {
+        // The same clip built again.
+        r.Retall = QPainterPath();
+        r.Retall.addRect(QRectF(10.5, 20.25, 60, 18.125));
+    });
     estat([&](tZ72RegistreMeta& r) { r.Retall = oval; });
     estat([](tZ72RegistreMeta& r) { r.AmbRetall = false; });
     text(a, QStringLiteral("Ñandú 1.234 €"));
@@ -677,6 +682,8 @@ TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
         tZ72RegistreMeta r;
         r.Tipus = tZ72RegistreMeta::rCami;
         r.Path = oval;
+        m.Registres.push_back(r);
+        r.Path = rect;
         m.Registres.push_back(r);
         r.Tipus = tZ72RegistreMeta::rPoligon;
         r.Poligon = QPolygonF({QPointF(1, 2), QPointF(30.5, 4), QPointF(7, 80.25)});
@@ -714,9 +721,10 @@ TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
         escriuText(m.Registres[6], true);
         escriuText(m.Registres[7], true);
         s << quint8(tZ72RegistreMeta::rCami) << oval;
-        s << quint8(tZ72RegistreMeta::rPoligon) << m.Registres[9].Poligon << quint8(2);
-        s << quint8(tZ72RegistreMeta::rImatge) << m.Registres[10].Desti << m.Registres[10].Origen << imatge;
-        escriuText(m.Registres[11], false);
+        s << quint8(tZ72RegistreMeta::rCami) << rect;
+        s << quint8(tZ72RegistreMeta::rPoligon) << m.Registres[10].Poligon << quint8(2);
+        s << quint8(tZ72RegistreMeta::rImatge) << m.Registres[11].Desti << m.Registres[11].Origen << imatge;
+        escriuText(m.Registres[12], false);
     }
     esperat.replace(0, 4, "Q8MF");
     qToLittleEndian<qint64>(qint64(esperat.size()), esperat.data() + 4);

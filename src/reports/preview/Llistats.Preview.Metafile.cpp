@@ -485,6 +485,21 @@ enum : quint8 {
     kCanviRetall = 64,
 };
 
+// Whether two paths are equal as QPainterPath's operator compares them; paths of the same elements in the same
+// places (a clip repeated from state to state) are told so without the bounds the operator measures.
+bool CaminsIguals(const QPainterPath& a, const QPainterPath& b) {
+    const int n = a.elementCount();
+    if (n > 1 && b.elementCount() == n && a.fillRule() == b.fillRule()) {
+        bool iguals = true;
+        for (int i = 0; i < n && iguals; ++i) {
+            const QPainterPath::Element &x = a.elementAt(i), &y = b.elementAt(i);
+            iguals = x.type == y.type && x.x == y.x && x.y == y.y;
+        }
+        if (iguals) return true;
+    }
+    return a == b;
+}
+
 quint8 CanvisEstat(const tZ72RegistreMeta& a, const tZ72RegistreMeta& r) {
     quint8 m = 0;
     if (!(r.Pen == a.Pen)) m |= kCanviPen;
@@ -493,7 +508,7 @@ quint8 CanvisEstat(const tZ72RegistreMeta& a, const tZ72RegistreMeta& r) {
     if (!(r.Fons == a.Fons)) m |= kCanviFons;
     if (r.FonsOpac != a.FonsOpac || r.Opacitat != a.Opacitat) m |= kCanviOpacitat;
     if (r.Transformacio != a.Transformacio) m |= kCanviTransformacio;
-    if (r.AmbRetall != a.AmbRetall || (r.AmbRetall && !(r.Retall == a.Retall))) m |= kCanviRetall;
+    if (r.AmbRetall != a.AmbRetall || (r.AmbRetall && !CaminsIguals(r.Retall, a.Retall))) m |= kCanviRetall;
     return m;
 }
 
@@ -563,9 +578,9 @@ private:
     QByteArray& fB;
     char* fP = nullptr;
     char* fFi = nullptr;
-    // Room is made a step at a time; past the array's memory the array grows as it does by itself (by doubling),
-    // copying only the bytes written.
-    static constexpr qsizetype kPas = 16 * 1024;
+    // Room is made a step at a time (as much as was written, from a few hundred bytes up to 16 KB); past the
+    // array's memory the array grows as it does by itself (by doubling), copying only the bytes written.
+    static constexpr qsizetype kPasMinim = 256, kPasMaxim = 16 * 1024;
     void Situa(qsizetype parEscrits) {
         fP = fB.data() + parEscrits;
         fFi = fB.data() + fB.size();
@@ -573,23 +588,18 @@ private:
     void Creix(qsizetype parMida) {
         const qsizetype escrits = Escrits();
         fB.resize(escrits);
-        fB.resize(escrits + std::max(parMida, kPas));
+        fB.resize(escrits + std::max(parMida, std::clamp(escrits, kPasMinim, kPasMaxim)));
         Situa(escrits);
     }
 };
 
-// A clip of one rectangle (a frame's clip as the painter gives it back): its count, each corner's kind and
-// place, the start of its one subpath (its first element) and its fill rule, as the data stream writes them.
-// Other values: false, written by a stream.
-template <typename T>
-bool BytesDirectes(QByteArray&, const T&) {
-    return false;
-}
-bool BytesDirectes(QByteArray& b, const QPainterPath& c) {
+// A path of one rectangle (a frame's clip as the painter gives it back, a rectangle the painter fills): its
+// count, each corner's kind and place, the start of its one subpath (its first element) and its fill rule, as
+// the data stream writes them. False for other paths (written by a stream).
+bool EscriuRectangle(tEscriptorBytes& e, const QPainterPath& c) {
     if (c.elementCount() != 5 || !c.elementAt(0).isMoveTo()) return false;
     for (int i = 1; i < 5; ++i)
         if (!c.elementAt(i).isLineTo()) return false;
-    tEscriptorBytes e(b);
     e.Reserva(4 + 5 * 20 + 8);
     e.U32(5);
     for (int i = 0; i < 5; ++i) {
@@ -600,7 +610,6 @@ bool BytesDirectes(QByteArray& b, const QPainterPath& c) {
     }
     e.U32(0);
     e.U32(quint32(c.fillRule()));
-    e.Acaba();
     return true;
 }
 
@@ -608,6 +617,9 @@ bool BytesDirectes(QByteArray& b, const QPainterPath& c) {
 // before, so the bytes of the last few values of each kind are kept (per thread) and written again.
 template <typename T>
 void EscriuValor(tEscriptorBytes& e, const T& v) {
+    // A clip of one rectangle is written as it is: each frame has its own.
+    if constexpr (std::is_same_v<T, QPainterPath>)
+        if (EscriuRectangle(e, v)) return;
     struct Guardat {
         T valor;
         QByteArray bytes;
@@ -620,7 +632,7 @@ void EscriuValor(tEscriptorBytes& e, const T& v) {
             return;
         }
     QByteArray bytes;
-    if (!BytesDirectes(bytes, v)) {
+    {
         QDataStream s(&bytes, QIODevice::WriteOnly);
         s.setVersion(kVersioStream);
         s << v;
@@ -687,7 +699,7 @@ void tZ72Metafile::AfegeixBytes(QByteArray& b) const {
         case tZ72RegistreMeta::rCami:
             e.Reserva(1);
             e.U8(quint8(r.Tipus));
-            EscriuStream(e, r.Path);
+            if (!EscriuRectangle(e, r.Path)) EscriuStream(e, r.Path);
             break;
         case tZ72RegistreMeta::rPoligon:
             e.Reserva(1);
