@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
@@ -776,4 +777,47 @@ TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
         }
     }
     EXPECT_TRUE(llegida.Bytes() == esperat);
+}
+
+// A record holds the application's font until it is given one, whether it is made while a page is recorded,
+// while one is read back or on its own, and after the application's font changed.
+TEST(PreviewMetafile, RecordsHoldTheApplicationsFontUntilGivenOne) {
+    const QFont abans = QGuiApplication::font();
+    auto comprova = [](const char* on) {
+        SCOPED_TRACE(on);
+        EXPECT_EQ(tZ72RegistreMeta().Font, QFont());
+        tZ72Metafile m;
+        m.Mida = QSize(200, 100);
+        {
+            tZ72CanvasMetafile d(m);
+            QPainter p(&d);
+            p.fillRect(QRect(0, 0, 20, 20), Qt::red);
+            p.setPen(Qt::blue);
+            p.drawLine(0, 0, 50, 50);
+            p.setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+            p.drawText(QPointF(30, 50), QStringLiteral("Hola"));
+        }
+        tZ72Metafile llegida;
+        ASSERT_TRUE(llegida.LlegeixBytes(m.Bytes()));
+        for (const tZ72Metafile* x : {&m, &llegida}) {
+            int texts = 0;
+            for (const tZ72RegistreMeta& r : x->Registres) {
+                if (r.Tipus != tZ72RegistreMeta::rText) {
+                    EXPECT_EQ(r.Font, QFont());
+                } else {
+                    ++texts;
+                    EXPECT_EQ(r.Font.family(), QStringLiteral("DejaVu Serif"));
+                    EXPECT_NE(r.Font, QFont());
+                }
+            }
+            EXPECT_EQ(texts, 1);
+            EXPECT_GT(x->Registres.size(), 2u);
+        }
+    };
+    comprova("the application's font");
+    QFont altra(QStringLiteral("DejaVu Sans Mono"), 17);
+    QGuiApplication::setFont(altra);
+    ASSERT_EQ(QFont(), altra);
+    comprova("another font set");
+    QGuiApplication::setFont(abans);
 }

@@ -44,6 +44,27 @@ tZ72RegistreMeta RegistreLiniaRetallada(const QPointF& parBase, const QString& p
     return r;
 }
 
+// The default font of the records made in this thread, while a page is recorded or read back.
+thread_local const QFont* tFontPerDefecte = nullptr;
+
+// While it lives, the records made in its thread take their default font from it (the application's font when it
+// was made); the first of several alive at once is the one used.
+class tFontPerDefecteEnUs {
+public:
+    tFontPerDefecteEnUs() {
+        if (*fLloc == nullptr) *fLloc = &fFont;
+    }
+    ~tFontPerDefecteEnUs() {
+        if (*fLloc == &fFont) *fLloc = nullptr;
+    }
+    tFontPerDefecteEnUs(const tFontPerDefecteEnUs&) = delete;
+    tFontPerDefecteEnUs& operator=(const tFontPerDefecteEnUs&) = delete;
+
+private:
+    const QFont** fLloc = &tFontPerDefecte;
+    const QFont fFont;
+};
+
 // Records every drawing call of a painter into the metafile; a line of text the report engine has laid out
 // already is recorded as it is handed over.
 
@@ -52,14 +73,21 @@ public:
     explicit MotorRegistre(tZ72Metafile& parMeta) : QPaintEngine(QPaintEngine::AllFeatures), fMeta(parMeta) {}
 
     bool begin(QPaintDevice*) override {
+        // The records of the last page go; the list keeps its room, and the records of this page take the
+        // application's font as it is now without asking it for each.
         fMeta.Registres.clear();
+        fFontPerDefecte.reset();
+        fFontPerDefecte.emplace();
         fRetall = QPainterPath();
         fAmbRetall = false;
         fEstatPerTornar = false;
         fUltimEstat = -1;
         return true;
     }
-    bool end() override { return true; }
+    bool end() override {
+        fFontPerDefecte.reset();
+        return true;
+    }
     Type type() const override { return QPaintEngine::User; }
 
     void updateState(const QPaintEngineState& s) override {
@@ -178,6 +206,7 @@ public:
 
 private:
     tZ72Metafile& fMeta;
+    std::optional<tFontPerDefecteEnUs> fFontPerDefecte;  // while a page is recorded
     QPainterPath fRetall;
     bool fAmbRetall = false;
     qsizetype fUltimEstat = -1;  // the last state record
@@ -362,6 +391,8 @@ QImage ConverteixAGrisos(const QImage& parImatge) {
 }
 
 // ---- The metafile ----
+
+QFont FontPerDefecteRegistre() { return tFontPerDefecte ? *tFontPerDefecte : QFont(); }
 
 void tZ72Metafile::ReiniciaAdjunts() {
     auto& a = Parametres_LinkAdjunt_METAFILE_EnviosCorrespondencia;
@@ -753,6 +784,7 @@ qint64 tZ72Metafile::MidaDeCapcalera(const QByteArray& parCapcalera) {
 
 bool tZ72Metafile::LlegeixBytes(const QByteArray& parBytes) {
     Registres.clear();
+    const tFontPerDefecteEnUs fontPerDefecte;
     if (MidaDeCapcalera(parBytes) != parBytes.size()) return false;
     QDataStream s(parBytes);
     s.setVersion(kVersioStream);

@@ -25,8 +25,20 @@ class QPainter;
 class QPaintEngine;
 class tLLDocument;
 
+// The font a record holds until it is given one: the application's font, QFont(). While a page is recorded or
+// read back it is the one its canvas or reader took when it started (a record does not ask the application).
+QFont FontPerDefecteRegistre();
+
 // One drawing step of a recorded page.
 struct tZ72RegistreMeta {
+    tZ72RegistreMeta() = default;
+    tZ72RegistreMeta(const tZ72RegistreMeta&) = default;
+    tZ72RegistreMeta& operator=(const tZ72RegistreMeta&) = default;
+    // A move never throws (the members Qt copies on a move only take a reference), so a growing list of
+    // records moves them instead of copying their strings and advances.
+    tZ72RegistreMeta(tZ72RegistreMeta&&) noexcept = default;
+    tZ72RegistreMeta& operator=(tZ72RegistreMeta&&) noexcept = default;
+
     enum tTipus : quint8 { rEstat = 1, rCami = 2, rPoligon = 3, rImatge = 4, rText = 5 };
     tTipus Tipus = rEstat;
     // State: what the painter draws with from here on.
@@ -49,7 +61,7 @@ struct tZ72RegistreMeta {
     QPointF Posicio;
     QRectF Rectangle;
     QString Cadena;
-    QFont Font;
+    QFont Font = FontPerDefecteRegistre();
     std::vector<float> Avancos;
 };
 
