@@ -20,10 +20,11 @@ const QString kMarcaPregunta = QStringLiteral("XIDENTIFXQUADMELOXPREGX");
 constexpr quint32 kMagic = 0x464D3851;  // "Q8MF" read as little-endian
 constexpr qint32 kVersioStream = QDataStream::Qt_6_0;
 
-// A text line's record: its baseline, text, font, box and each character's advance.
-tZ72RegistreMeta RegistreText(const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
-                              double parDescent, double parAmple, const float* parAvancos) {
-    tZ72RegistreMeta r;
+// A text line's record, made in place at the end of the page's records: its baseline, text, font, box and
+// each character's advance.
+tZ72RegistreMeta& AfegeixText(std::vector<tZ72RegistreMeta>& parRegistres, const QPointF& parBase, const QString& parText,
+                              const QFont& parFont, double parAscent, double parDescent, double parAmple, const float* parAvancos) {
+    tZ72RegistreMeta& r = parRegistres.emplace_back();
     r.Tipus = tZ72RegistreMeta::rText;
     r.Posicio = parBase;
     r.Cadena = parText;
@@ -34,14 +35,13 @@ tZ72RegistreMeta RegistreText(const QPointF& parBase, const QString& parText, co
 }
 
 // A clipped line's record: the advances scaled to the line's width as a text call's record scales them.
-tZ72RegistreMeta RegistreLiniaRetallada(const QPointF& parBase, const QString& parText, const QFont& parFont, double parAscent,
-                                        double parDescent, double parAmple, const float* parAvancos) {
-    tZ72RegistreMeta r = RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
+void AfegeixLiniaRetallada(std::vector<tZ72RegistreMeta>& parRegistres, const QPointF& parBase, const QString& parText,
+                           const QFont& parFont, double parAscent, double parDescent, double parAmple, const float* parAvancos) {
+    tZ72RegistreMeta& r = AfegeixText(parRegistres, parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
     double suma = 0;
     for (float a : r.Avancos) suma += a;
     if (suma > 0 && parAmple > 0)
         for (float& a : r.Avancos) a = float(a * parAmple / suma);
-    return r;
 }
 
 // The default font of the records made in this thread, while a page is recorded or read back.
@@ -110,7 +110,7 @@ public:
         }
         // The painter's state may have changed since it was last recorded: the line draws with the state it has now.
         if (fUltimEstat < 0 || !EstatIgual(p, fMeta.Registres[size_t(fUltimEstat)])) RegistraEstat(p);
-        fMeta.Registres.push_back(RegistreText(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
+        AfegeixText(fMeta.Registres, parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
         return true;
     }
 
@@ -120,7 +120,7 @@ public:
         fSenseCami = true;
         p.drawPath(QPainterPath());
         fSenseCami = false;
-        fMeta.Registres.push_back(RegistreLiniaRetallada(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
+        AfegeixLiniaRetallada(fMeta.Registres, parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
         return true;
     }
 
@@ -141,7 +141,7 @@ public:
         fRetall = t.type() == QTransform::TxNone ? retall : t.map(retall);
         // The state the line is drawn with: the painter's, in the colour a pen set from it gets.
         RegistraEstat(p, QPen(parColor.isValid() ? parColor : QColor(Qt::black)), t);
-        fMeta.Registres.push_back(RegistreLiniaRetallada(parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos));
+        AfegeixLiniaRetallada(fMeta.Registres, parBase, parText, parFont, parAscent, parDescent, parAmple, parAvancos);
         // The painter, back to its state, hands it over again before its next drawing call.
         fEstatPerTornar = true;
         return true;
@@ -226,7 +226,10 @@ private:
 
     void RegistraEstat(QPainter& p) { RegistraEstat(p, p.pen(), p.combinedTransform()); }
     void RegistraEstat(QPainter& p, const QPen& parPen, const QTransform& parTransformacio) {
-        tZ72RegistreMeta r;
+        // A state that nothing was drawn with is replaced by the next one: each state record sets the whole
+        // state, so the page plays back the same.
+        const bool substitueix = !fMeta.Registres.empty() && fMeta.Registres.back().Tipus == tZ72RegistreMeta::rEstat;
+        tZ72RegistreMeta& r = substitueix ? fMeta.Registres.back() : fMeta.Registres.emplace_back();
         r.Tipus = tZ72RegistreMeta::rEstat;
         r.Pen = parPen;
         r.Brush = p.brush();
@@ -237,13 +240,6 @@ private:
         r.Transformacio = parTransformacio;
         r.AmbRetall = fAmbRetall;
         r.Retall = fRetall;
-        // A state that nothing was drawn with is replaced by the next one: each state record sets the whole
-        // state, so the page plays back the same.
-        if (!fMeta.Registres.empty() && fMeta.Registres.back().Tipus == tZ72RegistreMeta::rEstat) {
-            fMeta.Registres.back() = std::move(r);
-        } else {
-            fMeta.Registres.push_back(std::move(r));
-        }
         fUltimEstat = qsizetype(fMeta.Registres.size()) - 1;
     }
     bool EstatIgual(QPainter& p, const tZ72RegistreMeta& r) const {
