@@ -30,6 +30,46 @@ QStringList Textos(const tZ72Metafile& m) {
     return r;
 }
 
+// Two pages hold the same records, field by field (a clip compared where there is one).
+void ExpectSameRecords(const tZ72Metafile& a, const tZ72Metafile& b) {
+    EXPECT_EQ(b.Mida, a.Mida);
+    ASSERT_EQ(b.Registres.size(), a.Registres.size());
+    for (size_t i = 0; i < a.Registres.size(); ++i) {
+        const tZ72RegistreMeta &x = a.Registres[i], &y = b.Registres[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(x.Tipus, y.Tipus);
+        if (x.Tipus == tZ72RegistreMeta::rEstat) {
+            EXPECT_EQ(x.Pen, y.Pen);
+            EXPECT_EQ(x.Brush, y.Brush);
+            EXPECT_EQ(x.OrigenBrush, y.OrigenBrush);
+            EXPECT_EQ(x.Fons, y.Fons);
+            EXPECT_EQ(x.FonsOpac, y.FonsOpac);
+            EXPECT_EQ(x.Opacitat, y.Opacitat);
+            EXPECT_EQ(x.Transformacio, y.Transformacio);
+            EXPECT_EQ(x.AmbRetall, y.AmbRetall);
+            if (x.AmbRetall) {
+                EXPECT_EQ(x.Retall, y.Retall);
+            }
+        } else if (x.Tipus == tZ72RegistreMeta::rText) {
+            EXPECT_EQ(x.Cadena, y.Cadena);
+            EXPECT_EQ(x.Cadena.isNull(), y.Cadena.isNull());
+            EXPECT_EQ(x.Font, y.Font);
+            EXPECT_EQ(x.Posicio, y.Posicio);
+            EXPECT_EQ(x.Rectangle, y.Rectangle);
+            EXPECT_EQ(x.Avancos, y.Avancos);
+        } else if (x.Tipus == tZ72RegistreMeta::rCami) {
+            EXPECT_EQ(x.Path, y.Path);
+        } else if (x.Tipus == tZ72RegistreMeta::rPoligon) {
+            EXPECT_EQ(x.Poligon, y.Poligon);
+            EXPECT_EQ(x.ModePoligon, y.ModePoligon);
+        } else {
+            EXPECT_EQ(x.Desti, y.Desti);
+            EXPECT_EQ(x.Origen, y.Origen);
+            EXPECT_EQ(x.Imatge, y.Imatge);
+        }
+    }
+}
+
 }  // namespace
 
 TEST(PreviewMetafile, RecordsTextWithRectangleFontAndAdvancesAndPlaysBack) {
@@ -106,35 +146,9 @@ TEST(PreviewMetafile, ByteFormGivesBackEveryRecordOfStatesAndFontsThatRepeat) {
     tZ72Metafile c;
     ASSERT_TRUE(c.LlegeixBytes(bytes));
     EXPECT_EQ(c.Mida, m.Mida);
-    ASSERT_EQ(c.Registres.size(), m.Registres.size());
+    ExpectSameRecords(m, c);
     int estats = 0;
-    for (size_t i = 0; i < m.Registres.size(); ++i) {
-        const tZ72RegistreMeta &x = m.Registres[i], &y = c.Registres[i];
-        SCOPED_TRACE(i);
-        ASSERT_EQ(x.Tipus, y.Tipus);
-        if (x.Tipus == tZ72RegistreMeta::rEstat) {
-            ++estats;
-            EXPECT_EQ(x.Pen, y.Pen);
-            EXPECT_EQ(x.Brush, y.Brush);
-            EXPECT_EQ(x.OrigenBrush, y.OrigenBrush);
-            EXPECT_EQ(x.Fons, y.Fons);
-            EXPECT_EQ(x.FonsOpac, y.FonsOpac);
-            EXPECT_EQ(x.Opacitat, y.Opacitat);
-            EXPECT_EQ(x.Transformacio, y.Transformacio);
-            EXPECT_EQ(x.AmbRetall, y.AmbRetall);
-            EXPECT_EQ(x.Retall, y.Retall);
-        } else if (x.Tipus == tZ72RegistreMeta::rText) {
-            EXPECT_EQ(x.Cadena, y.Cadena);
-            EXPECT_EQ(x.Font, y.Font);
-            EXPECT_EQ(x.Posicio, y.Posicio);
-            EXPECT_EQ(x.Rectangle, y.Rectangle);
-            EXPECT_EQ(x.Avancos, y.Avancos);
-        } else if (x.Tipus == tZ72RegistreMeta::rCami) {
-            EXPECT_EQ(x.Path, y.Path);
-        } else if (x.Tipus == tZ72RegistreMeta::rPoligon) {
-            EXPECT_EQ(x.Poligon, y.Poligon);
-        }
-    }
+    for (const tZ72RegistreMeta& x : m.Registres) estats += x.Tipus == tZ72RegistreMeta::rEstat;
     EXPECT_GE(estats, 5);
     // A state repeating everything before it takes a few bytes only.
     tZ72Metafile r = m;
@@ -741,41 +755,7 @@ TEST(PreviewMetafile, ByteFormIsTheDataStreamFormOfEveryKindOfRecord) {
 
     tZ72Metafile llegida;
     ASSERT_TRUE(llegida.LlegeixBytes(bytes));
-    ASSERT_EQ(llegida.Registres.size(), m.Registres.size());
-    for (size_t i = 0; i < m.Registres.size(); ++i) {
-        const tZ72RegistreMeta &x = m.Registres[i], &y = llegida.Registres[i];
-        SCOPED_TRACE(i);
-        ASSERT_EQ(x.Tipus, y.Tipus);
-        if (x.Tipus == tZ72RegistreMeta::rEstat) {
-            EXPECT_EQ(x.Pen, y.Pen);
-            EXPECT_EQ(x.Brush, y.Brush);
-            EXPECT_EQ(x.OrigenBrush, y.OrigenBrush);
-            EXPECT_EQ(x.Fons, y.Fons);
-            EXPECT_EQ(x.FonsOpac, y.FonsOpac);
-            EXPECT_EQ(x.Opacitat, y.Opacitat);
-            EXPECT_EQ(x.Transformacio, y.Transformacio);
-            EXPECT_EQ(x.AmbRetall, y.AmbRetall);
-            if (x.AmbRetall) {
-                EXPECT_EQ(x.Retall, y.Retall);
-            }
-        } else if (x.Tipus == tZ72RegistreMeta::rText) {
-            EXPECT_EQ(x.Cadena, y.Cadena);
-            EXPECT_EQ(x.Cadena.isNull(), y.Cadena.isNull());
-            EXPECT_EQ(x.Font, y.Font);
-            EXPECT_EQ(x.Posicio, y.Posicio);
-            EXPECT_EQ(x.Rectangle, y.Rectangle);
-            EXPECT_EQ(x.Avancos, y.Avancos);
-        } else if (x.Tipus == tZ72RegistreMeta::rCami) {
-            EXPECT_EQ(x.Path, y.Path);
-        } else if (x.Tipus == tZ72RegistreMeta::rPoligon) {
-            EXPECT_EQ(x.Poligon, y.Poligon);
-            EXPECT_EQ(x.ModePoligon, y.ModePoligon);
-        } else {
-            EXPECT_EQ(x.Desti, y.Desti);
-            EXPECT_EQ(x.Origen, y.Origen);
-            EXPECT_EQ(x.Imatge, y.Imatge);
-        }
-    }
+    ExpectSameRecords(m, llegida);
     EXPECT_TRUE(llegida.Bytes() == esperat);
 }
 

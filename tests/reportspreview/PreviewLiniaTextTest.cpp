@@ -21,6 +21,14 @@ std::vector<const tZ72RegistreMeta*> TextsDe(const tZ72Metafile& m) {
     return r;
 }
 
+// The item's frame in the painter's pixels, as the report engine places it.
+QRectF MarcEnPixels(const QPainter& p, const tLLfItem& item, const tLLTamanyPlana& zona) {
+    const double ppp = p.device()->logicalDpiX() / 1440.0;
+    const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
+    return QRectF(QPointF(left * ppp, top * ppp),
+                  QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp, (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+}
+
 struct Cas {
     const char* text;
     tLLAlineacion alineacio;
@@ -72,10 +80,7 @@ TEST(PreviewLiniaText, RecordsAsThePainterLaysTheLineOut) {
             f.setPointSizeF(font.Punts());
             p.setFont(f);
             p.setPen(Qt::black);
-            const double ppp = p.device()->logicalDpiX() / 1440.0;
-            const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
-            const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
-                                                                    (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+            const QRectF r = MarcEnPixels(p, item, zona);
             const int h = c.alineacio == tLLaDerecha ? Qt::AlignRight : c.alineacio == tLLaCentrado ? Qt::AlignHCenter : Qt::AlignLeft;
             QString t = text;
             if (c.alineacio == tLLaDerecha && (c.estil & 2)) t += u' ';
@@ -177,10 +182,7 @@ TEST(PreviewLiniaText, ALineLeavingItsClippingFrameRecordsThePaintersOwnBytes) {
             DibuixaText(&p, item, zona, 100, false, text, c.alineacio, font, 0, tLLRtSi, false, Qt::black);
         });
         const tZ72Metafile pintor = registra([&](QPainter& p) {
-            const double ppp = p.device()->logicalDpiX() / 1440.0;
-            const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
-            const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
-                                                                    (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+            const QRectF r = MarcEnPixels(p, item, zona);
             QFont f(font.Name);
             f.setStyleStrategy(QFont::PreferNoShaping);
             f.setBold(c.estil & 1);
@@ -238,10 +240,7 @@ TEST(PreviewLiniaText, AClippedLineRecordsThePaintersStepsWhereverItsFrameFalls)
                 DibuixaText(&p, item, zona, 100, false, text, tLLaIzquierda, font, 0, tLLRtSi, false, Qt::red);
             });
             const tZ72Metafile pintor = registra([&](QPainter& p) {
-                const double ppp = p.device()->logicalDpiX() / 1440.0;
-                const int left = ConverteixCmATwips(zona.LeftCm + item.LeftCm), top = ConverteixCmATwips(zona.TopCm + item.TopCm);
-                const QRectF r(QPointF(left * ppp, top * ppp), QPointF((left + ConverteixCmATwips(item.WidthCm)) * ppp,
-                                                                        (top + ConverteixCmATwips(item.HeightCm)) * ppp));
+                const QRectF r = MarcEnPixels(p, item, zona);
                 QFont f(font.Name);
                 f.setStyleStrategy(QFont::PreferNoShaping);
                 f.setPointSizeF(font.Punts());
