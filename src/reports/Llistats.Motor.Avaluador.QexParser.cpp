@@ -310,7 +310,7 @@ void TExpression::CallFunction() {
     case rdtString: {
         QString result;
         FunctionAddr.S(values, high, result);
-        SetResultString(result);
+        SetResultString(std::move(result));
         break;
     }
     }

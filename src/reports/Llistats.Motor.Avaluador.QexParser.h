@@ -224,6 +224,7 @@ public:
     TQexDataType ResultType() const { return FResultType; }
     const QString& ResultString() const { return FResultString; }
     void SetResultString(const QString& value) { FResultString = value; }
+    void SetResultString(QString&& value) { FResultString = std::move(value); }
 
     bool BooleanResult() const;
     qint32 IntegerResult() const;

@@ -613,9 +613,20 @@ bool tLLFormula::Texte(tLLInforme& inf, bool disseny, QString& text, QVariant& v
         if (dia == 0) return true;
         const QDate d = NumeroADia(dia);
         if (!d.isValid()) return true;
-        const QChar diaMes[6] = {QChar(u'0' + d.day() / 10), QChar(u'0' + d.day() % 10), QChar(u'/'),
-                                 QChar(u'0' + d.month() / 10), QChar(u'0' + d.month() % 10), QChar(u'/')};
-        text = QString(diaMes, 6) + QString::number(d.year() % 100).rightJustified(2, u'0');
+        // The day, month and year taken apart once; the text written in one go.
+        int any = 0, mes = 0, diaDelMes = 0;
+        d.getDate(&any, &mes, &diaDelMes);
+        const int anyCurt = any % 100;
+        if (anyCurt >= 0) {
+            const QChar ddmmaa[8] = {QChar(u'0' + diaDelMes / 10), QChar(u'0' + diaDelMes % 10), QChar(u'/'),
+                                     QChar(u'0' + mes / 10),       QChar(u'0' + mes % 10),       QChar(u'/'),
+                                     QChar(u'0' + anyCurt / 10),   QChar(u'0' + anyCurt % 10)};
+            text = QString(ddmmaa, 8);
+        } else {
+            const QChar diaMes[6] = {QChar(u'0' + diaDelMes / 10), QChar(u'0' + diaDelMes % 10), QChar(u'/'),
+                                     QChar(u'0' + mes / 10), QChar(u'0' + mes % 10), QChar(u'/')};
+            text = QString(diaMes, 6) + QString::number(anyCurt).rightJustified(2, u'0');
+        }
         valor = dia;
         return true;
     }
@@ -697,7 +708,9 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
         fUltimTexteImpres = text;
     }
     const tLLDocument* doc = inf.Document();
-    const bool generador = doc != nullptr && doc->Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarGenerador}")).toString() == QLatin1String("S");
+    // Only a formula that asks a question looks at the document's option: most items never read it.
+    const bool generador = PREGF_IdFormula > 0 && doc != nullptr &&
+                           doc->Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarGenerador}")).toString() == QLatin1String("S");
     if (PREGF_IdFormula > 0 && !generador && !disseny) {
         if (desti == tLLTDIPreview || desti == tLLTDIPreview1SolaFulla) {
             PreguntesList e;

@@ -32,6 +32,8 @@ struct tLLInforme::DadesExecucio {
     // from: the sums are added at every row.
     std::vector<tLLFormula*> formules;
     std::vector<const tLLComponent*> clauFormules;
+    // The list a row's sums walk, kept between rows so that its room is not asked for again.
+    std::vector<tLLFormula*> formulesDeLaFila;
 };
 
 namespace {
@@ -625,8 +627,17 @@ void tLLInforme::AcumulaSumes() {
             for (int i = 0; i < banda->ComponentCount(); ++i) clau.push_back(banda->Components(i));
         }
     }
-    // A copy: a formula's evaluation may run the report's hooks.
-    const std::vector<tLLFormula*> formules = fDades->formules;
+    // A copy: a formula's evaluation may run the report's hooks (a run inside this one finds no room kept
+    // and makes its own).
+    std::vector<tLLFormula*> formules = std::move(fDades->formulesDeLaFila);
+    formules.assign(fDades->formules.begin(), fDades->formules.end());
+    struct Torna {
+        std::vector<tLLFormula*>& llista;
+        tLLInforme& inf;
+        ~Torna() {
+            if (inf.fDades && inf.fDades->formulesDeLaFila.capacity() < llista.capacity()) inf.fDades->formulesDeLaFila = std::move(llista);
+        }
+    } torna{formules, *this};
     for (tLLFormula* f : formules) {
         if (f->TipoSuma == tLLTipoSumaFormulaNO) continue;
         f->ValorAnteriorAUltimaSuma = f->ValorSumat;
