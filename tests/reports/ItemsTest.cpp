@@ -1,5 +1,6 @@
 // Line, shape and picture items: drawn on page pictures (thickness, direction, fill, fitting and turning)
 // and written as JSON objects.
+#include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "PythonProva.h"
 
@@ -498,4 +499,28 @@ TEST(ReportItems, AnEnhancedMetafileIsDrawnOverItsFrame) {
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) tinta += buida.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_EQ(tinta, 0);
+}
+
+TEST(ReportItems, DateFormulasPrintDayMonthAndTwoDigitYear) {
+    // Every date, whatever its year's digits, as day/month/year with the year's last two digits.
+    const QDate dates[] = {QDate(2026, 1, 2), QDate(1999, 12, 31), QDate(2000, 2, 29), QDate(1905, 7, 3),
+                           QDate(105, 10, 9), QDate(7, 5, 6),     QDate(-44, 3, 15)};
+    for (const QDate& d : dates) {
+        Pagina p;
+        auto* f = p.det->Crea<tLLFormula>();
+        f->Formula = QString::number(DiaANumero(d), 'f', 1);
+        f->TipoCampo = tLLtcpFecha;
+        const QByteArray json = p.Exporta(tLLTDIExporSerialitzat);
+        QString text;
+        for (const QByteArray& linea : json.split('\n')) {
+            const QByteArray t = linea.trimmed().startsWith(",") ? linea.trimmed().mid(1) : linea.trimmed();
+            const QJsonObject o = QJsonDocument::fromJson(t).object();
+            if (o.value(QStringLiteral("tipus")).toString() == QLatin1String("formula")) text = o.value(QStringLiteral("text")).toString();
+        }
+        const QString esperat = QStringLiteral("%1/%2/%3")
+                                    .arg(d.day(), 2, 10, QLatin1Char('0'))
+                                    .arg(d.month(), 2, 10, QLatin1Char('0'))
+                                    .arg(QString::number(d.year() % 100).rightJustified(2, u'0'));
+        EXPECT_EQ(text, esperat) << d.toString(Qt::ISODate).toStdString() << " " << json.toStdString();
+    }
 }
