@@ -27,6 +27,12 @@ double DiaHoraANumero(const QDateTime& dateTime);
 // The date of a day number (its whole part; the fraction is the time of day).
 QDate NumeroADia(double value);
 
+class Money;
+// The amount of a real number, as Money::fromDouble gives it (the nearest ten-thousandth, ties to even;
+// 0 for what is not a number or does not fit), without its extended arithmetic for the amounts that fit
+// a double's exact whole numbers: a report turns a real into an amount for every row and sum.
+Money MonedaDeReal(double value);
+
 class tLLAvaluador : public TQexParser {
 public:
     explicit tLLAvaluador(QObject* AOwner = nullptr);

@@ -656,7 +656,7 @@ bool tLLFormula::Texte(tLLInforme& inf, bool disseny, QString& text, QVariant& v
         } else if (valor.typeId() == qMetaTypeId<Money>()) {
             m = valor.value<Money>();
         } else if (EsNumero(valor)) {
-            m = Money::fromDouble(ANumero(valor));
+            m = MonedaDeReal(ANumero(valor));
         } else {
             return false;
         }

@@ -644,7 +644,7 @@ void tLLInforme::AcumulaSumes() {
         const QVariant v = f->Avalua(*this);
         if (!v.isValid() || v.isNull()) continue;
         try {
-            f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : Money::fromDouble(v.toDouble());
+            f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : MonedaDeReal(v.toDouble());
         } catch (...) {
         }
     }
@@ -670,7 +670,7 @@ void tLLInforme::InicialitzaSumes(int parMode, const QString& parNomGrup) {
         const QVariant v = f->Avalua(*this);
         if (v.isValid() && !v.isNull()) {
             try {
-                f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : Money::fromDouble(v.toDouble());
+                f->ValorSumat += v.typeId() == QMetaType::QString ? TextAMoneda(v.toString()) : MonedaDeReal(v.toDouble());
             } catch (...) {
             }
         }

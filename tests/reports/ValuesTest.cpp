@@ -1,4 +1,11 @@
+#include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Avaluador.QexParser.h"
+#include "Z72.Util.Money.h"
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -216,3 +223,27 @@ TEST(Interpolation, IsPiecewiseLinearAndFlatOutside) {
 }
 
 }  // namespace
+
+TEST(ValueAmounts, RealsBecomeTheSameAmountsAsMoneyGivesThem) {
+    // Halves of a ten-thousandth each way, values just beside them, the edge of exact doubles, and
+    // what is no amount at all.
+    const double casos[] = {0.0,        -0.0,           0.00005,       0.00015,        -0.00005,         -0.00025,
+                            1.00025,    2.50005,        0.1 + 0.2,     1.21 * 1234.5,  12345.67895,      -98765.43215,
+                            4.5e11,     450359962737.0, 450359962737.0495, -450359962737.0495, 4.6e11, 9.2e14,
+                            1e15,       -1e15,          9.3e14,        1e300,          -1e300,           5e-324,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double x : casos)
+        for (double y : {x, std::nextafter(x, 1e308), std::nextafter(x, -1e308)})
+            EXPECT_EQ(MonedaDeReal(y).units(), Money::fromDouble(y).units()) << std::setprecision(20) << y;
+    // The products of amounts by rates and quantities, as a report's formulas make them.
+    std::mt19937_64 atzar(151);
+    for (int i = 0; i < 200000; ++i) {
+        const double import = double(qint64(atzar() % 2000000001) - 1000000000) / 10000.0;
+        const double factor = i % 3 == 0 ? 1.21 : i % 3 == 1 ? double(atzar() % 50) : double(atzar() % 100000) / 1000.0;
+        const double y = import * factor;
+        ASSERT_EQ(MonedaDeReal(y).units(), Money::fromDouble(y).units()) << std::setprecision(20) << y;
+        const double z = std::ldexp(double(atzar() >> 11), int(atzar() % 60) - 50);  // any magnitude
+        ASSERT_EQ(MonedaDeReal(z).units(), Money::fromDouble(z).units()) << std::setprecision(20) << z;
+    }
+}
