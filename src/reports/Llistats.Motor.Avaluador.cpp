@@ -12,18 +12,6 @@
 #include <cmath>
 #include <type_traits>
 
-Money MonedaDeReal(double value) {
-    // The product in doubles and its exact remainder: their sum is the exact product.
-    const double producte = value * double(Money::Scale);
-    if (!(std::fabs(producte) < 4503599627370496.0))  // 2^52: every half is exact below; NaN goes on too
-        return Money::fromDouble(value);
-    const double resta = std::fma(value, double(Money::Scale), -producte);
-    double arrodonit = std::rint(producte);
-    // The rounded product can only sit on a half when the exact one is beside it: the remainder decides.
-    if (std::fabs(producte - arrodonit) == 0.5 && resta != 0) arrodonit = resta > 0 ? producte + 0.5 : producte - 0.5;
-    return Money::fromUnits(qint64(arrodonit));
-}
-
 namespace {
 
 // How a field function reads its field.
