@@ -117,29 +117,8 @@ void FnLTrim(void* const* v, int, QString& r) { r = TrimControl(T(v, 0), true, f
 void FnPad(void* const* v, int, QString& r) { r = OmpleDreta(T(v, 0), I(v, 1)); }
 void FnPadL(void* const* v, int, QString& r) { r = OmpleEsquerra(T(v, 0), I(v, 1)); }
 void FnStr(void* const* v, int, QString& r) {
-    if (v[1] == nullptr) {
-        r = QString::number(I(v, 0));
-        return;
-    }
-    // The digits written right to left and the blanks before them in one string: a report asks for
-    // a padded number on every row.
-    const qint32 n = I(v, 0), amplada = I(v, 1);
-    char16_t xifres[12];
-    int p = 12;
-    quint32 a = n < 0 ? 0u - quint32(n) : quint32(n);
-    do {
-        xifres[--p] = char16_t(u'0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    if (n < 0) xifres[--p] = u'-';
-    const int llarg = 12 - p;
-    if (llarg >= amplada) {
-        r = OmpleEsquerra(QString(reinterpret_cast<const QChar*>(xifres + p), llarg), amplada);
-        return;
-    }
-    QString t(amplada, u' ');
-    std::copy(xifres + p, xifres + 12, reinterpret_cast<char16_t*>(t.data()) + (amplada - llarg));
-    r = std::move(t);
+    r = QString::number(I(v, 0));
+    if (v[1] != nullptr) r = OmpleEsquerra(r, I(v, 1));
 }
 void FnChr(void* const* v, int, QString& r) { r = QString(QChar(char16_t(quint16(I(v, 0))))); }
 qint32 FnOrd(void* const* v, int) { return T(v, 0).isEmpty() ? 0 : T(v, 0).at(0).unicode(); }

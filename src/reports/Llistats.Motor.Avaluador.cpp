@@ -9,7 +9,6 @@
 
 #include <QTime>
 
-#include <cmath>
 #include <type_traits>
 
 namespace {
