@@ -70,6 +70,9 @@ TEST_P(CalculsEmpresa, OptionsVatBandsAndSpecialDepartments)
     EXPECT_EQ(S(AfegeixIva(0, cap, t(), D("1.23456"))), "1.2346");
     EXPECT_EQ(S(CalculaImportIvaLinia(2, "A", t(), D("50"))), "5");
     EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("100"), t(), "C")), "5.2");
+    // 107.98 at 5.2 % is 5.61496: rounded once to 5.61, not through 5.6150 to 5.62.
+    EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("107.98"), t(), "C")), "5.61");
+    EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("-107.98"), t(), "C")), "-5.61");
 
     // Band 3 copies band 1 and transport is department 2.
     EXPECT_TRUE(EsDepartamentEspecial(203, 3, t()));

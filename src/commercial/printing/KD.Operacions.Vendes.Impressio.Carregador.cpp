@@ -480,9 +480,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
                     pIva = FM(capcalera, ("F_T_IVA" + k).constData());
                     pRec = FM(capcalera, ("F_T_RE" + k).constData());
                     const Money impost = FM(capcalera, ("F_IMP_IVA" + k).constData());
-                    b.ImpRec = pRec.isZero() ? Money()
-                                             : ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(b.Base, pRec),
-                                                                                   Money::fromInteger(100)));
+                    b.ImpRec = pRec.isZero() ? Money() : PercentatgeArrodonit(b.Base, pRec, 2);
                     b.ImpIva = impost - b.ImpRec;
                 }
             }
