@@ -378,7 +378,9 @@ TEST_P(Duplicat, ARestoreStoppedHalfWayIsEndedAtTheNextStartOrRestore)
             duplicats.Atura = [pas](const QString& p) { return p == pas; };
             EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), {}));
             duplicats.Atura = nullptr;
-            EXPECT_NE(FitxersDades(), fitxersAbans) << "the stop left something beside the company";
+            // A restore that gave up before that step says why.
+            EXPECT_NE(FitxersDades(), fitxersAbans)
+                << "the stop left something beside the company; the restore said: " << duplicats.Error.toStdString();
         }
         if (c.Despres) {
             ASSERT_TRUE(c.Despres());
