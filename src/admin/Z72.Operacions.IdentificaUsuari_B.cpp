@@ -378,15 +378,7 @@ QString DarrerMotiuRebuig()
 
 QString DonaIdBloqueigUsuari(const QString& parCodi)
 {
-    // Trimmed in every case: "X" and "X " are one user for the database, so they must be
-    // one lock too.
-    const QString codi = parCodi.trimmed();
-    const tZ72DadesDeThread& p = Principal();
-    const QString servidor = p.IPServidor;
-    const qsizetype coixinet = servidor.indexOf(QLatin1Char('#'));
-    if (p.Engine == te_MySql && coixinet >= 0)
-        return QStringLiteral("USU=") + codi + servidor.left(coixinet + 2);
-    return QStringLiteral("USU=") + codi;
+    return IdBloqueigUsuari(Principal(), parCodi);
 }
 
 quint32 DonaColorDeText(const QString& parText, quint32 parDefecte)

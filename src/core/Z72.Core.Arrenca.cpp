@@ -105,6 +105,13 @@ void ProtegeixClauTalComEscrita(tZ72DadesDeThread& principal, const QString& cla
         qWarning("SERVIDOR.INI: the server password typed into the file could not be written encrypted");
 }
 
+QString TextBDComuEnUs(const QString& lloc, const QString& motiu)
+{
+    return QStringLiteral("La base de datos %1 está en uso: %2.\n\n"
+                          "No está dañada y no se ha tocado. Cierre ese programa y vuelva a intentarlo.")
+        .arg(lloc, motiu);
+}
+
 QString TextBDComuDanyada(const QString& lloc, const QString& motiu, tZ72Engine engine)
 {
     const QString apartat = engine == te_MySql
@@ -434,6 +441,20 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
     // unreachable server.
     while (!principal.BDComuDanyada().isEmpty()) {
         const QString lloc = principal.BDComuDanyada();
+        if (principal.BDComuEnUs()) {
+            // In use is never damage: nothing is set aside or made again, the user tries again.
+            const QString text = TextBDComuEnUs(lloc, principal.BDComuDanyadaMotiu());
+            const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab && hooks.PreguntaReintentarBDEnUs;
+            if (!interactiu)
+                QTextStream(stderr) << text << '\n';
+            if (interactiu && hooks.PreguntaReintentarBDEnUs(text, DonaNomPrograma())) {
+                resultat = principal.ObraBDComu();
+                tZ72SenyalsTancament::Reinstalla();
+                continue;
+            }
+            r.CodiSortida = CodiSortidaBDComuEnUs;
+            return r;
+        }
         const QString text = TextBDComuDanyada(lloc, principal.BDComuDanyadaMotiu(), principal.Engine);
         const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab;
         const bool recrea = interactiu && hooks.PreguntaBDComuDanyada && hooks.PreguntaBDComuDanyada(text, DonaNomPrograma());

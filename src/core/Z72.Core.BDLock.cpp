@@ -490,3 +490,15 @@ void tZ72BDLock::Release_Lock()
     if (!ConnexioPerduda(connexio, transaccio->LastError()))
         throw Exception(transaccio->LastError().message);
 }
+
+QString IdBloqueigUsuari(const tZ72DadesDeThread& parContext, const QString& parCodi)
+{
+    // Trimmed in every case: "X" and "X " are one user for the database, so they must be one
+    // lock too.
+    const QString codi = parCodi.trimmed();
+    const QString servidor = parContext.IPServidor;
+    const qsizetype coixinet = servidor.indexOf(QLatin1Char('#'));
+    if (parContext.Engine == te_MySql && coixinet >= 0)
+        return QStringLiteral("USU=") + codi + servidor.left(coixinet + 2);
+    return QStringLiteral("USU=") + codi;
+}

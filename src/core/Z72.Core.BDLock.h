@@ -23,6 +23,13 @@ class Transaction;
 // cut off by the network may stay on the server for a while and keep what it held: when taking a
 // lock again fails and its holder is this object's own earlier session, that session is ended
 // (or, where the login may not, left to go) and the lock taken again, within a bound.
+class tZ72DadesDeThread;
+
+// The id of the lock a logged-in user holds in the program's common database while the session
+// lasts: "USU=" and the code (trimmed). On MySQL with a "#" in the server text the code is followed
+// by the server text up to its first "#" and one character more.
+QString IdBloqueigUsuari(const tZ72DadesDeThread& parContext, const QString& parCodi);
+
 class tZ72BDLock : public QObject {
 public:
     explicit tZ72BDLock(QObject* aOwner = nullptr);

@@ -109,12 +109,15 @@ bool EmpresaUtilitzable(tZ72DadesDeThread& ctx, const QString& programa, const Q
     }
 }
 
-// A database of that code, usable or not (an empty one a move cut short left included).
+// A database of that code, usable or not (an empty one a move cut short left included, and one
+// another program holds and cannot share).
 bool EmpresaExisteix(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici, const QString& numero)
 {
     dal::Connection c;
     try {
-        return ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected();
+        if (ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected())
+            return true;
+        return ctx.DonaDriver() && ctx.DonaDriver()->BDEmpresaEnUs();
     } catch (const std::exception&) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "LoginFirebirdProva.h"
 #include "MotorsProva.h"
 #include "ProcesFill.h"
+#include "SessioIsql.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -609,6 +611,63 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
     EXPECT_EQ(s.usuari, "Supervisor");
     EXPECT_EQ(ComprovaTaulesMySQL(ip), QString());
     motorsprova::EsborraBasesMySQL(ip);
+}
+
+// A common database another process holds with an engine that cannot share it (an isql session
+// as an administrator starts it) is in use, never damaged: the start says so and asks Retry or
+// Cancel, never whether to make it again; nothing is set aside; unattended it ends with code 8
+// and the message on its error output; Retry once the other process has gone goes on.
+TEST(PrimeraArrencadaIncrustada, ACommonDatabaseInUseIsWaitedForAndNeverMadeAgain)
+{
+    if (!testsupport::SessioIsql::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "isql-fb is missing (firebird3.0-utils)";
+        GTEST_SKIP() << "no isql-fb";
+    }
+    testsupport::TempInstallRoot root;
+    ASSERT_TRUE(SegonaArrencada(QString(), te_FireBird).resultat.Continua);
+    const QString lloc = QDir(root.path()).filePath(QStringLiteral("VQ.GDB"));
+    auto altre = std::make_unique<testsupport::SessioIsql>(testsupport::SessioIsql::Motor::Propi, lloc);
+    ASSERT_TRUE(altre->Executa(QStringLiteral("SELECT COUNT(*) FROM USUARIOS;"))) << altre->Sortida().toStdString();
+    const auto arrenca = [](const QStringList& linia, tZ72HooksArrenca& hooks) {
+        tZ72DadesDeThread principal;
+        principal.Engine = te_FireBird;
+        hooks.MostraConfiguracioServidor = [](bool) {};
+        hooks.PreguntaBDComuDanyada = [](const QString& text, const QString&) {
+            ADD_FAILURE() << "asked to make it again: " << text.toStdString();
+            return false;
+        };
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes(linia, QStringLiteral("KD")), hooks);
+        principal.TancaBDComu();
+        return r;
+    };
+    {
+        tZ72HooksArrenca hooks;
+        hooks.PreguntaReintentarBDEnUs = [](const QString&, const QString&) {
+            ADD_FAILURE() << "an unattended start asked";
+            return false;
+        };
+        const tZ72ResultatArrenca r = arrenca({QStringLiteral("X"), QStringLiteral("/COPIA:") + root.path()}, hooks);
+        EXPECT_FALSE(r.Continua);
+        EXPECT_EQ(r.CodiSortida, CodiSortidaBDComuEnUs);
+    }
+    QStringList preguntes;
+    tZ72HooksArrenca hooks;
+    hooks.PreguntaReintentarBDEnUs = [&](const QString& text, const QString&) {
+        preguntes << text;
+        if (preguntes.size() == 2)
+            altre.reset();  // the other program has gone: Retry
+        return true;
+    };
+    const tZ72ResultatArrenca r = arrenca({QStringLiteral("X")}, hooks);
+    EXPECT_TRUE(r.Continua);
+    ASSERT_EQ(preguntes.size(), 2);
+    for (const QString& text : std::as_const(preguntes)) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("La base de datos ") + lloc + QStringLiteral(" está en uso")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Crear"))) << text.toStdString();
+    }
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("VQ.GDB.*")}, QDir::Files).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);

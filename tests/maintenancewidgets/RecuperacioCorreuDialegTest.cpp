@@ -8,6 +8,7 @@
 // handed to the main window, which names the year.
 #include "../maintenance/DovecotProva.h"
 #include "EmpresaProva.h"
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "EnObrirModal.h"
 #include "EsperaEvents.h"
 #include "RespostesMissatges.h"
@@ -67,6 +68,10 @@ protected:
             GTEST_SKIP() << "no dovecot (scripts/install-deps)";
         }
         Buida();
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password.
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         // The program's texts, so that the questions read as the user reads them.
         ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         ASSERT_NE(DonaTextIdioma(92006), QStringLiteral("92006"));
@@ -370,6 +375,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         Executa(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Origen SL'"));
         tZ72Opcions o;

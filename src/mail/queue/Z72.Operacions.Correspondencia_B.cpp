@@ -388,12 +388,15 @@ tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& pa
                           QStringLiteral(" AND (X_NOMBRE='')");
         parametres << p;
     } else {
-        // Rows the user does not see are never deleted unseen: the deletion is refused.
+        // Rows the user does not see are never deleted unseen, nor other users' reserved texts and
+        // folders, which only their owners (and the installation's supervisor) delete: the deletion
+        // is refused.
         QVariantMap p;
         const QString cond = CondicioSubarbre(cami, p);
         p.insert(QStringLiteral("USU"), fUsuari.trimmed().toUpper());
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE ") + cond +
-                      QStringLiteral(" AND (X_ACCESO='V') AND (UPPER(X_USUARIO)<>:USU)");
+        QString sql = QStringLiteral("SELECT SUM(CASE WHEN X_ACCESO='V' THEN 1 ELSE 0 END), "
+                                     "SUM(CASE WHEN X_ACCESO='R' THEN 1 ELSE 0 END) FROM TEXTOS WHERE ")
+                      + cond + QStringLiteral(" AND (UPPER(X_USUARIO)<>:USU)");
         if (fSupervisorReal)
             sql += QStringLiteral(" AND (X_NOMBRE='')");
         dal::Query q(c, sql, &tr);
@@ -405,6 +408,8 @@ tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& pa
         }
         if (q.Value(0).toLongLong() > 0)
             return rtt_ContingutOcult;
+        if (!fSupervisorReal && q.Value(1).toLongLong() > 0)
+            return rtt_ContingutReservat;
         q.Close();
         p.remove(QStringLiteral("USU"));
         sentencies << QStringLiteral("DELETE FROM TEXTOS WHERE ") + cond;

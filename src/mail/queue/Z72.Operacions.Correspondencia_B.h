@@ -55,6 +55,7 @@ enum tZ72ResultatTextos {
     rtt_Duplicat,          // the name exists already in that folder (or the statement failed)
     rtt_MassaNivells,      // a sixth level was asked for
     rtt_ContingutOcult,    // the folder holds rows the user may not see: not deleted
+    rtt_ContingutReservat, // the folder holds other users' reserved ("R") texts or folders: not deleted
     rtt_NoExisteix,        // the row is gone
     rtt_SenseDrets,        // a text of another owner with access "R"
     rtt_Error,             // any other failure of the engine
