@@ -943,10 +943,9 @@ TEST_P(Caixa, CountAndXAgree)
     EXPECT_EQ(senseDret.fBuscaValorOpcio(S("M_CANT11")).toString(), S("3"));
 }
 
-// Cash is cash whatever window took it: a row with no means, a blank means, and a means of the cash
-// kind (written so before such rows were kept as the drawer's) count together in the X, the Z, the
-// count and the movements report's cash; a row written now through a cash means is the drawer's;
-// a card stays apart.
+// Cash is cash whatever window took it: a row with no means and rows through a means of the cash
+// kind (a movement typed "20EF", a payment taken before its means was given the kind) count
+// together in the X, the Z, the count and the movements report's cash; a card stays apart.
 TEST_P(Caixa, AMeansOfTheCashKindCountsAsCashEverywhere)
 {
     Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('EF', 'EFECTIVO', 'E')");
@@ -954,7 +953,6 @@ TEST_P(Caixa, AMeansOfTheCashKindCountsAsCashEverywhere)
     int numero = 0;
     GravaMovimentCaixa(numero, 1, S("X"), S("T"), S("B"), 9, 0, S("FS-9"), M("20"), S("EF"), QString(), Money(), Money(),
                        0, S("N"), QDateTime(), QString());
-    EXPECT_TRUE(Valor(S("SELECT J_MONEDA FROM KDCAJ WHERE J_NUMERO=:n"), {{S("n"), numero}}).isNull());
     EXPECT_EQ(CodiMitjaCaixa(S("EF")), QString());
     EXPECT_EQ(CodiMitjaCaixa(S("TJ")), S("TJ"));
     EXPECT_EQ(CodisMitjansEfectiu(), QStringList{S("EF")});

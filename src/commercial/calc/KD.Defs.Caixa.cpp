@@ -272,8 +272,6 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
         *parReintents = 0;
     if (parMoneda == QLatin1String("RR") || parMoneda == QLatin1String("PE"))
         CreaMitjaCobramentSiNoExisteix(parMoneda, parTransaccio, parConnexio);
-    // Cash is kept as the drawer's own row, whichever means of the cash kind took it.
-    const QString moneda = CodiMitjaCaixa(parMoneda, parConnexio, parTransaccio);
 
     tZ72DadesDeThread* thread = ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr;
     QVariantMap p;
@@ -287,7 +285,7 @@ void GravaMovimentCaixa(int& parNumero, int parNumLinea, const QString& parTermi
     p.insert(QStringLiteral("pVENDEDOR"), parVenedor);
     p.insert(QStringLiteral("pFECHA"), parData.isValid() && parData.date().isValid() ? parData.date() : DataUsuari());
     p.insert(QStringLiteral("pHORA"), parFlagHora == QLatin1String("0") ? QString() : DonaHoraCaixa());
-    p.insert(QStringLiteral("pMONEDA"), moneda.isEmpty() ? QVariant() : QVariant(moneda));
+    p.insert(QStringLiteral("pMONEDA"), parMoneda.isEmpty() ? QVariant() : QVariant(parMoneda));
     p.insert(QStringLiteral("pIMPORTE"), QVariant::fromValue(parImport));
     const QString autoritzacio = parAutoritzacio.trimmed();
     p.insert(QStringLiteral("pDESCRIP"),
