@@ -737,6 +737,7 @@ bool tZ72Recuperacio_B::Executa(tZ72RecuperacioEntorn& parEntorn)
         TotalBytes += MidaDades(f);
     }
     Recuperats = 0;
+    Resum.clear();
     for (const QString& f : arxius) {
         if (CancelarProces)
             break;
@@ -1254,6 +1255,9 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
     }
     EmpresaDesti = desti;
     ExerciciDesti = exercici;
+    Resum << QStringLiteral("la empresa %1 %2 (ejercicio %3) en la empresa %4, ejercicio %5")
+                 .arg(Zeros(numOrigen, 4), nomOrigen, exercici, desti, exercici)
+                 .simplified();
     QStringList linies{QStringLiteral("Empresa Activa: ") + empresaActiva + u' ' + nomActiva.trimmed(),
                        QStringLiteral("Ejercicio Activo: ") + exerciciActiu,
                        QStringLiteral("Empresa Origen: ") + Zeros(numOrigen, 4) + u' ' + nomOrigen,

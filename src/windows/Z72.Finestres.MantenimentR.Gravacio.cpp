@@ -169,12 +169,27 @@ void TZ72MANTRF::SetEstat(tEstat Value)
     }
     if (b && Value != etModificant && Value != etAlta && !fMantenintBloqueig)
         b->DesbloquejaRegistre();
+    // Another record begun, or the one saved edited again: the last save's word goes.
+    if (Value != fEstat && (Value == etAlta || Value == etAltaPerReferencia || Value == etModificant))
+        MostraEstat(QString());
     tZ72MantMDIF::SetEstat(Value);
 }
 
 void TZ72MANTRF::NotificacioGravacioRegistre(tEstat parNouEstat)
 {
     SetEstat(parNouEstat);
+    // The record the user saved is named in the window's status line until the next one begins.
+    if (parNouEstat == etMostra)
+        MostraEstat(TextRegistreGravat());
+}
+
+QString TZ72MANTRF::TextRegistreGravat() const
+{
+    QString registre = Codi ? Codi->text().trimmed() : QString();
+    // A masked field (a password) is never shown.
+    if (Descrip && Descrip->echoMode() == QLineEdit::Normal && !Descrip->text().trimmed().isEmpty())
+        registre += u' ' + Descrip->text().trimmed();
+    return TextIdioma(kTextRegistreGravat, QStringLiteral("Grabado: %1")).replace(QStringLiteral("%1"), registre.trimmed());
 }
 
 void TZ72MANTRF::OrdenaPerCampActiu()

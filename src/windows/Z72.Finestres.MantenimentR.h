@@ -61,6 +61,8 @@ public:
     virtual void OrdenaPerCampActiu();
     virtual void NotificacioLecturaRegistre();
     virtual void NotificacioGravacioRegistre(tEstat parNouEstat);
+    // The status line's word for the record just saved: its code and description.
+    virtual QString TextRegistreGravat() const;
     // The window's rules over the whole record, run before each save once the values are
     // final; false refuses the save (the window says why and focuses the faulty field).
     virtual bool ComprovaRegistre();

@@ -324,8 +324,15 @@ void GravaEditorACamp(QObject* parEditor, tZ72Taula& parTaula, const tZ72DefTaul
     } else if (auto* c = qobject_cast<tZ72CheckBox*>(parEditor)) {
         parTaula.SetFieldByName(camp, c->Checked() ? c->ItemFitxerValorChecked : c->ItemFitxerValorNoChecked);
     } else if (auto* r = qobject_cast<tZ72RadioGroup*>(parEditor)) {
+        // A group or a list with nothing chosen holds no value: the field keeps its own (its
+        // default on a new record), never an empty text a number cannot be. An item chosen past
+        // the stored values is the empty text.
+        if (r->ItemIndex() < 0)
+            return;
         parTaula.SetFieldByName(camp, ValorItem(r->ItemsFitxer(), r->ItemIndex()));
     } else if (auto* c = qobject_cast<tZ72ComboBox*>(parEditor)) {
+        if (c->currentIndex() < 0)
+            return;
         parTaula.SetFieldByName(camp, ValorItem(c->ItemsFitxer(), c->currentIndex()));
     } else if (auto* m = qobject_cast<tZ72Memo*>(parEditor)) {
         parTaula.SetFieldByName(camp, m->toPlainText());

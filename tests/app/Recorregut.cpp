@@ -464,11 +464,13 @@ QList<MenuItem> EnabledMenuItems(TZ72MainF& main)
     return items;
 }
 
-void TocaBoto(tTPTPaintBox* panell, int k)
+void TocaBoto(tTPTPaintBox* panell, int k, bool pagament)
 {
     tTPTDatosPanel& d = panell->Dades();
     int files = 0, columnes = 0;
+    d.fUsarConfig2FilasColumnas = pagament;
     DonaFilesColumnesReals(panell->width(), panell->height(), panell->AlturaPeu(), d, files, columnes);
+    d.fUsarConfig2FilasColumnas = false;
     const int fila = k / columnes, columna = k % columnes;
     QTest::mouseClick(panell, Qt::LeftButton, Qt::NoModifier,
                       QPoint(panell->width() * columna / columnes + panell->width() / columnes / 2,

@@ -311,7 +311,14 @@ TEST_P(CalculsEmpresa, QuickRecords)
     EXPECT_FALSE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));  // the key is taken
     EXPECT_EQ(Valor("SELECT C_CL_IVA FROM KDCLI WHERE C_NUMERO=12").toString(), "D");
     EXPECT_TRUE(AfegeixArticleRapid(NumTaulaKDART, "Q1", "", "", nullptr));
-    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 1);
+    // A restaurant's new article starts at the hospitality rate (type 2); another product's at the
+    // general rate.
+    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 2);
+    const QString producte = glob->Programa2B();
+    glob->SetPrograma2B(QStringLiteral("KD"));
+    EXPECT_TRUE(AfegeixArticleRapid(NumTaulaKDART, "Q2", "", "", nullptr));
+    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q2'").toInt(), 1);
+    glob->SetPrograma2B(producte);
 }
 
 TEST_P(CalculsEmpresa, AccountingDatabaseThatDoesNotExistStaysClosed)

@@ -260,7 +260,12 @@ TEST_P(FinestraCorreu, DownloadsThenRestoresAfterNamingTheSender)
               DonaTextIdioma(92006).arg(QStringLiteral("ana@example.com"), QStringLiteral("0005 Origen SL")));
     EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("ana@example.com")));
     EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("0005 Origen SL")));
-    EXPECT_EQ(respostes.Textos.size(), 1) << respostes.Textos.join(u'|').toStdString();
+    // Then what was restored and where, and as it went into another company than the open one,
+    // whether to open it.
+    ASSERT_EQ(respostes.Textos.size(), 2) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_TRUE(respostes.Textos.at(1).contains(QStringLiteral("Origen SL (ejercicio 2026) en la empresa 0005")))
+        << respostes.Textos.at(1).toStdString();
+    EXPECT_TRUE(respostes.Textos.at(1).contains(QStringLiteral("Sigue en la empresa"))) << respostes.Textos.at(1).toStdString();
     EXPECT_EQ(f->result(), int(mrOk));
     EXPECT_EQ(f->Estat, etAnarARecuperar);
     EXPECT_EQ(NomEmpresa(QStringLiteral("0005")).toString(), QStringLiteral("Origen SL"));

@@ -170,6 +170,8 @@ bool TVQTPV::ValidaCambrer(const QString& parText)
     m.DocumentAparcat.Capcalera.V_VEN_CAM = n;
     if (EditPersones->isEnabled()) {
         EditPersones->setFocus();
+        // The table's seats are a proposal: typed over, not appended to.
+        EditPersones->selectAll();
     } else {
         if (m.fEstat() == eTPC_Buit)
             m.SerFEstat(eTPC_Alta);
@@ -347,7 +349,7 @@ bool TVQTPV::TeBloqueigLliure(int parNumCap, int parTaula)
         qui = fBloqueig.Get_QuiBloqueja(id, tZ72BD_Empresa).trimmed();
     } catch (const Exception&) {
     }
-    Missatge(51203, QStringLiteral("La mesa %1 está abierta en otro terminal (usuario %2)."),
+    Missatge(51250, QStringLiteral("La mesa %1 está abierta en otro terminal (usuario %2)."),
              {QString::number(parTaula), qui.isEmpty() ? QStringLiteral("?") : qui}, mtWarning, 4);
     return false;
 }

@@ -184,7 +184,7 @@ void TVQTPV::BotoFINClick()
             if (!ComprovaDocumentLliure())
                 return;
             if (!HooksVendaTPV().PassaAFacturat) {
-                NoDisponible(Tx(51213, "la facturación de mesas"));
+                NoDisponible(Tx(51243, "la facturación de mesas"));
                 return;
             }
             QString error;
@@ -387,7 +387,7 @@ void TVQTPV::EntregaAlbara()
     const bool restaurant = tVQTPC_Dades::EstatVolnikQuelm() == eQuelm;
     if (m.EstatDocument() < etFacturat) {
         if (!HooksVendaTPV().PassaAlbaraAEntregat) {
-            NoDisponible(Tx(51214, "los albaranes del TPV"));
+            NoDisponible(Tx(51244, "los albaranes del TPV"));
             return;
         }
         TreuFilesBuidesFinals();
@@ -568,7 +568,7 @@ void TVQTPV::BotoF4Click()
     else if (OnMostraInformesTPV)
         OnMostraInformesTPV();
     else
-        NoDisponible(Tx(51217, "los informes del TPV"));
+        NoDisponible(Tx(51245, "los informes del TPV"));
 }
 
 tVQDocumentPreCompte TVQTPV::DocumentPreCompte() const
@@ -628,7 +628,7 @@ void TVQTPV::PegaLinies()
     QString error;
     const std::optional<QList<QStringList>> linies = LlegeixLiniesTPV(dades, &error);
     if (!linies) {
-        Missatge(51218, QStringLiteral("El portapapeles no contiene líneas válidas (%1)."), {error}, mtWarning, 4);
+        Missatge(51246, QStringLiteral("El portapapeles no contiene líneas válidas (%1)."), {error}, mtWarning, 4);
         return;
     }
     if (Reixa->MostrantInplaceEdit())
@@ -648,5 +648,5 @@ void TVQTPV::PegaLinies()
         fDades->SerFEstat(eTPC_Rectificat);
     MostraDisplay();
     if (!fora.isEmpty())
-        Missatge(51219, QStringLiteral("Líneas no pegadas:\n%1"), {fora.join(QStringLiteral("\n"))}, mtWarning, 4);
+        Missatge(51247, QStringLiteral("Líneas no pegadas:\n%1"), {fora.join(QStringLiteral("\n"))}, mtWarning, 4);
 }

@@ -336,7 +336,7 @@ void TVQTPV::ConnectaBotons()
         if (fPosicioTPV == epNumeroTaula && OnMostraEstatTaulesTPV)
             OnMostraEstatTaulesTPV();
         else if (fPosicioTPV == epNumeroTaula)
-            NoDisponible(Tx(51200, "el plano de mesas en vivo"));
+            NoDisponible(Tx(51248, "el plano de mesas en vivo"));
         else if (fPosicioTPV == epReixaCodi)
             BuscaArticleF3();
     });
@@ -491,6 +491,6 @@ void MostraFinestraTPVSegonsUsuari()
         OnMostraTPVTactil();
         return;
     }
-    MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51220, "el TPV táctil")), mtInformation, 4, 0,
+    MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51249, "el TPV táctil")), mtInformation, 4, 0,
                    QStringLiteral("TPV"), bdAceptar);
 }

@@ -374,7 +374,9 @@ void TVQTPVCobrament::BotoINTClick()
         }
         return;
     }
-    Cobra(13);
+    // Accepted as FIN accepts: the caller prints the ticket (or, with no printer, offers the
+    // preview or a PDF).
+    Cobra(1);
 }
 
 void TVQTPVCobrament::BotoFINClick()
