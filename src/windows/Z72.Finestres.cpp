@@ -487,7 +487,9 @@ bool TZ72FinestraF::TractaTabulador(bool parEndarrere)
         seguent->setFocus(parEndarrere ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
     }
-    return false;
+    // An MDI child keeps the key: the focus chain past its fields would go on into another child
+    // window and bring that one to the front.
+    return qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
 }
 
 void TZ72FinestraF::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, const QPoint&, bool& Handled)

@@ -205,7 +205,8 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         // At the button bar with a record: the receipts shown go out by correspondence.
         b.Actiu = botons && fEstatP == tKDPAMPEstat::Mostra && acces;
     } else if (n == QLatin1String("BotoF3")) {
-        b.Actiu = false;
+        // At the supplier code: the search of suppliers.
+        b.Actiu = fPosicioP == tKDPAMPPosicio::Codi && acces;
     } else if (n == QLatin1String("BotoF4")) {
         b.Actiu = (fPosicioP == tKDPAMPPosicio::Codi && NivellAccesOperacio(21012) != AcNingun);
     }

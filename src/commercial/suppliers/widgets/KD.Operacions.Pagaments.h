@@ -139,6 +139,8 @@ private:
     bool AccesTotal() const;
     int Missatge(int parId, const QString& parArg = QString(), int parBotons = 0, int parTitol = 175);
     void OmpleProveidor(const QVariantMap& parProveidor);
+    // The search of suppliers: the number chosen, empty when none.
+    QString BuscaProveidor();
     void CanviPagina(int parPagina);
     void PreparaGridRemeses();
     void AnotaClauRemesa();
