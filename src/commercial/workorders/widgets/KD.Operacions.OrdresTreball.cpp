@@ -404,7 +404,10 @@ void TKDOTMF::CodiEnter()
     fCap.Data = DataTreball();
     DataOT->setText(TextData(fCap.Data));
     fMotor->Data = fCap.Data;
-    DonaPercentatgesIvaOrdreTreball(&fStore->Context(), fMotor->NIvas, etOTRAnotada, {}, fCap.Data);
+    // The new order's rates are the store's as well: the save takes the VAT out of the prices with
+    // the rates the footer put it in with.
+    DonaPercentatgesIvaOrdreTreball(&fStore->Context(), fStore->PercentIvas, etOTRAnotada, {}, fCap.Data);
+    fMotor->NIvas = fStore->PercentIvas;
     MostraEstat(etOTRAnotada);
     SetEstat(etAlta);
     AplicaEstatEditors();
@@ -518,6 +521,7 @@ void TKDOTMF::CarregaDadesClient(bool parMostraDades)
     fStore->SerieFacturacio = serie.isEmpty() ? L("A") : serie;
     fMotor->SerieFacturacio = fStore->SerieFacturacio;
     fMotor->NIvas[tpIRPF] = VariantAMoneda(c.fBuscaValorOpcio(L("C_RET_IRPF")));
+    fStore->PercentIvas[tpIRPF] = fMotor->NIvas[tpIRPF];
     fMotor->DescompteGEN = fStore->DescompteGEN;
     fMotor->DescomptePP = fStore->DescomptePP;
     const bool canvi = numero != fMotor->Client;
