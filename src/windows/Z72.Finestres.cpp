@@ -586,9 +586,12 @@ bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
         FormMouseWheel(we->modifiers(), we->angleDelta().y(), we->globalPosition().toPoint(), handled);
         return handled;
     }
-    // Keys are handled once, at the control that receives them first.
+    // Keys are handled once, at the control that receives them first. A key that reaches the
+    // window itself while the focus is still in another window (a dialog just shown, none of
+    // its controls focused yet) is this window's: its bar takes Escape and the other keys.
     QWidget* enfocat = QApplication::focusWidget();
-    if (w != enfocat && !(enfocat == nullptr && w == this))
+    const bool perLaFinestra = w == this && (enfocat == nullptr || FinestraDe(enfocat) != this);
+    if (w != enfocat && !perLaFinestra)
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (t == QEvent::KeyPress) {
