@@ -171,7 +171,7 @@ TEST_P(FinestraMoviments, AnAdjustmentIsPendingStockWhileTypedAndStoredWhenSaved
     EXPECT_EQ(Valor("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL='MA' AND L_NUM_DOC=1").value<Money>(), Money::fromInteger(5));
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
     // The save says what it stored.
-    EXPECT_EQ(f->Informes, QStringList{U("Se ha grabado el movimiento 1 (regularización) con 1 líneas.")});
+    EXPECT_EQ(f->Informes, QStringList{U("Se ha grabado el movimiento 1 (regularización) con 1 línea.")});
 }
 
 // A new movement starts as an adjustment whatever the type last shown; the blank column of the
@@ -428,8 +428,8 @@ TEST_P(FinestraMoviments, APasteLeavesOutUnknownCodesOtherKindsAndHostileData)
     EXPECT_EQ(f->Reixa->rowCount(), 2);
     // A stock count takes no pasted lines.
     ASSERT_TRUE(f->Abandona(false));
-    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
     ASSERT_TRUE(f->Nou());
+    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
     PosaPortaretalls(kdvecl::EscriuLiniesKDALIR({false, {Linia("TORN", "1")}}));
     f->Reixa->setCurrentCell(0, f->Columna(itCodi));
     EXPECT_EQ(f->EnganxaLinies(), 0);

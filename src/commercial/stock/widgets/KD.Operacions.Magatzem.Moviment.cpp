@@ -343,10 +343,11 @@ bool TKDALIR::Grava()
     for (const tKDCellesMoviment& l : m.Linies)
         if (const QString codi = l[size_t(itCodi)].trimmed(); !codi.isEmpty() && codi != QLatin1String("0"))
             ++linies;
-    Informa(QStringLiteral("Se ha grabado el movimiento %1 (%2) con %3 líneas.")
+    Informa(QStringLiteral("Se ha grabado el movimiento %1 (%2) con %3 %4.")
                 .arg(m.Numero)
                 .arg(ComboTipusMoviment->itemText(ComboTipusMoviment->findData(int(m.Tipus))).toLower())
-                .arg(linies));
+                .arg(linies)
+                .arg(linies == 1 ? QStringLiteral("línea") : QStringLiteral("líneas")));
     return carregat;
 }
 
