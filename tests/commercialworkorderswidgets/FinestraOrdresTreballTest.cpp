@@ -511,6 +511,10 @@ TEST_P(FinestraOrdresTreball, APriceTypedStaysAsTypedThroughTheSaveTheReloadAndI
         QApplication::processEvents();
         ASSERT_EQ(f->Store().EstatusOrdre, etOTRTancada) << missatges.Textos.join(u'|').toStdString();
         const QVariant numero = Valor("SELECT T_AF_NUM FROM KDOTR WHERE T_NUMERO=:n", {{"n", ordre}});
+        // The closing says which document it made.
+        const QString document = U(c.canal) == U("C3") ? U("la factura") : U("el albarán");
+        EXPECT_EQ(missatges.Textos.value(missatges.Textos.size() - 1),
+                  U("La orden %1 se ha cerrado en %2 A/%3.").arg(ordre).arg(document, numero.toString()));
         EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT L_P_UNIT FROM KDLIN WHERE L_CANAL=:c AND "
                                                           "L_NUM_DOC=:n AND L_CODIGO='LIBRO'",
                                                           {{"c", U(c.canal)}, {"n", numero}}))),

@@ -880,8 +880,11 @@ void TKDOTMF::Boto2LinBClick()
         Missatge(0, QStringLiteral("No se ha cerrado la orden; no se ha guardado ningún documento.\n") + r.Error);
         return;
     }
-    // The order as stored now: closed, with the reference of its document.
+    // The order as stored now: closed, with the reference of its document, which is said.
     MouOrdre(tKDOTRMoviment::PerNumero);
+    const QString document = QStringLiteral("%1/%2").arg(r.Serie.trimmed(), QString::number(r.Numero));
+    Missatge(0, albara ? Tx(39097, "La orden %1 se ha cerrado en el albarán %2.").arg(numero).arg(document)
+                       : Tx(39098, "La orden %1 se ha cerrado en la factura %2.").arg(numero).arg(document));
 }
 
 // --- Clipboard ------------------------------------------------------------------------------------
