@@ -562,4 +562,54 @@ TEST_P(FinestraPagaments, TabKeepsTheFocusAmongTheWindowsOwnFields)
 
 }  // namespace
 
+// Enter in the grid writes the cell typed and moves on to the next cell that can be typed in,
+// past the read-only ones and on to the next row; a proposed value is typed over, a refused one
+// keeps the cursor in its cell. A new advance typed so keeps every value.
+TEST_P(FinestraPagaments, EnterInTheAdvancesGridMovesOnAndKeepsWhatWasTyped)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    RespostesMissatges respostes({"Aceptar"});
+    Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,"
+            "R_FECH_FCO,R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,"
+            "R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) VALUES ('*',0,:d,1,4,'ACEITES DEL SUR',40000004,'',:d,"
+            "'0000000',0,0,'','','0100',:d,0,50,50,0,'X')",
+            {{"d", QDate(2026, 1, 10)}});
+    f->CarregaAnticips(QStringLiteral("4"));
+    Processa();
+    ASSERT_EQ(f->Vista(), tKDPAMPTipusVista::tvAnticips);
+    f->BotoINIClick();
+    Processa();
+    f->VesACella(1, cVenciment);
+    Processa();
+    struct Pas {
+        const char* teclejat;
+        int fila, col;  // where the cursor is after Enter
+    };
+    const Pas passos[] = {{"150326", 1, cRemesa},
+                          {"12", 1, cRemesa},  // refused: four digits
+                          {"0100", 1, cIban},
+                          {"", 1, cImport},  // the BIC is not typed in this view
+                          {"75", 2, cLinia}};
+    for (const Pas& p : passos) {
+        SCOPED_TRACE(p.teclejat);
+        for (QChar ch : QString::fromLatin1(p.teclejat))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Processa();
+        if (QApplication::activeWindow() == nullptr) {
+            // The message closed: the window comes back to the front, as the window manager brings it.
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        }
+        ASSERT_TRUE(f->Reixa->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->Reixa);
+        EXPECT_EQ(f->Reixa->currentRow(), p.fila);
+        EXPECT_EQ(f->Reixa->currentColumn(), p.col);
+    }
+    EXPECT_EQ(respostes.Textos.size(), 1) << respostes.Textos.join(u'|').toStdString();
+    ASSERT_GE(f->Files().size(), 2);
+    EXPECT_EQ(f->Files()[1][cVenciment], "15/03/26");
+    EXPECT_EQ(f->Files()[1][cRemesa], "0100");
+    EXPECT_EQ(TextAMoneda(f->Files()[1][cImport]), Money::fromInteger(75));
+}
+
 EMPRESA_PROVA_MOTORS(FinestraPagaments);

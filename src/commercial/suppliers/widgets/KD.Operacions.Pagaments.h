@@ -110,6 +110,8 @@ public:
     void CarregaIdioma() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void PosaTotEnBlanc() override;
+    // Enter in the grid writes the cell and moves on to the next one that can be typed in.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void FormCreate() override;
@@ -135,6 +137,7 @@ private:
     void ComencaAlta();
     void ReixaCellChanged(int parFila, int parCol);
     void ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnterior, int parColAnterior);
+    bool AvancaCella(QLineEdit* parEditor);
     bool PotModificar() const;
     bool AccesTotal() const;
     int Missatge(int parId, const QString& parArg = QString(), int parBotons = 0, int parTitol = 175);
