@@ -665,17 +665,14 @@ bool TKDCRMF::eventFilter(QObject* watched, QEvent* e)
         tZ72Edit* ff = Camp("FECHA_F");
         const bool donadaFI = fi && !DataCampCRM(fi->text()).isNull();
         if (e->type() == QEvent::FocusIn) {
-            // A value proposed on entering is all selected: what the user types replaces it
-            // whole, never mixes with it.
-            bool proposat = false;
-            if (edit == hi && !Donat(hi->text()) && donadaFI) {
+            if (edit == hi && !Donat(hi->text()) && donadaFI)
                 hi->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
-                proposat = true;
-            } else if (edit == ff && !Donat(ff->text()) && donadaFI) {
+            else if (edit == ff && !Donat(ff->text()) && donadaFI)
                 ff->setText(fi->text());
-                proposat = true;
-            }
-            if (proposat)
+            // Entered by any means, a date or time is all selected (once the click that entered
+            // it has placed its cursor): what the user types replaces the value the window
+            // proposed whole, never mixes with it.
+            if (Donat(edit->text()))
                 QTimer::singleShot(0, edit, [edit] {
                     if (edit->hasFocus())
                         edit->selectAll();
