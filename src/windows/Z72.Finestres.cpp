@@ -24,6 +24,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QTableView>
+#include <QPointer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -756,6 +760,35 @@ void AjustaFinestraAPantalla(QWidget* parFinestra, int parAmplada)
 void AjustaFinestraEstandard(QWidget* parFinestra)
 {
     AjustaFinestraAPantalla(parFinestra, AmpladaBasePantalla());
+}
+
+void AmpliaFinestraPerReixa(QWidget* parFinestra, QTableView* parReixa)
+{
+    if (!parFinestra || !parReixa || !AreaMDI())
+        return;
+    QTimer::singleShot(0, parFinestra, [finestra = QPointer<QWidget>(parFinestra), reixa = QPointer<QTableView>(parReixa)] {
+        QMdiArea* area = AreaMDI();
+        if (!finestra || !reixa || !area)
+            return;
+        int columnes = 0;
+        for (int c = 0; c < reixa->horizontalHeader()->count(); ++c)
+            if (!reixa->isColumnHidden(c))
+                columnes += reixa->columnWidth(c);
+        if (reixa->verticalHeader()->isVisible())
+            columnes += reixa->verticalHeader()->width();
+        const int falta = columnes - reixa->viewport()->width();
+        if (falta <= 0)
+            return;
+        // The sub-window grows by what the columns lack, within the area, moved left as needed.
+        auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
+        if (!sub || sub->isMaximized())
+            return;
+        const int amplada = std::min(area->viewport()->width(), sub->width() + falta + 2);
+        if (amplada <= sub->width())
+            return;
+        const int x = std::clamp(sub->x(), 0, std::max(0, area->viewport()->width() - amplada));
+        sub->setGeometry(x, sub->y(), amplada, sub->height());
+    });
 }
 
 void PosaIconaBotoEnllac(tZ72SpeedButton* parBoto, int parCodiEnllac, int parIdHint)

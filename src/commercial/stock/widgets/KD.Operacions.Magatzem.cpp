@@ -54,6 +54,7 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     setObjectName(QStringLiteral("KDALIR"));
     setWindowTitle(QStringLiteral("Movimientos de Almacén"));
     setMinimumSize(760, 440);
+    resize(900, 520);
     setStyleSheet(QStringLiteral("QFrame#Capcalera { border: 2px solid rgb(128,0,128); } "
                                  "QLabel#TitolFitxer2 { color: rgb(128,0,128); font-weight: bold; }"));
     auto* principal = new QVBoxLayout(this);
@@ -279,6 +280,12 @@ void TKDALIR::ConfiguraColumnesReixa()
         Reixa->setColumnHidden(c, amagada);
     }
     Reixa->setHorizontalHeaderLabels(titols);
+    // Each column as wide as its title reads whole; the description takes what is left.
+    const QFontMetrics fm(Reixa->horizontalHeader()->font());
+    for (int c = 0; c < Reixa->columnCount(); ++c)
+        if (!Reixa->isColumnHidden(c) && c != Columna(itDescripcio))
+            Reixa->setColumnWidth(c, std::max(Reixa->horizontalHeader()->defaultSectionSize(),
+                                              fm.horizontalAdvance(titols.value(c)) + 24));
     Reixa->horizontalHeader()->setSectionResizeMode(Columna(itDescripcio), QHeaderView::Stretch);
     fOmplint = false;
     // The pending stock's columns.

@@ -138,6 +138,7 @@ private:
     void ReixaCellChanged(int parFila, int parCol);
     void ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnterior, int parColAnterior);
     bool AvancaCella(QLineEdit* parEditor);
+    void AjustaColumnes();
     bool PotModificar() const;
     bool AccesTotal() const;
     int Missatge(int parId, const QString& parArg = QString(), int parBotons = 0, int parTitol = 175);

@@ -321,6 +321,7 @@ void TKDFAGO::ConfiguraSegonsOpcions()
     }
     Reixa->setHorizontalHeaderLabels(titols);
     fPintant = false;
+    AmpliaFinestraPerReixa(this, Reixa);
 }
 
 void TKDFAGO::PosaTotEnBlanc()

@@ -295,6 +295,7 @@ void TKDOTMF::PreparaReixa()
     }
     GridLIN->setHorizontalHeaderLabels(titols);
     fPintant = false;
+    AmpliaFinestraPerReixa(this, GridLIN);
     // The stock reads the lines by column kind: code, boxes, quantity, warehouse (no destination),
     // batch, line date and stock state.
     const auto columna = [&conf](tKDOTRColumna k) { return conf.Te(k) ? int(k) : -1; };
