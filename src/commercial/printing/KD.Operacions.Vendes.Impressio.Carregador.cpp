@@ -135,6 +135,9 @@ Money tCarregador::PreuImpres(const tFila& f) const
     Money preu = FM(f, "L_P_UNIT");
     const QString canalLinia = FT(f, "L_CANAL");
     const bool ticket = canalLinia == u"TK" || v.EsTicket;
+    // A consumption prints at the cost it was recorded with: no VAT is added to it.
+    if (canalLinia.startsWith(L("C4")) || v.Canal.startsWith(L("C4")))
+        return preu;
     const bool ambIva = ticket || (!compra && PreuAmbIvaSegonsNivell(v.Tarifa, th)) ||
                         (canalLinia == u"C3" && !compra &&
                          EsTiquetFacturable(QString::number(FE(f, "L_NUM_CLI")), FT(f, "L_SERIE"), eVenda, true,
@@ -365,9 +368,11 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             v.NIvas[6] = FM(capcalera, "F_T_IRPF");
     }
 
-    // Totals of the document per VAT type, from the lines at the prices they print with.
+    // Totals of the document per VAT type, from the lines at the prices they print with; a
+    // consumption's total is the sum of its lines at cost.
     tAcumulats ac;
     ac.Inicialitza(!factura);
+    Money totalConsum;
     double articles = 0;
     // A range of tickets adds up each ticket on its own.
     const bool perTiquet = v.Canal == u"TK";
@@ -380,6 +385,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             continue;
         const Money import = CalculaImportLinia(v.Tarifa < 0 ? 0 : v.Tarifa, FM(f, "L_CANTIDAD"), PreuImpres(f),
                                                 FM(f, "L_DTO"), FM(f, "L_DTO_GEN"));
+        totalConsum = ArrodoneixA2Decimals(totalConsum + import);
         ac.SumaParcial(compra ? eCompra : eVenda, factura, serie == u"_",
                        tKDEnumKDLIN_IVA(NormalitzaTipusIva(FE(f, "L_TIPO_IVA"))), FM(f, "L_DTO_GEN"), FM(f, "L_DTO_PP"),
                        FM(f, "L_P_UNIT"), FM(f, "L_CANTIDAD"), import, Money(), Money(), FM(f, "L_DTO"), v.NIvas, matCLI,
@@ -552,7 +558,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             Var("P_BIC_BCO", C("C_BIC_BCO"));
         }
     }
-    const Money total = factura ? FM(capcalera, "F_TOTAL") : ac.Total;
+    const Money total = factura ? FM(capcalera, "F_TOTAL") : c4 ? totalConsum : ac.Total;
     VarM("P_TOTAL", total);
     v.P_TOTAL = total.toDouble();
 

@@ -89,13 +89,13 @@ inline const char* DefecteText(int id)
     case 39758: return "Petición de presupuesto";
     case 39759: return "Plantilla";
     case 39760: return "Orden de trabajo";
-    case 39761: return "Albaranes de cliente";
+    case 39761: return "Consumo";
     case 32100: return "FACTURA";
     case 32101: return "FACTURA (COPIA)";
     case 32102: return "FACTURA RECTIFICATIVA";
     case 32103: return "FACTURA RECTIFICATIVA (COPIA)";
     case 32104: return "PRESUPUESTO";
-    case 32105: return "ALBARANES";
+    case 32105: return "CONSUMO";
     case 32106: return "FACTURA PROFORMA";
     case 32107: return "PLANTILLA";
     case 32110: return "IVA";

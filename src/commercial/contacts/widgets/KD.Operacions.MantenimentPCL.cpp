@@ -275,7 +275,9 @@ void TKDPCMF::ConstrueixPaginaDades()
             return true;
         QString camp = parText;
         bool valid = false;
-        ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
+        // A wrong tax id the user chose to keep as typed is accepted; one corrected is taken
+        // corrected; without questions only a right one passes.
+        const bool mantingut = ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
         if (valid)
             parText = camp;
         const QString clau = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
@@ -283,7 +285,7 @@ void TKDPCMF::ConstrueixPaginaDades()
             fNifAvisat = clau;
             AvisaNifRepetit(camp.trimmed());
         }
-        return valid;
+        return valid || (parMissatges && mantingut);
     };
     nif->OnPulsaBusca = [this, prefixPais](tZ72Edit* e) {
         if (fEstat == etBuit) {
