@@ -315,6 +315,22 @@ bool tZ72ArxiuCopiaEscriptura::ObreAmbClauCompartida(const QString& parFitxer)
     return ObreFitxer(parFitxer);
 }
 
+bool tZ72ArxiuCopiaEscriptura::ObreAmbClau(const QString& parFitxer, const QString& parClau)
+{
+    Descarta();
+    fError.clear();
+    if (parClau.isEmpty()) {
+        fError = QStringLiteral("Falta la contraseña del archivo");
+        return false;
+    }
+    fAES = true;
+    fTradicional = false;
+    fClau = parClau.toUtf8();
+    fClauInstal = fClau;
+    fComentari.clear();
+    return ObreFitxer(parFitxer);
+}
+
 bool tZ72ArxiuCopiaEscriptura::ObreFitxer(const QString& parFitxer)
 {
     fFitxer = parFitxer;

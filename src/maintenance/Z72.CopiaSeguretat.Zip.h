@@ -59,6 +59,9 @@ public:
     // Traditional encryption under ClauArxiuInstal(), for files handed to outside programs that
     // open them with that password.
     bool ObreAmbClauCompartida(const QString& parFitxer);
+    // Every entry under AES-256 with parClau alone, nothing of the installation's: for a file
+    // handed to someone who is given the password apart. False (Error) for an empty password.
+    bool ObreAmbClau(const QString& parFitxer, const QString& parClau);
     // Adds an entry from memory or from a file that must stay until Tanca.
     bool AfegeixDades(const QString& parNom, const QByteArray& parDades);
     bool AfegeixFitxer(const QString& parNom, const QString& parFitxer);

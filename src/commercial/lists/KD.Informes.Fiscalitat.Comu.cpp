@@ -168,9 +168,12 @@ qint64 DivideixMeitatsAParells(__int128 a, __int128 b)
 
 Money ArrodoneixBaseXTipus(Money parBase, Money parTipus)
 {
-    // base units × rate units is 10^8 per unit²; / 100 and back to units of 10^-4: divide by 10^6.
+    // base units × rate units is 10^8 per unit²; / 100 and to cents (100 units of 10^-4): divide
+    // by 10^8 and multiply by 100, the exact product rounded once.
     const __int128 producte = __int128(parBase.units()) * parTipus.units();
-    return ArrodoneixA2Decimals(Money::fromUnits(DivideixMeitatsAParells(producte, 1000000)));
+    const __int128 absolut = producte < 0 ? -producte : producte;
+    const __int128 centims = (absolut + 50000000) / 100000000;
+    return Money::fromUnits(qint64(producte < 0 ? -centims : centims) * 100);
 }
 
 void tTKDDVariables::AfegeixFuncions(tLLInforme& parInforme)
