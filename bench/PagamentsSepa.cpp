@@ -3,7 +3,8 @@
 // QUORVA_TEST_ENV): a remittance of 5,000 unpaid receipts (QUORVA_BENCH_PAYMENTS) among 300,000
 // rows of KDREC (QUORVA_BENCH_PAYMENT_ROWS) of 500 suppliers, every receipt due on one day or the
 // due dates spread over a year, read with each supplier's unpaid total of each due date and built
-// into the checked document; its floor, in the same run: a plain select of the remittance's rows.
+// into the checked document; its floor, in the same run: a plain select of the remittance's rows,
+// and beside it the engine's part, the statement of the sums alone.
 // It prints figures; it skips the run when the document does not hold a credit per receipt.
 #include "support/EmpresaBench.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
@@ -62,7 +63,7 @@ void BM_FitxerTransferencies(benchmark::State& state)
         return;
     }
     e.Context().RefrescaValorsTaulaINI();
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, sumes = 0;
     int credits = 0;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -100,12 +101,22 @@ void BM_FitxerTransferencies(benchmark::State& state)
             state.SkipWithError("the plain select did not read every receipt of the remittance");
             return;
         }
+        // The engine's part: the statement of the suppliers' sums alone, read to its end.
+        t0 = Rellotge::now();
+        dal::Query s(e.C(), SQLSumesRemesaPagaments());
+        s.SetParam(QStringLiteral("pRemesa"), QStringLiteral("0101"));
+        if (s.Open())
+            for (; !s.Eof(); s.Next())
+                benchmark::DoNotOptimize(s.Value(2));
+        sumes = Segons(t0);
     }
     state.counters["rows"] = files;
     state.counters["credits"] = credits;
     state.counters["file_s"] = segons;
     state.counters["floor_select_s"] = floor;
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
+    state.counters["sums_alone_s"] = sumes;
+    state.counters["over_floor_and_sums"] = floor + sumes > 0 ? segons / (floor + sumes) : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts, " +
                    (escampats ? "due dates spread over a year" : "all due on one day"));
 }

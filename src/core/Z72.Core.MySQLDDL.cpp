@@ -217,6 +217,11 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
                     + QStringLiteral(");") + CRLF;
         // A supplier's receipts by due date (the transfer file sums each row's supplier and due date).
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN ON KDREC (R_NUM_PRO,R_VEN_REC);") + CRLF;
+        // The same with the paid and receipt amounts: the transfer file's sums read from the index
+        // alone, not from each receipt's row in the table's own order.
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN_IMP ON KDREC (R_NUM_PRO,R_VEN_REC,R_IMP_PAG,"
+                               "R_IMP_REC);")
+                + CRLF;
     }
     // A user's tasks still running into a period of the agenda (started before it), the same way.
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCRM")

@@ -266,6 +266,15 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
         SegonaPassada();
         EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
     }
+    // On MySQL the sums of the transfer file are read from an index that holds the amounts.
+    if (!EsFirebird()) {
+        const QStringList segmentsImports{QStringLiteral("R_NUM_PRO"), QStringLiteral("R_VEN_REC"), QStringLiteral("R_IMP_PAG"),
+                                          QStringLiteral("R_IMP_REC")};
+        EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
+        Executa(QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP ON KDREC"));
+        SegonaPassada();
+        EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
+    }
     // The agenda's tasks of a user still running into a period, by user and end; made again where
     // missing.
     const QStringList segmentsFinal{QStringLiteral("X_USUARIO"), QStringLiteral("X_FECHA_F"), QStringLiteral("X_FECHA_I")};
