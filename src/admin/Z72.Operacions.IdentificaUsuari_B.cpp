@@ -143,8 +143,11 @@ bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* pa
                 return acaba();
             }
         }
-        if (oberta)
+        if (oberta) {
+            // The other locks the session held went with it as well: taken again before the save.
+            tZ72BDLock::ReprenBloquejos();
             return true;
+        }
         const QString error = ConnexioPrincipal(parEmpresa).LastError().message;
         motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): %2 no se ha guardado.")
                     .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error, parQue);
@@ -174,8 +177,10 @@ bool ConnexioSessioTancada()
     return SessioPerduda(false) || SessioPerduda(true);
 }
 
-bool OfereixReconnexioConnexioTancada(QString* parMotiu)
+bool OfereixReconnexioConnexioTancada(QString* parMotiu, bool* parRepetible)
 {
+    if (parRepetible)
+        *parRepetible = false;
     const bool empresaTancada = SessioPerduda(true);
     const bool comuTancada = SessioPerduda(false);
     QString motiu = QStringLiteral("La conexión con el servidor de datos está cerrada: la operación no se ha hecho. "
@@ -222,8 +227,10 @@ bool OfereixReconnexioConnexioTancada(QString* parMotiu)
         }
         if (obertes) {
             // The locks the session held went with it: taken again before anything else is done;
-            // the owners of those another workstation took meanwhile are told by the locks.
-            tZ72BDLock::ReprenBloquejos();
+            // the owners of those another workstation took or changed meanwhile are told by the locks.
+            const bool intactes = tZ72BDLock::ReprenBloquejos().isEmpty();
+            if (parRepetible)
+                *parRepetible = intactes;
             return true;
         }
         motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): la conexión sigue cerrada "

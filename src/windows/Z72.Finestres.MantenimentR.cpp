@@ -179,6 +179,8 @@ bool TZ72MANTRF::FormCloseQuery()
 
 void TZ72MANTRF::PosaTotEnBlanc()
 {
+    if (fRefusatPerBloqueig)
+        PosaEditorsNomesLectura(false);
     tZ72MantMDIF::PosaTotEnBlanc();
     ImatgeFitxa->clear();
     ImatgeFitxa->hide();

@@ -1,6 +1,7 @@
 // The VAT-book variables and the VAT book's rows without a database: the order of the entries, the
 // line rounding, the resets by section, series and period, the copy a group footer reads, and the pipe
 // rows one invoice or collection gives.
+#include "TestSupport.h"
 #include "KD.Informes.Fiscalitat.KDDVIV_B.h"
 #include "Z72.Util.Text.h"
 

@@ -248,14 +248,14 @@ class InstallacioCompartida : public PrimeraArrencada {};
 
 // The settings file of a till as a site writes it by hand: a note, the server's section (its password
 // encrypted, as the start leaves it), a second server offered in the dialog; no "carpeta".
-QString FitxerEscritAMa(const QString& ip, tZ72Engine engine)
+QString FitxerEscritAMa(const QString& ip, tZ72Engine engine, bool clauPlana = false)
 {
     QString usuari, clau;
     DonaUsuariClauServidor(ip, usuari, clau);
     return QStringLiteral("; caja de la barra\r\n[servidor]\r\nservidor=") + DonaCampN(ip, 1, QString(QChar(1)))
            + QStringLiteral("\r\nmotor=") + (engine == te_MySql ? QStringLiteral("mysql") : QStringLiteral("firebird"))
            + QStringLiteral("\r\nusuario=") + usuari + QStringLiteral("\r\nclave=")
-           + XifraSecret(clau, DadesAssociadesClauServidor(QStringLiteral("servidor")))
+           + (clauPlana ? clau : XifraSecret(clau, DadesAssociadesClauServidor(QStringLiteral("servidor"))))
            + QStringLiteral("\r\n\r\n[servidor1]\r\nservidor=reserva\r\n");
 }
 
@@ -298,8 +298,9 @@ QUORVA_FILL(EstacioSobreElServidor)
     std::fflush(stdout);
 }
 
-// A till starting as the program starts: its settings file written by hand (FitxerEscritAMa) when it has
-// none, read by the start, the common databases opened or made (steps counted), the login of user X.
+// A till starting as the program starts: its settings file written by hand (FitxerEscritAMa, with the
+// password as typed when "plana" is 1) when it has none, read by the start, the common databases
+// opened or made (steps counted), the login of user X.
 // "resposta" answers the question about an installation the server's login has in another folder
 // ("usa", "crea", "cancela"; empty: an unattended start, which is not asked). "NOM" renames user X.
 // What the start wrote on stderr is told on the ERR line.
@@ -311,7 +312,7 @@ QUORVA_FILL(CaixaArrencaSobreElServidor)
     const tZ72Engine engine = tZ72Engine(testsupport::ValorFill("motor").toInt());
     if (!QFileInfo::exists(FitxerConfiguracioServidor())) {
         // Kept beside it as written, for the parent to compare.
-        const QByteArray text = FitxerEscritAMa(ip, engine).toUtf8();
+        const QByteArray text = FitxerEscritAMa(ip, engine, testsupport::ValorFill("plana") == QLatin1String("1")).toUtf8();
         for (const QString& nom : {FitxerConfiguracioServidor(), FitxerConfiguracioServidor() + QStringLiteral(".ESCRITO")}) {
             QFile f(nom);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -669,13 +670,15 @@ TEST_P(InstallacioCompartida, ATillThatNamesNoFolderOnTheServerIsAskedBeforeASec
         int codi = -1;
         QString nom, pregunta, err;
     };
-    auto arrenca = [&](const QTemporaryDir& arrel, const QString& resposta, const QString& nom = QString()) {
+    auto arrenca = [&](const QTemporaryDir& arrel, const QString& resposta, const QString& nom = QString(),
+                       bool clauPlana = false) {
         testsupport::ProcesFill p(QStringLiteral("CaixaArrencaSobreElServidor"),
                                   {{QStringLiteral("arrel"), arrel.path()},
                                    {QStringLiteral("ip"), ipCaixa},
                                    {QStringLiteral("motor"), QString::number(int(engine))},
                                    {QStringLiteral("resposta"), resposta},
-                                   {QStringLiteral("nom"), nom}});
+                                   {QStringLiteral("nom"), nom},
+                                   {QStringLiteral("plana"), clauPlana ? QStringLiteral("1") : QString()}});
         Arrencada a;
         a.fill = EsperaFill(p);
         const QRegularExpressionMatch m =
@@ -743,6 +746,24 @@ TEST_P(InstallacioCompartida, ATillThatNamesNoFolderOnTheServerIsAskedBeforeASec
     const Arrencada seguent = arrenca(segona, QStringLiteral("cancela"));
     EXPECT_TRUE(seguent.continua) << seguent.fill.sortida.toStdString();
     EXPECT_EQ(seguent.pregunta, QString());
+
+    // A file whose password is written as typed: asked the same, and used after the question too
+    // (never written out or shown); the file keeps the folder and the password encrypted from then on.
+    {
+        QTemporaryDir plana;
+        QString usuariCaixa, clauCaixa;
+        DonaUsuariClauServidor(ipCaixa, usuariCaixa, clauCaixa);
+        const Arrencada a = arrenca(plana, QStringLiteral("usa"), QString(), true);
+        EXPECT_TRUE(a.continua) << a.fill.sortida.toStdString();
+        EXPECT_EQ(a.nom, "Marta");
+        EXPECT_TRUE(a.pregunta.contains(carpetaPrimera)) << a.pregunta.toStdString();
+        EXPECT_EQ(bases(plana), QStringList());
+        const QString fitxer = QString::fromStdString(ini(plana));
+        EXPECT_TRUE(fitxer.contains(QStringLiteral("\r\ncarpeta=") + carpetaPrimera + QStringLiteral("\r\n")))
+            << fitxer.toStdString();
+        for (const QString& on : {fitxer, a.pregunta, a.err, a.fill.sortida})
+            EXPECT_FALSE(on.contains(clauCaixa)) << on.toStdString();
+    }
 
     // Another one made: a new installation in the till's own folder path, the file as it was.
     const Arrencada nova = arrenca(tercera, QStringLiteral("crea"));

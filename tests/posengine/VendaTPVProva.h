@@ -2,10 +2,13 @@
 // A restaurant company with the masters a sale needs, and a sale document on an in-memory grid
 // and touch footer, for the point-of-sale engine's tests on every engine.
 #include "EmpresaProva.h"
+#include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Util.Text.h"
 
 #include <memory>
+#include <optional>
 
 class VendaTPVProva : public empresaprova::EmpresaProva {
 protected:
@@ -29,11 +32,29 @@ protected:
     // Stored state of one open document for comparisons (header columns and lines as text).
     QString Estat(int parNumCap);
 
+    // Whether this machine can run a database server of the test's own for the engine tested.
+    bool ServidorPropiDisponible() const;
+    // The company moves to a database server of the test's own, which the test may stop and start
+    // without touching the shared ones: on Firebird the files go to it (closed on the shared server
+    // first); on MariaDB the installation and the company are made anew on it, under the test's
+    // prefix, with the fixture's masters. The main context is back on the shared server at TearDown.
+    void PassaAServidorPropi();  // wrap in ASSERT_NO_FATAL_FAILURE
+    // Stops and starts that server: every session on it goes.
+    bool ReiniciaServidorPropi();
+    QString ErrorServidorPropi() const;
+    // How long the own server took to start, and to hold the company (ms).
+    qint64 fArrencadaServidorPropi = 0, fPreparacioServidorPropi = 0;
+
     std::unique_ptr<tVQReixaMemoria> fReixa;
     std::unique_ptr<tVQPeuMemoria> fPeu;
     std::unique_ptr<tVQTPC_Dades> fDades;
     QList<int> fMissatges;
     int fAvisos = 0;
+
+private:
+    std::optional<testsupport::ServidorFirebirdPropi> fFirebirdPropi;
+    std::optional<testsupport::ServidorMariaDBPropi> fMariaDBPropi;
+    QString fIPServidorCompartit;
 };
 
 inline Money Mn(const char* text)

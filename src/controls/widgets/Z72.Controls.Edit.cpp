@@ -1285,8 +1285,12 @@ void tZ72Edit::focusOutEvent(QFocusEvent* e)
         if (OnSortirControl)
             OnSortirControl();
         fSortint = true;
-        const bool ok = Valida(v, true, true);
-        fSortint = false;
+        bool ok = false;
+        {
+            // A validation that raises (a lost connection) leaves the field as it was.
+            const auto fi = qScopeGuard([this] { fSortint = false; });
+            ok = Valida(v, true, true);
+        }
         if (ok) {
             setText(v);
             if (Formatat)

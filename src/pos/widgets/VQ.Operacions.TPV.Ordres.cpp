@@ -210,7 +210,17 @@ void TVQTPV::BotoFINClick()
 bool TVQTPV::Cobra()
 {
     tVQTPC_Dades& m = *fDades;
-    if (m.EstatDocument() == etCobrat || !ComprovaDocumentLliure())
+    if (m.EstatDocument() == etCobrat)
+        return false;
+    if (m.LiniesDeReixa().isEmpty()) {
+        // Nothing to charge: no sale of 0,00 is posted for a table or a ticket without lines.
+        const int taula = EditNumeroTaula->text().trimmed().toInt();
+        Missatge(0, taula > 0 ? QStringLiteral("La mesa %1 no tiene ninguna línea: no hay nada que cobrar.").arg(taula)
+                              : QStringLiteral("El documento no tiene ninguna línea: no hay nada que cobrar."),
+                 {}, mtInformation, 4);
+        return false;
+    }
+    if (!ComprovaDocumentLliure())
         return false;
     if (!HooksVendaTPV().PassaACobrat) {
         // Nothing is charged that could not be posted.
@@ -402,7 +412,7 @@ void TVQTPV::EntregaAlbara()
         try {
             tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
         } catch (const Exception& e) {
-            MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+            MostraError(e);
         }
     }
     AlliberaBloqueigDocument();
@@ -536,7 +546,7 @@ void TVQTPV::BotoSUPClick()
             tVQTPC_B::PassaAlbaraAConsum(c.V_NUM_DOC);
         tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        MostraError(e);
         return;
     }
     tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
@@ -590,7 +600,7 @@ void TVQTPV::ImprimeixDocumentAparcat()
         const tZ72Opcions o = OpcionsDocumentAparcat(GLOB().ThreadPrincipal.get(), DocumentPreCompte());
         MostraPreCompteTPV(o, property("HelpContext").toInt());
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        MostraError(e);
     }
 }
 

@@ -212,6 +212,14 @@ void TVQTPV::FormCreate()
                                 "se ha guardado. Vuelva a abrir la mesa."),
                  {QString::number(taula), qui.isEmpty() ? QStringLiteral("?") : qui}, mtWarning, 4);
     };
+    // Taken again on connecting again, but another terminal may have opened, changed and parked
+    // the table while it was free: then the table is shown as stored, before anything is written.
+    fBloqueig.OnRepres = [this](const QString&) {
+        if (!fDades->DocumentCanviatPerAltreTerminal())
+            return true;
+        MostraDocumentCanviat();
+        return false;
+    };
     fReixaModel = std::make_unique<tVQReixaTPVGrid>(Reixa);
     fDisplay = std::make_unique<tVQDisplayEtiqueta>(Display);
     fDades->Reixa = fReixaModel.get();

@@ -9,6 +9,7 @@
 #include "VQ.Operacions.TPV.Posicions.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Finestres.FillaMDI.h"
+#include "Z72.Util.Exception.h"
 
 #include <QHash>
 #include <QStringList>
@@ -148,9 +149,12 @@ public:
     void TancaTaules() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Asks before lines typed since the last park would be lost.
+    bool FormCloseQuery() override;
 
 protected:
     void FormCreate() override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -172,7 +176,18 @@ private:
     static bool ProducteSenseBloqueig();
     void AlliberaBloqueigDocument();
     void AlliberaTaulaSenseComanda();
+    // Whether closing now would lose lines typed since the document was parked or loaded.
+    bool PerdriaLinies() const;
+    // Before the document shown is worked on: its lock held, or taken again with the document as
+    // this terminal last left it; false when another terminal holds it, or changed it meanwhile
+    // (then shown as stored, and the person told).
     bool ComprovaDocumentLliure();
+    // Another terminal changed the document shown while this one held no lock on it: it is shown
+    // again as stored, and the person told that what the screen held was not stored.
+    void MostraDocumentCanviat();
+    // Shows a failure of a step (call it from the catch block); one that met the closed connection
+    // is passed on instead to the program's handler, which offers to connect again.
+    void MostraError(const Exception& parError);
     void TreuFilesBuidesFinals();
     void AnarALinies();
     void MostraDisplay();
