@@ -1,5 +1,7 @@
 #include "Z72.Operacions.Correspondencia_B.h"
 
+#include "Z72.Core.DataStatements.h"
+
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -446,6 +448,10 @@ tZ72CamiCarpeta CamiDeCercaTextos(const QString& parCamiCerca)
     return NormalitzaCami(s.split(kSep));
 }
 
+tZ72CercaTextos::tZ72CercaTextos(const tZ72Correspondencia_B& parBackEnd) : fB(parBackEnd) {}
+
+tZ72CercaTextos::~tZ72CercaTextos() = default;
+
 void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QString& parValor,
                              bool parIncloureSubdirs, bool parBuscaDinsRTF)
 {
@@ -522,10 +528,12 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
     const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
-    tZ72DocumentRTF doc;
-    if (!doc.LlegeixRTF(rtf))
+    // One document for the whole search: each text read replaces the one before.
+    if (!fDocument)
+        fDocument = std::make_unique<tZ72DocumentRTF>();
+    if (!fDocument->LlegeixRTF(rtf))
         return false;  // any failure counts as no match
-    return fValor.isEmpty() || fPatro.match(doc.EscriuText()).hasMatch();
+    return fValor.isEmpty() || fPatro.match(fDocument->EscriuText()).hasMatch();
 }
 
 QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parProgres)
@@ -533,6 +541,8 @@ QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parP
     if (fIdx + 1 < fCoincidents.size())
         return fCoincidents.at(++fIdx);
     fActiva = true;
+    // Every folder gone through runs the same two reads: each prepared once for this step.
+    dal::StatementReuse reutilitza(fB.Connexio());
     while (!fPendents.isEmpty()) {
         const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
         while (fPosArxiu < fArxius.size()) {
