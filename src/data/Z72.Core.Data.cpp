@@ -411,6 +411,13 @@ bool Connection::Open()
         }
         return true;
     }
+    // A link lost under the connection leaves its backend behind, and the transactions, queries and
+    // cached statements of the dead session point into it: they let go of it before it goes.
+    if (d->backend) {
+        d->resetFrontState();
+        d->backend->close();
+        d->backend.reset();
+    }
     DbError err;
     std::unique_ptr<BackendConnection> b = NewBackend(Param(QStringLiteral("DriverID")), err);
     if (!b) {
@@ -424,7 +431,6 @@ bool Connection::Open()
         d->lastError = err;
         return false;
     }
-    // A link lost under the connection leaves its backend behind: the cached statements go with it.
     d->statementCache.clear();
     ++d->generation;
     d->backend = std::move(b);

@@ -6,6 +6,8 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.ServerSettings.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "EstacioProva.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -289,4 +291,79 @@ bool VendaTPVProva::ReiniciaServidorPropi()
 QString VendaTPVProva::ErrorServidorPropi() const
 {
     return fMariaDBPropi ? fMariaDBPropi->Error() : fFirebirdPropi ? fFirebirdPropi->Error() : QString();
+}
+
+QStringList VendaTPVProva::LlegeixAPart(const QString& parSql, int parTaula)
+{
+    dal::Connection c;
+    c.Params() = Empresa().Params();
+    QStringList valors;
+    if (!c.Open()) {
+        ADD_FAILURE() << c.LastError().toString().toStdString();
+        return valors;
+    }
+    dal::Query q(c, parSql);
+    q.SetParam(QStringLiteral("M"), parTaula);
+    if (!q.Open())
+        ADD_FAILURE() << q.LastError().toString().toStdString();
+    else
+        for (; !q.Eof(); q.Next())
+            valors << q.Value(0).toString().trimmed();
+    return valors;
+}
+
+QString VendaTPVProva::EstatTaula(int parTaula)
+{
+    const QStringList v = LlegeixAPart(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=:M"), parTaula);
+    return v.isEmpty() ? QStringLiteral("-") : v.join(u',');
+}
+
+QString VendaTPVProva::LiniesTaula(int parTaula)
+{
+    return LlegeixAPart(QStringLiteral("SELECT L.V_CODIGO FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP "
+                                       "WHERE V.V_MESA=:M ORDER BY L.V_LINEA"),
+                        parTaula)
+        .join(u',');
+}
+
+void DuesCaixesProva::SetUp()
+{
+    VendaTPVProva::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    if (!ServidorPropiDisponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "no database server binaries";
+        GTEST_SKIP() << "no database server binaries";
+    }
+    ASSERT_NO_FATAL_FAILURE(PassaAServidorPropi());
+    HooksSessio().PreguntaReconnecta = [this](const QString& parText) {
+        preguntes << parText;
+        return true;
+    };
+}
+
+void DuesCaixesProva::TearDown()
+{
+    HooksSessio().PreguntaReconnecta = nullptr;
+    altra.reset();
+    VendaTPVProva::TearDown();
+}
+
+void DuesCaixesProva::ObreAltraCaixa(const QString& parCos)
+{
+    altra = std::make_unique<testsupport::ProcesFill>(
+        parCos, testsupport::ValorsEstacio(context, GetParam(), root.path(), QStringLiteral("Y")));
+    ASSERT_EQ(altra->Resposta(90000), QStringLiteral("LLEST")) << altra->Sortida().toStdString();
+}
+
+std::string DuesCaixesProva::Ordre(const QString& parOrdre)
+{
+    altra->Envia(parOrdre);
+    return altra->Resposta(90000).toStdString();
+}
+
+void DuesCaixesProva::Reinicia()
+{
+    ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString();
 }

@@ -131,44 +131,14 @@ QUORVA_FILL(AltraCaixaTPV)
 
 namespace {
 
-class CaigudaServidorTPV : public VendaTPVProva {
+class CaigudaServidorTPV : public DuesCaixesProva {
 protected:
-    void SetUp() override
-    {
-        VendaTPVProva::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!ServidorPropiDisponible()) {
-            if (testsupport::UnderCI())
-                FAIL() << "no database server binaries";
-            GTEST_SKIP() << "no database server binaries";
-        }
-        ASSERT_NO_FATAL_FAILURE(PassaAServidorPropi());
-        HooksSessio().PreguntaReconnecta = [this](const QString& text) {
-            preguntes << text;
-            return true;
-        };
-    }
     void TearDown() override
     {
-        HooksSessio().PreguntaReconnecta = nullptr;
         f.reset();
-        altra.reset();
-        VendaTPVProva::TearDown();
+        DuesCaixesProva::TearDown();
     }
-    // The other till, a program of its own, ready for orders.
-    void ObreAltraCaixa()
-    {
-        altra = std::make_unique<testsupport::ProcesFill>(
-            U("AltraCaixaTPV"), testsupport::ValorsEstacio(context, GetParam(), root.path(), U("Y")));
-        ASSERT_EQ(altra->Resposta(90000), U("LLEST")) << altra->Sortida().toStdString();
-    }
-    std::string Ordre(const QString& parOrdre)
-    {
-        altra->Envia(parOrdre);
-        return altra->Resposta(90000).toStdString();
-    }
-    void Reinicia() { ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString(); }
+    void ObreAltraCaixa() { DuesCaixesProva::ObreAltraCaixa(U("AltraCaixaTPV")); }
     // Table 5 taken on this till with waiter 3; the focus in the code cell of its first line.
     void PrenTaula5()
     {
@@ -178,41 +148,7 @@ protected:
         Processa();
         ASSERT_TRUE(EsPosicioReixa(f->Posicio()));
     }
-    // What is stored, read on a connection of its own: this till's may be the closed one.
-    QStringList Llegeix(const QString& sql, int taula)
-    {
-        dal::Connection c;
-        c.Params() = Empresa().Params();
-        QStringList valors;
-        if (!c.Open()) {
-            ADD_FAILURE() << c.LastError().toString().toStdString();
-            return valors;
-        }
-        dal::Query q(c, sql);
-        q.SetParam(U("M"), taula);
-        if (!q.Open())
-            ADD_FAILURE() << q.LastError().toString().toStdString();
-        else
-            for (; !q.Eof(); q.Next())
-                valors << q.Value(0).toString().trimmed();
-        return valors;
-    }
-    QString EstatTaula(int taula)
-    {
-        const QStringList v = Llegeix(U("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=:M"), taula);
-        return v.isEmpty() ? U("-") : v.join(u',');
-    }
-    // The codes of a table's stored lines, in order.
-    QString LiniesTaula(int taula)
-    {
-        return Llegeix(U("SELECT L.V_CODIGO FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=:M "
-                         "ORDER BY L.V_LINEA"),
-                       taula)
-            .join(u',');
-    }
     std::unique_ptr<TVQTPV> f;
-    std::unique_ptr<testsupport::ProcesFill> altra;
-    QStringList preguntes;
 };
 
 }  // namespace

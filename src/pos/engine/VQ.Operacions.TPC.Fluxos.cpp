@@ -9,6 +9,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -519,7 +520,15 @@ void tVQTPC_Dades::MostraInformacioClient()
 void tVQTPC_Dades::PassarDocumentACobrat(int parNumTaula, int parPersones, const tVQTPC_Cobraments* parCobraments)
 {
     const tVQTPC_B_DadesDocumentAparcat abans = DocumentAparcat;
+    // The stored document is read back inside the posting's transaction: rolled back, it is again
+    // what was stored before, or the next lock taken again would find it changed by another terminal.
+    const tVQTPC_B_DadesDocumentAparcat guardatAbans = DocumentGuardat;
     const tTPC_Estat estatAbans = ffEstat;
+    const auto restaura = [&] {
+        DocumentAparcat = abans;
+        DocumentGuardat = guardatAbans;
+        ffEstat = estatAbans;
+    };
     try {
         EnTransaccio(
             [&] {
@@ -530,13 +539,9 @@ void tVQTPC_Dades::PassarDocumentACobrat(int parNumTaula, int parPersones, const
                 if (EstatVolnikQuelm() == eVolnik || c.V_MESA == 0 || MultiplesDocumentsObertsTPV(c.V_MESA))
                     tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
             },
-            [&] {
-                DocumentAparcat = abans;
-                ffEstat = estatAbans;
-            });
+            restaura);
     } catch (...) {
-        DocumentAparcat = abans;
-        ffEstat = estatAbans;
+        restaura();
         throw;
     }
 }
@@ -547,6 +552,10 @@ bool tVQTPC_Dades::RutinaJuntarTaules(int parTaulaDesti)
         tVQTPC_B::CanviarLiniesDeTaula(DocumentAparcat.Capcalera.V_NUM_CAP, parTaulaDesti,
                                        VQRetornaNumeroTarifa(EsTiquet()));
     } catch (const Exception& e) {
+        // The lines moved in one transaction, rolled back with a lost connection: the program's
+        // handler asks to connect again and gives the step again; the client's words are no message.
+        if (ConnexioSessioTancada())
+            throw;
         MostraMissatge(57129, {QString::fromUtf8(e.what())});
         return false;
     }

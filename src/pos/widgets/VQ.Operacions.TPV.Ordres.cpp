@@ -189,6 +189,7 @@ void TVQTPV::BotoFINClick()
             }
             QString error;
             if (!HooksVendaTPV().PassaAFacturat(m, EditNumeroTaula->text().toInt(), EditPersones->text().toInt(), error)) {
+                ComprovaConnexioTancada(error);
                 MostraMissatge(error, mtError, 4, 0, windowTitle(), bdAceptar);
                 return;
             }
@@ -214,10 +215,7 @@ bool TVQTPV::Cobra()
         return false;
     if (m.LiniesDeReixa().isEmpty()) {
         // Nothing to charge: no sale of 0,00 is posted for a table or a ticket without lines.
-        const int taula = EditNumeroTaula->text().trimmed().toInt();
-        Missatge(0, taula > 0 ? QStringLiteral("La mesa %1 no tiene ninguna línea: no hay nada que cobrar.").arg(taula)
-                              : QStringLiteral("El documento no tiene ninguna línea: no hay nada que cobrar."),
-                 {}, mtInformation, 4);
+        Missatge(0, TextSenseLiniesACobrar(EditNumeroTaula->text().trimmed().toInt()), {}, mtInformation, 4);
         return false;
     }
     if (!ComprovaDocumentLliure())
@@ -395,6 +393,7 @@ void TVQTPV::EntregaAlbara()
         QString error;
         if (!HooksVendaTPV().PassaAlbaraAEntregat(m, EditNumeroTaula->text().trimmed().toInt(),
                                                   EditPersones->text().trimmed().toInt(), error)) {
+            ComprovaConnexioTancada(error);
             MostraMissatge(error, mtError, 4, 0, windowTitle(), bdAceptar);
             return;
         }

@@ -51,6 +51,18 @@ tHooksVendaTPV HooksVendaTPVPerDefecte()
     return h;
 }
 
+void ComprovaConnexioTancada(const QString& parError)
+{
+    if (ConnexioSessioTancada())
+        throw Exception(parError);
+}
+
+QString TextSenseLiniesACobrar(int parTaula)
+{
+    return parTaula > 0 ? QStringLiteral("La mesa %1 no tiene ninguna línea: no hay nada que cobrar.").arg(parTaula)
+                        : QStringLiteral("El documento no tiene ninguna línea: no hay nada que cobrar.");
+}
+
 tHooksVendaTPV& HooksVendaTPV()
 {
     static tHooksVendaTPV h = HooksVendaTPVPerDefecte();

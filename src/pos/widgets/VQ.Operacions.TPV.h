@@ -51,6 +51,15 @@ struct tHooksVendaTPV {
 tHooksVendaTPV& HooksVendaTPV();
 // The hooks on the sale document's own posting (what HooksVendaTPV starts with).
 tHooksVendaTPV HooksVendaTPVPerDefecte();
+// A step of a sale window that failed with parError (a posting, a collection): when it met the
+// closed connection of the session, the failure is raised (Exception with parError) for the
+// program's handler, which asks once whether to connect again and then gives the step again; the
+// posting is one transaction, so nothing of it was stored. Otherwise it returns, and the window
+// shows parError itself.
+void ComprovaConnexioTancada(const QString& parError);
+// What a sale window says when asked to collect a document without lines (table parTaula, 0 for
+// none): nothing is charged and no sale of 0,00 is posted.
+QString TextSenseLiniesACobrar(int parTaula);
 
 class TVQTPV : public tZ72FillaMDIF {
     Q_OBJECT
