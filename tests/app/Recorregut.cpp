@@ -492,6 +492,64 @@ bool WaitForTheNextSecondAfterNewestFile(const QString& folder)
     return WaitFor([newest] { return QDateTime::currentSecsSinceEpoch() > newest; }, 3000);
 }
 
+void EscriuServidorIni(const QString& arrel, const QString& motor, const QString& servidor, const QString& usuari,
+                       const QString& clau, const QString& carpeta)
+{
+    QFile f(QDir(arrel).filePath(QStringLiteral("SERVIDOR.INI")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QString text = QStringLiteral("[servidor]\nservidor=%1\nmotor=%2\nusuario=%3\nclave=%4\n").arg(servidor, motor, usuari, clau);
+    if (!carpeta.isEmpty())
+        text += QStringLiteral("carpeta=%1\n").arg(carpeta);
+    f.write(text.toUtf8());
+}
+
+bool TextDelClient(const QString& parMissatge)
+{
+    return parMissatge.contains(QLatin1String("Error reading data")) || parMissatge.contains(QLatin1String("Lost connection"))
+           || parMissatge.contains(QLatin1String("connection")) || parMissatge.contains(QLatin1String("server"));
+}
+
+ServidorDelRecorregut::ServidorDelRecorregut(bool parMySQL)
+    : MySQL(parMySQL), Usuari(parMySQL ? QStringLiteral("quorva") : QStringLiteral("SYSDBA")),
+      Clau(QStringLiteral("clave%1").arg(QCoreApplication::applicationPid())),
+      Motor(parMySQL ? QStringLiteral("mysql") : QStringLiteral("firebird"))
+{
+    if (MySQL)
+        fMariaDB.emplace(Usuari, Clau);
+    else
+        fFirebird.emplace(Clau);
+}
+
+bool ServidorDelRecorregut::Disponible(bool parMySQL)
+{
+    return parMySQL ? testsupport::ServidorMariaDBPropi::Disponible() : testsupport::ServidorFirebirdPropi::Disponible();
+}
+
+bool ServidorDelRecorregut::Arrenca()
+{
+    if (!(MySQL ? fMariaDB->Arrenca() : fFirebird->Arrenca()))
+        return false;
+    Adreca = MySQL ? fMariaDB->Adreca() : fFirebird->Adreca();
+    if (!MySQL)
+        Carpeta = QDir::cleanPath(fCarpeta.path());
+    return true;
+}
+
+bool ServidorDelRecorregut::Reinicia()
+{
+    return MySQL ? fMariaDB->Reinicia() : fFirebird->Reinicia();
+}
+
+QString ServidorDelRecorregut::Error() const
+{
+    return MySQL ? fMariaDB->Error() : fFirebird->Error();
+}
+
+void ServidorDelRecorregut::EscriuIni(const QString& parArrel) const
+{
+    EscriuServidorIni(parArrel, Motor, Adreca, Usuari, Clau, Carpeta);
+}
+
 bool Executa(const QString& sql, const QVariantMap& p)
 {
     dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();

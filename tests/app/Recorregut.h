@@ -1,10 +1,15 @@
 #pragma once
+#include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 #include "TestSupport.h"
 #include "UsuariProva.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QVariantMap>
+
+#include <optional>
 
 class QWidget;
 class TZ72LLISTF;
@@ -110,5 +115,39 @@ bool Executa(const QString& sql, const QVariantMap& p = {});
 // The open company's own tax id and address, as the owner types them in the initial data (an
 // invoice is refused without them); the seeded installation has them already.
 bool IdentitatFiscalEmpresa();
+
+// A till's "SERVIDOR.INI" in the install root as a site writes it by hand: the server, its login
+// with the password as typed, and the installation's folder on the server (on MariaDB none: the
+// prefix in the server's name keeps the installation apart).
+void EscriuServidorIni(const QString& arrel, const QString& motor, const QString& servidor, const QString& usuari,
+                       const QString& clau, const QString& carpeta);
+
+// What no message of a till may show: the database client's own words for a lost link.
+bool TextDelClient(const QString& parMissatge);
+
+// A data server of the journey's own, Firebird or MariaDB, that the journey may stop and start:
+// SYSDBA of the Firebird server, whose installation is named by a folder of the journey's; a login
+// of the MariaDB server. Its "SERVIDOR.INI" is written into an install root with EscriuIni.
+class ServidorDelRecorregut {
+public:
+    explicit ServidorDelRecorregut(bool parMySQL);
+    // Whether this machine has the server's binaries.
+    static bool Disponible(bool parMySQL);
+    // Started; false with Error() when it does not answer.
+    bool Arrenca();
+    // Stopped as an administrator does and started again: every session on it goes.
+    bool Reinicia();
+    QString Error() const;
+    void EscriuIni(const QString& parArrel) const;
+
+    const bool MySQL;
+    const QString Usuari, Clau, Motor;
+    QString Adreca, Carpeta;
+
+private:
+    std::optional<testsupport::ServidorFirebirdPropi> fFirebird;
+    std::optional<testsupport::ServidorMariaDBPropi> fMariaDB;
+    QTemporaryDir fCarpeta;
+};
 
 }  // namespace journey

@@ -145,20 +145,6 @@ void Tecleja(QLineEdit* e, const QString& text)
     QCoreApplication::processEvents();
 }
 
-// A till's "SERVIDOR.INI" as a site writes it by hand: the server, its login with the password as
-// typed, and the installation's folder on the server.
-// On MariaDB no "carpeta": the prefix in the server's name keeps the installation apart.
-void EscriuServidorIni(const QString& arrel, const QString& motor, const QString& servidor, const QString& usuari,
-                       const QString& clau, const QString& carpeta)
-{
-    QFile f(QDir(arrel).filePath(QStringLiteral("SERVIDOR.INI")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QString text = QStringLiteral("[servidor]\nservidor=%1\nmotor=%2\nusuario=%3\nclave=%4\n").arg(servidor, motor, usuari, clau);
-    if (!carpeta.isEmpty())
-        text += QStringLiteral("carpeta=%1\n").arg(carpeta);
-    f.write(text.toUtf8());
-}
-
 // The message that refused table 1, as the till showed it; empty when none did.
 QString MissatgeOcupada(const ScriptedUser& user)
 {
@@ -446,13 +432,6 @@ int FilaLliure(TVQTPV* f)
     return fila;
 }
 
-// What no message of a till may show: the database client's own words for a lost link.
-bool TextDelClient(const QString& parMissatge)
-{
-    return parMissatge.contains(QLatin1String("Error reading data")) || parMissatge.contains(QLatin1String("Lost connection"))
-           || parMissatge.contains(QLatin1String("connection")) || parMissatge.contains(QLatin1String("server"));
-}
-
 // Two tills through a restart of their data server (a server of the journey's own, which the
 // first till's program stops and starts). The first till holds table 1 with a line parked and is
 // back in its lines; the second is refused it. The server restarts. The second till acts first:
@@ -510,34 +489,17 @@ void DuesCaixesAmbReinici(const Recorregut& r, bool mysql)
         r.ExpectClean(user);
         return;
     }
-    const bool disponible = mysql ? testsupport::ServidorMariaDBPropi::Disponible()
-                                  : testsupport::ServidorFirebirdPropi::Disponible();
-    if (!disponible) {
+    if (!ServidorDelRecorregut::Disponible(mysql)) {
         if (testsupport::UnderCI())
             FAIL() << "no database server binaries";
         GTEST_SKIP() << "no database server binaries";
     }
-    // The server's login: SYSDBA of a Firebird server of the journey's own, whose installation
-    // both tills name by its folder; a login of a MariaDB server of its own.
-    const QString usuari = mysql ? QStringLiteral("quorva") : QStringLiteral("SYSDBA");
-    const QString clau = QStringLiteral("clave%1").arg(QCoreApplication::applicationPid());
-    std::optional<testsupport::ServidorFirebirdPropi> firebird;
-    std::optional<testsupport::ServidorMariaDBPropi> mariadb;
-    QTemporaryDir servidor;
-    QString adreca, carpeta;
-    if (mysql) {
-        mariadb.emplace(usuari, clau);
-        ASSERT_TRUE(mariadb->Arrenca()) << mariadb->Error().toStdString();
-        adreca = mariadb->Adreca();
-    } else {
-        firebird.emplace(clau);
-        ASSERT_TRUE(firebird->Arrenca()) << firebird->Error().toStdString();
-        adreca = firebird->Adreca();
-        carpeta = QDir::cleanPath(servidor.path());
-    }
-    const auto reinicia = [&] { return mysql ? mariadb->Reinicia() : firebird->Reinicia(); };
-    const QString motor = mysql ? QStringLiteral("mysql") : QStringLiteral("firebird");
-    ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, motor, adreca, usuari, clau, carpeta));
+    // A server of the journey's own, whose installation both tills name.
+    ServidorDelRecorregut servidor(mysql);
+    ASSERT_TRUE(servidor.Arrenca()) << servidor.Error().toStdString();
+    const QString &usuari = servidor.Usuari, &clau = servidor.Clau, &adreca = servidor.Adreca, &carpeta = servidor.Carpeta,
+                  &motor = servidor.Motor;
+    ASSERT_NO_FATAL_FAILURE(servidor.EscriuIni(r.arrel));
 
     ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja1"));
     AnswerFirstStart(user, kClau);
@@ -562,7 +524,7 @@ void DuesCaixesAmbReinici(const Recorregut& r, bool mysql)
         refusada = primera.startsWith(QLatin1String("REFUSADA ")) ? primera.mid(9) : QString();
 
         // The server goes away and comes back: every session on it, and every lock, goes.
-        EXPECT_TRUE(reinicia()) << (mysql ? mariadb->Error() : firebird->Error()).toStdString();
+        EXPECT_TRUE(servidor.Reinicia()) << servidor.Error().toStdString();
         caixa2.Envia(QStringLiteral("REINICIAT"));
         const QString segona = caixa2.Resposta(300000);
         aparcada = segona.startsWith(QLatin1String("APARCADA ")) ? segona.mid(9) : QString();

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 
 void VendaTPVProva::SetUp()
 {
@@ -76,6 +77,11 @@ void VendaTPVProva::CreaMestres()
 
 void VendaTPVProva::TearDown()
 {
+    fRetencio.reset();
+    if (fContestaReconnexions) {
+        HooksSessio().PreguntaReconnecta = nullptr;
+        tVQTPC_Dades::OnImprimeixDocumentTPV = nullptr;
+    }
     fDades.reset();
     if (fFirebirdPropi || fMariaDBPropi) {
         context.TancaBDEmpresa();
@@ -303,7 +309,8 @@ QStringList VendaTPVProva::LlegeixAPart(const QString& parSql, int parTaula)
         return valors;
     }
     dal::Query q(c, parSql);
-    q.SetParam(QStringLiteral("M"), parTaula);
+    if (parSql.contains(QLatin1String(":M")))
+        q.SetParam(QStringLiteral("M"), parTaula);
     if (!q.Open())
         ADD_FAILURE() << q.LastError().toString().toStdString();
     else
@@ -366,4 +373,93 @@ std::string DuesCaixesProva::Ordre(const QString& parOrdre)
 void DuesCaixesProva::Reinicia()
 {
     ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString();
+}
+
+// The other till of ReteDocumentTaula: holds the row of table TAULA's open document, and ends the
+// session of this program that waits on it to write it.
+QUORVA_FILL(AltraCaixaReteDocument)
+{
+    testsupport::EstacioEmpresa estacio;
+    ASSERT_TRUE(estacio.Obre());
+    dal::Connection& c = estacio.Context().ConnexioEmpresa();
+    const bool mysql = c.engine() == dal::Engine::MySQL;
+    dal::Connection vigia;
+    vigia.Params() = c.Params();
+    ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
+    qint64 propia = -1;
+    {
+        dal::Query q(c, mysql ? QStringLiteral("SELECT CONNECTION_ID()") : QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        propia = q.Value(0).toLongLong();
+    }
+    c.Commit();
+    ASSERT_TRUE(c.StartTransaction());
+    ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE KDTPV SET V_PERSONAS=V_PERSONAS WHERE V_MESA=:M"),
+                          {{QStringLiteral("M"), testsupport::ValorFill(QStringLiteral("TAULA")).toInt()}}))
+        << c.LastError().message.toStdString();
+    ASSERT_GE(c.RowsAffected(), 1);
+    testsupport::DiuAlPare(QStringLiteral("RETINGUDA"));
+    // A write of the row waits on it while it is held; a read never does.
+    const QString espera =
+        mysql ? QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND ID <> :P "
+                               "AND COMMAND <> 'Sleep' AND (INFO LIKE 'UPDATE KDTPV%' OR INFO LIKE 'INSERT INTO KDTPV%')")
+              : QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
+                               "CURRENT_CONNECTION AND MON$ATTACHMENT_ID <> :P AND (MON$SQL_TEXT STARTING WITH "
+                               "'UPDATE KDTPV' OR MON$SQL_TEXT STARTING WITH 'INSERT INTO KDTPV')");
+    qint64 sessio = -1;
+    QDeadlineTimer limit(std::chrono::seconds(60));
+    while (sessio < 0) {
+        {
+            dal::Query q(vigia, espera);
+            q.SetParam(QStringLiteral("P"), propia);
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            if (!q.Eof())
+                sessio = q.Value(0).toLongLong();
+        }
+        vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
+        ASSERT_FALSE(sessio < 0 && limit.hasExpired()) << "no session waited on the document's row";
+        if (sessio < 0)
+            QThread::msleep(5);
+    }
+    ASSERT_NO_FATAL_FAILURE(empresaprova::AcabaSessio(vigia, sessio, mysql));
+    c.Rollback();
+    testsupport::DiuAlPare(QStringLiteral("TALLADA"));
+    testsupport::LiniaDelPare();
+}
+
+void VendaTPVProva::ReteDocumentTaula(int parTaula)
+{
+    fRetencio = std::make_unique<testsupport::ProcesFill>(
+        QStringLiteral("AltraCaixaReteDocument"),
+        testsupport::ValorsEstacio(context, GetParam(), root.path(), QStringLiteral("Y"),
+                                   {{QStringLiteral("TAULA"), QString::number(parTaula)}}));
+    ASSERT_EQ(fRetencio->Resposta(90000), QStringLiteral("RETINGUDA")) << fRetencio->Sortida().toStdString();
+}
+
+std::string VendaTPVProva::FiRetencio()
+{
+    if (!fRetencio)
+        return {};
+    const std::string r = fRetencio->Resposta(90000).toStdString();
+    fRetencio->Envia(QStringLiteral("FI"));
+    fRetencio.reset();
+    return r;
+}
+
+void VendaTPVProva::ContestaReconnexions()
+{
+    fContestaReconnexions = true;
+    tVQTPC_Dades::OnImprimeixDocumentTPV = [](const tZ72Opcions&) { return true; };
+    HooksSessio().PreguntaReconnecta = [this](const QString& text) {
+        fPreguntes << text;
+        return fRespostesReconnexio.isEmpty() || fRespostesReconnexio.takeFirst();
+    };
+}
+
+void VendaTPVProva::ComprovaUnaPregunta()
+{
+    EXPECT_EQ(fPreguntes.size(), 1) << fPreguntes.join(QStringLiteral(" / ")).toStdString();
+    for (const QString& p : fPreguntes)
+        EXPECT_TRUE(p.startsWith(QStringLiteral("La conexión con el servidor de datos está cerrada"))) << p.toStdString();
+    fPreguntes.clear();
 }

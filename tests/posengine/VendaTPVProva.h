@@ -44,12 +44,26 @@ protected:
     bool ReiniciaServidorPropi();
     QString ErrorServidorPropi() const;
     // What is stored, read on a connection of its own (the fixture's may be the closed one): the
-    // first column of parSql's rows, with :M bound to parTaula.
+    // first column of parSql's rows, with :M (when it has it) bound to parTaula.
     QStringList LlegeixAPart(const QString& parSql, int parTaula);
     // Table parTaula's document states ("-" without one) and the codes of its stored lines, in order,
     // read that way.
     QString EstatTaula(int parTaula);
     QString LiniesTaula(int parTaula);
+    // The other till, a program of its own, holds the stored row of table parTaula's open document
+    // (changing it, not committed) until a session of this program waits on it to write it; the
+    // server then ends that session, as a link lost half-way through a step, and the other till lets
+    // the row go. Started before the step (wrap in ASSERT_NO_FATAL_FAILURE); FiRetencio() after the
+    // step answers "TALLADA" once the session was ended.
+    void ReteDocumentTaula(int parTaula);
+    std::string FiRetencio();
+    // From here on each question to connect again is kept in fPreguntes and answered with the next
+    // of fRespostesReconnexio (Sí once they are used), and no document is printed; undone at TearDown.
+    void ContestaReconnexions();
+    // fPreguntes holds one question, in the program's words; emptied.
+    void ComprovaUnaPregunta();
+    QStringList fPreguntes;
+    QList<bool> fRespostesReconnexio;
     // How long the own server took to start, and to hold the company (ms).
     qint64 fArrencadaServidorPropi = 0, fPreparacioServidorPropi = 0;
 
@@ -60,6 +74,8 @@ protected:
     int fAvisos = 0;
 
 private:
+    std::unique_ptr<testsupport::ProcesFill> fRetencio;
+    bool fContestaReconnexions = false;
     std::optional<testsupport::ServidorFirebirdPropi> fFirebirdPropi;
     std::optional<testsupport::ServidorMariaDBPropi> fMariaDBPropi;
     QString fIPServidorCompartit;

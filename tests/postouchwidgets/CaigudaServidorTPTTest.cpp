@@ -5,20 +5,21 @@
 // meets the closed connection asks once whether to connect again, with nothing before it, and after
 // Sí is done without the waiter asking for it twice; a table the other till changed while its lock
 // was free is never written over.
+#include "EntradaPrograma.h"
 #include "EstacioProva.h"
 #include "RespostesMissatges.h"
+#include "VQ.Operacions.TPT.Cobrament.h"
 #include "VQ.Operacions.TPT.h"
 #include "VendaTPVProva.h"
 #include "Z72.Controls.Boto.TPT.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Core.Data.h"
-#include "Z72.Finestres.Error.h"
 #include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "Z72.TPV.CaixoEfectiu.h"
+#include "Z72.TPV.TarjaCredit.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <functional>
@@ -26,36 +27,12 @@
 
 namespace {
 
-// An input as the program gets it: through its handler of failed steps, which offers to connect
-// again and then gives the input again.
-void Lliura(QWidget* parWidget, QEvent& parEvent)
-{
-    NotificaProtegit(parWidget, &parEvent, [](QObject* r, QEvent* ev) { return qApp->notify(r, ev); });
-}
-
-// A touch on a button: pressed and let go on its centre.
-void Toca(QWidget* parBoto)
-{
-    const QPointF centre = QRectF(parBoto->rect()).center();
-    QMouseEvent prem(QEvent::MouseButtonPress, centre, parBoto->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    Lliura(parBoto, prem);
-    QMouseEvent deixa(QEvent::MouseButtonRelease, centre, parBoto->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-    Lliura(parBoto, deixa);
-    Processa();
-}
-
 // An article code read by the scanner: its characters and Return, to the window.
 void Escaneja(TVQTPT& f, const QString& parCodi)
 {
-    for (QChar c : parCodi) {
-        QKeyEvent e(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        Lliura(&f, e);
-    }
-    QKeyEvent intro(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    Lliura(&f, intro);
-    Processa();
+    for (QChar c : parCodi)
+        testsupport::PremComElPrograma(&f, c.unicode(), QString(c));
+    testsupport::PremComElPrograma(&f, Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // A touch window of its own, on a 1024x768 screen, with waiter 3 chosen.
@@ -78,7 +55,7 @@ void TeclejaTaula(TVQTPT& f, int parTaula)
     if (f.fPosicio != epTPT_QUORVANumeroTaula)
         f.PosaTotEnBlancIEnfocaCapcalera();
     f.EditNumeroTaula->setText(QString::number(parTaula));
-    Toca(f.BotoAceptar);
+    testsupport::ClicaComElPrograma(f.BotoAceptar);
 }
 
 // The codes the grid shows, in order.
@@ -131,7 +108,7 @@ QUORVA_FILL(AltraCaixaTPT)
         else if (ordre.startsWith(U("ARTICLE ")))
             Escaneja(*f, arg);
         else if (ordre == u"OK")
-            Toca(f->BotoAceptar);
+            testsupport::ClicaComElPrograma(f->BotoAceptar);
         missatges += respostes.Textos;
         testsupport::DiuAlPare(U("%1 P=%2 M=%3").arg(CodisReixa(*f)).arg(preguntes).arg(missatges.join(U(" / "))));
         preguntes = 0;
@@ -174,7 +151,7 @@ protected:
             Escaneja(*f, a);
         ASSERT_EQ(CodisReixa(*f), parArticles.join(u','));
         if (parAparca) {
-            Toca(f->BotoAceptar);
+            testsupport::ClicaComElPrograma(f->BotoAceptar);
             ASSERT_FALSE(f->HiHaDocument());
         }
     }
@@ -206,7 +183,7 @@ TEST_P(CaigudaServidorTPT, TheFirstStepAfterARestartAsksOnceAndNeverWritesOverTh
     const Cas casos[] = {
         {"a table number on an idle till", [] {}, [this] { TeclejaTaula(*f, 5); }, "R", "", "", true},
         {"OK parking a line scanned before",
-         [this] { ASSERT_NO_FATAL_FAILURE(ObreTaula5({U("A1")}, false)); }, [this] { Toca(f->BotoAceptar); }, "",
+         [this] { ASSERT_NO_FATAL_FAILURE(ObreTaula5({U("A1")}, false)); }, [this] { testsupport::ClicaComElPrograma(f->BotoAceptar); }, "",
          "A1", "", false},
         {"an article scanned into a parked table",
          [this] {
@@ -262,7 +239,7 @@ TEST_P(CaigudaServidorTPT, TheFirstStepAfterARestartAsksOnceAndNeverWritesOverTh
     // This till parks: asked once, Sí; the table taken back is found changed and let go.
     preguntes.clear();
     missatges.clear();
-    Toca(f->BotoAceptar);
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
     EXPECT_EQ(preguntes.size(), 1) << preguntes.join(U(" / ")).toStdString();
     ASSERT_EQ(missatges.size(), 1) << missatges.join(U(" / ")).toStdString();
     EXPECT_TRUE(missatges[0].contains(U("la mesa 5 se ha abierto en otro terminal"))) << missatges[0].toStdString();
@@ -278,3 +255,88 @@ TEST_P(CaigudaServidorTPT, TheFirstStepAfterARestartAsksOnceAndNeverWritesOverTh
 }
 
 EMPRESA_PROVA_SERVIDORS(CaigudaServidorTPT);
+
+namespace {
+
+// A touch till whose link to the data server drops half-way through a posting: the other till, a
+// program of its own, holds the row of the table's document, which the posting writes last, and the
+// server ends this till's session while the posting waits on it.
+class CaigudaCobramentTPT : public VendaTPVProva {
+protected:
+    void SetUp() override
+    {
+        VendaTPVProva::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Executa("UPDATE KDART SET A_P_VENTA2=A_P_VENTA1 WHERE A_P_VENTA2 IS NULL");
+        // FIN collects a ticket through the payment frame, and the ticket is printed nowhere.
+        Executa("UPDATE KDINI SET I_PRG_IMPC='S'");
+        context.RefrescaValorsTaulaINI();
+        tZ72TarjaCredit::Finalitza();
+        tZ72CaixoEfectiu::Finalitza();
+        ContestaReconnexions();
+        RecullMissatges(missatges);
+    }
+    void TearDown() override
+    {
+        TVQTPT::OnMissatge = nullptr;
+        f.reset();
+        TVQTPTA::MidaPantallaForcada = QSize();
+        VendaTPVProva::TearDown();
+    }
+    int N(const char* sql) { return LlegeixAPart(U(sql), 0).value(0).toInt(); }
+    TVQFrameTPTCobrament* Frame() { return qobject_cast<TVQFrameTPTCobrament*>(f->FrameActiu()); }
+
+    std::unique_ptr<TVQTPT> f;
+    QStringList missatges;
+};
+
+}  // namespace
+
+// Table 5 parked with a line and opened again; its payment frame's FIN posts the total in cash while
+// the other till holds the document's row. The posting meets the session ended: one question to
+// connect again in the program's words and nothing else shown. No: no ticket, no cash row, the
+// table as parked and the frame still open. FIN again and Sí: the ticket is posted once and the
+// window shows it paid.
+TEST_P(CaigudaCobramentTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
+{
+    f = ObreTPT();
+    TeclejaTaula(*f, 5);
+    Escaneja(*f, U("A1"));
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
+    ASSERT_EQ(LiniesTaula(5), U("A1"));
+    TeclejaTaula(*f, 5);
+    ASSERT_EQ(CodisReixa(*f), U("A1"));
+    // The frame's first FIN proposes the total in cash and goes to its foot; the next one posts.
+    f->ObreCobrament();
+    ASSERT_TRUE(Frame());
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    ASSERT_TRUE(Frame()->EnfocatElPeu());
+    ASSERT_NO_FATAL_FAILURE(ReteDocumentTaula(5));
+    RespostesMissatges respostes({}, U("Aceptar"));
+    fRespostesReconnexio = {false};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    EXPECT_EQ(FiRetencio(), "TALLADA");
+    ComprovaUnaPregunta();
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDTIK"), 0);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDCAJ"), 0);
+    EXPECT_EQ(LiniesTaula(5), U("A1"));
+    EXPECT_NE(EstatTaula(5), U("C"));
+    EXPECT_TRUE(Frame());
+
+    fRespostesReconnexio = {true};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    ComprovaUnaPregunta();
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(N("SELECT COUNT(DISTINCT T_NUMERO) FROM KDTIK"), 1);
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDTIK"), 1);
+    EXPECT_GT(N("SELECT COUNT(*) FROM KDCAJ"), 0);
+    EXPECT_EQ(EstatTaula(5), U("C"));
+    EXPECT_EQ(f->Dades->EstatDocument(), etCobrat);
+}
+
+EMPRESA_PROVA_SERVIDORS(CaigudaCobramentTPT);
