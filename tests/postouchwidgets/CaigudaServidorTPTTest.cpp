@@ -4,7 +4,8 @@
 // Touches and keys go through the program's handler of failed steps, as in the program: a step that
 // meets the closed connection asks once whether to connect again, with nothing before it, and after
 // Sí is done without the waiter asking for it twice; a table the other till changed while its lock
-// was free is never written over.
+// was free is never written over. A payment or a joining of tables whose link drops half-way
+// (the other till holding the row the step writes last) stores nothing of it before Sí.
 #include "EntradaPrograma.h"
 #include "EstacioProva.h"
 #include "RespostesMissatges.h"
@@ -258,10 +259,10 @@ EMPRESA_PROVA_SERVIDORS(CaigudaServidorTPT);
 
 namespace {
 
-// A touch till whose link to the data server drops half-way through a posting: the other till, a
-// program of its own, holds the row of the table's document, which the posting writes last, and the
-// server ends this till's session while the posting waits on it.
-class CaigudaCobramentTPT : public VendaTPVProva {
+// A touch till whose link to the data server drops half-way through a posting or a joining of
+// tables: the other till, a program of its own, holds the row of the table's document, which the
+// step writes last, and the server ends this till's session while the step waits on it.
+class CaigudaComptabilitzacioTPT : public VendaTPVProva {
 protected:
     void SetUp() override
     {
@@ -298,7 +299,7 @@ protected:
 // connect again in the program's words and nothing else shown. No: no ticket, no cash row, the
 // table as parked and the frame still open. FIN again and Sí: the ticket is posted once and the
 // window shows it paid.
-TEST_P(CaigudaCobramentTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
+TEST_P(CaigudaComptabilitzacioTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
 {
     f = ObreTPT();
     TeclejaTaula(*f, 5);
@@ -339,4 +340,56 @@ TEST_P(CaigudaCobramentTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndN
     EXPECT_EQ(f->Dades->EstatDocument(), etCobrat);
 }
 
-EMPRESA_PROVA_SERVIDORS(CaigudaCobramentTPT);
+// Table 6 open and moved onto table 5, parked with a line, to join them, while the other till holds
+// table 5's row: the lines move in one transaction, which meets the session ended. No message of the
+// joining and no client text: the question to connect again; after Sí nothing of the joining is
+// stored, and OK again asks it and joins once (table 5 with both lines, table 6 free).
+TEST_P(CaigudaComptabilitzacioTPT, AJoiningWhoseLinkDropsHalfWayStoresNothingAndIsDoneOnceGivenAgain)
+{
+    Executa("INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('M',1,6,0,'')");
+    f = ObreTPT();
+    TeclejaTaula(*f, 5);
+    Escaneja(*f, U("A1"));
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
+    TeclejaTaula(*f, 6);
+    Escaneja(*f, U("A3"));
+    ASSERT_EQ(LiniesTaula(5), U("A1"));
+    ASSERT_EQ(CodisReixa(*f), U("A3"));
+    // The joining question answered Sí, every other message kept.
+    QStringList juntar;
+    TVQTPT::OnMissatge = [&](const QString& t, int, int botons) {
+        (t.contains(U("juntar")) ? juntar : missatges) << t;
+        return botons == (mbYes | mbNo) ? int(t.contains(U("juntar")) ? mrYes : mrNo) : int(mrOk);
+    };
+    ASSERT_NO_FATAL_FAILURE(ReteDocumentTaula(5));
+    RespostesMissatges respostes({}, U("Aceptar"));
+    f->PosaPosicio(epTPTBotons);
+    testsupport::ClicaComElPrograma(f->Boto2LinD);
+    f->EditNumeroTaula->clear();
+    testsupport::ClicaComElPrograma(f->BotonsNumeros[5]);
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
+    EXPECT_EQ(FiRetencio(), "TALLADA");
+    ComprovaUnaPregunta();
+    EXPECT_EQ(juntar.size(), 1);
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
+    // Nothing of the joining stored: table 6 as shown, with its line, held by this till.
+    EXPECT_EQ(LiniesTaula(5), U("A1"));
+    EXPECT_EQ(LiniesTaula(6), U("A3"));
+    EXPECT_EQ(CodisReixa(*f), U("A3"));
+    EXPECT_TRUE(f->Dades->Bloqueig && f->Dades->Bloqueig->HiHaAlgunBloqueig());
+    EXPECT_EQ(f->EditNumeroTaula->text(), U("5"));
+    // The step had taken table 5's lock and stored table 6 (writes of their own), so it is not
+    // given again by itself: OK again asks and joins.
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
+    EXPECT_TRUE(fPreguntes.isEmpty()) << fPreguntes.join(U(" / ")).toStdString();
+    EXPECT_EQ(juntar.size(), 2);
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    QStringList linies = LiniesTaula(5).split(u',');
+    linies.sort();
+    EXPECT_EQ(linies, (QStringList{U("A1"), U("A3")}));
+    EXPECT_EQ(EstatTaula(6), U("-"));
+    EXPECT_EQ(f->EditNumeroTaula->text(), U("5"));
+}
+
+EMPRESA_PROVA_SERVIDORS(CaigudaComptabilitzacioTPT);
