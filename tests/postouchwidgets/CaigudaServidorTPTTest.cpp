@@ -298,8 +298,8 @@ protected:
 // the other till holds the document's row. The posting meets the session ended: one question to
 // connect again in the program's words and nothing else shown. No: no ticket, no cash row, the
 // table as parked and the frame still open. FIN again and Sí: the ticket is posted once and the
-// window shows it paid.
-TEST_P(CaigudaComptabilitzacioTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
+// window shows it paid. The bill of an invoice table likewise.
+TEST_P(CaigudaComptabilitzacioTPT, APaymentOrABillWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
 {
     f = ObreTPT();
     TeclejaTaula(*f, 5);
@@ -338,6 +338,32 @@ TEST_P(CaigudaComptabilitzacioTPT, APaymentWhoseLinkDropsHalfWayIsPostedOnceAfte
     EXPECT_GT(N("SELECT COUNT(*) FROM KDCAJ"), 0);
     EXPECT_EQ(EstatTaula(5), U("C"));
     EXPECT_EQ(f->Dades->EstatDocument(), etCobrat);
+
+    // The bill of table 7, an invoice table, likewise: FIN meets the session ended; No leaves no
+    // invoice and the table as parked; FIN again and Sí bills it once.
+    Executa("UPDATE KDART SET A_P_VENTA3=A_P_VENTA1 WHERE A_P_VENTA3 IS NULL");
+    f->PosaTotEnBlancIEnfocaCapcalera();
+    TeclejaTaula(*f, 7);
+    Escaneja(*f, U("A1"));
+    testsupport::ClicaComElPrograma(f->BotoAceptar);
+    ASSERT_EQ(LiniesTaula(7), U("A1"));
+    TeclejaTaula(*f, 7);
+    ASSERT_EQ(CodisReixa(*f), U("A1"));
+    f->Dades->ImpressoraTPVActivada = false;
+    ASSERT_NO_FATAL_FAILURE(ReteDocumentTaula(7));
+    fRespostesReconnexio = {false};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    EXPECT_EQ(FiRetencio(), "TALLADA");
+    ComprovaUnaPregunta();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 0);
+    EXPECT_EQ(EstatTaula(7), U(""));
+    fRespostesReconnexio = {true};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    ComprovaUnaPregunta();
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
+    EXPECT_EQ(EstatTaula(7), U("F"));
 }
 
 // Table 6 open and moved onto table 5, parked with a line, to join them, while the other till holds
