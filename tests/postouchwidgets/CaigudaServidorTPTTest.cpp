@@ -298,7 +298,7 @@ protected:
 // the other till holds the document's row. The posting meets the session ended: one question to
 // connect again in the program's words and nothing else shown. No: no ticket, no cash row, the
 // table as parked and the frame still open. FIN again and Sí: the ticket is posted once and the
-// window shows it paid. The bill of an invoice table likewise.
+// window shows it paid. The bill of an invoice table, and its quick payment in cash, likewise.
 TEST_P(CaigudaComptabilitzacioTPT, APaymentOrABillWhoseLinkDropsHalfWayIsPostedOnceAfterSiAndNotAtAllBefore)
 {
     f = ObreTPT();
@@ -364,6 +364,25 @@ TEST_P(CaigudaComptabilitzacioTPT, APaymentOrABillWhoseLinkDropsHalfWayIsPostedO
     EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
     EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
     EXPECT_EQ(EstatTaula(7), U("F"));
+
+    // The billed table's next FIN takes its total in cash at once, likewise: No leaves it billed,
+    // with no cash row of it; FIN again and Sí posts the collection once.
+    const int caixa = N("SELECT COUNT(*) FROM KDCAJ");
+    ASSERT_NO_FATAL_FAILURE(ReteDocumentTaula(7));
+    fRespostesReconnexio = {false};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    EXPECT_EQ(FiRetencio(), "TALLADA");
+    ComprovaUnaPregunta();
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDCAJ"), caixa);
+    EXPECT_EQ(EstatTaula(7), U("F"));
+    fRespostesReconnexio = {true};
+    testsupport::ClicaComElPrograma(f->BotoFIN);
+    ComprovaUnaPregunta();
+    EXPECT_TRUE(missatges.isEmpty()) << missatges.join(U(" / ")).toStdString();
+    EXPECT_TRUE(respostes.Textos.isEmpty()) << respostes.Textos.join(U(" / ")).toStdString();
+    EXPECT_GT(N("SELECT COUNT(*) FROM KDCAJ"), caixa);
+    EXPECT_EQ(EstatTaula(7), U("C"));
+    EXPECT_EQ(N("SELECT COUNT(*) FROM KDFAC"), 1);
 }
 
 // Table 6 open and moved onto table 5, parked with a line, to join them, while the other till holds
