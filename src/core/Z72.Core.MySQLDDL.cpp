@@ -31,29 +31,31 @@ QString DefinicioColumna(const QString& nomCamp, tZ72TipusDada tipus, tZ72Constr
     return text;
 }
 
-// The customer numbers freed since the free-number search last ran: every number a customer
-// leaves (deleted, or renumbered) is noted by a trigger in KDCLI_LLIURES, so that every free
-// number is at or above the lowest note, and the search starts there instead of at 1. Whenever
-// this pass runs (a rebuilt table carries its rows without notes) the notes start again from a
-// single note of 1.
-QString NumerosClientsAlliberats()
+// The party numbers freed since the free-number search last ran (customers, pre-customers):
+// every number a party leaves (deleted, or renumbered) is noted by a trigger in <table>_LLIURES,
+// so that every free number is at or above the lowest note, and the search starts there instead
+// of at the range's first number. Whenever this pass runs (a rebuilt table carries its rows
+// without notes) the notes start again from a single note of 1.
+QString NumerosAlliberats(const QString& taula, const QString& columna)
 {
-    QString text = QStringLiteral("CREATE TABLE IF NOT EXISTS KDCLI_LLIURES (H_ID INT NOT NULL AUTO_INCREMENT, "
-                                  "H_NUMERO INT NOT NULL, PRIMARY KEY (H_ID), KEY IDX_KDCLI_LLIURES (H_NUMERO)) "
-                                  "ENGINE = INNODB;")
-                   + CRLF + QStringLiteral("DELETE FROM KDCLI_LLIURES;") + CRLF
-                   + QStringLiteral("INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (1);") + CRLF;
-    const char* const triggers[][3] = {
-        {"KDCLI_ALLIBERA_DELETE", "DELETE", "INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO);"},
-        {"KDCLI_ALLIBERA_UPDATE", "UPDATE",
-         "IF (NOT (OLD.C_NUMERO <=> NEW.C_NUMERO)) THEN INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO); END IF;"},
+    const QString notes = taula + QStringLiteral("_LLIURES");
+    QString text = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + notes
+                   + QStringLiteral(" (H_ID INT NOT NULL AUTO_INCREMENT, H_NUMERO INT NOT NULL, PRIMARY KEY (H_ID), KEY IDX_")
+                   + notes + QStringLiteral(" (H_NUMERO)) ENGINE = INNODB;") + CRLF + QStringLiteral("DELETE FROM ") + notes
+                   + u';' + CRLF + QStringLiteral("INSERT INTO ") + notes + QStringLiteral(" (H_NUMERO) VALUES (1);") + CRLF;
+    const QString nota = QStringLiteral("INSERT INTO ") + notes + QStringLiteral(" (H_NUMERO) VALUES (OLD.") + columna + QStringLiteral(");");
+    const QString triggers[][3] = {
+        {taula + QStringLiteral("_ALLIBERA_DELETE"), QStringLiteral("DELETE"), nota},
+        {taula + QStringLiteral("_ALLIBERA_UPDATE"), QStringLiteral("UPDATE"),
+         QStringLiteral("IF (NOT (OLD.") + columna + QStringLiteral(" <=> NEW.") + columna + QStringLiteral(")) THEN ") + nota
+             + QStringLiteral(" END IF;")},
     };
     for (const auto& t : triggers) {
         text += QStringLiteral("DELIMITER |") + CRLF;
-        text += QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t[0]) + u'|' + CRLF;
-        text += QStringLiteral("CREATE TRIGGER ") + QLatin1String(t[0]) + QStringLiteral(" AFTER ") + QLatin1String(t[1])
-                + QStringLiteral(" ON KDCLI FOR EACH ROW") + CRLF;
-        text += QStringLiteral("BEGIN") + CRLF + QLatin1String(t[2]) + CRLF + QStringLiteral("END|") + CRLF;
+        text += QStringLiteral("DROP TRIGGER IF EXISTS ") + t[0] + u'|' + CRLF;
+        text += QStringLiteral("CREATE TRIGGER ") + t[0] + QStringLiteral(" AFTER ") + t[1] + QStringLiteral(" ON ") + taula
+                + QStringLiteral(" FOR EACH ROW") + CRLF;
+        text += QStringLiteral("BEGIN") + CRLF + t[2] + CRLF + QStringLiteral("END|") + CRLF;
         text += QStringLiteral("DELIMITER ;") + CRLF;
     }
     return text;
@@ -217,9 +219,10 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         // A supplier's receipts by due date (the transfer file sums each row's supplier and due date).
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN ON KDREC (R_NUM_PRO,R_VEN_REC);") + CRLF;
     }
-    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa
+        && (parDefTaula.Nom == QLatin1String("KDCLI") || parDefTaula.Nom == QLatin1String("KDPCL"))
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
-        text += NumerosClientsAlliberats();
+        text += NumerosAlliberats(parDefTaula.Nom, QStringLiteral("C_NUMERO"));
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_LINEA")) >= 0)
         text += TaulaLiniesImportades(parDefTaula);

@@ -111,45 +111,23 @@ void TKDCLMF::CarregaMoviments()
     GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
     GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3,%4,%5").arg(cmData).arg(cmCanal).arg(cmSerie).arg(cmNumDoc).arg(cmLinia));
     fGridMovimUltimClientCarregat = Codi->TextSenseFormat().trimmed();
-    // The user's saved filter, read once per user.
-    const QString usuari = Usuari();
-    if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
-        fUsuariMovimentsLlegit = true;
-        fUltimUsuariMoviments = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
-            fFiltreMoviments = filtre;
-    }
-    tKDFiltreReixa f;
-    if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
-                               {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
-                                QStringLiteral("L_LINEA")});
-    GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
-    GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
-    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
+    fFiltreMoviments.PosaAGrid(t, GridMovim);
+    fFiltreMoviments.MostraIcona(ImatgeFiltratMoviments, GridMovim);
     GridMovim->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TKDCLMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreMoviments.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreMoviments = parCondicio;
-    fFiltreMovimentsActiu = true;
     CarregaMoviments();
     return true;
 }
 
 void TKDCLMF::ImatgeFiltratMovimentsClick()
 {
-    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    fFiltreMoviments.Commuta(GridMovim);
     CarregaMoviments();
 }
 
@@ -196,42 +174,23 @@ void TKDCLMF::CarregaRegistres()
     DBGridRegistres->SetConnection(&t->ConnexioEmpresa());
     DBGridRegistres->SetSQL(QStringLiteral("SELECT * FROM KDREG WHERE G_NUM_CLI=%1 ORDER BY G_REGISTRO").arg(NumeroClient()));
     DBGridRegistres->SetKeyFieldNames(QStringLiteral("G_NUM_CLI;G_REGISTRO"));
-    const QString usuari = Usuari();
-    if (!fUsuariRegistresLlegit || usuari != fUltimUsuariRegistres) {
-        fUsuariRegistresLlegit = true;
-        fUltimUsuariRegistres = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorRegistres, usuari, QStringLiteral("KDREG"), filtre))
-            fFiltreRegistres = filtre;
-    }
-    tKDFiltreReixa f;
-    if (fFiltreRegistresActiu && !fFiltreRegistres.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDREG"), fFiltreRegistres);
-    DBGridRegistres->FiltreAfegit = f.Ok ? f.SQL : QString();
-    DBGridRegistres->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratRegistres->setVisible(!fFiltreRegistres.trimmed().isEmpty());
-    ImatgeFiltratRegistres->setChecked(!DBGridRegistres->FiltreAfegit.isEmpty());
+    fFiltreRegistres.PosaAGrid(t, DBGridRegistres);
+    fFiltreRegistres.MostraIcona(ImatgeFiltratRegistres, DBGridRegistres);
     DBGridRegistres->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TKDCLMF::AplicaFiltreRegistres(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDREG"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreRegistres.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreRegistres = parCondicio;
-    fFiltreRegistresActiu = true;
     CarregaRegistres();
     return true;
 }
 
 void TKDCLMF::ImatgeFiltratRegistresClick()
 {
-    fFiltreRegistresActiu = DBGridRegistres->FiltreAfegit.trimmed().isEmpty();
+    fFiltreRegistres.Commuta(DBGridRegistres);
     CarregaRegistres();
 }
 

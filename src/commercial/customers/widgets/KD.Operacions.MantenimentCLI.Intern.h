@@ -3,6 +3,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TipusDada.h"
+#include "KD.Tercers.Pagines.h"
 #include "Z72.Controls.Format.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
@@ -25,11 +26,11 @@ enum ColMoviment {
 inline const char* const kCampsMoviments[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NUM_ALB", "L_LINEA", "L_DTO", "L_DTO_GEN",
                                        "L_CANTIDAD", "L_P_UNIT", "", "L_ST_STOCK", "L_FECH_DOC", "", "", "L_CODIGO",
                                        "L_DESCRIP", "ALMACEN", "L_CANTIDAD", "", ""};
-inline const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDCLMF_LIN");
-inline const QString kIdentificadorRegistres = QStringLiteral("IDDLG_KDCLMF_REG");
+inline const kdtercers::tKDColumnesLinies kColumnesMoviments{
+    cmCanal, cmSerie, cmNumDoc,   cmNumAlb, cmLinia,     cmDto,   cmDtoGen, cmQuantitat, cmPreu,  cmData,
+    cmLletra, cmDocument, cmCodi, cmDescripcio, cmMagatzem, cmQuantitatV, cmPreuNet, cmImport, cmNombre, kCampsMoviments};
 
 inline tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
-inline QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
 
 // An amount as the program shows it: the decimals given, thousands separated.
 inline QString FormataNumero(Money m, int decimals)

@@ -12,7 +12,7 @@
 #include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Formulari.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Z72.Controls.Boto.h"
