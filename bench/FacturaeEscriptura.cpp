@@ -36,7 +36,6 @@ tFacturaEDades Factura(int parLinies)
         d.Linies << QVariantMap{{U("L_CODIGO"), U("ART")},    {U("L_DESCRIP"), QStringLiteral("LINEA %1").arg(i)},
                                 {U("L_CANTIDAD"), Mo("1")},   {U("L_P_UNIT"), Mo("10")},
                                 {U("L_IMPORTE"), Mo("10")},   {U("L_TIPO_IVA"), 1}};
-    d.Variables = {{U("P_SUMAA"), parLinies * 10.0}, {U("P_BASEA"), parLinies * 10.0}, {U("P_IMPIVAA"), parLinies * 2.1}};
     d.NIvas = {Money::fromInteger(21), Money::fromInteger(10), Money::fromInteger(4), Money(), Money(), Money(), Money()};
     return d;
 }

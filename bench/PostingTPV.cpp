@@ -54,11 +54,6 @@ using empresaprova::Motor;
 using benchempresa::Rellotge;
 using benchempresa::Segons;
 
-QString L(const char* s)
-{
-    return QString::fromLatin1(s);
-}
-
 std::unique_ptr<benchempresa::EmpresaBench> Empresa(benchmark::State& state)
 {
     auto e = std::make_unique<benchempresa::EmpresaBench>();

@@ -27,6 +27,25 @@ function(quorva_library name)
   endif()
 endfunction()
 
+# Test programs are compiled in batches of their sources (unity builds): a test file spends most of
+# its compile time parsing the same Qt, GoogleTest and program headers, which a batch parses once.
+# Configure with -DQUORVA_UNITY_TESTS=OFF to compile each test file on its own.
+option(QUORVA_UNITY_TESTS "Compile each test program's sources in batches" ON)
+set(QUORVA_UNITY_BATCH 8)
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvaUnity.cmake)
+# quorva_test_program(<target>): a test program compiled in batches, once all its sources are added.
+function(quorva_test_program target)
+  if(QUORVA_UNITY_TESTS)
+    quorva_unity_groups(${target} ${QUORVA_UNITY_BATCH})
+    # A test fixture that holds a type of its file's anonymous namespace is fine in its own file, but
+    # GCC warns once the file is included into a batch.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # Tests of one suite share a process; a suite larger than this is split into several entries.
 set(QUORVA_TESTS_PER_ENTRY 16)
 set(QUORVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -66,6 +85,7 @@ function(quorva_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${QT_LIBS} ${_main} quorva_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM quorva_test_support)
+  quorva_test_program(${name})
   # One ctest entry per test suite (see QuorvaTestEntries.cmake), listed after each link.
   # Executables with company databases wait for the template databases of the run.
   set(_env "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}|QT_QPA_PLATFORM=offscreen|${QUORVA_TEST_FIREBIRD_LOCK}")

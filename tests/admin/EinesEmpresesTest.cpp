@@ -20,7 +20,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 const QChar S1(1);
 
 // An MDI child that answers whether it may close its tables.

@@ -23,8 +23,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class EmpresaActuada : public EmpresaProva {
 protected:
     void SetUp() override

@@ -15,8 +15,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class ImportacioDades : public EmpresaProva {
 protected:
     void SetUp() override

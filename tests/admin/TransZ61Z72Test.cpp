@@ -10,7 +10,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 const QChar S1(1);
 
 }  // namespace

@@ -19,7 +19,6 @@ namespace {
 
 using empresaprova::EmpresaProva;
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // A group whose fixed reports are as many as the test says at each reading.
 class GrupProva : public tZ72LlistDEFF {

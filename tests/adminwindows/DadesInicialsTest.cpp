@@ -17,12 +17,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Stands for the main window: counts the status-line refreshes it is sent.
 class Principal : public QObject {
 public:

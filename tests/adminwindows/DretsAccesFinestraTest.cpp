@@ -77,11 +77,6 @@ private:
     QPointer<QWidget> fDarrer;
 };
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // The operations of the tests: a parent with three children and a predefined one, a single
 // node with the four levels, a node with no choice.

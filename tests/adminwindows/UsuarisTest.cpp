@@ -42,11 +42,6 @@ namespace {
 
 using Dialegs = RespostesMissatges;
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Builds, opens and shows a window; parVariable follows it (a window may close itself while
 // its tables open).

@@ -20,7 +20,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("Copia-Nocturna 7");
 const QString kClauPepe = QStringLiteral("pepe-1234");
 

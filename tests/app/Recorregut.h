@@ -14,6 +14,9 @@ class tZ72LISRDef;
 
 namespace journey {
 
+// The password of user X on the seeded installation every journey starts from.
+inline const QString kClau = QStringLiteral("secreto1");
+
 // Collects the program's warnings and errors (qWarning, qCritical) while the tests run.
 void InstallLogCapture();
 QStringList TakeLog();

@@ -23,8 +23,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, AnOldCompanyOpensUpgradedAndASupervisorRebuildsItsBalances)
 {
     QString bd;

@@ -33,8 +33,6 @@ using namespace instaladorsprova;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QStringList LlegeixLinies(const QString& path)
 {
     QFile f(path);

@@ -23,8 +23,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 QVariant Primer(const QString& sql)

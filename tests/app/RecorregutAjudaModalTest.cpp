@@ -46,7 +46,6 @@ void CierraDadesInicials(TZ72MainF& main)
     QCoreApplication::processEvents();
 }
 
-const QString kClau = QStringLiteral("secreto1");
 
 TEST_F(Journey, HelpStaysUsableWhileAModalDialogIsUp)
 {

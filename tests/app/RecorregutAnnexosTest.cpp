@@ -34,14 +34,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The mark of the customer's attachment ("S": the card picture). A new attachment is proposed as
 // shared with every company, so it lives in the shared table of the texts-and-attachments
 // database.

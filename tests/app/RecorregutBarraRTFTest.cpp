@@ -42,7 +42,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kLlista = QStringLiteral("Carta con la barra");
 
 int Fila(QTableWidget* t, const QString& text)

@@ -25,8 +25,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 const QByteArray kLayout =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><c_extra><VERSION>000001</VERSION><nombre_tabla>KDCLI</nombre_tabla>"
     "<estructuraBD><defcampo><nombre>OBSERVACIO</nombre><tipo>M</tipo><longitud>1</longitud><predefinido/></defcampo>"

@@ -23,8 +23,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QVariant Valor(dal::Connection& c, const QString& sql)
 {
     dal::Query q(c, sql);

@@ -23,7 +23,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("copia 2026");
 const QString kNomEmpresa = QStringLiteral("RESTAURANTE EL PUERTO");
 

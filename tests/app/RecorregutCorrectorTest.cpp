@@ -28,8 +28,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QStringList Marcades(QTextDocument* parDoc)
 {
     QStringList r;

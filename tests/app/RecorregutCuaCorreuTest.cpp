@@ -22,8 +22,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // A waiting row of the logged-in user for the plain listener (no password, no TLS).
 void Encua(int parID, int parPort, const QString& parAdreca, const QString& parAssumpte)
 {

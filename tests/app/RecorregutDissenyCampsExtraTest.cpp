@@ -26,8 +26,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, CustomerFieldDesignedFromTheConfigurationButton)
 {
     ScriptedUser user(Pictures());

@@ -23,12 +23,6 @@ using namespace journey;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 void Enfoca(QWidget* w)
 {
     if (!w->window()->isActiveWindow()) {

@@ -25,8 +25,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // The card terminal's answer: authorised with the code given.
 QByteArray Autoritzada(const QByteArray& autoritzacio)
 {

@@ -31,8 +31,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // Types a cell of the grid and leaves it with Enter.
 void Escriu(TKDVECL& f, int slot, int fila, const QString& text)
 {

@@ -33,8 +33,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QVariant Llegeix(const QString& sql)
 {
     dal::Connection& c = GLOB().ThreadPrincipal->ConnexioEmpresa();

@@ -29,8 +29,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, SalesInvoicePartyFromTheSearchAndTheFooterFromTheLines)
 {
     ScriptedUser user(Pictures());

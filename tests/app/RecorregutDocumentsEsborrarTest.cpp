@@ -24,8 +24,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Invoice 7 of customer 25 with a line of delivery note 12, note 12 itself, notes 40 to 42.

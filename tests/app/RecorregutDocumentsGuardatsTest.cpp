@@ -27,8 +27,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, StoredDeliveryNoteFoundByPartyAndNumberThenANewOne)
 {
     ScriptedUser user(Pictures());

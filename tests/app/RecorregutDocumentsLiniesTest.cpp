@@ -28,8 +28,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, SalesInvoiceLinesWithAnOfferACompositeAndBatches)
 {
     ScriptedUser user(Pictures());

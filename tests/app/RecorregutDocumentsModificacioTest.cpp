@@ -22,8 +22,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, AStoredDeliveryNoteTakenForChangeHoldsItsCustomer)
 {
     ScriptedUser user(Pictures());

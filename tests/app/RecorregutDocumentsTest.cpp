@@ -30,8 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, SalesDocumentWindowFromTheMenuWithKindsLinesAndClearing)
 {
     ScriptedUser user(Pictures());

@@ -43,7 +43,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kClauAna = QStringLiteral("cajera22");
 const QString kMissatgeOcupada = QStringLiteral("La mesa 1 está abierta en otro terminal (usuario X).");
 

@@ -28,8 +28,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 void Entra(ScriptedUser& user)
 {
     AnswerFirstStart(user, kClau);

@@ -21,8 +21,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 const char kCarta[] =
     "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Tahoma;}}"
     "{\\colortbl;\\red0\\green70\\blue140;\\red255\\green240\\blue200;}"

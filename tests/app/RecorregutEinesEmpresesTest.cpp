@@ -21,7 +21,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QChar S1(1);
 
 QString Valor(const QString& sql)

@@ -38,7 +38,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kLlista = QStringLiteral("Mis clientes");
 
 int Fila(QTableWidget* t, const QString& text)

@@ -30,8 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QString Valor(const QString& sql)
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);

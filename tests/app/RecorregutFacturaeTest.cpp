@@ -24,8 +24,6 @@ using facturaeprova::ErrorsEsquema;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // The company's fiscal data, article VINO and customer 25 with theirs.
 void InsereixEmpresaIClient()
 {

@@ -10,8 +10,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 void ScriptLogin(ScriptedUser& user)
 {
     user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {

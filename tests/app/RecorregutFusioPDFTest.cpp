@@ -42,7 +42,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kLlista = QStringLiteral("Carta y condiciones");
 
 const char kPagina[] =

@@ -27,8 +27,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // Two tickets of today served by waiter 7.
 bool InsereixDades()
 {

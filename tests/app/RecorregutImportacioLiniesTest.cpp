@@ -32,7 +32,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 // The company's options of every walk here: plain VAT and decimals, no boxes, stores, multiple
 // lines or batches.
 const char* const kOpcions = "UPDATE KDINI SET I_IVA1=21, I_IVA2=10, I_DEC_PREC=2, I_DEC_CANT=2, I_PREC_ESP='N', "

@@ -25,8 +25,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // Invoice parNumero of series A for customer 25: one line of parQuantitat bottles of VINO at 5.
 void InsereixFactura(int parNumero, int parQuantitat)
 {

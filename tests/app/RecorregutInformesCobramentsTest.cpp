@@ -32,8 +32,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 bool InsereixDades()
 {
     if (!Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_CRED_CON,C_IMPAGADO) VALUES (1,'BAR LA PLAZA',160,100,0)")

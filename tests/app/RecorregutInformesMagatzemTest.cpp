@@ -33,8 +33,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 bool InsereixDades()
 {
     const QDate avui = GLOB().DataUsuari().date();

@@ -30,8 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // Yesterday's closed day and today's open one, with their tickets and two articles.
 bool InsereixDades()
 {

@@ -29,8 +29,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 bool InsereixDades()
 {
     const QDate dia = GLOB().DataUsuari().date();

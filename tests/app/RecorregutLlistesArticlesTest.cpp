@@ -30,8 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 bool InsereixDades()
 {
     const bool ok = Executa("UPDATE KDINI SET I_PREC_ESP='S', I_ART_BAR='S', I_COD_ADI='N', I_IVA2=10")

@@ -28,8 +28,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 bool InsereixDades()
 {
     return Executa("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_CAMBIO) VALUES ('TJ','TARJETA DE CREDITO',0)")

@@ -18,8 +18,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, LetterheadsFromTheConfigurationMenu)
 {
     ScriptedUser user(Pictures());

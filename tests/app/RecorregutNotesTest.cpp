@@ -21,8 +21,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QStringList Files()
 {
     QStringList r;

@@ -31,8 +31,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QVariant Valor(const QString& sql)
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);

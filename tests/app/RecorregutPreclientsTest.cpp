@@ -35,14 +35,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 QString ValorEmpresa(const QString& sql)
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(), sql);

@@ -18,8 +18,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 const char kCarta[] =
     "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil Tahoma;}}"
     "{\\header \\pard\\qr\\fs16 Restaurante La Marina\\par}"

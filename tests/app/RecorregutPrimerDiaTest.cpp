@@ -30,14 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The window under the user's hand is the active one, as after a click on it: the offscreen
 // platform gives no window back the keyboard when another one closes.
 void Activa(QWidget* w)

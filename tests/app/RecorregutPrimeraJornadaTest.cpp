@@ -40,8 +40,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 void Tecleja(QLineEdit* e, const QString& text)
 {
     e->setFocus();

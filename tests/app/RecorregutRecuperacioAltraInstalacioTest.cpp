@@ -21,7 +21,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kNomEmpresa = QStringLiteral("RESTAURANTE EL MUELLE");
 
 QString NomEmpresaGuardat(tZ72DadesDeThread& ctx)

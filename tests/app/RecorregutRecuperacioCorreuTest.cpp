@@ -30,7 +30,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kNomEmpresa = QStringLiteral("RESTAURANTE EL PUERTO");
 
 QString NomEmpresaGuardat(tZ72DadesDeThread& ctx)

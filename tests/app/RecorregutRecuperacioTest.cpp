@@ -20,7 +20,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
 const QString kClauCopia = QStringLiteral("copia restaurar");
 const QString kNomEmpresa = QStringLiteral("RESTAURANTE LA LONJA");
 

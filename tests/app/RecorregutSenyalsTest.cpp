@@ -19,8 +19,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // A program that ignores the signal never ends: the journeys' limit for one start after it.
 constexpr int kLimitSenyal = 30000;
 // What "within a few seconds" means here; not a speed figure.

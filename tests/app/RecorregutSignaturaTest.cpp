@@ -16,8 +16,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 TEST_F(Journey, AnInvoiceIsSignedWithTheCertificateTheUserPicks)
 {
     if (!HiHaXmlsec1())

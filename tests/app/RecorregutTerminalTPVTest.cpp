@@ -25,14 +25,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 QVariant ValorComu(const QString& sql)
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioComu(), sql);

@@ -35,8 +35,6 @@ using namespace journey;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 QString Estat(int parID)
 {
     tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;

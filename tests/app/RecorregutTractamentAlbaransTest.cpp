@@ -25,8 +25,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 QString S(const char* s) { return QString::fromUtf8(s); }
 
 QVariant ValorEmpresa(const QString& sql)

@@ -22,8 +22,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 int Pendents()
 {
     dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),

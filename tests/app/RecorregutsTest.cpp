@@ -24,8 +24,6 @@ using namespace journey;
 
 namespace {
 
-const QString kClau = QStringLiteral("secreto1");
-
 // The first start on an empty install root: the first user gets a password, then the first
 // company is created.
 void ScriptFirstStart(ScriptedUser& user)

@@ -11,11 +11,9 @@
 #include <gtest/gtest.h>
 
 // Texts shown as text when a comparison fails.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 Money M(const char* s) { return TextAMonedaAmbPunt(L(s)); }
 
 tZ72ApuntCNT Linia(const char* codi, const char* doc, QDate data, const char* import, qint64 subcompte, const char* dh,

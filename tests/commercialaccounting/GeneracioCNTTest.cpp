@@ -14,7 +14,6 @@ using namespace empresaprova;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 QVariant M(const char* t) { return QVariant::fromValue(TextAMonedaAmbPunt(QString::fromLatin1(t))); }
 QVariant M(Money m) { return QVariant::fromValue(m); }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 TEST(LliuramentCNT, DestinationValuesGiveFolderAndName)
 {
     struct {

@@ -15,7 +15,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 Money M(const char* s) { return Money::fromUnits(qint64(QString::fromLatin1(s).toDouble() * 10000 + (s[0] == '-' ? -0.5 : 0.5))); }
 
 class Fitxers {

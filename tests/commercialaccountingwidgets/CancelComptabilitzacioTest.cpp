@@ -17,8 +17,6 @@ using namespace empresaprova;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class CancelComptabilitzacio : public EmpresaProva {
 protected:
     void SetUp() override

@@ -13,8 +13,6 @@ using namespace empresaprova;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class ProcesCNT : public EmpresaProva {
 protected:
     void SetUp() override

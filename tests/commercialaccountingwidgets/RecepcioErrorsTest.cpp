@@ -15,8 +15,6 @@ using namespace empresaprova;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 tZ72ApuntCNT Apunt(const char* doc, QDate data, qint64 import, qint64 subcompte, const char* dh)
 {
     tZ72ApuntCNT a;

@@ -21,12 +21,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class EntradaTallesColors : public EmpresaProva {
 protected:
     void SetUp() override

@@ -27,12 +27,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraArticles : public EmpresaProva {
 protected:
     void SetUp() override

@@ -42,12 +42,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraKDARMF : public EmpresaProva {
 protected:
     void SetUp() override

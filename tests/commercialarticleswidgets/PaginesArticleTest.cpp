@@ -42,12 +42,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 const QString kIdent = QStringLiteral("IDDLG_KDARMF_OPER");
 
 class PaginesArticle : public EmpresaProva {

@@ -13,8 +13,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class CampsExtresLinia : public EmpresaProva {
 protected:
     void AfegeixCampsUsuari()

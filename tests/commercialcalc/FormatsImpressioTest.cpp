@@ -13,8 +13,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class Textos : public TextSource {
 public:
     explicit Textos(QHash<int, QString> t) : fTextos(std::move(t)) {}

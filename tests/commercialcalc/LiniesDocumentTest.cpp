@@ -10,7 +10,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* text) { return TextAMonedaAmbPunt(U(text)); }
 QString S(Money m) { return MonedaATextAmbPunt(m); }
 

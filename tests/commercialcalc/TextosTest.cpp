@@ -17,11 +17,8 @@
 
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class Textos : public TextSource {
 public:
     explicit Textos(QHash<int, QString> t) : fTextos(std::move(t)) {}

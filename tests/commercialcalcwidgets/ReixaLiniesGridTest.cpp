@@ -17,7 +17,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* text) { return TextAMonedaAmbPunt(U(text)); }
 
 tKDFilaValors Linia(const char* codi, const char* descripcio, const char* quantitat, const char* preu,

@@ -14,11 +14,9 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QDate D(int a, int m, int d) { return QDate(a, m, d); }
 
 TEST(AgendaHores, WorkingSlotsOfADay)

@@ -19,8 +19,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 TEST(TallaDetallCRM, LinesOfAtMost120CharactersBreakingNoWordThatFits)
 {
     const QString paraules = [] {

@@ -9,11 +9,9 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QDate D(int a, int m, int d) { return QDate(a, m, d); }
 QDateTime DT(int a, int m, int d, int h, int mi) { return QDateTime(QDate(a, m, d), QTime(h, mi)); }
 

@@ -21,8 +21,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 TEST(PaginacioPlanner, RowsGoOnPagesWithNoneLeftOut)
 {
     struct Cas {

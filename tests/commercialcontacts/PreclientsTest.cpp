@@ -18,8 +18,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class Preclients : public EmpresaProva {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // per task kind, the flashing of tasks that have started today, the month view's keys with no
 // task selected and a task dragged out of the month view.
 #include "EsperaEvents.h"
+#include "TestSupport.h"
 #include "KD.Operacions.Contactes.Controls.h"
 #include "Z72.Util.System.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QDate D(int a, int m, int d) { return QDate(a, m, d); }
 
 tKDPlannerItem Item(const QString& clau, const QDateTime& inici, const QDateTime& fi, const QString& usuari = U("A"))

@@ -27,17 +27,8 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
-
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 class FinestraPreclients : public EmpresaProva {
 protected:

@@ -23,8 +23,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class InformesAgenda : public EmpresaProva {
 protected:
     void SetUp() override

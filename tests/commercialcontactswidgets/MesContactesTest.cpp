@@ -32,18 +32,11 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QDate D(int a, int m, int d) { return QDate(a, m, d); }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 std::unique_ptr<QMimeData> Llegenda(tCRMtareas t)
 {

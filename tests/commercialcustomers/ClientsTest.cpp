@@ -17,11 +17,9 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money M(const char* s) { return TextAMonedaAmbPunt(QString::fromLatin1(s)); }
 
 class Clients : public EmpresaProva {

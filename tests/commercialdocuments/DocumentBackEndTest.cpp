@@ -18,11 +18,8 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Columns of the test grid: code, description, quantity, price, VAT type, then the configured
 // columns without a field each test asks for: 11 (serial number), 18 (amount in L_ADIC1), 23

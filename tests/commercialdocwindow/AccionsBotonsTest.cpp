@@ -22,7 +22,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 using A = tKDAccio2Lin;
 
 struct CasBoto {

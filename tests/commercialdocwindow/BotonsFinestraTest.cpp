@@ -19,8 +19,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // A user's levels: full on everything but the rights listed.
 tKDNivellDret Nivells(std::map<int, int> excepcions = {})
 {

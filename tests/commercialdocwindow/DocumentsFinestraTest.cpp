@@ -27,8 +27,6 @@ using empresaprova::Motor;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // --- Header checks ------------------------------------------------------------------------------
 
 TEST(ReglesDocumentsGuardats, PartyTypedAsTheKindAllows)

@@ -9,7 +9,6 @@ using namespace kdvecl;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QStringList L(std::initializer_list<const char*> t)
 {
     QStringList l;

@@ -23,7 +23,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(double d) { return Money::fromDouble(d); }
 
 class EsborrarDocuments : public EmpresaProva {

@@ -20,11 +20,8 @@
 using empresaprova::EmpresaProva;
 using namespace kdvere;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 

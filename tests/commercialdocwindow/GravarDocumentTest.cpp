@@ -3,6 +3,7 @@
 // purchase prices, the missing masters, and the one-transaction rule: a failure injected at each
 // step (a raising trigger, a row held by another workstation) leaves every table as it was and the
 // grid as the user left it. Also the two VAT rate changes.
+#include "DocumentProva.h"
 #include "EmpresaProva.h"
 #include "EstacioProva.h"
 #include "KD.Operacions.VECL_B.h"
@@ -22,51 +23,19 @@
 using empresaprova::EmpresaProva;
 using namespace kdvecl;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money Mo(const char* s) { return TextAMonedaAmbPunt(U(s)); }
 
-// A document as the window hands it over: header editors, the grid by column and by slot.
-class DocProva : public tKDCapcaleraDocument, public tKDReixaDocument, public tKDLinies {
+// A document as the window hands it over, with the columns the save's tests use.
+class DocProva : public DocumentProva {
 public:
     DocProva()
+        : DocumentProva({{kdcCodi, "L_CODIGO"}, {kdcDescripcio, "L_DESCRIP"}, {kdcTipusIva, "L_TIPO_IVA"}, {kdcDto, "L_DTO"},
+                         {kdcQuantitat, "L_CANTIDAD"}, {kdcPreu, "L_P_UNIT"}, {kdcImport, ""}, {kdcNumAlbara, "L_NUM_ALB"}})
     {
-        for (auto [slot, camp] : std::initializer_list<std::pair<int, const char*>>{
-                 {kdcCodi, "L_CODIGO"}, {kdcDescripcio, "L_DESCRIP"}, {kdcTipusIva, "L_TIPO_IVA"}, {kdcDto, "L_DTO"},
-                 {kdcQuantitat, "L_CANTIDAD"}, {kdcPreu, "L_P_UNIT"}, {kdcImport, ""}, {kdcNumAlbara, "L_NUM_ALB"}})
-            fCols.append({slot, U(camp)});
     }
-    // Header.
-    QMap<QString, QString> Valors, Carregats;
-    bool TeCamp(const QString& c) const override { return Valors.contains(c.toUpper()); }
-    QString Valor(const QString& c) const override { return Valors.value(c.toUpper()); }
-    QString ValorCarregat(const QString& c) const override { return Carregats.value(c.toUpper()); }
-    void PrenValorsCarregats() override { Carregats = Valors; }
-    // Grid by column.
-    int RowCount() const override { return int(fFiles.size()); }
-    int ColCount() const override { return int(fCols.size()); }
-    QString Cells(int c, int f) const override { return fFiles.at(f).value(fCols.at(c).first); }
-    tKDPropietatsCelda ObtePropietatsCelda(int c, int) const override { return {fCols.at(c).second, fCols.at(c).first}; }
-    // Grid by slot.
-    int Files() const override { return int(fFiles.size()); }
-    bool TeSlot(int s) const override
-    {
-        for (const auto& c : fCols)
-            if (c.first == s)
-                return true;
-        return false;
-    }
-    QString Cella(int s, int f) const override { return f < fFiles.size() ? fFiles.at(f).value(s) : QString(); }
-    void PosaCella(int s, int f, const QString& t) override
-    {
-        if (TeSlot(s))
-            fFiles[f][s] = t;
-    }
-    void InsereixFila(int f) override { fFiles.insert(f, QMap<int, QString>()); }
-    void EsborraFila(int f) override { fFiles.removeAt(f); }
     void TreuColumna(int slot)
     {
         for (int i = 0; i < fCols.size(); ++i)
@@ -88,8 +57,6 @@ public:
         f[kdcImport] = MonedaAText(ArrodoneixA2Decimals(MultiplicaMoneda(TextAMoneda(U(quant)), TextAMoneda(U(preu)))));
         fFiles.append(f);
     }
-    QList<std::pair<int, QString>> fCols;
-    QList<QMap<int, QString>> fFiles;
 };
 
 }  // namespace

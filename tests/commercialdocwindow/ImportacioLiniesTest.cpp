@@ -20,11 +20,9 @@
 using empresaprova::EmpresaProva;
 using namespace kdvecl;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money Mo(const char* s) { return TextAMonedaAmbPunt(U(s)); }
 QString T(const char* s) { return MonedaAText(Mo(s)); }
 

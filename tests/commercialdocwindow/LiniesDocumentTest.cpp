@@ -18,7 +18,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* s) { return TextAMonedaAmbPunt(U(s)); }
 
 QList<int> TotsElsSlots()

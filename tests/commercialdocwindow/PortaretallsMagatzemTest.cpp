@@ -8,7 +8,6 @@
 using kdvecl::tKDLiniaPortaretalls;
 using kdvecl::tKDLiniesMagatzem;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -21,7 +21,6 @@ using empresaprova::EmpresaProva;
 namespace {
 
 Money M(qint64 n) { return Money::fromInteger(n); }
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 TEST(ReglesFinestraDocument, EachKindHasItsChannelRightAndTab)
 {

@@ -25,8 +25,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraBarra : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

@@ -41,8 +41,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraBotons : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

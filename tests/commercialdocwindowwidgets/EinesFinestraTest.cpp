@@ -37,8 +37,6 @@ public:
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class EinesFinestra : public EmpresaProva {
 protected:
     void SetUp() override

@@ -25,8 +25,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraEsborrar : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

@@ -52,8 +52,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraProva : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

@@ -26,8 +26,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class GeneracioFinestra : public EmpresaProva {
 protected:
     void SetUp() override

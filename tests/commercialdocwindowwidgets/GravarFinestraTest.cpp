@@ -22,8 +22,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraGravar : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

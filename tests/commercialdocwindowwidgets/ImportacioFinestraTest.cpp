@@ -31,8 +31,6 @@ using namespace kdvecl;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraImport : public TKDVECL {
 public:
     using TKDVECL::TKDVECL;

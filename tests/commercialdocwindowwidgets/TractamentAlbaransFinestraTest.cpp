@@ -19,8 +19,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class TractamentAlbaransFinestra : public EmpresaProva {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 // official schema and says what the case asks (read back with XPath); bad input gives a message
 // and no file; the code lists, text limits, number formats and the element model on their own.
 #include "FacturaeComuns.h"
+#include "TestSupport.h"
 #include "KD.Operacions.Vendes.FacturaE.h"
 
 #include <QDate>
@@ -14,7 +15,6 @@ using namespace facturaeprova;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QVariant Mo(const char* t) { return QVariant::fromValue(TextAMonedaAmbPunt(U(t))); }
 
 QVariantMap Linia(const char* codi, const char* desc, const char* quantitat, const char* preu, int iva,
@@ -44,7 +44,13 @@ struct Cas {
     std::function<void(tFacturaEDades&)> Canvia;
     // XPath expression -> expected text.
     std::vector<std::pair<const char*, const char*>> Xpath;
+    // The file adds up by the format's arithmetic (a line of special purchases carries only a VAT
+    // amount, which the format has no tax line for).
+    bool Suma = true;
 };
+
+// The receipt of an invoice is its total.
+void Rebut(tFacturaEDades& d) { d.Rebuts[0][U("R_IMP_REC")] = d.Factura[U("F_TOTAL")]; }
 
 const char* kComprador = "//Parties/BuyerParty";
 QString Camp(const char* rel) { return U("string(") + U(rel) + u')'; }
@@ -158,6 +164,7 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
              d.Factura[U("F_T_IRPF")] = Mo("15");
              d.Factura[U("F_RET_IRPF")] = Mo("15");
              d.Factura[U("F_TOTAL")] = Mo("106");
+             Rebut(d);
          },
          {{"string(//Invoice/TaxesWithheld/Tax/TaxTypeCode)", "04"},
           {"string(//Invoice/TaxesWithheld/Tax/TaxableBase/TotalAmount)", "100.00"},
@@ -169,7 +176,8 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
              d.Client[U("C_CL_IVA")] = U("R");
              d.Factura[U("F_T_RE1")] = Mo("5.2");
              d.Factura[U("F_IMP_IVA1")] = Mo("26.2");
-             d.Variables[U("P_IMPRECA")] = 5.2;
+             d.Factura[U("F_TOTAL")] = Mo("126.2");
+             Rebut(d);
          },
          {{"string(//Invoice/TaxesOutputs/Tax/EquivalenceSurcharge)", "5.20"},
           {"string(//Invoice/TaxesOutputs/Tax/EquivalenceSurchargeAmount/TotalAmount)", "5.20"},
@@ -177,7 +185,12 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
           {"string(//InvoiceTotals/TotalTaxOutputs)", "26.20"},
           {"string(//InvoiceLine/TaxesOutputs/Tax/EquivalenceSurchargeAmount/TotalAmount)", "5.20"}}},
         {"exempt customer without a note",
-         [](tFacturaEDades& d) { d.Client[U("C_CL_IVA")] = U("E"); },
+         [](tFacturaEDades& d) {
+             d.Client[U("C_CL_IVA")] = U("E");
+             d.Factura[U("F_IMP_IVA1")] = Mo("0");
+             d.Factura[U("F_TOTAL")] = Mo("100");
+             Rebut(d);
+         },
          {{"count(//Invoice/TaxesOutputs/Tax)", "1"},
           {"string(//Invoice/TaxesOutputs/Tax/TaxRate)", "0.00"},
           {"string(//Invoice/TaxesOutputs/Tax/TaxableBase/TotalAmount)", "100.00"},
@@ -186,6 +199,9 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
         {"exempt customer with an NC: note",
          [](tFacturaEDades& d) {
              d.Client[U("C_CL_IVA")] = U("E");
+             d.Factura[U("F_IMP_IVA1")] = Mo("0");
+             d.Factura[U("F_TOTAL")] = Mo("100");
+             Rebut(d);
              d.Linies.prepend(Etiqueta("NC:Exenta art. 20 LIVA"));
          },
          {{"string(//AdditionalData/InvoiceAdditionalInformation)", "Exenta art. 20 LIVA"},
@@ -196,7 +212,6 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
          [](tFacturaEDades& d) {
              d.PreusAmbIva = true;
              d.Linies[0][U("L_P_UNIT")] = Mo("60.5");
-             d.Variables[U("P_SUMAA")] = 121.0;
          },
          {{"string(//InvoiceLine/UnitPriceWithoutTax)", "50.000000"},
           {"string(//InvoiceTotals/TotalGrossAmount)", "100.00"},
@@ -208,18 +223,27 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
              d.Factura[U("F_B_IMPO1")] = Mo("90");
              d.Factura[U("F_IMP_IVA1")] = Mo("18.9");
              d.Factura[U("F_TOTAL")] = Mo("108.9");
-             d.Variables[U("P_DTOA")] = 10.0;
+             Rebut(d);
          },
-          // The discount is inside the lines' amounts: the totals start from them and list no
-         // general discount, so that gross less discounts is the amount before taxes.
-        {{"string(//InvoiceLine/TotalCost)", "100.000000"},
+         // The discount is inside the lines' amounts, each line stating it: the totals start from
+         // them and list no general discount, so that gross less discounts is the amount before
+         // taxes.
+         {{"string(//InvoiceLine/TotalCost)", "100.000000"},
           {"string(//InvoiceLine/GrossAmount)", "90.000000"},
-          {"count(//InvoiceLine/DiscountsAndRebates)", "0"},
+          {"count(//InvoiceLine/DiscountsAndRebates/Discount)", "1"},
+          {"string(//InvoiceLine/DiscountsAndRebates/Discount/DiscountReason)", "Descuento General"},
+          {"string(//InvoiceLine/DiscountsAndRebates/Discount/DiscountRate)", "10.0000"},
+          {"string(//InvoiceLine/DiscountsAndRebates/Discount/DiscountAmount)", "10.000000"},
           {"count(//InvoiceTotals/GeneralDiscounts/Discount)", "0"},
           {"string(//InvoiceTotals/TotalGrossAmount)", "90.00"},
           {"string(//InvoiceTotals/TotalGrossAmountBeforeTaxes)", "90.00"}}},
         {"line discount 99 reads as 100",
-         [](tFacturaEDades& d) { d.Linies[0][U("L_DTO")] = Mo("99"); },
+         [](tFacturaEDades& d) {
+             d.Linies[0][U("L_DTO")] = Mo("99");
+             for (const char* c : {"F_B_IMPO1", "F_IMP_IVA1", "F_TOTAL"})
+                 d.Factura[U(c)] = Mo("0");
+             d.Rebuts.clear();
+         },
          {{"string(//InvoiceLine/DiscountsAndRebates/Discount/DiscountRate)", "100.0000"},
           {"string(//InvoiceLine/GrossAmount)", "0.000000"}}},
         {"order and contract references, delivery notes, period",
@@ -299,7 +323,8 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
          {{"count(//InvoiceLine)", "2"},
           {"string(//InvoiceLine[2]/TaxesOutputs/Tax/TaxRate)", "0.00"},
           {"string(//InvoiceLine[2]/TaxesOutputs/Tax/TaxableBase/TotalAmount)", "5.00"},
-          {"string(//InvoiceLine[2]/TaxesWithheld/Tax/TaxAmount/TotalAmount)", "0.75"}}},
+          {"string(//InvoiceLine[2]/TaxesWithheld/Tax/TaxAmount/TotalAmount)", "0.75"}},
+         false},
         {"trade name and the legal literal",
          [](tFacturaEDades& d) {
              d.Linies.prepend(Etiqueta("NN:Sol y Mar"));
@@ -330,6 +355,11 @@ TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
         f.write(xml);
         f.close();
         EXPECT_EQ(ErrorsEsquema(fitxer), QString()) << xml.toStdString();
+        // Every file adds up by the format's own arithmetic.
+        if (c.Suma) {
+            const QStringList sumes = LlegeixFacturae(xml).Errors;
+            EXPECT_TRUE(sumes.isEmpty()) << sumes.join(u'\n').toStdString();
+        }
         for (const auto& [expr, esperat] : c.Xpath)
             EXPECT_EQ(XPath(fitxer, U(expr)), U(esperat)) << expr;
     }

@@ -22,12 +22,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 template <class F>
 [[nodiscard]] bool Espera(F condicio, int ms = 3000)
 {
@@ -60,7 +54,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
-        Processa();
+        Processa(5);
         EmpresaProva::TearDown();
     }
     static QString CodiMostrat(tZ72MantMDIF* f) { return f && f->Codi ? f->Codi->text().trimmed() : QString(); }
@@ -79,17 +73,17 @@ TEST_P(ObreDocumentHint, TheCustomerWindowComesToTheClickedCustomer)
     KDCLMF->clearFocus();
     if (QWidget* enfocat = QApplication::focusWidget())
         enfocat->clearFocus();
-    Processa();
+    Processa(5);
     ASSERT_EQ(KDCLMF->Estat(), etMostra) << int(KDCLMF->Estat());
     KDHintAPreviewObreDocument(NumTaulaKDCLI, QStringLiteral("13"));
     EXPECT_TRUE(Espera([] { return KDCLMF->Estat() == etMostra && CodiMostrat(KDCLMF) == QLatin1String("13"); }))
         << CodiMostrat(KDCLMF).toStdString();
     // On another page the window only comes forward.
     KDCLMF->PageControl->setCurrentIndex(1);
-    Processa();
+    Processa(5);
     if (KDCLMF->PageControl->currentIndex() == 1) {
         KDHintAPreviewObreDocument(NumTaulaKDCLI, QStringLiteral("12"));
-        Processa();
+        Processa(5);
         EXPECT_EQ(KDCLMF->PageControl->currentIndex(), 1);
         EXPECT_EQ(CodiMostrat(KDCLMF), QStringLiteral("13"));
     }
@@ -109,7 +103,7 @@ TEST_P(ObreDocumentHint, NothingOpensForUsersEmptyKeysAndNumbersWithoutWindow)
     KDHintAPreviewObreDocument(HintTaulaAlbaraFactura, QStringLiteral("57"));
     KDHintAPreviewObreDocument(NumTaulaKDCLI, QString());
     KDHintAPreviewObreDocument(4321, QStringLiteral("1"));
-    Processa();
+    Processa(5);
     EXPECT_EQ(visibles(), abans);
     EXPECT_TRUE(avisos.Textos.isEmpty());
 }

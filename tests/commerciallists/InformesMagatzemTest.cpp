@@ -17,8 +17,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class InformesMagatzemFormats : public EmpresaProva {
 protected:
     void SetUp() override

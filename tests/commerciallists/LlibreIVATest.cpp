@@ -19,8 +19,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 const QDate kInici(2026, 1, 1), kFi(2026, 12, 31);
 
 // One VAT band of an invoice.

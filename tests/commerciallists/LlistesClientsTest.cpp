@@ -16,8 +16,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class LlistesClients : public EmpresaProva {
 protected:
     void SetUp() override

@@ -18,7 +18,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QString Op(const tZ72Opcions& o, const char* n) { return o.fBuscaValorOpcio(U(n)).toString(); }
 
 class LlistesMestres : public EmpresaProva {

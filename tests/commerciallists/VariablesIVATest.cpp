@@ -8,7 +8,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money M(double d) { return Money::fromDouble(d); }
 QString T(Money m) { return QString::number(m.toDouble(), 'g', 14); }
 

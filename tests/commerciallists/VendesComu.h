@@ -17,7 +17,6 @@ namespace vendesprova {
 
 using comprovacioformats::tResultat;
 
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 class EmpresaVendes : public empresaprova::EmpresaProva {
 protected:

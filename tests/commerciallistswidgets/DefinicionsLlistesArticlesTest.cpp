@@ -21,8 +21,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class DefinicionsLlistesArticles : public EmpresaProva {
 protected:
     void SetUp() override

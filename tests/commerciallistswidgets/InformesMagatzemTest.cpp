@@ -24,8 +24,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class InformesMagatzem : public EmpresaProva {
 protected:
     void SetUp() override

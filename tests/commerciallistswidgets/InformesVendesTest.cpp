@@ -20,8 +20,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class InformesVendes : public EmpresaProva {
 protected:
     void SetUp() override

@@ -18,8 +18,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class LlistesMestresDefinicions : public EmpresaProva {
 protected:
     void SetUp() override

@@ -42,12 +42,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Accepts the first row of the search window that F3 opens; keeps its table and row count.
 struct AcceptaRecerca {
     AcceptaRecerca()

@@ -27,8 +27,6 @@ using facturaeprova::XPath;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class FacturaeImpressio : public EmpresaImpressio {
 protected:
     void SetUp() override

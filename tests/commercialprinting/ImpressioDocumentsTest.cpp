@@ -41,8 +41,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 TEST(ReglesImpressioDocuments, FormatGroupsTitlesAndTexts)
 {
     using namespace kdimpressio;

@@ -18,8 +18,6 @@ using facturaeprova::XPath;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 struct Linia {
     int Tipus;
     const char* Preu;

@@ -19,8 +19,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 const QDate kV1(2026, 3, 31);
 const QDate kV2(2026, 4, 30);
 

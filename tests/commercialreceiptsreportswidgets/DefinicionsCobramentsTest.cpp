@@ -16,8 +16,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class DefinicionsCobraments : public EmpresaProva {
 protected:
     void SetUp() override

@@ -32,12 +32,6 @@ using namespace kdcbmc;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraCobraments : public EmpresaProva {
 protected:
     void SetUp() override

@@ -45,11 +45,6 @@ namespace {
 
 Money D(const char* t) { return TextAMonedaAmbPunt(QString::fromLatin1(t)); }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 class FinestraRemeses : public EmpresaProva {
 protected:

@@ -16,8 +16,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
 TEST(Enviaments, RecipientNumberChoosesItsColumnAndReadsBack)
 {
     const tKDConfigPreclients on{true, 10000}, off{false, 10000}, onSenseNumero{true, 0};

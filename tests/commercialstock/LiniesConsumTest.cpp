@@ -12,8 +12,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
 QList<int> Ordre(const tKDFAICConfColumnesaReixa& c)
 {
     QList<int> r;

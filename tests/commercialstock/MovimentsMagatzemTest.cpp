@@ -14,7 +14,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
 Money M(double v) { return Money::fromDouble(v); }
 
 TEST(MovimentsMagatzem, ColumnLayoutFollowsTheLineVariables)

@@ -45,8 +45,6 @@ using namespace kdvecl;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
 // Processes events until the condition holds (or a generous bound passes).
 [[nodiscard]] bool Espera(const std::function<bool()>& parCondicio)
 {

@@ -39,8 +39,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
 class FinestraProva : public TKDFAIC {
 public:
     using TKDFAIC::TKDFAIC;

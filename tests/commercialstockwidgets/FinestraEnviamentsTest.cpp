@@ -30,8 +30,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* t) { return QString::fromUtf8(t); }
-
 class FinestraProva : public TKDLNMF {
 public:
     using TKDLNMF::TKDLNMF;

@@ -19,7 +19,6 @@ using namespace comprovacioformats;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 QVariant M(const char* t) { return QVariant::fromValue(TextAMonedaAmbPunt(QString::fromLatin1(t))); }
 const QDate kV1(2026, 4, 1), kV2(2026, 4, 15);
 

@@ -18,11 +18,8 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 class Proveidors : public EmpresaProva {
 protected:

@@ -35,12 +35,6 @@ using kdpamplinies::FormatPortapapersKDREC;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraPagaments : public EmpresaProva {
 protected:
     void SetUp() override

@@ -32,8 +32,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 class InformesPagamentsFinestra : public EmpresaProva {
 protected:
     void SetUp() override

@@ -15,8 +15,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 tZ72Opcions Opcions(std::initializer_list<std::pair<const char*, const char*>> parValors)
 {
     tZ72Opcions o;

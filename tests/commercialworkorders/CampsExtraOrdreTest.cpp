@@ -16,7 +16,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
 
 class CampsExtraOrdre : public EmpresaProva {

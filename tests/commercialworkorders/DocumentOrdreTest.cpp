@@ -13,13 +13,11 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
 Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
 QString S(const QVariant& v) { return MonedaATextAmbPunt(VariantAMoneda(v)); }
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 class DocumentOrdre : public EmpresaProva {
 protected:

@@ -14,7 +14,6 @@
 
 using empresaprova::EmpresaProva;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

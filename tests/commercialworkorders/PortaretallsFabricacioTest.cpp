@@ -10,7 +10,6 @@ using empresaprova::EmpresaProva;
 using kdvecl::tKDFormatLinies;
 using kdvecl::tKDLiniaPortaretalls;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -29,8 +29,6 @@ using testsupport::Espera;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class FinestraFabricacio : public EmpresaProva {
 protected:
     void SetUp() override

@@ -17,7 +17,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
 
 class FinestraOrdresTreballStock : public EmpresaProva {

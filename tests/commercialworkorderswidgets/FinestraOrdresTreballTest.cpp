@@ -34,7 +34,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 Money D(const char* text) { return TextAMonedaAmbPunt(QString::fromLatin1(text)); }
 // An amount as the footer writes it, and a rate with one decimal.
 QString I(const char* text) { return FormataImport(false, D(text)); }

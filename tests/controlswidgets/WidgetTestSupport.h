@@ -1,4 +1,5 @@
 #pragma once
+#include "TestSupport.h"
 #include "Z72.Core.Glob.h"
 
 #include <QByteArray>
@@ -20,10 +21,6 @@
 // Helpers shared by the widget tests.
 
 // Readable values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QDate& d, std::ostream* os)
 {
     *os << d.toString(Qt::ISODate).toStdString();

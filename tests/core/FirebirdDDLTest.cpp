@@ -36,7 +36,7 @@ std::string Ddl(const tZ72DefTaula& taula, tZ72DriverElementDefs elements)
     return DonaDDLCrearTaulaFireBird(taula, elements).toStdString();
 }
 
-QString Error(const std::function<void()>& fn)
+QString ErrorDe(const std::function<void()>& fn)
 {
     try {
         fn();
@@ -131,15 +131,15 @@ TEST(FirebirdDDL, ColumnDefinitionKeepsOnlyTheAskedClauses)
 
 TEST(FirebirdDDL, BooleanFieldsHaveNoFirebirdType)
 {
-    EXPECT_EQ(Error([] { Columna(tBoolea, tcNormal, 1, 0, QVariant(false), te_tdc_TipusExcepteDefault); }),
+    EXPECT_EQ(ErrorDe([] { Columna(tBoolea, tcNormal, 1, 0, QVariant(false), te_tdc_TipusExcepteDefault); }),
               "Falta caso de tipo");
-    EXPECT_EQ(Error([] { Columna(tBoolea, tcNormal, 1, 0, QVariant(false), te_tdc_Default); }),
+    EXPECT_EQ(ErrorDe([] { Columna(tBoolea, tcNormal, 1, 0, QVariant(false), te_tdc_Default); }),
               "Falta caso de tipo");
     tZ72DefTaula t;
     t.Nom = QStringLiteral("T");
     t.DefCamps.Add(QStringLiteral("A"), tCaracter, tcPrimarykey, 1, 0, d_Total);
     t.DefCamps.Add(QStringLiteral("B"), tBoolea, tcNormal, 1, 0, d_Total);
-    EXPECT_EQ(Error([&] { DonaDDLCrearTaulaFireBird(t, te_edEstructura); }), "Falta caso de tipo");
+    EXPECT_EQ(ErrorDe([&] { DonaDDLCrearTaulaFireBird(t, te_edEstructura); }), "Falta caso de tipo");
     // Only the structure looks at the fields.
     EXPECT_EQ(Ddl(t, te_edProcessos), "");
 }

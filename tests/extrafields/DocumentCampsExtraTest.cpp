@@ -12,8 +12,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // A model with nothing in it (no table in the dictionary, so nothing is read from a database).
 std::unique_ptr<tZ72cExtraControls> ModelBuit(int pestanyes = 3, int ample = 0, int alt = 0)
 {

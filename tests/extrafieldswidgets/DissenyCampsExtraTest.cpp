@@ -39,12 +39,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // ---- Rules without windows ----------------------------------------------------------------------
 
 TEST(ReglesDisseny, MemoHeightsKeepWholeLines)

@@ -23,12 +23,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraClientsCampsExtra : public EmpresaProva {
 protected:
     void SetUp() override

@@ -19,8 +19,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 TDadesHelp dadesProva()
 {
     TDadesHelp d;

@@ -20,8 +20,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 QByteArray RTF(const QString& parText)
 {
     tZ72DocumentRTF doc;

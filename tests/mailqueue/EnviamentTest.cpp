@@ -24,8 +24,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 // A message: text with merge fields written as {NAME} (the four width characters added).
 QByteArray Missatge(const QString& parPlantilla)
 {

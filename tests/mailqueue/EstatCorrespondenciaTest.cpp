@@ -15,8 +15,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class EstatCorrespondencia : public EmpresaProva {
 protected:
     void SetUp() override

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 TEST(SMTPPorts, PortDecidesTheProtection)
 {
     struct Cas {

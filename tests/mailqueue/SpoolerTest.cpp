@@ -12,8 +12,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 QString EscriuFitxer(const QString& parCarpeta, const QString& parNom, const QByteArray& parDades)
 {
     const QString ruta = QDir(parCarpeta).filePath(parNom);

@@ -10,7 +10,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 QStringList C(const char* s) { return s[0] ? L(s).split(u'/') : QStringList(); }
 
 class TextosCorrespondencia : public EmpresaProva {

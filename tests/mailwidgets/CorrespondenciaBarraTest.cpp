@@ -32,8 +32,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 void Espera()
 {
     for (int i = 0; i < 5; ++i)

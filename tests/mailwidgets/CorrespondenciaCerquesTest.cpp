@@ -29,8 +29,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class CorrespondenciaCerques : public EmpresaProva {
 protected:
     void SetUp() override

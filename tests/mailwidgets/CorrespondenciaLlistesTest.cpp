@@ -16,8 +16,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class CorrespondenciaLlistes : public EmpresaProva {};
 
 TEST_P(CorrespondenciaLlistes, ReportListMailOpensTheWindow)

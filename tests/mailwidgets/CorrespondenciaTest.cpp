@@ -32,8 +32,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 class Correspondencia : public EmpresaProva {
 protected:
     void SetUp() override

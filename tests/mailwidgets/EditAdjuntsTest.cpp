@@ -12,8 +12,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 void Tecla(QWidget* w, int parTecla)
 {
     QKeyEvent e(QEvent::KeyPress, parTecla, Qt::NoModifier);

@@ -25,8 +25,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 QString Eina(const QString& parEina, const QStringList& parArguments)
 {
     QProcess p;

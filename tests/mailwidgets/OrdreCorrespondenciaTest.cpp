@@ -18,8 +18,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 TEST(DestiCorrespondencia, TableByModuleFieldAndPreCustomerNumbers)
 {
     tZ72MantMDIF finestra(nullptr, 0, tZ72Opcions());

@@ -736,11 +736,6 @@ EMPRESA_PROVA_MOTORS(Recuperacio);
 
 namespace {
 
-QString L(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 // One posting of a till, whole in one transaction: a ticket (two lines) with its cash row, or an
 // invoice with its three lines; numbered parNumero. The error's text, empty when committed.
 QString Posta(dal::Connection& c, const QString& parQue, int parNumero)

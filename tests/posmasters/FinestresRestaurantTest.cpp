@@ -28,12 +28,6 @@ using empresaprova::EmpresaProva;
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestresRestaurant : public EmpresaProva {
 protected:
     void SetUp() override

@@ -24,12 +24,6 @@
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class AlbaransTPV : public VendaTPVProva {
 protected:
     void TearDown() override

@@ -21,12 +21,6 @@
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Answers the article search when it comes up, from a timer that never blocks: Esc, or OK on
 // the row it opens on (whose code it keeps).
 class RespostaBusca {

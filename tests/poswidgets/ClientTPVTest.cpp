@@ -21,12 +21,6 @@
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // Answers the search window when it comes up with OK on the row it opens on, keeping its value.
 class TriaBusca {
 public:

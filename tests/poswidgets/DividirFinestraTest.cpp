@@ -20,11 +20,6 @@ QString S(const char* t)
     return QString::fromUtf8(t);
 }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 tVQTPC_B_DadesTPL Lin(const char* codi, const char* desc, int iva, const char* q, int preu)
 {

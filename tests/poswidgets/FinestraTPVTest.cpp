@@ -30,12 +30,6 @@
 
 namespace {
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 class FinestraTPV : public VendaTPVProva {
 protected:
     void SetUp() override

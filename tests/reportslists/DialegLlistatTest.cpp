@@ -17,8 +17,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 // A report that records the destinations it was run to instead of producing anything.
 struct Execucio {
     tZ72DestiLlista Desti;

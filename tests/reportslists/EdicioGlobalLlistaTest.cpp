@@ -29,11 +29,6 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 class EdicioGlobalLlista : public EmpresaProva {
 protected:

@@ -84,7 +84,6 @@ namespace {
 
 using empresaprova::EmpresaProva;
 
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 // ---- Document names: one table of the three forms ----
 

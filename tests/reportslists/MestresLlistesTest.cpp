@@ -14,8 +14,6 @@
 
 namespace {
 
-QString L(const char* s) { return QString::fromUtf8(s); }
-
 void EscriuArxiu(const QString& parRuta, const QList<QPair<QString, QByteArray>>& parEntrades)
 {
     int err = 0;

@@ -20,7 +20,6 @@ namespace {
 
 using empresaprova::AltraEstacio;
 using empresaprova::EmpresaProva;
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 TEST(PosicioErrorSQL, LineAndColumnOfTheMessage)
 {

@@ -1,7 +1,10 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 // Helpers shared by the test executables.
 namespace testsupport {
@@ -50,3 +53,17 @@ private:
 QString TestServer(const QString& variable);
 
 }  // namespace testsupport
+
+// Short forms every test writes its texts with: U("…") and L("…") are the UTF-8 literal as a QString.
+inline QString U(const char* s) { return QString::fromUtf8(s); }
+inline QString L(const char* s) { return QString::fromUtf8(s); }
+
+// A QString in a failed comparison's message is printed as its text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Lets the events already queued run (posted events, deferred deletes, a queued slot's call).
+inline void Processa(int rounds = 3)
+{
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}

@@ -42,11 +42,6 @@ QString S(const char* text)
     return QString::fromUtf8(text);
 }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 TEST(EdicioGlobalOrdre, F2CyclesAndShiftCtrlEditTheList)
 {

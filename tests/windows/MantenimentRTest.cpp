@@ -80,11 +80,6 @@ T* ObreFinestra(int codi)
     return f;
 }
 
-void Processa()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Types a code and presses Enter.
 void EscriuCodi(TZ72MANTRF* f, const QString& codi)

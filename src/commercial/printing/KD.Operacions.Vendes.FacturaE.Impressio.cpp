@@ -1,6 +1,7 @@
 #include "KD.Operacions.Vendes.FacturaE.Impressio.h"
 
 #include "KD.Defs.Funcions.h"
+#include "KD.Defs.Funcions.Vecl0.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
@@ -125,17 +126,14 @@ void GeneraFitxerFacturaE(tLLInforme& parInforme, const QString& parFitxer, bool
         return;
     }
     d.Linies = parLinies;
-    for (const char* v : {"P_SUMA", "P_DTO", "P_BASE", "P_IMPIVA", "P_IMPREC"})
-        for (const char* l : {"A", "B", "C"})
-            d.Variables.insert(L(v) + L(l), ValorVariable(parInforme, L(v) + L(l)));
-    if (auto* vars = dynamic_cast<tKDVECLVariablesDocument*>(parInforme.Variables.get())) {
+    if (auto* vars = dynamic_cast<tKDVECLVariablesDocument*>(parInforme.Variables.get()))
         d.NIvas = vars->NIvas;
-        d.FacturaE_P_IMPRECA = vars->FacturaE_P_IMPRECA;
-        d.FacturaE_P_IMPRECB = vars->FacturaE_P_IMPRECB;
-        d.FacturaE_P_IMPRECC = vars->FacturaE_P_IMPRECC;
-    }
+    // The lines' prices include VAT on a level whose prices do, and on the series that invoices
+    // point-of-sale tickets (the print run shows them with it).
     const int tarifa = d.Client.value(L("C_TARIFA")).toInt();
-    d.PreusAmbIva = PreuAmbIvaSegonsNivell(tarifa, parThread);
+    d.PreusAmbIva = PreuAmbIvaSegonsNivell(tarifa, parThread) ||
+                    EsTiquetFacturable(QString::number(client), serie, eVenda, true,
+                                       d.Client.value(L("C_SER_FAC")).toString().trimmed(), parThread);
     d.QuantitatsPerFormula = VariablesCombinadesPerFormula(0, parThread);
     QString error;
     const QByteArray xml = GeneraXMLFacturaE(d, error);

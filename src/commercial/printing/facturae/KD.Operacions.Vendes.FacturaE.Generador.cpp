@@ -66,6 +66,19 @@ Money Producte(Money a, Money b, qint64 divisor)
     return Money::fromUnits(qint64(q));
 }
 Money Pct(Money base, Money taxa) { return ArrodoneixA2Decimals(Producte(base, taxa, 100)); }
+// a / b written with six decimals (to the nearest millionth, halves away from zero): a unit price
+// finer than the amounts' four decimals.
+QString Quocient6Dec(Money a, Money b)
+{
+    const __int128 n = __int128(a.units()) * 1000000, q0 = b.units();
+    __int128 q = n / q0, r = n % q0;
+    if (2 * (r < 0 ? -r : r) >= (q0 < 0 ? -q0 : q0))
+        q += (n < 0) != (q0 < 0) ? -1 : 1;
+    const bool negatiu = q < 0;
+    const qint64 v = qint64(negatiu ? -q : q);
+    return (negatiu ? QStringLiteral("-") : QString()) + QString::number(v / 1000000) + u'.' +
+           QString::number(v % 1000000).rightJustified(6, u'0');
+}
 Money Enter(int n) { return Money::fromInteger(n); }
 
 QString Prefix(const QString& s, int n) { return s.left(n).toUpper(); }
@@ -203,10 +216,42 @@ void OmpleParteFacturaE(tBusinessType& p, const tPart& v)
     }
 }
 
-// The working values of the invoice element.
+bool EsClasseSubjecta(const QString& classe)
+{
+    const QString p = classe.left(1);
+    return p == u"D" || p == u"G" || p == u"O" || p == u"R";
+}
+
+// One VAT band of the invoice: what its stored footer holds (a header column), and what the file
+// states of it.
 struct tBanda {
     int Tipus = 0;
-    QChar Lletra;
+    Money Base, Iva, Rec;    // stored base, VAT without the surcharge, surcharge
+    Money TaxaIva, TaxaRec;  // the band's rates
+    // The lines' amounts at the prices they were typed with, as the footer added them.
+    Money Suma;
+    // Those prices included VAT and the footer took it off the band's amount.
+    bool IvaTret = false;
+    // The net gross amount and discounts the file states; gross less discounts is the base.
+    Money Brut, DtoGeneral, DtoPP;
+    // The rate the file states: the band's when it was charged VAT (or its VAT rounds to
+    // nothing for a liable customer), else 0.
+    Money Taxa;
+    // A band of special purchases carries only a VAT amount: the file states no tax line of it.
+    bool Declarada() const { return Tipus != 4; }
+};
+
+// The amounts of one row of the line table as an invoice line of the file.
+struct tImportsLinia {
+    bool Linia = false;   // the row becomes an invoice line
+    bool AlPeu = false;   // it has an article code: the footer added its amount
+    int Tipus = 0;
+    int Descompte = 0;    // the line's discount, 99 read as 100
+    Money Quantitat, Preu, Cost, DtoLinia, DtoGeneral, Brut;
+    // The footer's amount of the line, at the price it was typed with.
+    Money ImportPeu;
+    // The unit price as written, when the band's rounding moved the line's cost.
+    QString PreuText;
 };
 
 class tGenerador {
@@ -221,13 +266,17 @@ private:
 
     bool Parts();
     bool Factura(tInvoiceType& f);
+    void CalculaImports();
     void Linies(tInvoiceType& f);
-    void OmpleLinia(tInvoiceLineType& l, const QVariantMap& r, int& seq);
+    void OmpleLinia(tInvoiceLineType& l, const QVariantMap& r, const tImportsLinia& x, int& seq);
     bool Terminis(tInvoiceType& f);
     void OmpleCompte(tAccountType& c, const QString& iban, const QString& bicPropi);
-    Money Var(const QString& nom) const { return Money::fromDouble(d.Variables.value(nom)); }
+    const tBanda* BandaDeTipus(int parTipus) const;
 
-    tKDPercentatgesIVA taxesLinia{};
+    // The header's rates (they replace those of the company where the header has them).
+    tKDPercentatgesIVA taxes{};
+    QList<tBanda> bandes;
+    std::vector<tImportsLinia> imports;
     QString refNR, refNA, refNP, refNX;
     QDate dataNR, dataNA, dataNP, dataNX;
 };
@@ -390,12 +439,6 @@ bool tGenerador::Parts()
     return true;
 }
 
-bool EsClasseSubjecta(const QString& classe)
-{
-    const QString p = classe.left(1);
-    return p == u"D" || p == u"G" || p == u"O" || p == u"R";
-}
-
 bool tGenerador::Factura(tInvoiceType& f)
 {
     const QVariantMap& fac = d.Factura;
@@ -410,80 +453,23 @@ bool tGenerador::Factura(tInvoiceType& f)
     f.InvoiceHeader->InvoiceClass->Text = L("OO");
     f.InvoiceIssueData->IssueDate->Text = DataFacturaE(D(fac, "F_FECH_FAC"));
 
-    tKDPercentatgesIVA taxes = d.NIvas;
-    // True surcharge per letter when the invoice has a withholding.
-    const Money recVer[3] = {tIrpf.isZero() ? Money() : d.FacturaE_P_IMPRECA,
-                             tIrpf.isZero() ? Money() : d.FacturaE_P_IMPRECB,
-                             tIrpf.isZero() ? Money() : d.FacturaE_P_IMPRECC};
-
-    // First pass over the lines: VAT types used and the two discounts.
-    bool usat[5] = {false, false, false, false, false};
-    Money dtoGeneral, dtoPP;
-    const Money sumaDto = Var(L("P_DTOA")) + Var(L("P_DTOB")) + Var(L("P_DTOC"));
-    // On price level 5 the general discount is the lines' own discount column: it is inside the
-    // lines' amounts already, never a general discount of the totals.
-    const bool nivell5 = E(cli, "C_TARIFA") == 5;
-    for (const QVariantMap& r : d.Linies) {
-        if (!Tt(r, "L_CODIGO").isEmpty()) {
-            const int t = NormalitzaTipusIva(E(r, "L_TIPO_IVA"));
-            if (t >= 0 && t <= 4)
-                usat[t] = true;
-        }
-        if (!M(r, "L_DTO_PP").isZero())
-            dtoPP = M(fac, "F_IMP_DPP");
-        if (!M(r, "L_DTO_GEN").isZero() && !nivell5)
-            dtoGeneral = sumaDto - dtoPP;
-    }
-
-    // Bases per VAT type from the header: the used types, in the order 1, 2, 3, 0, 4 (the print
-    // run's band order), take the header's columns 1, 2 and 3 in turn.
-    Money base[5], iva[5], rec[5];
-    int columna = 1;
-    for (int t : {1, 2, 3, 0, 4}) {
-        if (!usat[t] || columna > 3)
-            continue;
-        const QByteArray n = QByteArray::number(columna);
-        base[t] = M(fac, ("F_B_IMPO" + n).constData());
-        const Money tRe = M(fac, ("F_T_RE" + n).constData());
-        rec[t] = !tRe.isZero() && serie != u"_" ? Pct(base[t], tRe) : Money();
-        iva[t] = M(fac, ("F_IMP_IVA" + n).constData()) - rec[t];
-        if (t >= 1 && t <= 3) {
-            if (!M(fac, ("F_T_IVA" + n).constData()).isZero())
-                taxes[size_t(t - 1)] = M(fac, ("F_T_IVA" + n).constData());
-            if (!tRe.isZero())
-                taxes[size_t(t + 2)] = tRe;
-        }
-        ++columna;
-    }
-    taxes[6] = tIrpf;
-
-    // Totals of the print run.
-    const Money impIva = Var(L("P_IMPIVAA")) + Var(L("P_IMPIVAB")) + Var(L("P_IMPIVAC"));
-    Money ivaTotal, recTotal;
-    if (!tIrpf.isZero()) {
-        recTotal = recVer[0] + recVer[1] + recVer[2];
-        ivaTotal = impIva - recTotal;
-    } else {
-        ivaTotal = impIva;
-        recTotal = Var(L("P_IMPRECA")) + Var(L("P_IMPRECB")) + Var(L("P_IMPRECC"));
-    }
+    CalculaImports();
     const Money retencio = M(fac, "F_RET_IRPF");
 
-    // Letters: the types with a base, in the print run's order, up to three.
-    QList<tBanda> bandes;
-    for (int t : {1, 2, 3, 0, 4})
-        if (!base[t].isZero() && bandes.size() < 3)
-            bandes << tBanda{t, QChar(char16_t(u'A' + bandes.size()))};
-
-    // Taxes withheld.
+    // Taxes withheld, on what the footer withholds on: the bases of types 1 and 2 (and of type 0
+    // for class V), or base and VAT of types 1 to 3 for class A.
     if (!tIrpf.isZero()) {
         tTaxType& t = *f.TaxesWithheld->Llista.front();
         t.TaxTypeCode->Text = TaxTypeCodeToStr(3);
         t.TaxRate->Text = ImportAText2Dec(tIrpf);
         Money b;
-        for (const tBanda& x : bandes)
-            if (x.Tipus == 1 || x.Tipus == 2)
-                b += base[x.Tipus];
+        for (const tBanda& x : bandes) {
+            if (classe == u"A" ? x.Tipus >= 1 && x.Tipus <= 3 : x.Tipus == 1 || x.Tipus == 2 || (classe == u"V" && x.Tipus == 0))
+                b += classe == u"A" ? x.Base + x.Iva : x.Base;
+        }
+        // Nothing withheld (a series without withholding): nothing withheld on.
+        if (retencio.isZero() && !Pct(b, tIrpf).isZero())
+            b = Money();
         t.TaxableBase->TotalAmount->Text = ImportAText2Dec(b);
         t.TaxAmount->TotalAmount->Text = ImportAText2Dec(retencio);
     } else {
@@ -527,8 +513,6 @@ bool tGenerador::Factura(tInvoiceType& f)
         } else {
             f.AdditionalData->InvoiceAdditionalInformation->Text = TextMax2500(L("exento"));
         }
-        if (classe == u"E")
-            taxaZero(Var(L("P_BASEA")));
     } else if (!nota.trimmed().isEmpty()) {
         f.AdditionalData->InvoiceAdditionalInformation->Text = TextMax2500(nota);
     } else {
@@ -546,73 +530,50 @@ bool tGenerador::Factura(tInvoiceType& f)
         f.InvoiceIssueData->InvoicingPeriod->Esborra();
     }
 
-    // Taxes per band: a liable customer's, and, whatever the customer's class, any band of an
-    // invoice that charged tax (the file's tax lines add up to the tax it totals).
-    {
-        for (const tBanda& x : bandes) {
-            if (!EsClasseSubjecta(classe) && (exempt || (ivaTotal + recTotal).isZero() ||
-                                               (iva[x.Tipus].isZero() && rec[x.Tipus].isZero())))
-                continue;
-            tTaxOutputType* t = f.TaxesOutputs->Add_Tax();
-            t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
-            const Money taxa = x.Tipus >= 1 && x.Tipus <= 3 ? DonaIvaDeTaula(x.Tipus, taxes) : Money();
-            t->TaxRate->Text = ImportAText2Dec(taxa);
-            Money b = base[x.Tipus];
-            if (d.PreusAmbIva && !taxa.isZero()) {
-                const Money dif = Pct(b, taxa) - iva[x.Tipus];
-                if (!dif.isZero())
-                    b -= dif;
-            }
-            t->TaxableBase->TotalAmount->Text = ImportAText2Dec(b);
-            t->TaxAmount->TotalAmount->Text = ImportAText2Dec(iva[x.Tipus]);
-            if (classe == u"R")
-                t->AfegeixRecarrec(ImportAText2Dec(x.Tipus >= 1 && x.Tipus <= 3 ? DonaRecarrecDeTaula(x.Tipus, taxes) : Money()),
-                                   ImportAText2Dec(ArrodoneixA2Decimals(rec[x.Tipus])));
-        }
+    // Taxes per band, in the header's order: each band with its stored base and VAT at the rate
+    // it was charged (0 when it was charged none), so that the bases add up to the amount before
+    // taxes and the taxes to what the invoice charged.
+    Money brut, abansImpostos, impostos, dtoGeneral, dtoPP;
+    for (const tBanda& x : bandes) {
+        if (!x.Declarada())
+            continue;
+        tTaxOutputType* t = f.TaxesOutputs->Add_Tax();
+        t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
+        t->TaxRate->Text = ImportAText2Dec(x.Taxa);
+        t->TaxableBase->TotalAmount->Text = ImportAText2Dec(x.Base);
+        t->TaxAmount->TotalAmount->Text = ImportAText2Dec(x.Iva);
+        if (classe == u"R")
+            t->AfegeixRecarrec(ImportAText2Dec(x.TaxaRec), ImportAText2Dec(x.Rec));
+        brut += x.Brut;
+        dtoGeneral += x.DtoGeneral;
+        dtoPP += x.DtoPP;
+        abansImpostos += x.Base;
+        impostos += x.Iva + x.Rec;
     }
-    // The file always states a tax: a non-liable invoice, or one whose exemption is only noted,
-    // states its bases at rate 0.
-    if (f.TaxesOutputs->Count() == 0) {
-        if (bandes.isEmpty())
-            taxaZero(M(fac, "F_B_IMPO1") + M(fac, "F_B_IMPO2") + M(fac, "F_B_IMPO3"));
-        for (const tBanda& x : bandes)
-            taxaZero(base[x.Tipus]);
-    }
+    // The file always states a tax: an invoice without bands states its base at rate 0.
+    if (f.TaxesOutputs->Count() == 0)
+        taxaZero(M(fac, "F_B_IMPO1") + M(fac, "F_B_IMPO2") + M(fac, "F_B_IMPO3"));
 
-    // Totals.
+    // Totals: the lines' gross, the general discounts of the bands, the bases, the taxes and the
+    // stored total.
     const QVariantMap primera = d.Linies.isEmpty() ? QVariantMap() : d.Linies.front();
-    const Money abansImpostos = M(fac, "F_B_IMPO1") + M(fac, "F_B_IMPO2") + M(fac, "F_B_IMPO3");
-    Money brut;
-    if (d.PreusAmbIva) {
-        for (const tBanda& x : bandes)
-            brut += TreuIva(x.Tipus, 2, taxes, Var(L("P_SUMA") + x.Lletra));
-    } else {
-        brut = abansImpostos + dtoGeneral + dtoPP;
-    }
     tInvoiceTotalsType& tot = *f.InvoiceTotals;
     tot.TotalGrossAmount->Text = ImportAText2Dec(brut);
     tot.TotalTaxesWithheld->Text = ImportAText2Dec(retencio);
-    tot.TotalTaxOutputs->Text = ImportAText2Dec(ivaTotal + recTotal);
+    tot.TotalTaxOutputs->Text = ImportAText2Dec(impostos);
     if (!(dtoGeneral + dtoPP).isZero()) {
         tot.GeneralDiscounts->Del_Discount();
-        auto descompte = [&](Money& import, const char* motiu, Money taxa) {
+        auto descompte = [&](Money import, const char* motiu, Money taxa) {
             if (import.isZero())
                 return;
             tDiscountType* x = tot.GeneralDiscounts->Add_Discount();
             x->DiscountReason->Text = TextMax2500(L(motiu));
-            if (taxa != Money::fromUnits(999000)) {
-                x->DiscountRate->Text = ImportAText4Dec(taxa);
-                if (d.PreusAmbIva)
-                    import = Pct(brut, taxa);
-            } else {
-                x->DiscountRate->Text = ImportAText4Dec(Enter(100));
-            }
+            x->DiscountRate->Text = ImportAText4Dec(taxa != Money::fromUnits(999000) ? taxa : Enter(100));
             x->DiscountAmount->Text = ImportAText6Dec(import);
         };
         descompte(dtoGeneral, "Descuento General", M(primera, "L_DTO_GEN"));
         descompte(dtoPP, "Descuento Pronto Pago", M(primera, "L_DTO_PP"));
-        tot.TotalGeneralDiscounts->Text =
-            ImportAText2Dec(d.PreusAmbIva ? brut - abansImpostos : dtoGeneral + dtoPP);
+        tot.TotalGeneralDiscounts->Text = ImportAText2Dec(dtoGeneral + dtoPP);
     } else {
         tot.GeneralDiscounts->Esborra();
         tFENode::EsborraNode(tot.TotalGeneralDiscounts);
@@ -622,8 +583,6 @@ bool tGenerador::Factura(tInvoiceType& f)
     tot.TotalOutstandingAmount->Text = ImportAText2Dec(M(fac, "F_TOTAL"));
     tot.TotalExecutableAmount->Text = ImportAText2Dec(M(fac, "F_TOTAL"));
 
-    // Rates for the lines.
-    taxesLinia = taxes;
     Linies(f);
     if (!Terminis(f))
         return false;
@@ -640,6 +599,153 @@ bool tGenerador::Factura(tInvoiceType& f)
     return true;
 }
 
+const tBanda* tGenerador::BandaDeTipus(int parTipus) const
+{
+    for (const tBanda& b : bandes)
+        if (b.Tipus == parTipus)
+            return &b;
+    return nullptr;
+}
+
+// A row of the line table that becomes an invoice line: not a reference or note row, and with an
+// article code or a description.
+bool EsLiniaFactura(const QVariantMap& r)
+{
+    const QString desc = T(r, "L_DESCRIP");
+    const QString p = Prefix(desc, 3);
+    for (const char* etiqueta : {"NP:", "NX:", "NR:", "NC:", "NA:", "NN:"})
+        if (p == QLatin1String(etiqueta))
+            return false;
+    return !Tt(r, "L_CODIGO").isEmpty() || !desc.trimmed().isEmpty();
+}
+
+// The amounts of the file from the invoice's stored footer and its lines. The footer adds the
+// lines into up to three VAT bands (header columns, types in the order 1, 2, 3, 4, 0), takes the
+// general and prompt-payment discounts per band, and, where prices include VAT, takes the VAT off
+// each band's VAT-included amount. The file states each band's stored base and VAT; its gross and
+// discounts are those base plus the discounts, net of VAT; the lines of a band add up to the
+// band's gross, the line with the largest amount taking what the band's rounding leaves.
+void tGenerador::CalculaImports()
+{
+    const QVariantMap& fac = d.Factura;
+    const QVariantMap& cli = d.Client;
+    const QString classe = Tt(cli, "C_CL_IVA");
+    const QString serie = Tt(fac, "F_SERIE");
+    const int tarifa = E(cli, "C_TARIFA");
+    const QVariantMap primera = d.Linies.isEmpty() ? QVariantMap() : d.Linies.front();
+    const Money dto = M(primera, "L_DTO_GEN"), pp = M(primera, "L_DTO_PP");
+    // On price level 5 the general discount is inside the lines' amounts, not in the bands.
+    const bool dtoBandes = !dto.isZero() && tarifa != 5;
+
+    // The lines' amounts as the footer added them.
+    imports.assign(size_t(d.Linies.size()), tImportsLinia());
+    Money suma[5];
+    bool usat[5] = {false, false, false, false, false};
+    for (qsizetype i = 0; i < d.Linies.size(); ++i) {
+        const QVariantMap& r = d.Linies[i];
+        tImportsLinia& x = imports[size_t(i)];
+        x.Linia = EsLiniaFactura(r);
+        x.AlPeu = !Tt(r, "L_CODIGO").isEmpty();
+        x.Tipus = NormalitzaTipusIva(E(r, "L_TIPO_IVA"));
+        const Money prova = d.QuantitatsPerFormula ? M(r, "L_VAL_CALC") : M(r, "L_CANTIDAD");
+        if (prova.isZero() && !M(r, "L_IMPORTE").isZero()) {
+            x.Quantitat = Enter(1);
+            x.Preu = M(r, "L_IMPORTE");
+        } else {
+            x.Quantitat = M(r, "L_CANTIDAD");
+            x.Preu = M(r, "L_P_UNIT");
+            x.Descompte = AjustaDescompte(E(r, "L_DTO"));
+        }
+        x.ImportPeu = CalculaImportLinia(tarifa, x.Quantitat, x.Preu, Enter(x.Descompte), M(r, "L_DTO_GEN"));
+        if (x.AlPeu && !x.ImportPeu.isZero()) {
+            usat[x.Tipus] = true;
+            suma[x.Tipus] = ArrodoneixA2Decimals(suma[x.Tipus] + x.ImportPeu);
+        }
+    }
+
+    // The bands of the header: the types used take its columns 1, 2 and 3 in the order 1, 2, 3,
+    // 4, 0, with their rates.
+    taxes = d.NIvas;
+    bandes.clear();
+    int columna = 1;
+    for (int t : {1, 2, 3, 4, 0}) {
+        if (!usat[t] || columna > 3)
+            continue;
+        const QByteArray n = QByteArray::number(columna++);
+        tBanda b;
+        b.Tipus = t;
+        b.Suma = suma[t];
+        b.Base = M(fac, ("F_B_IMPO" + n).constData());
+        const Money tIva = M(fac, ("F_T_IVA" + n).constData()), tRe = M(fac, ("F_T_RE" + n).constData());
+        if (t >= 1 && t <= 3) {
+            if (!tIva.isZero())
+                taxes[size_t(t - 1)] = tIva;
+            if (!tRe.isZero())
+                taxes[size_t(t + 2)] = tRe;
+        }
+        b.TaxaIva = DonaIvaDeTaula(t, taxes);
+        b.TaxaRec = DonaRecarrecDeTaula(t, taxes);
+        b.Rec = !tRe.isZero() && serie != u"_" ? Pct(b.Base, tRe) : Money();
+        b.Iva = M(fac, ("F_IMP_IVA" + n).constData()) - b.Rec;
+        b.IvaTret = d.PreusAmbIva && t >= 1 && t <= 3 && !b.Iva.isZero();
+        b.Taxa = !b.Iva.isZero() || (EsClasseSubjecta(classe) && Pct(b.Base, b.TaxaIva).isZero()) ? b.TaxaIva : Money();
+        // The band's discounts in the prices' terms: what separates its gross from its base
+        // (and from its VAT, where the prices included it).
+        const Money dtoPreus = b.Suma - b.Base - (b.IvaTret ? b.Iva : Money());
+        if (dtoPreus.isZero() || (!dtoBandes && pp.isZero())) {
+            b.Brut = b.Base;
+        } else {
+            b.Brut = b.IvaTret ? TreuIva(t, 2, taxes, b.Suma) : b.Suma;
+            const Money dtoNet = b.Brut - b.Base;
+            if (dtoBandes && !pp.isZero()) {
+                const Money dtoPPPreus = dtoPreus - Pct(b.Suma, dto);
+                b.DtoPP = b.IvaTret ? TreuIva(t, 2, taxes, dtoPPPreus) : dtoPPPreus;
+                b.DtoGeneral = dtoNet - b.DtoPP;
+            } else if (dtoBandes) {
+                b.DtoGeneral = dtoNet;
+            } else {
+                b.DtoPP = dtoNet;
+            }
+        }
+        bandes << b;
+    }
+
+    // The lines' amounts net of VAT: a line of a band whose VAT was taken off states its price
+    // without it. Its discounts: its own, and on price level 5 the general one.
+    for (qsizetype i = 0; i < d.Linies.size(); ++i) {
+        tImportsLinia& x = imports[size_t(i)];
+        const tBanda* b = BandaDeTipus(x.Tipus);
+        if (b != nullptr ? b->IvaTret : d.PreusAmbIva)
+            x.Preu = TreuIva(x.Tipus, 4, taxes, x.Preu);
+        x.Cost = ArrodoneixA2Decimals(Producte(x.Quantitat, x.Preu, 1));
+        const Money net = CalculaImportLinia(0, x.Quantitat, x.Preu, Enter(x.Descompte), Money());
+        x.Brut = CalculaImportLinia(tarifa, x.Quantitat, x.Preu, Enter(x.Descompte), M(d.Linies[i], "L_DTO_GEN"));
+        x.DtoLinia = x.Cost - net;
+        x.DtoGeneral = net - x.Brut;
+    }
+
+    // Each band's lines add up to its gross: the largest line takes what is left.
+    for (const tBanda& b : bandes) {
+        if (!b.Declarada())
+            continue;
+        Money s;
+        tImportsLinia* major = nullptr;
+        for (tImportsLinia& x : imports) {
+            if (!x.Linia || !x.AlPeu || x.Tipus != b.Tipus)
+                continue;
+            s += x.Brut;
+            if (!x.Quantitat.isZero() && (major == nullptr || std::abs(x.Brut.units()) > std::abs(major->Brut.units())))
+                major = &x;
+        }
+        const Money resta = b.Brut - s;
+        if (resta.isZero() || major == nullptr)
+            continue;
+        major->Brut += resta;
+        major->Cost += resta;
+        major->PreuText = Quocient6Dec(major->Cost, major->Quantitat);
+    }
+}
+
 void tGenerador::Linies(tInvoiceType& f)
 {
     f.Items->Del_InvoiceLine();
@@ -647,7 +753,8 @@ void tGenerador::Linies(tInvoiceType& f)
     dataNR = dataNA = dataNP = dataNX = QDate();
     const QDate dataFactura = D(d.Factura, "F_FECH_FAC");
     int seq = 0;
-    for (const QVariantMap& r : d.Linies) {
+    for (qsizetype i = 0; i < d.Linies.size(); ++i) {
+        const QVariantMap& r = d.Linies[i];
         if (E(r, "L_NUM_ALB") != 0)
             doc.fIncorporarNumAlbaraiData = true;
         const QString desc = T(r, "L_DESCRIP");
@@ -661,39 +768,18 @@ void tGenerador::Linies(tInvoiceType& f)
         } else if (p == u"NR:") {
             doc.fIncorporarNumReferenciaiData = true;
             LlegeixReferenciaData(desc, dataFactura, refNR, dataNR);
-        } else if (p == u"NC:") {
         } else if (p == u"NA:") {
             doc.fIncorporarCodiAssignacioiDataiNumeroLinia = true;
             LlegeixReferenciaData(desc, dataFactura, refNA, dataNA);
             seq = 0;
-        } else if (p == u"NN:") {
-        } else if (!Tt(r, "L_CODIGO").isEmpty() || !desc.trimmed().isEmpty()) {
-            OmpleLinia(*f.Items->Add_InvoiceLine(), r, seq);
+        } else if (imports[size_t(i)].Linia) {
+            OmpleLinia(*f.Items->Add_InvoiceLine(), r, imports[size_t(i)], seq);
         }
     }
 }
 
-void tGenerador::OmpleLinia(tInvoiceLineType& l, const QVariantMap& r, int& seq)
+void tGenerador::OmpleLinia(tInvoiceLineType& l, const QVariantMap& r, const tImportsLinia& x, int& seq)
 {
-    const QVariantMap& cli = d.Client;
-    const int tarifa = E(cli, "C_TARIFA");
-    const Money prova = d.QuantitatsPerFormula ? M(r, "L_VAL_CALC") : M(r, "L_CANTIDAD");
-    Money quantitat, preu;
-    int descompte = 0;
-    if (prova.isZero() && !M(r, "L_IMPORTE").isZero()) {
-        quantitat = Enter(1);
-        preu = M(r, "L_IMPORTE");
-    } else {
-        quantitat = M(r, "L_CANTIDAD");
-        preu = M(r, "L_P_UNIT");
-        descompte = AjustaDescompte(E(r, "L_DTO"));
-    }
-    const int tipus = E(r, "L_TIPO_IVA");
-    if (d.PreusAmbIva)
-        preu = TreuIva(tipus, 4, taxesLinia, preu);
-    Money totalCost = ArrodoneixA2Decimals(Producte(quantitat, preu, 1));
-    Money brut = ImportNetLiniaFacturaE(tarifa, E(r, "L_DTO_GEN"), descompte, totalCost);
-
     auto ref = [](tFENode* n, const QString& t) {
         if (n != nullptr)
             n->Text = TextMax20(t);
@@ -726,56 +812,56 @@ void tGenerador::OmpleLinia(tInvoiceLineType& l, const QVariantMap& r, int& seq)
     while (!desc.isEmpty() && desc.back().isSpace())
         desc.chop(1);
     l.ItemDescription->Text = desc.trimmed().isEmpty() ? L(" ") : TextMax2500(desc);
-    l.Quantity->Text = ImportAText3Dec(quantitat);
-    l.UnitPriceWithoutTax->Text = ImportAText6Dec(preu);
-    l.TotalCost->Text = ImportAText6Dec(totalCost);
-    if (descompte != 0) {
-        tDiscountType& x = *l.DiscountsAndRebates->Llista.front();
-        x.DiscountReason->Text = TextMax2500(L("Descuento de línea"));
-        x.DiscountRate->Text = ImportAText4Dec(Enter(descompte));
-        x.DiscountAmount->Text = ImportAText6Dec(totalCost - brut);
-        const Money estandard = CalculaImportLinia(tarifa, quantitat, preu, Enter(descompte), M(r, "L_DTO_GEN"));
-        if (estandard != brut) {
-            l.TotalCost->Text = ImportAText6Dec(totalCost + estandard - brut);
-            brut = estandard;
+    l.Quantity->Text = ImportAText3Dec(x.Quantitat);
+    l.UnitPriceWithoutTax->Text = x.PreuText.isEmpty() ? ImportAText6Dec(x.Preu) : x.PreuText;
+    l.TotalCost->Text = ImportAText6Dec(x.Cost);
+    // The line's discounts: its own, and on price level 5 the general one, each with its rate;
+    // the cost less them is the gross amount.
+    if (x.Descompte != 0 || !x.DtoGeneral.isZero()) {
+        l.DiscountsAndRebates->Del_Discount();
+        if (x.Descompte != 0) {
+            tDiscountType& y = *l.DiscountsAndRebates->Add_Discount();
+            y.DiscountReason->Text = TextMax2500(L("Descuento de línea"));
+            y.DiscountRate->Text = ImportAText4Dec(Enter(x.Descompte));
+            y.DiscountAmount->Text = ImportAText6Dec(x.DtoLinia);
+        }
+        if (!x.DtoGeneral.isZero()) {
+            const Money taxa = M(r, "L_DTO_GEN");
+            tDiscountType& y = *l.DiscountsAndRebates->Add_Discount();
+            y.DiscountReason->Text = TextMax2500(L("Descuento General"));
+            y.DiscountRate->Text = ImportAText4Dec(taxa != Money::fromUnits(999000) ? taxa : Enter(100));
+            y.DiscountAmount->Text = ImportAText6Dec(x.DtoGeneral);
         }
     } else {
         l.DiscountsAndRebates->Esborra();
     }
-    l.GrossAmount->Text = ImportAText6Dec(brut);
+    l.GrossAmount->Text = ImportAText6Dec(x.Brut);
 
-    const QString classe = Tt(cli, "C_CL_IVA");
+    // The line's tax: the rate its band is taxed at (a type without a band: the type's rate for a
+    // liable customer, else 0); its surcharge for class R.
+    const QString classe = Tt(d.Client, "C_CL_IVA");
+    const tBanda* b = BandaDeTipus(x.Tipus);
+    const Money taxa = b != nullptr ? b->Taxa
+                       : EsClasseSubjecta(classe) && x.Tipus >= 1 && x.Tipus <= 3 ? DonaIvaDeTaula(x.Tipus, taxes)
+                                                                                   : Money();
     l.TaxesOutputs->Del_Tax();
-    if (tipus != 0) {
-        if (EsClasseSubjecta(classe) && tipus >= 1 && tipus <= 3) {
-            tTaxOutputType* t = l.TaxesOutputs->Add_Tax();
-            t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
-            const Money taxa = DonaIvaDeTaula(tipus, taxesLinia);
-            t->TaxRate->Text = ImportAText2Dec(taxa);
-            t->TaxableBase->TotalAmount->Text = ImportAText2Dec(brut);
-            t->TaxAmount->TotalAmount->Text = ImportAText2Dec(Pct(brut, taxa));
-            if (classe == u"R") {
-                const Money re = DonaRecarrecDeTaula(tipus, taxesLinia);
-                t->AfegeixRecarrec(ImportAText2Dec(re), ImportAText2Dec(Pct(brut, re)));
-            }
-        }
-    }
-    // A line always states a tax: exempt, non-liable and type-4 lines state their base at rate 0.
-    if (l.TaxesOutputs->Count() == 0) {
-        tTaxOutputType* t = l.TaxesOutputs->Add_Tax();
-        t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
-        t->TaxRate->Text = ImportAText2Dec(Money());
-        t->TaxableBase->TotalAmount->Text = ImportAText2Dec(brut);
-        t->TaxAmount->TotalAmount->Text = ImportAText2Dec(Money());
+    tTaxOutputType* t = l.TaxesOutputs->Add_Tax();
+    t->TaxTypeCode->Text = TaxTypeCodeToStr(0);
+    t->TaxRate->Text = ImportAText2Dec(taxa);
+    t->TaxableBase->TotalAmount->Text = ImportAText2Dec(x.Brut);
+    t->TaxAmount->TotalAmount->Text = ImportAText2Dec(Pct(x.Brut, taxa));
+    if (classe == u"R" && !taxa.isZero()) {
+        const Money re = DonaRecarrecDeTaula(x.Tipus, taxes);
+        t->AfegeixRecarrec(ImportAText2Dec(re), ImportAText2Dec(Pct(x.Brut, re)));
     }
     const Money tIrpf = M(d.Factura, "F_T_IRPF");
     if (!tIrpf.isZero()) {
-        tTaxType& t = *l.TaxesWithheld->Llista.front();
-        t.TaxTypeCode->Text = TaxTypeCodeToStr(3);
-        t.TaxRate->Text = ImportAText2Dec(tIrpf);
-        const bool amb = tipus != 0 && tipus != 3;
-        t.TaxableBase->TotalAmount->Text = ImportAText2Dec(amb ? brut : Money());
-        t.TaxAmount->TotalAmount->Text = ImportAText2Dec(amb ? Pct(brut, tIrpf) : Money());
+        tTaxType& w = *l.TaxesWithheld->Llista.front();
+        w.TaxTypeCode->Text = TaxTypeCodeToStr(3);
+        w.TaxRate->Text = ImportAText2Dec(tIrpf);
+        const bool amb = x.Tipus != 0 && x.Tipus != 3;
+        w.TaxableBase->TotalAmount->Text = ImportAText2Dec(amb ? x.Brut : Money());
+        w.TaxAmount->TotalAmount->Text = ImportAText2Dec(amb ? Pct(x.Brut, tIrpf) : Money());
     } else {
         l.TaxesWithheld->Esborra();
     }

@@ -8,21 +8,18 @@
 
 #include <QDate>
 #include <QList>
-#include <QMap>
 #include <QVariantMap>
 
 struct tFacturaEDades {
     // Rows by upper-case column name: the company settings (KDINI), the invoice header (KDFAC),
     // the customer (KDCLI). An optional column the table lacks is simply absent.
     QVariantMap Empresa, Factura, Client;
-    // The print run's line table, in order, and the invoice's receipts (KDREV).
+    // The print run's line table, in order, and the invoice's receipts (KDREV). The amounts
+    // come from the stored footer of the header and from these lines.
     QList<QVariantMap> Linies, Rebuts;
-    // The print run's amounts per VAT band letter (P_SUMAA, P_BASEB, P_IMPIVAC ...).
-    QMap<QString, double> Variables;
-    // VAT of bands 1-3, surcharge of bands 1-3, withholding; the true surcharge per letter when
-    // the invoice has a withholding.
+    // VAT of bands 1-3, surcharge of bands 1-3, withholding (the header's own rates replace them
+    // where it has them).
     tKDPercentatgesIVA NIvas{};
-    Money FacturaE_P_IMPRECA, FacturaE_P_IMPRECB, FacturaE_P_IMPRECC;
     // The customer's tariff shows prices with VAT; the sales side computes quantities by formula.
     bool PreusAmbIva = false;
     bool QuantitatsPerFormula = false;

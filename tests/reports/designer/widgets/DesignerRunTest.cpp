@@ -23,7 +23,6 @@
 namespace {
 
 using empresaprova::EmpresaProva;
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 class tDefDisseny : public tZ72LISRDef {
 public:

@@ -19,7 +19,6 @@
 namespace {
 
 using empresaprova::EmpresaProva;
-QString L(const char* s) { return QString::fromUtf8(s); }
 
 class Membretes : public EmpresaProva {
 protected:
