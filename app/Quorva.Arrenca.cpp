@@ -42,6 +42,8 @@
 #include "VQ.Operacions.Mestres.h"
 #include "VQ.Shell.Programa.h"
 #include "Z72.Core.Arrenca.h"
+#include "Z72.Core.DataFirebirdEngine.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Defs.DretsAccesFinestres.h"
@@ -204,7 +206,9 @@ bool RespostaSenseFinestres(const QStringList& arguments, int& codiSortida)
                    "  --controls-demo    muestra los controles del programa en una ventana de prueba\n"
                    "  --home CARPETA     carpeta de instalación (si no: $TOVRANE_HOME, o ~/TOVRANE)\n"
                    "  USUARIO            código de usuario para el acceso\n"
-                   "  /PSW=CONTRASEÑA    contraseña del usuario\n"
+                   "  /PSW=CONTRASEÑA    contraseña del usuario (la ven los demás usuarios del equipo)\n"
+                   "  /PSW_FICHERO:RUTA  lee la contraseña de un fichero solo del usuario, o con \"-\" de\n"
+                   "                     la entrada estándar\n"
                    "  /SERVIDOR=NOMBRE   servidor de datos Firebird (vacío: motor incrustado)\n"
                    "  -sSERVIDOR -uUSUARIO -pCLAVE -emysql   servidor de datos indicado aquí\n"
                    "  /MONO              motor incrustado, sin servidor\n"
@@ -366,6 +370,15 @@ int ExecutaPrograma(tZ72Aplicacio& app, tZ72GLOB& glob, QStringList arguments)
         EliminaFonts();
         return 1;
     }
+    // Every program of the installation on this workstation (the till, a second window, the
+    // nightly backup) shares the embedded databases: the engine's settings and lock folder are
+    // the installation's own.
+    if (!dal::PrepareSharedEmbeddedEngine(QDir(root).filePath(QStringLiteral("firebird")),
+                                          QDir(root).filePath(QStringLiteral("firebird/lock")), &error))
+        QTextStream(stderr) << "quorva: " << error << '\n';
+    // What a killed backup or restore left in the clear (its staging of the tables) goes now,
+    // not at the next backup.
+    NetejaPreparacionsAbandonades();
 
     if (!InicialitzaEntorn(glob)) {
         EliminaFonts();

@@ -4,15 +4,21 @@
 // over five years:
 // - a day of the 50 users side by side, a month of one user, the pending list of one user over
 //   the five years and the month's marks (days with tasks) of one user;
-// - the floor: a keyed read of one user's day in a bare client loop, in the same run, and the
-//   ratio of each read to it.
-// The reads are served by the index IDX_KDCRM_USUARIO_FECHA (X_USUARIO, X_FECHA_I).
-// It prints figures; it never fails.
+// - the floor: a keyed read of one user's day in a bare client loop, and the 50 users' days read so
+//   one after the other (one statement prepared once), in the same run, and the ratio of each read
+//   to it (the day of 50 users to the fifty keyed days);
+// - every figure is the median of five runs after a first one (the machine is shared).
+// The reads are served by the indexes IDX_KDCRM_USUARIO_FECHA (X_USUARIO, X_FECHA_I) and, for the
+// tasks that started before the window, IDX_KDCRM_USUARIO_FFIN (X_USUARIO, X_FECHA_F, X_FECHA_I).
+// It prints figures; it skips its run when the day of 50 users does not read their 50 tasks.
 #include "support/EmpresaBench.h"
 
 #include "KD.Operacions.Contactes_B.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +50,14 @@ QString Omple(benchempresa::EmpresaBench& e, int tasques)
                        "IIF(MOD(:I,20)=0,'V',IIF(MOD(:I,3)=0,'P','R')),'TAREA')"));
 }
 
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 int Llegeix(dal::Query& q)
 {
     int n = 0;
@@ -72,54 +86,80 @@ void BM_Agenda(benchmark::State& state)
     for (int u = 1; u <= 50; ++u)
         usuaris << QStringLiteral("U%1").arg(u, 2, 10, QChar(u'0'));
     const QDate dia(2024, 6, 12);
-    double dia50 = 0, mes = 0, pendents = 0, marques = 0, terra = 0;
-    int files = 0;
+    std::vector<double> vDia50, vMes, vPendents, vMarques, vTerra, vTerra50;
+    int files = 0, files50 = 0, filesDia50 = 0;
+    dal::Query clau(e.C(), QStringLiteral("SELECT X_NUMERO,X_FECHA_I,X_HORA_I,X_FECHA_F,X_HORA_F,X_ASUNTO FROM KDCRM "
+                                          "WHERE X_USUARIO=:U AND X_FECHA_I=:D"));
     for (auto _ : state) {
-        // The floor: one user's day through the key, read in a bare loop.
-        auto t = Rellotge::now();
-        dal::Query clau(e.C(), QStringLiteral("SELECT X_NUMERO,X_FECHA_I,X_HORA_I,X_FECHA_F,X_HORA_F,X_ASUNTO FROM KDCRM "
-                                              "WHERE X_USUARIO=:U AND X_FECHA_I=:D"));
-        clau.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
-        clau.SetParam(QStringLiteral("D"), dia);
-        clau.Open();
-        files = Llegeix(clau);
-        terra = Segons(t);
+        for (int vegada = 0; vegada < 6; ++vegada) {
+            // The floors: one user's day through the key, read in a bare loop; the 50 users' days so.
+            auto t = Rellotge::now();
+            clau.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
+            clau.SetParam(QStringLiteral("D"), dia);
+            clau.Open();
+            files = Llegeix(clau);
+            const double terra = Segons(t);
+            t = Rellotge::now();
+            files50 = 0;
+            for (const QString& u : usuaris) {
+                clau.SetParam(QStringLiteral("U"), u);
+                clau.Open();
+                files50 += Llegeix(clau);
+            }
+            const double terra50 = Segons(t);
 
-        t = Rellotge::now();
-        agenda.ObraQueryCRM(QString(), usuaris, QString(), dia, tDiarioOtrosUsuarios);
-        agenda.FilesQueryCRM();
-        dia50 = Segons(t);
+            t = Rellotge::now();
+            agenda.ObraQueryCRM(QString(), usuaris, QString(), dia, tDiarioOtrosUsuarios);
+            filesDia50 = int(agenda.FilesQueryCRM().size());
+            const double dia50 = Segons(t);
 
-        t = Rellotge::now();
-        agenda.ObraQueryCRM(QStringLiteral("U07"), {}, QString(), dia, tMensual);
-        agenda.FilesQueryCRM();
-        mes = Segons(t);
+            t = Rellotge::now();
+            agenda.ObraQueryCRM(QStringLiteral("U07"), {}, QString(), dia, tMensual);
+            agenda.FilesQueryCRM();
+            const double mes = Segons(t);
 
-        t = Rellotge::now();
-        dal::Query p(e.C(), QStringLiteral("SELECT X_NUMERO,X_FECHA_I,X_HORA_I,X_ASUNTO,X_STATUS FROM KDCRM "
-                                           "WHERE X_USUARIO=:U AND X_FECHA_I>=:D1 AND X_FECHA_I<=:D2 "
-                                           "AND X_STATUS IN ('P','V') ORDER BY X_FECHA_I, X_HORA_I"));
-        p.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
-        p.SetParam(QStringLiteral("D1"), QDate(2022, 1, 1));
-        p.SetParam(QStringLiteral("D2"), QDate(2026, 12, 31));
-        p.Open();
-        Llegeix(p);
-        pendents = Segons(t);
+            t = Rellotge::now();
+            dal::Query p(e.C(), QStringLiteral("SELECT X_NUMERO,X_FECHA_I,X_HORA_I,X_ASUNTO,X_STATUS FROM KDCRM "
+                                               "WHERE X_USUARIO=:U AND X_FECHA_I>=:D1 AND X_FECHA_I<=:D2 "
+                                               "AND X_STATUS IN ('P','V') ORDER BY X_FECHA_I, X_HORA_I"));
+            p.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
+            p.SetParam(QStringLiteral("D1"), QDate(2022, 1, 1));
+            p.SetParam(QStringLiteral("D2"), QDate(2026, 12, 31));
+            p.Open();
+            Llegeix(p);
+            const double pendents = Segons(t);
 
-        t = Rellotge::now();
-        dal::Query m(e.C(), QStringLiteral("SELECT DISTINCT X_FECHA_I FROM KDCRM WHERE X_USUARIO=:U AND X_FECHA_I>=:D1 "
-                                           "AND X_FECHA_I<=:D2"));
-        m.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
-        m.SetParam(QStringLiteral("D1"), QDate(2024, 6, 1));
-        m.SetParam(QStringLiteral("D2"), QDate(2024, 6, 30));
-        m.Open();
-        Llegeix(m);
-        marques = Segons(t);
+            t = Rellotge::now();
+            dal::Query m(e.C(), QStringLiteral("SELECT DISTINCT X_FECHA_I FROM KDCRM WHERE X_USUARIO=:U AND X_FECHA_I>=:D1 "
+                                               "AND X_FECHA_I<=:D2"));
+            m.SetParam(QStringLiteral("U"), QStringLiteral("U07"));
+            m.SetParam(QStringLiteral("D1"), QDate(2024, 6, 1));
+            m.SetParam(QStringLiteral("D2"), QDate(2024, 6, 30));
+            m.Open();
+            Llegeix(m);
+            const double marques = Segons(t);
+            if (vegada == 0)
+                continue;
+            vTerra.push_back(terra);
+            vTerra50.push_back(terra50);
+            vDia50.push_back(dia50);
+            vMes.push_back(mes);
+            vPendents.push_back(pendents);
+            vMarques.push_back(marques);
+        }
     }
+    if (filesDia50 != files50 || files50 == 0) {
+        state.SkipWithError("the day of 50 users did not read the 50 users' tasks of the day");
+        return;
+    }
+    const double terra = Mediana(vTerra), terra50 = Mediana(vTerra50), dia50 = Mediana(vDia50), mes = Mediana(vMes),
+                 pendents = Mediana(vPendents), marques = Mediana(vMarques);
     auto ratio = [terra](double x) { return terra > 0 ? x / terra : 0; };
     state.counters["floor_keyed_day_s"] = terra;
     state.counters["day_50_users_s"] = dia50;
     state.counters["day_50_over_floor"] = ratio(dia50);
+    state.counters["floor_50_keyed_days_s"] = terra50;
+    state.counters["day_50_over_50_keyed"] = terra50 > 0 ? dia50 / terra50 : 0;
     state.counters["month_1_user_s"] = mes;
     state.counters["month_over_floor"] = ratio(mes);
     state.counters["pending_5y_s"] = pendents;

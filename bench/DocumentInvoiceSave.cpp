@@ -3,8 +3,10 @@
 // comes from the file named by QUORVA_TEST_ENV): the lines sorted by delivery note, the levy block,
 // the lines, counters and risk, the KDFAC row and the receipts, all in one transaction; and the
 // same lines as a purchase invoice of a supplier whose prices follow (3,000 articles: purchase
-// prices in batches of 100). Its floor: one prepared insert of the same KDLIN rows in one
-// transaction, in the same run. It prints figures and ratios; it never fails.
+// prices in batches of 100). The floor of each: one prepared insert of the same KDLIN rows (the
+// sales invoice's, the purchase invoice's) in one transaction, in the same run. It prints figures
+// and ratios; a save that did not write every line skips its run with an error and the program
+// ends with exit code 1.
 #include "support/EmpresaBench.h"
 #include "KD.Defs.ReixaLinies.h"
 #include "KD.Operacions.VECL_B.h"
@@ -16,6 +18,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// A run whose work did not happen: the program ends with exit code 1.
+bool gFallada = false;
 
 using empresaprova::Motor;
 using benchempresa::Entorn;
@@ -124,10 +129,10 @@ void BM_GravaFactura3000(benchmark::State& state)
         return g;
     };
 
-    // The floor: the same rows, one prepared insert each, in one transaction.
-    double floor = 0;
-    {
-        Document d = document(QStringLiteral("C3"), 1);
+    // The floor of a side: the same rows as its document's, one prepared insert each, in one
+    // transaction (rolled back); negative when an insert failed.
+    auto terra = [&](const QString& canal, int part) {
+        Document d = document(canal, part);
         const QList<QVariantMap> files = b.FilesDocument(d, d);
         QStringList camps;
         for (const QVariantMap& r : files)
@@ -147,13 +152,26 @@ void BM_GravaFactura3000(benchmark::State& state)
                 q.SetParam(c, r.contains(c) ? r.value(c)
                                             : (c == u"L_DTO" || c == u"L_IMP_COM" || c == u"L_IMP_BEN" ? QVariant(0) : QVariant()));
             if (!q.Exec()) {
-                state.SkipWithError(q.LastError().message.toStdString().c_str());
-                return;
+                t.Rollback();
+                return -1.0;
             }
         }
         t.Rollback();
-        floor = Segons(t0);
+        return files.size() == articles ? Segons(t0) : -1.0;
+    };
+    const double floor = terra(QStringLiteral("C3"), 1), floorCompra = terra(QStringLiteral("P3"), 7);
+    if (floor < 0 || floorCompra < 0) {
+        gFallada = true;
+        state.SkipWithError(("floor: " + e->C().LastError().message).toStdString().c_str());
+        return;
     }
+    // The lines a save wrote: every line of the document, on its channel.
+    auto liniesGravades = [&](const char* canal, int numero) {
+        dal::Query q(e->C(), QStringLiteral("SELECT COUNT(*) FROM KDLIN WHERE L_CANAL=:c AND L_SERIE='A' AND L_NUM_DOC=:n"));
+        q.SetParam(QStringLiteral("c"), QString::fromLatin1(canal));
+        q.SetParam(QStringLiteral("n"), numero);
+        return q.Open() && !q.Eof() ? q.Value(0).toInt() : -1;
+    };
     double venda = 0, compra = 0;
     int numero = 1;
     for (auto _ : state) {
@@ -164,7 +182,8 @@ void BM_GravaFactura3000(benchmark::State& state)
         kdvecl::tKDGravaDocument g(e->Context(), b);
         kdvecl::tKDResultatGravar r = g.Grava(dades(eVenda, 1, numero), dv, dv, dv);
         venda = Segons(t0);
-        if (!r.Gravat) {
+        if (!r.Gravat || liniesGravades("C3", numero) != articles) {
+            gFallada = true;
             state.SkipWithError((kdvecl::NomPasGravar(r.Pas) + QStringLiteral(": ") + r.Error).toStdString().c_str());
             return;
         }
@@ -173,7 +192,8 @@ void BM_GravaFactura3000(benchmark::State& state)
         const auto t1 = Rellotge::now();
         r = g.Grava(dades(eCompra, 7, numero), dc, dc, dc);
         compra = Segons(t1);
-        if (!r.Gravat) {
+        if (!r.Gravat || liniesGravades("P3", numero) != articles) {
+            gFallada = true;
             state.SkipWithError((kdvecl::NomPasGravar(r.Pas) + QStringLiteral(": ") + r.Error).toStdString().c_str());
             return;
         }
@@ -184,8 +204,9 @@ void BM_GravaFactura3000(benchmark::State& state)
     state.counters["sales_s"] = venda;
     state.counters["purchase_s"] = compra;
     state.counters["floor_s"] = floor;
+    state.counters["purchase_floor_s"] = floorCompra;
     state.counters["sales_ratio"] = floor > 0 ? venda / floor : 0;
-    state.counters["purchase_ratio"] = floor > 0 ? compra / floor : 0;
+    state.counters["purchase_ratio"] = floorCompra > 0 ? compra / floorCompra : 0;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(articles) + " lines from " +
                    std::to_string(albarans) + " delivery notes");
 }
@@ -193,3 +214,11 @@ void BM_GravaFactura3000(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_GravaFactura3000)->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL))->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return gFallada ? 1 : 0;
+}

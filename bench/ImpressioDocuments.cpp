@@ -11,7 +11,9 @@
 //  - BM_FacturaeReimpressio: a range of QUORVA_BENCH_FACTURAE_INVOICES invoices (50 by default;
 //    1,000 for the full figure) of QUORVA_BENCH_REPRINT_LINES lines reprinted to one Facturae file
 //    each; the time per file beside the first invoice printed to Facturae alone.
-// It prints figures and ratios; it never fails.
+// Every document of a run is checked: a PDF or Facturae file per invoice of a range, the file of
+// the one printed alone; a run whose files are missing is skipped with an error and the program
+// ends with exit code 1.
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.Vendes.Impressio.h"
 #include "KD.Operacions.Vendes.ReimpressioDocuments.h"
@@ -34,6 +36,15 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// A run whose work did not happen (a file missing): the program ends with exit code 1.
+bool gFallada = false;
+
+void Falla(benchmark::State& state, const std::string& motiu)
+{
+    gFallada = true;
+    state.SkipWithError(motiu.c_str());
+}
 
 using empresaprova::Motor;
 using benchempresa::Entorn;
@@ -66,10 +77,16 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, QChar ll
     QString error = e.Obre(Motor(state.range(0)), lletra, false);
     if (error.isEmpty()) {
         (*e.glob)->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(0, 0)));
+        // An invoice is printed only with the company's tax id and address.
         error = e.Executa({QStringLiteral("INSERT INTO KDVEN (V_NUMERO) VALUES (0)"),
                            QStringLiteral("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_RIESGO,C_IMPAGADO,C_COPIAS,C_SIS_FACT) "
                                           "VALUES (1,'BAR',0,0,0,0)"),
-                           QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA) VALUES ('X','VINO',1)")});
+                           QStringLiteral("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA) VALUES ('X','VINO',1)"),
+                           QStringLiteral("UPDATE KDINI SET I_EMPRESA='QUORVA PRUEBAS SL', I_NIF='B12345678', "
+                                          "I_NIF_IMP='B12345678', I_DOMICIL='CALLE MAYOR 1', I_DOM_IMP='CALLE MAYOR 1', "
+                                          "I_LOCALID='46001 VALENCIA'")});
+        if (error.isEmpty())
+            e.Context().RefrescaValorsTaulaINI();
     }
     if (error.isEmpty() && !InstallaArxiuMasters())
         error = QStringLiteral("report archive not installed");
@@ -90,9 +107,10 @@ QString Factures(benchempresa::EmpresaBench& e, int desde, int n)
             .arg(desde - 1));
 }
 
-// One document to a file (PDF unless told); the seconds it took.
+// One document to a file (PDF unless told); the seconds it took, -1 when no file was written.
 double AlFitxer(const QString& canal, int numero, const QString& fitxer, tLLTipusDestiImpressio tipus = tLLTDIExportPDF)
 {
+    QFile::remove(fitxer);
     tZ72Opcions o;
     o.fPosaValorOpcio(QStringLiteral("canal"), canal);
     o.fPosaValorOpcio(QStringLiteral("serie"), QStringLiteral("A"));
@@ -101,8 +119,9 @@ double AlFitxer(const QString& canal, int numero, const QString& fitxer, tLLTipu
     o.fPosaValorOpcio(QStringLiteral("{TipoExportacion}"), int(tipus));
     o.fPosaValorOpcio(QStringLiteral("{NoMostrarMensajeNoHayDatos}"), QStringLiteral("S"));
     const auto t0 = Rellotge::now();
-    ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
-    return Segons(t0);
+    const bool imprès = ImprimeixDocumentComercial(tZ72DestiLlistaExporta, o);
+    const double segons = Segons(t0);
+    return imprès && QFileInfo(fitxer).size() > 0 ? segons : -1;
 }
 
 // Invoices 1..n of channel C3 reprinted by range to files named after fitxer; the invoices done,
@@ -156,17 +175,29 @@ struct Reimpressio {
     }
 };
 
-// Measures r on company e; false, the run skipped, when the reprint refused.
+// Measures r on company e; false, the run failed, when the reprint refused or a file is missing.
 bool MesuraReimpressio(benchmark::State& state, benchempresa::EmpresaBench& e, int n, const QString& extensio,
                        tLLTipusDestiImpressio tipus, Reimpressio& r)
 {
-    for (int i = 0; i < 3; ++i)
-        r.sola = std::min(r.sola, AlFitxer(QStringLiteral("C3"), 1, r.dir.filePath(QStringLiteral("sola") + extensio), tipus));
+    for (int i = 0; i < 3; ++i) {
+        const double s = AlFitxer(QStringLiteral("C3"), 1, r.dir.filePath(QStringLiteral("sola") + extensio), tipus);
+        if (s < 0) {
+            Falla(state, "the invoice printed alone wrote no file");
+            return false;
+        }
+        r.sola = std::min(r.sola, s);
+    }
     for (auto _ : state) {
+        for (const QString& f : QDir(r.dir.path()).entryList({QStringLiteral("facturaA*") + extensio}, QDir::Files))
+            QFile::remove(r.dir.filePath(f));
         QString motiu;
         r.fets = Reimprimeix(e, n, r.dir.filePath(QStringLiteral("factura") + extensio), tipus, r.rang, motiu);
         if (!motiu.isEmpty()) {
-            state.SkipWithError(motiu.toStdString().c_str());
+            Falla(state, motiu.toStdString());
+            return false;
+        }
+        if (r.fets != n || r.Fitxers(extensio) != n) {
+            Falla(state, std::to_string(r.Fitxers(extensio)) + " files written for " + std::to_string(n) + " invoices");
             return false;
         }
         state.SetIterationTime(r.rang);
@@ -213,11 +244,21 @@ void BM_FacturaGlobal(benchmark::State& state)
     }
     QTemporaryDir dir;
     double ordinaria = 1e9;
-    for (int i = 0; i < 2; ++i)
-        ordinaria = std::min(ordinaria, AlFitxer(QStringLiteral("C3"), 2, dir.filePath(QStringLiteral("ordinaria.pdf"))));
+    for (int i = 0; i < 2; ++i) {
+        const double s = AlFitxer(QStringLiteral("C3"), 2, dir.filePath(QStringLiteral("ordinaria.pdf")));
+        if (s < 0) {
+            Falla(state, "the ordinary invoice wrote no PDF");
+            return;
+        }
+        ordinaria = std::min(ordinaria, s);
+    }
     double global = 0;
     for (auto _ : state) {
         global = AlFitxer(QStringLiteral("C3FG"), 1, dir.filePath(QStringLiteral("global.pdf")));
+        if (global < 0) {
+            Falla(state, "the global invoice wrote no PDF");
+            return;
+        }
         state.SetIterationTime(global);
     }
     state.counters["global_s"] = global;
@@ -310,8 +351,14 @@ void BM_FacturaeFacturaLlarga(benchmark::State& state)
     for (auto _ : state) {
         // Each export twice, alternated; the best of each.
         for (int i = 0; i < 2; ++i) {
-            senseFacturae = std::min(senseFacturae, AlFitxer(QStringLiteral("C3"), 1, pdf));
-            facturae = std::min(facturae, AlFitxer(QStringLiteral("C3"), 1, xml, tLLTDIExportFacturae32));
+            const double p = AlFitxer(QStringLiteral("C3"), 1, pdf);
+            const double x = AlFitxer(QStringLiteral("C3"), 1, xml, tLLTDIExportFacturae32);
+            if (p < 0 || x < 0) {
+                Falla(state, p < 0 ? "the invoice wrote no PDF" : "the invoice wrote no Facturae file");
+                return;
+            }
+            senseFacturae = std::min(senseFacturae, p);
+            facturae = std::min(facturae, x);
         }
         state.SetIterationTime(facturae);
     }
@@ -372,5 +419,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return gFallada ? 1 : 0;
 }

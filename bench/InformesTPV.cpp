@@ -2,8 +2,9 @@
 // servers, whose addresses come from the file named by QUORVA_TEST_ENV), each printed whole to a
 // PDF file and set beside its floor in the same run: a plain grouped SUM over the same rows.
 //  - the sales by half hour over 500,000 journal rows (QUORVA_BENCH_HALF_HOURS) on "VQESPO04";
-//  - the ticket copies on A4 of 10,000 tickets (QUORVA_BENCH_TICKET_COPIES) on the ticket layout.
-// It prints figures; it never fails.
+//  - the ticket copies on A4 of 10,000 tickets (QUORVA_BENCH_TICKET_COPIES) on the ticket layout,
+//    also beside the range's ticket rows read once (floor_rows_s) and per ticket.
+// It prints figures; a run whose PDF was not written is skipped with an error.
 #include "support/EmpresaBench.h"
 #include "VQ.Informes.TPV.h"
 #include "VQ.Informes.TPV_B.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -41,18 +43,19 @@ QString Prepara(benchempresa::EmpresaBench& e, benchmark::State& state, QChar ll
     return error;
 }
 
-// Reads a statement to its end; the seconds it took.
-double Consulta(dal::Connection& c, const QString& sql)
+// Reads a statement to its end (its first column, or every one); the seconds it took.
+double Consulta(dal::Connection& c, const QString& sql, bool totes = false)
 {
     const auto t0 = Rellotge::now();
     dal::Query q(c, sql);
     if (q.Open())
         for (; !q.Eof(); q.Next())
-            benchmark::DoNotOptimize(q.Value(0));
+            for (int i = 0; i < (totes ? q.FieldCount() : 1); ++i)
+                benchmark::DoNotOptimize(q.Value(i));
     return Segons(t0);
 }
 
-// Runs the report definition to a PDF file; the seconds it took.
+// Runs the report definition to a PDF file; the seconds it took, -1 when no PDF was written.
 double Imprimeix(const tZ72ClasseLlista& classe, tZ72Opcions o)
 {
     QTemporaryDir dir;
@@ -63,7 +66,9 @@ double Imprimeix(const tZ72ClasseLlista& classe, tZ72Opcions o)
     tZ72DestiLlista desti = tZ72DestiLlistaExporta;
     const auto t0 = Rellotge::now();
     tZ72LISRDef::ExecutaDocument(classe, desti, o, nullptr, &f);
-    return Segons(t0);
+    const double segons = Segons(t0);
+    f.close();
+    return QFileInfo(f.fileName()).size() > 0 ? segons : -1;
 }
 
 void Publica(benchmark::State& state, double segons, double floor, int n, const char* que)
@@ -103,6 +108,10 @@ void BM_MitgesHores(benchmark::State& state)
         floor = Consulta(e.C(), QStringLiteral("SELECT J_HORA, SUM(J_BASE_IMP) FROM KDCAJ WHERE (J_FECHA BETWEEN '2026-03-01' AND "
                                                "'2026-03-31') AND ((J_TIPO_REG='T') OR (J_TIPO_REG='F')) AND (J_BASE_IMP<>0) GROUP BY J_HORA"));
         segons = Imprimeix(ClasseLlista<TVQESPOF>(), o);
+        if (segons < 0) {
+            state.SkipWithError("no PDF written");
+            return;
+        }
     }
     Publica(state, segons, floor, n, "journal rows of the half-hour statistics to PDF");
 }
@@ -125,13 +134,21 @@ void BM_CopiesA4(benchmark::State& state)
     o.fPosaValorOpcio(QStringLiteral("Detalle"), QStringLiteral("0"));
     o.fPosaValorOpcio(QStringLiteral("Numero_Inicial"), QStringLiteral("1"));
     o.fPosaValorOpcio(QStringLiteral("Numero_Final"), QString::number(n));
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, files = 0;
     for (auto _ : state) {
         floor = Consulta(e.C(), QStringLiteral("SELECT T_NUMERO, SUM(T_CANTIDAD * T_P_UNIT) FROM KDTIK WHERE T_NUMERO BETWEEN 1 AND %1 "
                                                "GROUP BY T_NUMERO").arg(n));
+        files = Consulta(e.C(), QStringLiteral("SELECT * FROM KDTIK WHERE T_NUMERO BETWEEN 1 AND %1 ORDER BY T_NUMERO, T_LINEA").arg(n), true);
         segons = Imprimeix(ClasseLlista<TVQCOTIA4F>(), o);
+        if (segons < 0) {
+            state.SkipWithError("no PDF written");
+            return;
+        }
     }
     Publica(state, segons, floor, n, "tickets copied on A4 to PDF");
+    state.counters["floor_rows_s"] = files;
+    state.counters["over_rows"] = files > 0 ? segons / files : 0;
+    state.counters["per_ticket_ms"] = 1000 * segons / n;
 }
 
 void Motors(benchmark::internal::Benchmark* b)

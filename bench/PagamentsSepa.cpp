@@ -1,9 +1,11 @@
 // The transfer file of a remittance of supplier receipts on a company of each engine (embedded
 // Firebird, and the MariaDB test server whose address comes from the file named by
 // QUORVA_TEST_ENV): a remittance of 5,000 unpaid receipts (QUORVA_BENCH_PAYMENTS) among 300,000
-// rows of KDREC (QUORVA_BENCH_PAYMENT_ROWS), read with the two sums per row and built into the
-// checked document; its floor, in the same run: a plain select of the remittance's rows.
-// It prints figures; it never fails.
+// rows of KDREC (QUORVA_BENCH_PAYMENT_ROWS) of 500 suppliers, every receipt due on one day or the
+// due dates spread over a year, read with each supplier's unpaid total of each due date and built
+// into the checked document; its floor, in the same run: a plain select of the remittance's rows,
+// and beside it the engine's part, the statement of the sums alone.
+// It prints figures; it skips the run when the document does not hold a credit per receipt.
 #include "support/EmpresaBench.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -26,6 +28,7 @@ const QString kColumnes = QStringLiteral(
 
 void BM_FitxerTransferencies(benchmark::State& state)
 {
+    const bool escampats = state.range(1) != 0;
     benchempresa::EmpresaBench e;
     const int n = benchempresa::Entorn("QUORVA_BENCH_PAYMENTS", 5000, 10);
     const int files = std::max(n, benchempresa::Entorn("QUORVA_BENCH_PAYMENT_ROWS", 300000, 10));
@@ -42,23 +45,25 @@ void BM_FitxerTransferencies(benchmark::State& state)
                                             "'ES7921000813610123456789')"));
     // The first n rows in remittance 0101, the rest paid or in other remittances.
     const QString nn = QString::number(n);
+    const QString venMy = escampats ? QStringLiteral("DATE_ADD('2026-04-01', INTERVAL MOD(seq, 365) DAY)") : QStringLiteral("'2026-04-01'");
+    const QString venFb = escampats ? QStringLiteral("DATE '2026-04-01' + MOD(:I, 365)") : QStringLiteral("DATE '2026-04-01'");
     if (error.isEmpty())
         error = e.OmpleFiles(
             files,
             kColumnes + QStringLiteral("SELECT 'A', seq, '2026-01-15', 1, MOD(seq, ") + p +
                 QStringLiteral(") + 1, 'P', 0, 'F', '2026-01-15', '0000000', 0, 0, 'ES7921000813610123456789', 'CAIXESBBXXX', "
-                               "CASE WHEN seq <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, '2026-04-01', 0, 10, "
+                               "CASE WHEN seq <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, ") + venMy + QStringLiteral(", 0, 10, "
                                "CASE WHEN MOD(seq, 3) = 0 AND seq > ") + nn + QStringLiteral(" THEN 10 ELSE 0 END, 1, 'X'"),
             kColumnes + QStringLiteral("VALUES ('A', :I, DATE '2026-01-15', 1, MOD(:I, ") + p +
                 QStringLiteral(") + 1, 'P', 0, 'F', DATE '2026-01-15', '0000000', 0, 0, 'ES7921000813610123456789', 'CAIXESBBXXX', "
-                               "CASE WHEN :I <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, DATE '2026-04-01', 0, 10, "
+                               "CASE WHEN :I <= ") + nn + QStringLiteral(" THEN '0101' ELSE '0202' END, ") + venFb + QStringLiteral(", 0, 10, "
                                "CASE WHEN MOD(:I, 3) = 0 AND :I > ") + nn + QStringLiteral(" THEN 10 ELSE 0 END, 1, 'X')"));
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
     e.Context().RefrescaValorsTaulaINI();
-    double segons = 0, floor = 0;
+    double segons = 0, floor = 0, sumes = 0;
     int credits = 0;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -75,6 +80,10 @@ void BM_FitxerTransferencies(benchmark::State& state)
         r.Norma34->OmpleStreamXML(xml);
         credits = r.NumTransferencies();
         segons = Segons(t0);
+        if (credits != n || xml.isEmpty()) {
+            state.SkipWithError("the document does not hold one credit per receipt");
+            return;
+        }
         // The floor: the remittance's rows alone, every row read.
         t0 = Rellotge::now();
         dal::Query q(e.C(), QStringLiteral("SELECT R_NUM_PRO, R_IMP_REC, R_VEN_REC, R_SERIE, R_NUM_FAC, R_LINEA, R_IBAN_BCO, "
@@ -92,19 +101,30 @@ void BM_FitxerTransferencies(benchmark::State& state)
             state.SkipWithError("the plain select did not read every receipt of the remittance");
             return;
         }
+        // The engine's part: the statement of the suppliers' sums alone, read to its end.
+        t0 = Rellotge::now();
+        dal::Query s(e.C(), SQLSumesRemesaPagaments());
+        s.SetParam(QStringLiteral("pRemesa"), QStringLiteral("0101"));
+        if (s.Open())
+            for (; !s.Eof(); s.Next())
+                benchmark::DoNotOptimize(s.Value(2));
+        sumes = Segons(t0);
     }
     state.counters["rows"] = files;
     state.counters["credits"] = credits;
     state.counters["file_s"] = segons;
     state.counters["floor_select_s"] = floor;
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
-    state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts");
+    state.counters["sums_alone_s"] = sumes;
+    state.counters["over_floor_and_sums"] = floor + sumes > 0 ? segons / (floor + sumes) : 0;
+    state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts, " +
+                   (escampats ? "due dates spread over a year" : "all due on one day"));
 }
 
 void Motors(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("engine");
-    b->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL));
+    b->ArgNames({"engine", "spread"});
+    b->ArgsProduct({{int(Motor::FirebirdIncrustat), int(Motor::MySQL)}, {0, 1}});
 }
 
 BENCHMARK(BM_FitxerTransferencies)->Apply(Motors)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,7 +108,11 @@ void Obre(benchmark::State& state, bool fred, bool totes)
     p.MidaArticles = QSize(90, 60);
     p.MidaSeccions = QSize(60, 40);
     int fetes = 0, imatges = 0;
+    // The processor time of the whole process (every worker's too), beside the wall time: on a
+    // shared machine the wall time of two cores waits for the other programs on them.
+    double cpu = 0;
     for (auto _ : state) {
+        const std::clock_t c0 = std::clock();
         if (fred) {
             state.PauseTiming();
             EsborraCaches();
@@ -125,6 +130,7 @@ void Obre(benchmark::State& state, bool fred, bool totes)
             while (!ll.TotesLesImatges())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+        cpu += double(std::clock() - c0) / CLOCKS_PER_SEC;
         fetes = ll.MiniaturesFetes;
         imatges = 0;
         for (const QImage& i : ll.ImatgesArticles)
@@ -133,6 +139,7 @@ void Obre(benchmark::State& state, bool fred, bool totes)
     if (imatges != kArticles)
         state.SkipWithError("not every picture was loaded");
     state.counters["drawn"] = fetes;
+    state.counters["process_cpu_ms"] = 1000 * cpu / double(state.iterations());
     state.SetLabel(std::string(fred ? "cold" : "warm") + (totes ? " all in" : " shown"));
 }
 

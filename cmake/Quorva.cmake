@@ -25,21 +25,22 @@ function(quorva_library name)
   else()
     target_precompile_headers(${name} REUSE_FROM quorva_util)
   endif()
+  quorva_batches(${name})
 endfunction()
 
-# Test programs are compiled in batches of their sources (unity builds): a test file spends most of
-# its compile time parsing the same Qt, GoogleTest and program headers, which a batch parses once.
-# Configure with -DQUORVA_UNITY_TESTS=OFF to compile each test file on its own.
-option(QUORVA_UNITY_TESTS "Compile each test program's sources in batches" ON)
+# The libraries and the test programs are compiled in batches of their sources (unity builds): a
+# source spends most of its compile time parsing the same Qt, GoogleTest and program headers, which a
+# batch parses once. Configure with -DQUORVA_UNITY=OFF to compile each source on its own.
+option(QUORVA_UNITY "Compile the libraries' and test programs' sources in batches" ON)
 set(QUORVA_UNITY_BATCH 8)
-
 include(${CMAKE_CURRENT_LIST_DIR}/QuorvaUnity.cmake)
-# quorva_test_program(<target>): a test program compiled in batches, once all its sources are added.
-function(quorva_test_program target)
-  if(QUORVA_UNITY_TESTS)
+
+# quorva_batches(<target>): a target compiled in batches, once all its sources are added.
+function(quorva_batches target)
+  if(QUORVA_UNITY)
     quorva_unity_groups(${target} ${QUORVA_UNITY_BATCH})
-    # A test fixture that holds a type of its file's anonymous namespace is fine in its own file, but
-    # GCC warns once the file is included into a batch.
+    # A type that holds a type of its file's anonymous namespace is fine in its own file, but GCC
+    # warns once the file is included into a batch.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
@@ -85,7 +86,7 @@ function(quorva_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${QT_LIBS} ${_main} quorva_test_support GTest::gtest GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM quorva_test_support)
-  quorva_test_program(${name})
+  quorva_batches(${name})
   # One ctest entry per test suite (see QuorvaTestEntries.cmake), listed after each link.
   # Executables with company databases wait for the template databases of the run.
   set(_env "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}|QT_QPA_PLATFORM=offscreen|${QUORVA_TEST_FIREBIRD_LOCK}")

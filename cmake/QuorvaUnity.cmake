@@ -14,7 +14,8 @@
 # Some headers of the program cannot share a translation unit either, because their enumerations use
 # the same names (the touch sale window's font styles and the grids'; the keyboard sale window's input
 # positions and the document window's): a source that includes one of these families of headers is
-# batched only with sources that include the same families.
+# batched only with sources that include the same families. Likewise a source that opens a namespace
+# to itself ("using namespace") is batched only with sources that open the same namespaces.
 set(QUORVA_UNITY_FAMILIES
     "touch=\"VQ\\.Operacions\\.(TPT|PrevisualitzacioTPT)"
     "keyboard=\"VQ\\.(Operacions|Impressio)\\.TPV"
@@ -38,7 +39,7 @@ function(quorva_unity_groups target batch)
   set(_all "")
   set(_i 0)
   foreach(_f IN LISTS _files)
-    file(STRINGS "${_f}" _lines REGEX "^[A-Za-z_]|^#include \"|^#define ")
+    file(STRINGS "${_f}" _lines REGEX "^[A-Za-z_]|^#include \"|^#define |^using namespace ")
     set(_macro_${_i} FALSE)
     foreach(_l IN LISTS _lines)
       if(_l MATCHES "^#define ")
@@ -58,7 +59,20 @@ function(quorva_unity_groups target batch)
         endif()
       endforeach()
     endforeach()
-    set(_key_${_i} "${_key}")
+    # A namespace a source opens to itself (using namespace) stays open for the sources after it in
+    # its batch: sources are batched only with those that open the same ones.
+    set(_uses "")
+    foreach(_l IN LISTS _lines)
+      if(_l MATCHES "^using namespace ([A-Za-z_][A-Za-z0-9_:]*) *;")
+        set(_ns "${CMAKE_MATCH_1}")
+        if(NOT _ns MATCHES "^(std|Qt)")
+          list(APPEND _uses "${_ns}")
+        endif()
+      endif()
+    endforeach()
+    list(SORT _uses)
+    list(JOIN _uses "," _uses)
+    set(_key_${_i} "${_key}${_uses}")
     foreach(_l IN LISTS _lines)
       if(_l MATCHES "^(#|TEST|TYPED_TEST|INSTANTIATE_|REGISTER_|namespace|using namespace|return|Q_|extern \"C\")")
         continue()

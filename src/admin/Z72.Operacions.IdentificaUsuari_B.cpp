@@ -143,8 +143,11 @@ bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* pa
                 return acaba();
             }
         }
-        if (oberta)
+        if (oberta) {
+            // The other locks the session held went with it as well: taken again before the save.
+            tZ72BDLock::ReprenBloquejos();
             return true;
+        }
         const QString error = ConnexioPrincipal(parEmpresa).LastError().message;
         motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): %2 no se ha guardado.")
                     .arg(error.isEmpty() ? QStringLiteral("sin respuesta") : error, parQue);
@@ -174,8 +177,10 @@ bool ConnexioSessioTancada()
     return SessioPerduda(false) || SessioPerduda(true);
 }
 
-bool OfereixReconnexioConnexioTancada(QString* parMotiu)
+bool OfereixReconnexioConnexioTancada(QString* parMotiu, bool* parRepetible)
 {
+    if (parRepetible)
+        *parRepetible = false;
     const bool empresaTancada = SessioPerduda(true);
     const bool comuTancada = SessioPerduda(false);
     QString motiu = QStringLiteral("La conexión con el servidor de datos está cerrada: la operación no se ha hecho. "
@@ -222,8 +227,10 @@ bool OfereixReconnexioConnexioTancada(QString* parMotiu)
         }
         if (obertes) {
             // The locks the session held went with it: taken again before anything else is done;
-            // the owners of those another workstation took meanwhile are told by the locks.
-            tZ72BDLock::ReprenBloquejos();
+            // the owners of those another workstation took or changed meanwhile are told by the locks.
+            const bool intactes = tZ72BDLock::ReprenBloquejos().isEmpty();
+            if (parRepetible)
+                *parRepetible = intactes;
             return true;
         }
         motiu = QStringLiteral("No se ha podido volver a conectar con el servidor de datos (%1): la conexión sigue cerrada "
@@ -371,15 +378,7 @@ QString DarrerMotiuRebuig()
 
 QString DonaIdBloqueigUsuari(const QString& parCodi)
 {
-    // Trimmed in every case: "X" and "X " are one user for the database, so they must be
-    // one lock too.
-    const QString codi = parCodi.trimmed();
-    const tZ72DadesDeThread& p = Principal();
-    const QString servidor = p.IPServidor;
-    const qsizetype coixinet = servidor.indexOf(QLatin1Char('#'));
-    if (p.Engine == te_MySql && coixinet >= 0)
-        return QStringLiteral("USU=") + codi + servidor.left(coixinet + 2);
-    return QStringLiteral("USU=") + codi;
+    return IdBloqueigUsuari(Principal(), parCodi);
 }
 
 quint32 DonaColorDeText(const QString& parText, quint32 parDefecte)

@@ -128,9 +128,12 @@ bool OfereixReconnexioDesant(const QString& parQue, bool parEmpresa, QString* pa
 // After a step failed because a connection of the main context is closed (lost, and the person
 // chose not to connect again, or ended by the server): says plainly that the connection is
 // closed and, each time the person asks for it (PreguntaReconnecta), opens the closed connections
-// again. True once they are open again; false, with the reason in parMotiu, when the person gave
-// up, no window can ask, or no connection of the main context is closed.
-bool OfereixReconnexioConnexioTancada(QString* parMotiu = nullptr);
+// again, and with them the locks the session held. True once they are open again; false, with
+// the reason in parMotiu, when the person gave up, no window can ask, or no connection of the
+// main context is closed. parRepetible, when given, says whether the step may be given again: not
+// when a lock of the session was found taken or changed by another workstation meanwhile (its
+// owner told the person and shows it as stored).
+bool OfereixReconnexioConnexioTancada(QString* parMotiu = nullptr, bool* parRepetible = nullptr);
 // Whether a connection the session opened (the common database, or the company's while one is
 // open) is closed now: lost and not opened again.
 bool ConnexioSessioTancada();

@@ -76,28 +76,40 @@ QString TextInstallacioEnElServidor(const QString& servidor, const QString& carp
         .arg(servidor, carpeta, fitxer, QDir::cleanPath(InstallRoot()));
 }
 
-// A refused login tried again with the settings' password as typed; where the server takes it the
-// file keeps it encrypted from then on. False, with the address as it was, when there is none to
-// try or the server refuses it too.
-bool ProvaClauTalComEscrita(tZ72DadesDeThread& principal, bool& resultat)
+// A refused login tried again with the settings' password as typed; the address keeps it where the
+// server takes it, also when the server's login has its installation in another folder (the question
+// about it follows, and what it opens opens with this password). The password as typed, or empty
+// with the address as it was when there is none to try or the server refuses it too.
+QString ProvaClauTalComEscrita(tZ72DadesDeThread& principal, bool& resultat)
 {
     const tClauSenseXifrar c = std::exchange(gClauSenseXifrar, {});
     if (c.Principal != &principal || c.Clau.isEmpty() || c.IPServidor != principal.IPServidor)
-        return false;
+        return QString();
     const QString anterior = principal.IPServidor;
     principal.IPServidor = ComposaIPServidor(anterior.section(QChar(1), 0, 0), anterior.section(QChar(1), 1, 1), c.Clau);
-    if (principal.IPServidor == anterior) {
-        return false;
-    }
+    if (principal.IPServidor == anterior)
+        return QString();
     resultat = principal.ObraBDComu();
     tZ72SenyalsTancament::Reinstalla();
-    if (!principal.ConnexioComu().Connected()) {
+    if (!principal.ConnexioComu().Connected() && InstallacioTrobadaServidor().isEmpty()) {
         principal.IPServidor = anterior;
-        return false;
+        return QString();
     }
-    if (!ProtegeixClauServidor(c.Clau))
+    return c.Clau;
+}
+
+// Once the server took the password as typed and the start goes on, the file keeps it encrypted.
+void ProtegeixClauTalComEscrita(tZ72DadesDeThread& principal, const QString& clau)
+{
+    if (!clau.isEmpty() && principal.ConnexioComu().Connected() && !ProtegeixClauServidor(clau))
         qWarning("SERVIDOR.INI: the server password typed into the file could not be written encrypted");
-    return true;
+}
+
+QString TextBDComuEnUs(const QString& lloc, const QString& motiu)
+{
+    return QStringLiteral("La base de datos %1 está en uso: %2.\n\n"
+                          "No está dañada y no se ha tocado. Cierre ese programa y vuelva a intentarlo.")
+        .arg(lloc, motiu);
 }
 
 QString TextBDComuDanyada(const QString& lloc, const QString& motiu, tZ72Engine engine)
@@ -429,6 +441,20 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
     // unreachable server.
     while (!principal.BDComuDanyada().isEmpty()) {
         const QString lloc = principal.BDComuDanyada();
+        if (principal.BDComuEnUs()) {
+            // In use is never damage: nothing is set aside or made again, the user tries again.
+            const QString text = TextBDComuEnUs(lloc, principal.BDComuDanyadaMotiu());
+            const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab && hooks.PreguntaReintentarBDEnUs;
+            if (!interactiu)
+                QTextStream(stderr) << text << '\n';
+            if (interactiu && hooks.PreguntaReintentarBDEnUs(text, DonaNomPrograma())) {
+                resultat = principal.ObraBDComu();
+                tZ72SenyalsTancament::Reinstalla();
+                continue;
+            }
+            r.CodiSortida = CodiSortidaBDComuEnUs;
+            return r;
+        }
         const QString text = TextBDComuDanyada(lloc, principal.BDComuDanyadaMotiu(), principal.Engine);
         const bool interactiu = !linia.OpcioCopia && !linia.OpcioContab;
         const bool recrea = interactiu && hooks.PreguntaBDComuDanyada && hooks.PreguntaBDComuDanyada(text, DonaNomPrograma());
@@ -450,11 +476,12 @@ tZ72ResultatArrenca ArrencaPrograma(tZ72DadesDeThread& principal, const tZ72Lini
         return r;
     }
     if (!principal.ConnexioComu().Connected() && !resultat) {
-        ProvaClauTalComEscrita(principal, resultat);
+        const QString clauEscrita = ProvaClauTalComEscrita(principal, resultat);
         if (!decideixInstallacio(resultat)) {
             r.CodiSortida = CodiSortidaInstallacioEnElServidor;
             return r;
         }
+        ProtegeixClauTalComEscrita(principal, clauEscrita);
     }
     // Every workstation that works on the installation keeps it registered with the server's login.
     if (servidorDelFitxer && principal.ConnexioComu().Connected()

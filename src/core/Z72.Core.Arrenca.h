@@ -46,6 +46,9 @@ constexpr int CodiSortidaServidorInaccessible = 3;
 constexpr int CodiSortidaLoginDesatesRebutjat = 1;
 // Exit code of a start stopped at a common database that is there but cannot be used.
 constexpr int CodiSortidaBDComuDanyada = 4;
+// Exit code of an unattended start whose common database another program holds and cannot share
+// (try again once it has let it go).
+constexpr int CodiSortidaBDComuEnUs = 8;
 // Exit code of a start that made no installation on a Firebird server whose login has one in another
 // folder (unattended, cancelled, or the settings file could not take its folder).
 constexpr int CodiSortidaInstallacioEnElServidor = 9;
@@ -84,6 +87,10 @@ struct tZ72HooksArrenca {
     // out); true to create it again with the old one put aside, false to stop (and restore a copy).
     // Empty, or an unattended start: the start stops with the message on stderr.
     std::function<bool(const QString& text, const QString& caption)> PreguntaBDComuDanyada;
+    // A common database held by another program that cannot share it: the message; true to try
+    // again (Retry), false to stop (Cancel). Empty, or an unattended start: the start stops with
+    // the message on stderr.
+    std::function<bool(const QString& text, const QString& caption)> PreguntaReintentarBDEnUs;
     // A Firebird server that already holds the login's installation in another folder, while this
     // workstation's settings name none: the message; the answer (tZ72RespostaInstallacio). Empty, or
     // an unattended start: nothing is made and the start stops with the message on stderr.

@@ -45,6 +45,15 @@ bool ConnexioPerduda(const dal::Connection& parConnexio, const dal::DbError& par
     return !parConnexio.Connected() || parError.isUnreachable();
 }
 
+// Whether the link of a connection was lost (not closed on purpose): its last use found the
+// server gone, or, closed since, a use of it was refused (the MySQL client reads a lost link as
+// closed).
+bool EnllacPerdut(const dal::Connection& parConnexio)
+{
+    const dal::DbError& e = parConnexio.LastError();
+    return e.isUnreachable() || (!parConnexio.Connected() && e.kind == dal::ErrorKind::Usage);
+}
+
 // MySQL named locks of this process. GET_LOCK is re-entrant within a session, and every
 // object of the process shares the session: a name is reserved here before it is asked for.
 QMutex gMutexNoms;
@@ -250,8 +259,28 @@ QStringList tZ72BDLock::ReprenBloquejos()
             b->OblidaBloqueig();
             pres = false;
         }
-        if (pres)
+        if (pres) {
+            // Free again does not mean untouched: another workstation may have taken it, changed
+            // what it keeps and let it go meanwhile.
+            bool intacte = true;
+            try {
+                intacte = !b->OnRepres || b->OnRepres(id);
+            } catch (const std::exception&) {
+                // Not known to be as it was: given up as lost.
+                try {
+                    b->Release_Lock();
+                } catch (const std::exception&) {
+                    b->OblidaBloqueig();
+                }
+                perduts << id;
+                if (b->OnPerdut)
+                    b->OnPerdut(id);
+                continue;
+            }
+            if (!intacte)
+                perduts << id;
             continue;
+        }
         perduts << id;
         if (b->OnPerdut)
             b->OnPerdut(id);
@@ -365,6 +394,11 @@ bool tZ72BDLock::HiHaAlgunBloqueig()
     if (fLockedID.isEmpty())
         return false;
     dal::Connection& connexio = Connexio(fTipusBaseDades);
+    // A lost link took the lock with it on the server, but the lock is not forgotten: it stays
+    // among those taken again when the person connects again, before any other work. Until then
+    // the owner's step goes on and meets the closed connection there.
+    if (EnllacPerdut(connexio))
+        return true;
     if (Principal().Engine != te_MySql) {
         // The row lock lives as long as the lock transaction.
         if (!connexio.Connected() || !fTransaction || !fTransaction->Active()) {
@@ -374,20 +408,15 @@ bool tZ72BDLock::HiHaAlgunBloqueig()
         return true;
     }
     // A named lock lives as long as the server session that took it: ask whether this session
-    // still owns it (a lost link, or a connection opened again, means it is gone).
+    // still owns it (a connection closed or opened again means it is gone).
     if (!connexio.Connected()) {
         OblidaBloqueig();
         return false;
     }
     dal::Query query(connexio, QStringLiteral("SELECT IS_USED_LOCK(:id)=CONNECTION_ID()"));
     query.SetParam(QStringLiteral("id"), fNomMySQL.isEmpty() ? DonaNomBloqueig(fLockedID, fTipusBaseDades) : fNomMySQL);
-    if (!query.Open()) {
-        if (ConnexioPerduda(connexio, query.LastError())) {
-            OblidaBloqueig();
-            return false;
-        }
-        return true;  // cannot tell: the lock is not known to be gone
-    }
+    if (!query.Open())
+        return true;  // cannot tell (a lost link among others): the lock is not known to be gone
     if (!query.Eof() && !query.IsNull(0) && query.Value(0).toInt() == 1)
         return true;
     OblidaBloqueig();
@@ -460,4 +489,16 @@ void tZ72BDLock::Release_Lock()
     }
     if (!ConnexioPerduda(connexio, transaccio->LastError()))
         throw Exception(transaccio->LastError().message);
+}
+
+QString IdBloqueigUsuari(const tZ72DadesDeThread& parContext, const QString& parCodi)
+{
+    // Trimmed in every case: "X" and "X " are one user for the database, so they must be one
+    // lock too.
+    const QString codi = parCodi.trimmed();
+    const QString servidor = parContext.IPServidor;
+    const qsizetype coixinet = servidor.indexOf(QLatin1Char('#'));
+    if (parContext.Engine == te_MySql && coixinet >= 0)
+        return QStringLiteral("USU=") + codi + servidor.left(coixinet + 2);
+    return QStringLiteral("USU=") + codi;
 }

@@ -23,6 +23,13 @@ class Transaction;
 // cut off by the network may stay on the server for a while and keep what it held: when taking a
 // lock again fails and its holder is this object's own earlier session, that session is ended
 // (or, where the login may not, left to go) and the lock taken again, within a bound.
+class tZ72DadesDeThread;
+
+// The id of the lock a logged-in user holds in the program's common database while the session
+// lasts: "USU=" and the code (trimmed). On MySQL with a "#" in the server text the code is followed
+// by the server text up to its first "#" and one character more.
+QString IdBloqueigUsuari(const tZ72DadesDeThread& parContext, const QString& parCodi);
+
 class tZ72BDLock : public QObject {
 public:
     explicit tZ72BDLock(QObject* aOwner = nullptr);
@@ -43,8 +50,9 @@ public:
     // The holder recorded with the company lock parId; empty when none. Raises Exception for a
     // kind other than company.
     QString Get_QuiBloqueja(const QString& parId, tZ72TipusBaseDades parTipusBaseDades);
-    // Whether this object holds a lock. A lock whose connection was lost is gone on the server:
-    // the object then drops it and answers false.
+    // Whether this object holds a lock. A lock whose link to the server was lost is gone on the
+    // server but kept here, to be taken again on connecting again (ReprenBloquejos): true until
+    // then. One whose connection was closed or opened again without it is dropped: false.
     bool HiHaAlgunBloqueig();
     // Frees the lock held, if any. A lock lost with its connection is simply dropped.
     void Release_Lock();
@@ -55,10 +63,16 @@ public:
     // lock could not be taken again (another workstation took it meanwhile): the object then
     // holds nothing, and its owner must not go on writing what the lock kept.
     std::function<void(const QString& parId)> OnPerdut;
+    // Called when the lock, lost with the connection, was taken again on connecting again: the
+    // owner answers whether what the lock keeps is still as the owner last read or wrote it
+    // (another workstation may have taken the lock, changed it and let it go meanwhile). False:
+    // the owner has told the person and read it again.
+    std::function<bool(const QString& parId)> OnRepres;
     // After the session's connections were opened again: every lock an object of this process
     // held and lost with its connection is taken again, before any other work goes on. Those
-    // another workstation holds now are dropped and their owners told through OnPerdut; their
-    // ids are returned. Locks still held are left as they are.
+    // another workstation holds now are dropped and their owners told through OnPerdut; those
+    // taken again whose owner found them changed (OnRepres) are kept; the ids of both are
+    // returned. Locks still held are left as they are.
     static QStringList ReprenBloquejos();
 
     // The server-wide name of a MySQL named lock: for a company lock the module code, "_", the

@@ -193,9 +193,11 @@ bool tZ72DadesDeThread::ObraBDComu()
     tZ72BD_Driver& driver = DriverObligat();
     fBDComuDanyada.clear();
     fBDComuDanyadaMotiu.clear();
+    fBDComuEnUs = false;
     auto danyada = [&]() {
         fBDComuDanyada = driver.BDComuDanyada();
         fBDComuDanyadaMotiu = driver.BDComuDanyadaMotiu();
+        fBDComuEnUs = driver.BDComuEnUs();
         return !fBDComuDanyada.isEmpty();
     };
     if (ambLlistatsKD && !fConnexioComuLlistats->Connected()) {
@@ -219,6 +221,10 @@ bool tZ72DadesDeThread::ApartaBDComuDanyada(QString& parNomApartat, QString& par
 {
     if (fBDComuDanyada.isEmpty()) {
         parError = QStringLiteral("No hay ninguna base de datos común que apartar.");
+        return false;
+    }
+    if (fBDComuEnUs) {
+        parError = QStringLiteral("La base de datos %1 está en uso: no se aparta.").arg(fBDComuDanyada);
         return false;
     }
     tZ72BD_Driver& driver = DriverObligat();

@@ -67,6 +67,8 @@ public:
     // not open as a database, or lacks tables the dictionary expects): the message for the person, with
     // its place, the reason and the way out; empty when none. Such a company is left closed.
     const QString& TextBDEmpresaDanyada() const { return fTextBDEmpresaDanyada; }
+    // The company of TextBDEmpresaDanyada is only in use by another program that cannot share it.
+    bool BDEmpresaEnUs() const { return fBDEmpresaEnUs; }
     // Opens the company on a connection of its own only to tell whether it is unusable; the message as
     // TextBDEmpresaDanyada (empty: it opens, or it is missing or out of reach).
     QString DiagnosticaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa);
@@ -166,6 +168,9 @@ public:
     // without tables the dictionary expects): where it is and why; empty when none.
     const QString& BDComuDanyada() const { return fBDComuDanyada; }
     const QString& BDComuDanyadaMotiu() const { return fBDComuDanyadaMotiu; }
+    // That database is sound but held by another program that cannot share it: in use, never to be
+    // put out of the way or made again.
+    bool BDComuEnUs() const { return fBDComuEnUs; }
     // Puts that database out of the way (kept under parNomApartat when it is a file) so that the
     // next ObraBDComu creates a new one; false with the reason in parError.
     bool ApartaBDComuDanyada(QString& parNomApartat, QString& parError);
@@ -255,6 +260,8 @@ private:
     QString fBDComuDanyada;
     QString fBDComuDanyadaMotiu;
     QString fTextBDEmpresaDanyada;
+    bool fBDComuEnUs = false;
+    bool fBDEmpresaEnUs = false;
     // Settings and user caches by upper-case column name (mutable: ValorINI fills a memo on
     // first use).
     mutable QHash<QString, QVariant> fValorsTaulaINI;

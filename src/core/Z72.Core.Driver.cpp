@@ -285,10 +285,11 @@ QStringList tZ72BD_Driver::TaulesEsperadesBDComu(const QString& parCodi, const Q
     return esperades;
 }
 
-void tZ72BD_Driver::MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu)
+void tZ72BD_Driver::MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu, bool parEnUs)
 {
     fBDComuDanyada = parLloc;
     fBDComuDanyadaMotiu = parMotiu;
+    fBDComuEnUs = parEnUs;
     fDarrerError = parMotiu;
 }
 

@@ -140,6 +140,11 @@ public:
     // is, and why; empty when none (a missing company, a server out of reach, a refused login).
     const QString& BDEmpresaDanyada() const { return fBDEmpresaDanyada; }
     const QString& BDEmpresaDanyadaMotiu() const { return fBDEmpresaDanyadaMotiu; }
+    // The database BDComuDanyada or BDEmpresaDanyada names is held by another program whose engine
+    // cannot share it (an isql or gbak session, a program started with other engine settings): in
+    // use, not damaged; it is never set aside, deleted or made again for that.
+    bool BDComuEnUs() const { return fBDComuEnUs; }
+    bool BDEmpresaEnUs() const { return fBDEmpresaEnUs; }
     // Puts the unusable database at parLloc (as BDComuDanyada gave it) out of the way so that the next
     // Driver_ObraBDComu creates a new one: a Firebird file is renamed beside itself and kept (parNomApartat
     // gets its new name); a MySQL schema is dropped only when none of its tables holds a row. False, with
@@ -207,8 +212,9 @@ protected:
     bool ExecutaScriptCreacio(dal::Connection& parConnexio, const QString& parText);
     // The tables of the common database of the product code that the dictionary defines, among parNoms.
     static QStringList TaulesEsperadesBDComu(const QString& parCodi, const QStringList& parNoms);
-    // Marks the common database at parLloc as found but unusable, for the reason given.
-    void MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu);
+    // Marks the common database at parLloc as found but unusable, for the reason given (in use by
+    // another program with parEnUs).
+    void MarcaBDComuDanyada(const QString& parLloc, const QString& parMotiu, bool parEnUs = false);
 
     // The column names of USUARIOS in upper case; false, with the reason in parError, when the
     // table cannot be read.
@@ -221,6 +227,8 @@ protected:
     QString fBDComuDanyadaMotiu;
     QString fBDEmpresaDanyada;
     QString fBDEmpresaDanyadaMotiu;
+    bool fBDComuEnUs = false;
+    bool fBDEmpresaEnUs = false;
 };
 
 // The declarations of an engine's implementation of every operation of tZ72BD_Driver, written once: each

@@ -194,6 +194,18 @@ bool InstallacioHiEs(const QString& parIPServidor, const QString& parCarpeta, co
     return !c.LastError().isDatabaseMissing();
 }
 
+// Why a database that is there is not used: the engine's own words kept for the support staff.
+QString MotiuNoObre(const QString& parError)
+{
+    return QStringLiteral("no se abre como base de datos (%1)").arg(parError.trimmed());
+}
+QString MotiuEnUs(const QString& parError)
+{
+    return QStringLiteral("la tiene abierta otro programa que no la puede compartir, como una sesión de isql o gbak "
+                          "o un programa iniciado con otra configuración del motor (%1)")
+        .arg(parError.trimmed());
+}
+
 }  // namespace
 
 // ---- Names, login and parameters ----------------------------------------------------------
@@ -429,6 +441,7 @@ tZ72BD_DriverFireBird::Obertura tZ72BD_DriverFireBird::ProvaObertura(const QStri
     const QStringList parametres = delCrida ? parConnexio->Params() : QStringList();
     dal::Connection& prova = delCrida ? *parConnexio : propia;
     PosaParametresConnexioFireBird(prova, parIPServidor, parFitxer);
+    fObertaEnUs = false;
     if (prova.Open()) {
         if (!delCrida)
             prova.Close();
@@ -438,6 +451,7 @@ tZ72BD_DriverFireBird::Obertura tZ72BD_DriverFireBird::ProvaObertura(const QStri
     if (delCrida)
         prova.Params() = parametres;
     fDarrerError = error.message;
+    fObertaEnUs = error.isDatabaseInUse();
     if (error.isLoginRefused()) {
         if (parUsuariiPswOk)
             *parUsuariiPswOk = false;
@@ -653,6 +667,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
     fDarrerError.clear();
     fBDComuDanyada.clear();
     fBDComuDanyadaMotiu.clear();
+    fBDComuEnUs = false;
     QString codi;
     if (!CodiBDComu(parPrograma2B, codi))
         return;
@@ -673,8 +688,8 @@ void tZ72BD_DriverFireBird::Driver_ObraBDComu(const QString& parIPServidor, cons
     // over it would fail, and the start would blame the server).
     const bool hiEs = local ? QFileInfo::exists(rutaLocal) : !nomesFaltaBD;
     if (obertura == Obertura::NoExisteix && parUsuariiPswOk && hiEs) {
-        MarcaBDComuDanyada(local ? rutaLocal : fitxer,
-                           QStringLiteral("no se abre como base de datos (%1)").arg(fDarrerError.trimmed()));
+        MarcaBDComuDanyada(local ? rutaLocal : fitxer, fObertaEnUs ? MotiuEnUs(fDarrerError) : MotiuNoObre(fDarrerError),
+                           fObertaEnUs);
         return;
     }
     if (!parConnection.Connected())
@@ -693,8 +708,9 @@ bool tZ72BD_DriverFireBird::ComprovaBDComu(dal::Connection& parConnexio, const Q
                                            const QString& parLloc)
 {
     if (!parConnexio.Open()) {
-        MarcaBDComuDanyada(parLloc, QStringLiteral("no se abre como base de datos (%1)")
-                                        .arg(parConnexio.LastError().message.trimmed()));
+        const dal::DbError& error = parConnexio.LastError();
+        MarcaBDComuDanyada(parLloc, error.isDatabaseInUse() ? MotiuEnUs(error.message) : MotiuNoObre(error.message),
+                           error.isDatabaseInUse());
         return false;
     }
     QStringList presents;
@@ -781,6 +797,7 @@ void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, c
     fDarrerError.clear();
     fBDEmpresaDanyada.clear();
     fBDEmpresaDanyadaMotiu.clear();
+    fBDEmpresaEnUs = false;
     if (!CodiValid(parPrograma2) || !NomesDigits(parExercici.trimmed()) || !NomesDigits(parNumEmpresa.trimmed())) {
         if (parConnexioEmpresa.Connected())
             parConnexioEmpresa.Close();
@@ -801,7 +818,8 @@ void tZ72BD_DriverFireBird::Driver_ObraBDEmpresa(const QString& parIPServidor, c
     const QString ruta = DonaRutaBDFireBird(fitxer);
     if (local ? QFileInfo::exists(ruta) : !error.isDatabaseMissing()) {
         fBDEmpresaDanyada = local ? ruta : fitxer;
-        fBDEmpresaDanyadaMotiu = QStringLiteral("no se abre como base de datos (%1)").arg(error.message.trimmed());
+        fBDEmpresaEnUs = error.isDatabaseInUse();
+        fBDEmpresaDanyadaMotiu = fBDEmpresaEnUs ? MotiuEnUs(error.message) : MotiuNoObre(error.message);
     }
 }
 
@@ -934,6 +952,12 @@ bool tZ72BD_DriverFireBird::Driver_EsborraBDEmpresa(const QString& parIPServidor
     fDarrerError = error.message;
     if (error.isLoginRefused() || EsErrorXarxa(error))
         return false;
+    // Another program holds it: the company is in use, not damaged, and stays.
+    if (error.isDatabaseInUse()) {
+        fDarrerError = QStringLiteral("La empresa %1 del ejercicio %2 está en uso y no se borra: %3.")
+                           .arg(numEmpresa, exercici, MotiuEnUs(error.message));
+        return false;
+    }
     // A file of the company's name that does not open as a database: the engine cannot drop it, so the
     // file itself goes.
     const QString servidor = DonaServidorIP(parIPServidor);

@@ -109,6 +109,8 @@ private:
     QString fBDEmpresaFinal;
     QString fBDEmpresaServidor;
     enum class Obertura { Existeix, NoExisteix, Inaccessible };
+    // The last ProvaObertura found the file held by another program whose engine cannot share it.
+    bool fObertaEnUs = false;
     // Whether the common database that exists (at parLloc) opens and has the tables the dictionary
     // expects; false, with the database marked unusable, otherwise.
     bool ComprovaBDComu(dal::Connection& parConnexio, const QString& parCodi, const QString& parLloc);

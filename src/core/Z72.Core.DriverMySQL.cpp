@@ -351,6 +351,7 @@ void tZ72BD_DriverMySQL::Driver_ObraBDComu(const QString& parIPServidor, const Q
     fDarrerError.clear();
     fBDComuDanyada.clear();
     fBDComuDanyadaMotiu.clear();
+    fBDComuEnUs = false;
     QString codi;
     if (!CodiBDComu(parPrograma2B, codi))
         return;

@@ -112,6 +112,7 @@ bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QStr
     const QString modul = fIdentitat.Programa2;
     QString lloc = driver.BDEmpresaDanyada();
     QString motiu = driver.BDEmpresaDanyadaMotiu();
+    fBDEmpresaEnUs = !lloc.isEmpty() && driver.BDEmpresaEnUs();
     if (lloc.isEmpty() && parConnexio.Connected() && parAmbTaules) {
         QStringList presents;
         const bool llegides = LlegeixTaulesBD(parConnexio, presents);
@@ -130,6 +131,14 @@ bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QStr
     if (lloc.isEmpty())
         return true;
     Tanca(parConnexio);
+    if (fBDEmpresaEnUs) {
+        // Only in use: nothing to restore or delete, the company opens once the other program lets it go.
+        fTextBDEmpresaDanyada =
+            QStringLiteral("La empresa %2 del ejercicio %3 está en uso: la base de datos %1 %4.\n\n"
+                           "Sus datos no se han tocado. Cierre ese programa y vuelva a intentarlo.")
+                .arg(lloc, parNumEmpresa.trimmed(), parExercici.trimmed(), motiu);
+        return false;
+    }
     // Never made again over it: a company may hold data that only a backup copy brings back.
     fTextBDEmpresaDanyada =
         QStringLiteral("La base de datos %1 de la empresa %2 del ejercicio %3 existe pero no se puede usar: %4.\n\n"
@@ -142,6 +151,7 @@ bool tZ72DadesDeThread::ComprovaBDEmpresa(const QString& parExercici, const QStr
 QString tZ72DadesDeThread::DiagnosticaBDEmpresa(const QString& parExercici, const QString& parNumEmpresa)
 {
     fTextBDEmpresaDanyada.clear();
+    fBDEmpresaEnUs = false;
     if (!HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa))
         return QString();
     dal::Connection connexio;
@@ -156,6 +166,7 @@ bool tZ72DadesDeThread::ObraBDEmpresa(const QString& parExercici, const QString&
 {
     TancaBDEmpresa();
     fTextBDEmpresaDanyada.clear();
+    fBDEmpresaEnUs = false;
     if (HiHaServidorExercicIEmpresa(parExercici, parNumEmpresa)) {
         DriverObligat().Driver_ObraBDEmpresa(IPServidor, fIdentitat.Programa2, parExercici, parNumEmpresa,
                                              DiscEmpresesFireBird(), *fConnexioEmpresa);

@@ -121,6 +121,8 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDNFA", "IDX_KDNFA_NUMFAB", "D_NUMFAB"},                     // an article by a manufacturing number
     {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},                   // the promotions of a department
     {"KDCRM", "IDX_KDCRM_USUARIO_FECHA", "X_USUARIO,X_FECHA_I"},   // a user's agenda of a period
+    // a user's tasks still running into a period (started before it)
+    {"KDCRM", "IDX_KDCRM_USUARIO_FFIN", "X_USUARIO,X_FECHA_F,X_FECHA_I"},
     // unpaid supplier receipts by remittance code and due date, then the grid's key (the
     // payments window's remittances page reads its pages along it without a sort)
     {"KDREC", "IDX_KDREC_REM_VEN", "R_REM_BCO,R_VEN_REC,R_SERIE,R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO"},

@@ -178,6 +178,35 @@ void tZ72GLOB::TancaFinestresDepenentsEmpresa()
     }
 }
 
+QStringList tZ72GLOB::UsuarisMovimentsPendents(dal::Connection& parEmpresa)
+{
+    QStringList usuaris;
+    dal::Query q(parEmpresa, QStringLiteral("SELECT DISTINCT O_USUARIO FROM KDMOV"));
+    if (q.Open())
+        for (; !q.Eof(); q.Next())
+            if (!q.Value(0).toString().trimmed().isEmpty())
+                usuaris << q.Value(0).toString().trimmed();
+    q.Close();
+    parEmpresa.Commit();
+    return usuaris;
+}
+
+bool tZ72GLOB::SessioAcabada(const QString& parUsuari)
+{
+    // The lock a session holds goes with its connection, also when the program was killed. Where
+    // no lock is taken at all (an add-on program runs), nobody's session can be told over.
+    tZ72BDLock prova;
+    try {
+        if (!prova.Get_Lock(IdBloqueigUsuari(*ThreadPrincipal, parUsuari), tZ72BD_ComuPrograma, QString(QChar(1))))
+            return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const bool presa = prova.HiHaAlgunBloqueig();
+    prova.Release_Lock();
+    return presa;
+}
+
 void tZ72GLOB::ObraEmpresa(const QString& parExercici, const QString& parNumEmpresa, bool parMostraAgendaSiCal,
                            bool parMostraFinestraPredefinida)
 {
@@ -205,11 +234,20 @@ void tZ72GLOB::ObraEmpresa(const QString& parExercici, const QString& parNumEmpr
         tZ72ArrayOfVariant fila;
         DonaPrimeraFila(QStringLiteral("SELECT COUNT(*) FROM KDMOV"), &empresa, fila);
         if (!fila.isEmpty() && fila.at(0).toLongLong() > 0) {
-            tZ72Opcions parametres;
-            parametres.fPosaValorOpcio(QStringLiteral("pO_USUARIO"), LUsuari());
-            ExecutaSQLAmbParametres({QStringLiteral("DELETE FROM KDMOV WHERE (O_USUARIO=:pO_USUARIO) AND "
-                                                    "(O_CODIGO IN (SELECT A_CODIGO FROM KDART))")},
-                                    parametres, &empresa);
+            // The pending stock of a document left open (a program that ended without closing it):
+            // the user's own, and that of every user whose session is over on every workstation
+            // (nobody holds that user's lock any more), so that it stops shifting the stock.
+            QStringList usuaris{LUsuari()};
+            for (const QString& altre : UsuarisMovimentsPendents(empresa))
+                if (altre.compare(LUsuari().trimmed(), Qt::CaseInsensitive) != 0 && SessioAcabada(altre))
+                    usuaris << altre;
+            for (const QString& usuari : std::as_const(usuaris)) {
+                tZ72Opcions parametres;
+                parametres.fPosaValorOpcio(QStringLiteral("pO_USUARIO"), usuari);
+                ExecutaSQLAmbParametres({QStringLiteral("DELETE FROM KDMOV WHERE (O_USUARIO=:pO_USUARIO) AND "
+                                                        "(O_CODIGO IN (SELECT A_CODIGO FROM KDART))")},
+                                        parametres, &empresa);
+            }
         }
     }
     buidaInformes();

@@ -242,6 +242,11 @@ public:
     void AplicaEstructuraCampsExtra(tZ72DadesDeThread& parContext);
 
 private:
+    // The users with pending stock rows in the company (KDMOV), trimmed.
+    static QStringList UsuarisMovimentsPendents(dal::Connection& parEmpresa);
+    // Whether no workstation has a session of the user open now (its lock is free).
+    bool SessioAcabada(const QString& parUsuari);
+
     QPointer<QObject> fFinestraPreview;
     QPointer<QObject> fFinestraPrincipal;
     QList<QPointer<QObject>> fFillesMDI;

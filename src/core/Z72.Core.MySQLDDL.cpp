@@ -115,6 +115,7 @@ QString DDLEstructura(const tZ72DefTaula& taula)
         {"KDPRO", "IDX_KDPRO_EMPRESA", "P_EMPRESA"},
         {"KDPRM", "IDX_KDPRM_COD_DEP", "O_COD_DEP"},
         {"KDCRM", "IDX_KDCRM_USUARIO_FECHA", "X_USUARIO,X_FECHA_I"},
+        {"KDCRM", "IDX_KDCRM_USUARIO_FFIN", "X_USUARIO,X_FECHA_F,X_FECHA_I"},
     };
     for (const auto& index : indexs)
         if (taula.Nom == QLatin1String(index[0])
@@ -218,7 +219,18 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
                     + QStringLiteral(");") + CRLF;
         // A supplier's receipts by due date (the transfer file sums each row's supplier and due date).
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN ON KDREC (R_NUM_PRO,R_VEN_REC);") + CRLF;
+        // The same with the paid and receipt amounts: the transfer file's sums read from the index
+        // alone, not from each receipt's row in the table's own order.
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDREC_PRO_VEN_IMP ON KDREC (R_NUM_PRO,R_VEN_REC,R_IMP_PAG,"
+                               "R_IMP_REC);")
+                + CRLF;
     }
+    // A user's tasks still running into a period of the agenda (started before it), the same way.
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCRM")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("X_USUARIO")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("X_FECHA_F")) >= 0
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("X_FECHA_I")) >= 0)
+        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDCRM_USUARIO_FFIN ON KDCRM (X_USUARIO,X_FECHA_F,X_FECHA_I);") + CRLF;
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa
         && (parDefTaula.Nom == QLatin1String("KDCLI") || parDefTaula.Nom == QLatin1String("KDPCL"))
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)

@@ -4,6 +4,8 @@
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Exception.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -184,12 +186,29 @@ void DonaPrimeraFilaComOpcions(const QString& parSelect, const tZ72Opcions& parP
     dal::Query query(connexio);
     if (!ObraPrimeraFila(query, parSelect, parParametres))
         return;
+    // As fPosaValorOpcio would put them one by one (a repeated name keeps its first place and
+    // takes the last value), without looking every name up in the list: a row of a wide table
+    // has a hundred columns or more.
+    QHash<QString, qsizetype> posicions;
+    posicions.reserve(query.FieldCount());
+    QList<tZ72Opcio>& valors = parValors.fOpcions;
     for (int i = 0; i < query.FieldCount(); ++i) {
         const QString nom = query.FieldName(i);
+        QVariant valor;
         if (nom.compare(QLatin1String("OBSERVACIO"), Qt::CaseInsensitive) == 0)
-            parValors.fPosaValorOpcio(nom, query.IsNull(i) ? QString() : dal::MemoText(query.Value(i)));
+            valor = query.IsNull(i) ? QString() : dal::MemoText(query.Value(i));
         else if (!EsBlob(query.Field(i).type) || parAmbMemos)
-            parValors.fPosaValorOpcio(nom, DeDal(query.Value(i)));
+            valor = DeDal(query.Value(i));
+        else
+            continue;
+        const QString clau = nom.toCaseFolded();
+        const auto it = posicions.constFind(clau);
+        if (it == posicions.cend()) {
+            posicions.insert(clau, valors.size());
+            valors.append(tZ72Opcio{nom, valor});
+        } else {
+            valors[*it].Valor = valor;
+        }
     }
 }
 

@@ -556,11 +556,10 @@ const dal::FieldInfo& MemoryTable::Field(int index) const
 
 int MemoryTable::FieldIndex(const QString& name) const
 {
-    for (int i = 0; i < fFields.size(); ++i) {
-        if (fFields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    // The first field whose name matches without regard to case.
+    if (const auto it = fFieldIndex.constFind(name); it != fFieldIndex.cend())
+        return *it;
+    return fFieldIndexFolded.value(name.toCaseFolded(), -1);
 }
 
 int MemoryTable::checkedIndex(int index) const
@@ -1081,8 +1080,15 @@ MemoryTable* CreaTaulaTemporal(std::unique_ptr<LocalConnection>& connexio, const
             connection.ExecSQL(QStringLiteral("DROP TABLE %1").arg(table->quotedTable()));
             throw Exception(QStringLiteral("No se puede crear la tabla %1: %2").arg(defTaula.Nom, message));
         }
-        for (int i = 0; i < describe.FieldCount(); ++i)
+        for (int i = 0; i < describe.FieldCount(); ++i) {
             table->fFields << describe.Field(i);
+            // SQLite's names are unique without regard to case; the first would win otherwise.
+            const QString& nom = describe.Field(i).name;
+            if (!table->fFieldIndex.contains(nom))
+                table->fFieldIndex.insert(nom, i);
+            if (!table->fFieldIndexFolded.contains(nom.toCaseFolded()))
+                table->fFieldIndexFolded.insert(nom.toCaseFolded(), i);
+        }
     }
     table->fValues = QVariantList(table->fFields.size());
     if (conservaDefinicio)

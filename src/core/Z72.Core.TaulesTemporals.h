@@ -3,6 +3,7 @@
 #include "Z72.Core.Dictionary.h"
 #include "Z72.Util.Opcions.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -142,6 +143,9 @@ private:
     int fTag = 0;
     std::unique_ptr<tDefTaulaContenidor> fContainer;
     QList<dal::FieldInfo> fFields;
+    // Each field's index by its name as described and by its name case-folded: a report's loader
+    // looks every column of every row up by name.
+    QHash<QString, int> fFieldIndex, fFieldIndexFolded;
     QString fRowId;               // the rowid alias that no field shadows
     QList<qint64> fRows;          // row ids in order, as of the last First()
     bool fInProcess = false;      // the rows live in fLocal, not yet in the SQL table

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <list>
+#include <map>
 #include <thread>
 
 // The engine-neutral front of the data-access layer: parameter lists, thread ownership, the
@@ -410,6 +411,13 @@ bool Connection::Open()
         }
         return true;
     }
+    // A link lost under the connection leaves its backend behind, and the transactions, queries and
+    // cached statements of the dead session point into it: they let go of it before it goes.
+    if (d->backend) {
+        d->resetFrontState();
+        d->backend->close();
+        d->backend.reset();
+    }
     DbError err;
     std::unique_ptr<BackendConnection> b = NewBackend(Param(QStringLiteral("DriverID")), err);
     if (!b) {
@@ -423,7 +431,6 @@ bool Connection::Open()
         d->lastError = err;
         return false;
     }
-    // A link lost under the connection leaves its backend behind: the cached statements go with it.
     d->statementCache.clear();
     ++d->generation;
     d->backend = std::move(b);
@@ -736,6 +743,37 @@ Engine Query::Impl::engine() const
     return e == Engine::None ? Engine::Firebird : e;
 }
 
+namespace {
+
+// What translating a statement's text for an engine gives; the same every time.
+struct Translation {
+    ControlStatement control = ControlStatement::None;
+    TransactionOptions controlOptions;
+    bool ok = false;
+    TranslatedSql translated;
+    QString error;
+};
+
+// The texts this thread translated last, by engine and text: code that builds a query per row or
+// per call runs the same few texts over and over, and parsing one costs more than looking it up.
+// Emptied whole when it reaches its bound.
+const Translation& Translate(const QString& sql, Engine engine)
+{
+    constexpr qsizetype kBound = 512;
+    thread_local std::map<Engine, QHash<QString, Translation>> cache;
+    QHash<QString, Translation>& perEngine = cache[engine];
+    if (const auto it = perEngine.constFind(sql); it != perEngine.cend())
+        return *it;
+    if (perEngine.size() >= kBound)
+        perEngine.clear();
+    Translation t;
+    t.control = RecognizeControl(sql, &t.controlOptions);
+    t.ok = t.control != ControlStatement::None || TranslateSql(sql, engine, t.translated, t.error);
+    return *perEngine.insert(sql, std::move(t));
+}
+
+}  // namespace
+
 bool Query::Impl::translate()
 {
     const Engine e = engine();
@@ -743,8 +781,12 @@ bool Query::Impl::translate()
         return translatedOk;
     const QStringList oldNames = translated.names;
     const QVector<QVariant> oldValues = values;
-    control = RecognizeControl(sql, &controlOptions);
-    translatedOk = control != ControlStatement::None || TranslateSql(sql, e, translated, translateError);
+    const Translation& t = Translate(sql, e);
+    control = t.control;
+    controlOptions = t.controlOptions;
+    translatedOk = t.ok;
+    translated = t.translated;
+    translateError = t.error;
     translatedFor = e;
     values = QVector<QVariant>(translated.names.size());
     for (int i = 0; i < oldNames.size(); ++i) {

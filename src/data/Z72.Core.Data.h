@@ -39,6 +39,8 @@ enum class ErrorKind {
     LoginRefused,     // the server refused user or password (Firebird 335544472, MySQL 1045)
     Unreachable,      // no server at that address, or the link to it was lost (335544721, MySQL 2003, 2006, 2013, ...)
     DatabaseMissing,  // the database file does not exist or is not a database (MySQL 1049 unknown database)
+    DatabaseInUse,    // another process holds the database file with an engine that cannot share it (Firebird
+                      // 335545107, "Database already opened with engine instance, incompatible with current")
     LockConflict,     // a row is locked or updated by another transaction (NO WAIT, deadlock; MySQL 1213,
                       // and 1205 in a NO WAIT transaction)
     LockTimeout,      // waited for a locked row up to the lock timeout (also a lock conflict; Firebird 3
@@ -62,6 +64,7 @@ struct DbError {
     bool isLoginRefused() const { return kind == ErrorKind::LoginRefused; }
     bool isUnreachable() const { return kind == ErrorKind::Unreachable; }
     bool isDatabaseMissing() const { return kind == ErrorKind::DatabaseMissing; }
+    bool isDatabaseInUse() const { return kind == ErrorKind::DatabaseInUse; }
     // True for a lock conflict and for a lock timeout.
     bool isLockConflict() const { return kind == ErrorKind::LockConflict || kind == ErrorKind::LockTimeout; }
     bool isLockTimeout() const { return kind == ErrorKind::LockTimeout; }

@@ -55,11 +55,13 @@ ErrorKind Classify(const QList<qint64>& codes, const intptr_t* vector)
     auto has = [&](qint64 c) { return codes.contains(c); };
     if (has(isc_login))
         return ErrorKind::LoginRefused;
-    if (has(isc_network_error) || has(isc_net_connect_err) || has(isc_net_connect_listen_err)
-        || has(isc_net_read_err) || has(isc_net_write_err) || has(isc_connect_reject)
-        || has(isc_lost_db_connection) || has(isc_conn_lost) || has(isc_net_lookup_err)
-        || has(isc_att_shutdown) || has(isc_network_error))
+    if (has(isc_network_error) || has(isc_net_connect_err) || has(isc_net_connect_listen_err) || has(isc_net_read_err)
+        || has(isc_net_write_err) || has(isc_connect_reject) || has(isc_lost_db_connection) || has(isc_conn_lost)
+        || has(isc_net_lookup_err) || has(isc_att_shutdown))
         return ErrorKind::Unreachable;
+    // The file is open in another process whose engine cannot share it (another server mode).
+    if (has(isc_already_opened))
+        return ErrorKind::DatabaseInUse;
     if (has(isc_lock_timeout))
         return ErrorKind::LockTimeout;
     if (has(isc_lock_conflict) || has(isc_deadlock) || has(isc_update_conflict))
@@ -114,9 +116,8 @@ DbError FbError(IStatus* status, bool utf8)
     }
     char buffer[2048];
     const unsigned len = Util()->formatStatus(buffer, sizeof buffer, status);
-    e.message = utf8 ? QString::fromUtf8(buffer, int(qMin<unsigned>(len, sizeof buffer)))
-                     : QString::fromLatin1(buffer, int(qMin<unsigned>(len, sizeof buffer)));
-    e.message = e.message.trimmed();
+    const int n = int(qMin<unsigned>(len, sizeof buffer));
+    e.message = (utf8 ? QString::fromUtf8(buffer, n) : QString::fromLatin1(buffer, n)).trimmed();
     e.kind = Classify(e.engineCodes, v);
     return e;
 }

@@ -230,6 +230,8 @@ bool LlegeixMitja(const QString& parCodi, MitjaCobrament& parMitja)
         if (q.Open() && !q.Eof()) {
             trobat = true;
             parMitja.Lector = q.IsNull(0) ? QString() : q.Value(0).toString().trimmed().toUpper();
+            // A means of the cash kind ("E") goes through the drawer, as cash with no means does.
+            parMitja.Efectiu = parMitja.Lector == QLatin1String("E");
             if (ambObservacio && !q.IsNull(1)) {
                 static const QRegularExpression salts(QStringLiteral("\r\n|\r|\n"));
                 for (const QString& linia : q.Value(1).toString().split(salts)) {

@@ -32,8 +32,8 @@ QString ErrorZip(zip* z)
     return z ? QString::fromLocal8Bit(zip_strerror(z)) : QString();
 }
 
-// The archive comment of an archive under the installation's key: the key's fingerprint, and
-// whether the tables are under a user's password instead.
+// The archive comment of an archive under the installation's key: the key's fingerprint (and, in
+// archives of the previous version, whether the tables were under a user's password instead).
 const QString kComentari = QStringLiteral("QUORVA;huella=");
 const QString kComentariUsuari = QStringLiteral(";usuario=S");
 // The lines of the key file and the associated data each is encrypted with.
@@ -135,40 +135,59 @@ bool CreaFitxerClaus(const QString& parFitxer, const QByteArray& parLinia, bool&
     return true;
 }
 
-// The installation's own key, created when asked and missing. Called with gClausMutex held.
-QString ClauPropia(bool parCrear, QString& parError)
+// Whether the key file has a line of the installation's own key, readable or not.
+bool TeLiniaPropia(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& linia : f.readAll().split('\n'))
+        if (linia.trimmed().startsWith(kLiniaPropia))
+            return true;
+    return false;
+}
+
+// The installation's own key; empty, with the reason, when there is none yet or it does not read.
+// Called with gClausMutex held.
+QString ClauPropia(QString& parError)
 {
     const QString fitxer = FitxerClausEfectiu();
     for (const auto& [nom, clau] : LlegeixClaus(fitxer))
         if (nom == kLiniaPropia)
             return clau;
-    if (!parCrear)
-        return QString();
-    if (QFile::exists(fitxer)) {
-        // A file whose own key does not read (another installation's key file, a lost
-        // quorva.key) is never replaced: archives made with it would be lost with it.
+    if (TeLiniaPropia(fitxer)) {
+        // A key that no longer reads (a lost quorva.key, another installation's key file) is never
+        // replaced: archives made with it would be lost with it.
         parError = QStringLiteral("No se puede leer la clave de archivo de la instalación en %1").arg(fitxer);
         return QString();
     }
-    QByteArray bytes(kMidaClauArxiu, '\0');
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
-                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
-    const QString clau = QString::fromLatin1(bytes.toHex());
-    const QString xifrat = XifraSecret(clau, kLligamPropia);
-    if (xifrat.isEmpty()) {
-        parError = QStringLiteral("No se puede guardar la clave de archivo de la instalación");
-        return QString();
-    }
-    bool existeix = false;
-    if (!CreaFitxerClaus(fitxer, kLiniaPropia + xifrat.toLatin1(), existeix, parError)) {
+    parError = QStringLiteral("Esta instalación todavía no tiene clave de archivo: su supervisor la crea en Accesorios > "
+                              "Copia de Seguridad, botón «Clave de archivo», y la guarda fuera de este equipo. Hasta "
+                              "entonces solo se hacen copias con contraseña.");
+    return QString();
+}
+
+// Adds a key line to the key file, which is made (whole) when missing. Called with gClausMutex held.
+bool AfegeixClau(const QByteArray& parLinia, QString& parError)
+{
+    const QString fitxer = FitxerClausEfectiu();
+    if (!QFile::exists(fitxer)) {
+        bool existeix = false;
+        if (CreaFitxerClaus(fitxer, parLinia, existeix, parError))
+            return true;
         if (!existeix)
-            return QString();
-        for (const auto& [nom, altra] : LlegeixClaus(fitxer))
-            if (nom == kLiniaPropia)
-                return altra;
-        parError = QStringLiteral("No se puede leer la clave de archivo de la instalación en %1").arg(fitxer);
-        return QString();
+            return false;
     }
+    return AfegeixLinia(fitxer, parLinia, parError);
+}
+
+// A key as typed, made plain; empty, with the reason, when it is no key.
+QString ClauComprovada(const QString& parClau, QString& parError)
+{
+    parError.clear();
+    const QString clau = NormalitzaClauArxiu(parClau);
+    if (clau.isEmpty())
+        parError = QStringLiteral("La clave de archivo no es válida");
     return clau;
 }
 
@@ -195,10 +214,70 @@ QString ClauArxiuInstalacio(QString* parError)
 {
     QMutexLocker lock(&gClausMutex);
     QString error;
-    const QString clau = ClauPropia(true, error);
+    const QString clau = ClauPropia(error);
     if (parError)
-        *parError = error;
+        *parError = clau.isEmpty() ? error : QString();
     return clau;
+}
+
+bool TeClauArxiuInstalacio()
+{
+    QString error;
+    return !ClauArxiuInstalacio(&error).isEmpty();
+}
+
+bool FaltaClauArxiuInstalacio()
+{
+    QMutexLocker lock(&gClausMutex);
+    return !TeLiniaPropia(FitxerClausEfectiu());
+}
+
+QString NovaClauArxiu()
+{
+    QByteArray bytes(kMidaClauArxiu, '\0');
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32*>(bytes.data()),
+                                         reinterpret_cast<quint32*>(bytes.data() + bytes.size()));
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QString ClauArxiuEnGrups(const QString& parClau)
+{
+    QStringList grups;
+    for (int i = 0; i < parClau.size(); i += 8)
+        grups << parClau.mid(i, 8).toUpper();
+    return grups.join(u' ');
+}
+
+bool DesaClauArxiuInstalacio(const QString& parClau, QString& parError)
+{
+    const QString clau = ClauComprovada(parClau, parError);
+    if (clau.isEmpty())
+        return false;
+    QMutexLocker lock(&gClausMutex);
+    const QString fitxer = FitxerClausEfectiu();
+    if (TeLiniaPropia(fitxer)) {
+        parError = QStringLiteral("La instalación ya tiene clave de archivo: no se sustituye");
+        return false;
+    }
+    const QString xifrat = XifraSecret(clau, kLligamPropia);
+    if (xifrat.isEmpty()) {
+        parError = QStringLiteral("No se puede guardar la clave de archivo de la instalación");
+        return false;
+    }
+    const QByteArray linia = kLiniaPropia + xifrat.toLatin1();
+    if (!QFile::exists(fitxer)) {
+        bool existeix = false;
+        if (CreaFitxerClaus(fitxer, linia, existeix, parError))
+            return true;
+        // Another program made the file at that moment: its key, if it made one, stays.
+        if (!existeix)
+            return false;
+        if (TeLiniaPropia(fitxer)) {
+            parError = QStringLiteral("La instalación ya tiene clave de archivo: no se sustituye");
+            return false;
+        }
+    }
+    return AfegeixLinia(fitxer, linia, parError);
 }
 
 QString NormalitzaClauArxiu(const QString& parText)
@@ -238,18 +317,14 @@ QString ClauArxiuConeguda(const QString& parHuella)
 
 bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError)
 {
-    parError.clear();
-    const QString clau = NormalitzaClauArxiu(parClau);
-    if (clau.isEmpty()) {
-        parError = QStringLiteral("La clave de archivo no es válida");
+    const QString clau = ClauComprovada(parClau, parError);
+    if (clau.isEmpty())
         return false;
-    }
     QMutexLocker lock(&gClausMutex);
     if (!gClausSessio.contains(clau))
         gClausSessio << clau;
-    // The installation's own key first, so an imported one is never taken for it.
-    if (ClauPropia(true, parError).isEmpty())
-        return false;
+    // Kept as another installation's (never taken for this one's own, which the supervisor makes
+    // and is shown); a fresh installation gets the file with this line alone.
     const QString fitxer = FitxerClausEfectiu();
     for (const auto& [nom, coneguda] : LlegeixClaus(fitxer))
         if (coneguda == clau)
@@ -259,7 +334,7 @@ bool DesaClauArxiuAltraInstalacio(const QString& parClau, QString& parError)
         parError = QStringLiteral("No se puede guardar la clave de archivo");
         return false;
     }
-    return AfegeixLinia(fitxer, kLiniaAltra + xifrat.toLatin1(), parError);
+    return AfegeixClau(kLiniaAltra + xifrat.toLatin1(), parError);
 }
 
 QString ClauArxiuInstal()
@@ -293,13 +368,22 @@ bool tZ72ArxiuCopiaEscriptura::Obre(const QString& parFitxer, const QString& par
     fFitxer = parFitxer;
     fAES = !parClauUsuari.isEmpty();
     fTradicional = false;
+    if (fAES) {
+        // Under the user's password alone, so that whoever has it restores the archive anywhere.
+        // The summary, which the restore list reads without asking, goes as in archives of older
+        // versions, under the password every version knows: it holds no secret (company, year and
+        // the moment of the copy). AES passwords travel as UTF-8, as other readers take them.
+        fClau = parClauUsuari.toUtf8();
+        fClauInstal = BytesClauArxiu(kClauPredefinida);
+        fComentari.clear();
+        return ObreFitxer(parFitxer);
+    }
     const QString clauInstal = ClauArxiuInstalacio(&fError);
     if (clauInstal.isEmpty())
         return false;
     fClauInstal = clauInstal.toLatin1();
-    // AES passwords travel as UTF-8, as other readers of AES archives take them.
-    fClau = fAES ? parClauUsuari.toUtf8() : fClauInstal;
-    fComentari = (kComentari + HuellaClauArxiu(clauInstal) + (fAES ? kComentariUsuari : QString())).toLatin1();
+    fClau = fClauInstal;
+    fComentari = (kComentari + HuellaClauArxiu(clauInstal)).toLatin1();
     return ObreFitxer(parFitxer);
 }
 
@@ -311,6 +395,22 @@ bool tZ72ArxiuCopiaEscriptura::ObreAmbClauCompartida(const QString& parFitxer)
     fTradicional = true;
     fClauInstal = BytesClauArxiu(ClauArxiuInstal());
     fClau = fClauInstal;
+    fComentari.clear();
+    return ObreFitxer(parFitxer);
+}
+
+bool tZ72ArxiuCopiaEscriptura::ObreAmbClau(const QString& parFitxer, const QString& parClau)
+{
+    Descarta();
+    fError.clear();
+    if (parClau.isEmpty()) {
+        fError = QStringLiteral("Falta la contraseña del archivo");
+        return false;
+    }
+    fAES = true;
+    fTradicional = false;
+    fClau = parClau.toUtf8();
+    fClauInstal = fClau;
     fComentari.clear();
     return ObreFitxer(parFitxer);
 }
@@ -338,11 +438,13 @@ bool tZ72ArxiuCopiaEscriptura::ObreFitxer(const QString& parFitxer)
 
 bool tZ72ArxiuCopiaEscriptura::Xifra(qint64 parIndex, bool parResum)
 {
-    // The restore list reads the summary without asking: it stays under the installation's key,
-    // whatever protects the tables.
+    // The restore list reads the summary without asking: under the installation's key, or beside
+    // a user's password under the password every version knows (traditional encryption: readers
+    // tell a user's entries by their AES).
     const bool usuari = fAES && !parResum;
+    const bool tradicional = fTradicional || (fAES && parResum);
     if (zip_set_file_compression(fZip, zip_uint64_t(parIndex), ZIP_CM_DEFLATE, 1) < 0
-        || zip_file_set_encryption(fZip, zip_uint64_t(parIndex), fTradicional ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256,
+        || zip_file_set_encryption(fZip, zip_uint64_t(parIndex), tradicional ? ZIP_EM_TRAD_PKWARE : ZIP_EM_AES_256,
                                    usuari ? fClau.constData() : fClauInstal.constData())
                < 0) {
         fError = ErrorZip(fZip);
@@ -524,6 +626,11 @@ zip_file* tZ72ArxiuCopiaLectura::ObreEntrada(const QString& parNom)
     }
     zip_file_t* f = zip_fopen_index_encrypted(fZip, zip_uint64_t(i), 0,
                                               usuari ? fClauUsuari.constData() : fClauInstal.constData());
+    // A summary beside a user's password is under the password every version knows, also where
+    // "COPIAS.INI" names another for the archives of older versions.
+    const QByteArray predefinida = BytesClauArxiu(kClauPredefinida);
+    if (!f && !usuari && fHuella.isEmpty() && fClauInstal != predefinida)
+        f = zip_fopen_index_encrypted(fZip, zip_uint64_t(i), 0, predefinida.constData());
     if (!f)
         fError = ErrorZip(fZip);
     return f;

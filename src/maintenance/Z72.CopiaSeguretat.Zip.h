@@ -1,13 +1,15 @@
 #pragma once
 // Backup archives as zip files (libzip): entries deflated at the fastest level, without folder
-// part, every entry encrypted with AES-256 (WinZip AES, which 7-Zip also opens). An archive
-// without a user password is under the installation's archive key, a random key made at the
-// first backup; a user's backup password protects the table entries instead (the summary stays
-// under the installation's key, so the restore list reads it without asking). The archive
-// comment names the installation key by its fingerprint, so that a restore on another
-// installation can ask for that key rather than call the archive damaged. Archives of older
-// versions (traditional encryption under the old installation password) are still read.
-// Zip64 records are written when a size needs them.
+// part, encrypted with AES-256 (WinZip AES, which 7-Zip also opens). An archive without a user
+// password is under the installation's archive key, a random key the installation's supervisor
+// makes once (shown to be kept away from the machine, and confirmed, before the first archive
+// under it); the archive comment names that key by its fingerprint, so that a restore on another
+// installation asks for it rather than call the archive damaged. An archive with a user's
+// password depends on no machine: its tables are under that password, and its summary (which the
+// restore list reads without asking) under the password every version knows, as in older
+// versions. Archives of older versions (traditional encryption under the old installation
+// password, or a user's password beside this installation's key) are still read. Zip64 records
+// are written when a size needs them.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -15,11 +17,25 @@
 struct zip;
 struct zip_file;
 
-// The installation's archive key: 64 hexadecimal characters (32 random bytes), made when first
-// asked for and kept in FitxerClausArxiu() encrypted under the installation's secrets key
-// (Z72.Util.Secrets), the file readable by its owner only. Empty, with the reason in parError,
-// when it cannot be read or made; a key file that no longer reads is never replaced.
+// The installation's archive key: 64 hexadecimal characters (32 random bytes), kept in
+// FitxerClausArxiu() encrypted under the installation's secrets key (Z72.Util.Secrets), the file
+// readable by its owner only. Empty, with the reason in parError, when the installation has none
+// yet (the supervisor makes it: NovaClauArxiu, then DesaClauArxiuInstalacio) or it cannot be read;
+// it is never made here, and a key file that no longer reads is never replaced.
 QString ClauArxiuInstalacio(QString* parError = nullptr);
+// Whether the installation has an archive key that reads.
+bool TeClauArxiuInstalacio();
+// Whether the installation has no archive key at all, so that its supervisor may make one (a key
+// that is there but does not read is not replaced).
+bool FaltaClauArxiuInstalacio();
+// A new random key, not kept anywhere: the supervisor is shown it and confirms it before it is
+// kept (DesaClauArxiuInstalacio).
+QString NovaClauArxiu();
+// A key as shown to be written down: eight groups of eight capitals and digits.
+QString ClauArxiuEnGrups(const QString& parClau);
+// Keeps parClau as the installation's own archive key; false (parError) when it is not a key,
+// when the installation has one already (never replaced) or it cannot be written.
+bool DesaClauArxiuInstalacio(const QString& parClau, QString& parError);
 // "<install root>/private/copias.key": the installation's own key and the keys of other
 // installations given to restores here. Tests may point it elsewhere; empty returns to the default.
 QString FitxerClausArxiu();
@@ -53,12 +69,16 @@ public:
     tZ72ArxiuCopiaEscriptura(const tZ72ArxiuCopiaEscriptura&) = delete;
     tZ72ArxiuCopiaEscriptura& operator=(const tZ72ArxiuCopiaEscriptura&) = delete;
 
-    // parClauUsuari empty: every entry under the installation's archive key. False with Error
-    // when that key cannot be read or made: nothing is written then.
+    // parClauUsuari empty: every entry under the installation's archive key; false with Error
+    // when the installation has none or it cannot be read: nothing is written then. With a
+    // user's password no key of the installation is needed.
     bool Obre(const QString& parFitxer, const QString& parClauUsuari);
     // Traditional encryption under ClauArxiuInstal(), for files handed to outside programs that
     // open them with that password.
     bool ObreAmbClauCompartida(const QString& parFitxer);
+    // Every entry under AES-256 with parClau alone, nothing of the installation's: for a file
+    // handed to someone who is given the password apart. False (Error) for an empty password.
+    bool ObreAmbClau(const QString& parFitxer, const QString& parClau);
     // Adds an entry from memory or from a file that must stay until Tanca.
     bool AfegeixDades(const QString& parNom, const QByteArray& parDades);
     bool AfegeixFitxer(const QString& parNom, const QString& parFitxer);

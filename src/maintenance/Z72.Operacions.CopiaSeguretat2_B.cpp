@@ -606,6 +606,16 @@ int tZ72CopiaSeguretat_B::Executa(tZ72CopiaSeguretatEntorn& parEntorn)
     const int codi = ConstrueixLlista();
     if (codi != csCopiaFeta)
         return codi;
+    // Without a password the archives need the installation's key, which only its supervisor
+    // makes (and is shown): an unattended run never makes it, and writes nothing without it.
+    if (fDesatesa && Opcio(QStringLiteral("contraseña")).trimmed().isEmpty()) {
+        QString error;
+        if (ClauArxiuInstalacio(&error).isEmpty()) {
+            if (parEntorn.MostraError)
+                parEntorn.MostraError(kTextNoEsPotCrear, QStringLiteral("/COPIA: ") + error);
+            return csFaltaOpcio;
+        }
+    }
     for (const QString& e : std::as_const(LlistaTreball)) {
         const QStringList c = e.split(kSep);
         TotalRegistres += CalculaRegistres(c.value(3), c.value(0), c.value(1));

@@ -257,8 +257,9 @@ int tZ72Duplicats::AltresConnexions(const QString& parRutaBD)
 {
     dal::Connection c;
     ParametresBD(c, parRutaBD);
+    // Held by another program's engine, which cannot share it: in use, however many they are.
     if (!c.Open())
-        return 0;
+        return c.LastError().isDatabaseInUse() ? -1 : 0;
     dal::Query q(c, QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
                                    "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0"));
     const int n = q.Open() && !q.Eof() ? q.Value(0).toInt() : 0;
@@ -331,6 +332,7 @@ bool tZ72Duplicats::Recupera(dal::FirebirdService& parServei, const tZ72Duplicat
     const auto enUs = [&] {
         if (!hiEra || AltresConnexions(desti) == 0)
             return false;
+        // Never swapped under another program: what it posts after would go into the file set aside.
         EnUs = true;
         Error = QStringLiteral("database might be in use: ") + desti;
         return true;
@@ -457,7 +459,7 @@ QStringList tZ72Duplicats::AcabaRecuperacionsInterrompudes(const QString& parBas
                 pendent(origen + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
             return ok;
         };
-        const bool enUs = QFileInfo::exists(desti) && AltresConnexions(desti) > 0;
+        const bool enUs = QFileInfo::exists(desti) && AltresConnexions(desti) != 0;
         // A second name of the company file itself: the restore stopped before the swap.
         QStringList vells;
         bool nomesNom = false;

@@ -184,7 +184,8 @@ public:
     std::function<bool(const QString&)> Atura;
 
 private:
-    // Other attachments to a database file than this call's own; 0 when it cannot be opened.
+    // Other attachments to a database file than this call's own; -1 when another program's engine
+    // holds it and cannot share it (in use); 0 when it cannot be opened otherwise (a damaged file).
     int AltresConnexions(const QString& parRutaBD);
     // Whether a database file opens and holds tables; the engine's reason in parMotiu when not.
     bool ObreBD(const QString& parRutaBD, QString* parMotiu = nullptr);

@@ -109,12 +109,15 @@ bool EmpresaUtilitzable(tZ72DadesDeThread& ctx, const QString& programa, const Q
     }
 }
 
-// A database of that code, usable or not (an empty one a move cut short left included).
+// A database of that code, usable or not (an empty one a move cut short left included, and one
+// another program holds and cannot share).
 bool EmpresaExisteix(tZ72DadesDeThread& ctx, const QString& programa, const QString& exercici, const QString& numero)
 {
     dal::Connection c;
     try {
-        return ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected();
+        if (ctx.ObraBDEmpresaDeterminada(programa, exercici, numero, c) && c.Connected())
+            return true;
+        return ctx.DonaDriver() && ctx.DonaDriver()->BDEmpresaEnUs();
     } catch (const std::exception&) {
         return false;
     }
@@ -734,6 +737,7 @@ bool tZ72Recuperacio_B::Executa(tZ72RecuperacioEntorn& parEntorn)
         TotalBytes += MidaDades(f);
     }
     Recuperats = 0;
+    Resum.clear();
     for (const QString& f : arxius) {
         if (CancelarProces)
             break;
@@ -1251,6 +1255,9 @@ bool tZ72Recuperacio_B::RecuperaEmpresa(tZ72RecuperacioEntorn& parEntorn, const 
     }
     EmpresaDesti = desti;
     ExerciciDesti = exercici;
+    Resum << QStringLiteral("la empresa %1 %2 (ejercicio %3) en la empresa %4, ejercicio %5")
+                 .arg(Zeros(numOrigen, 4), nomOrigen, exercici, desti, exercici)
+                 .simplified();
     QStringList linies{QStringLiteral("Empresa Activa: ") + empresaActiva + u' ' + nomActiva.trimmed(),
                        QStringLiteral("Ejercicio Activo: ") + exerciciActiu,
                        QStringLiteral("Empresa Origen: ") + Zeros(numOrigen, 4) + u' ' + nomOrigen,

@@ -203,9 +203,12 @@ public:
 
     tZ72TipusCopiaSeguretat TipusCopiaSeguretat = tcsCopiaSeguretat;
     bool CancelarProces = false;
-    // The company restored last and the fiscal year of its summary: opened at the end.
+    // The company restored last and the fiscal year of its summary.
     QString EmpresaDesti;
     QString ExerciciDesti;
+    // What each company restored was and where it went ("la empresa 1 BAR ... (ejercicio 2026) en la
+    // empresa 2, ejercicio 2026"), for the closing message.
+    QStringList Resum;
     qint64 TotalBytes = 0;
     qint64 BytesTractats = 0;
     // Passwords accepted in this run.

@@ -179,6 +179,8 @@ public:
     qint32 FormulaNumeroReimpresiones_NumExpressio = -1;
     qint32 fNumeroImpresiones = 0;
     std::vector<int> OrdenExportacion;
+    // The column each item of OrdenExportacion goes to in a group or total row of an export (-1: none).
+    std::vector<int> ColumnesExportacio;
 
     int ItemCount() const;
     tLLfItem* Item(int parIndex) const;
@@ -295,7 +297,8 @@ public:
     bool CalMostrarFormulaaGenerador() const;
     // Hands the drawn value to the preview's hint hook; the frame is in device pixels.
     void RegistraHintAPreview(tLLInforme& parInforme, const QVariant& parValor, const QRect& parMarc);
-    // The column title of a spreadsheet with titles: the label nearest to the item's left edge.
+    // The column title of a spreadsheet with titles: the label of a band above the item's that covers it
+    // best (a column title, not a report title across the page), else the nearest to its left edge.
     QString TitolColumna(tLLInforme& parInforme) const;
     // The text the item prints for the current record; false when it prints nothing at all.
     bool Texte(tLLInforme& parInforme, bool parModusDisseny, QString& parTexte, QVariant& parValor, bool& parNegatiu);
@@ -683,8 +686,25 @@ public:
     tLLLlibreExportacio* ExportXLS = nullptr;
     QIODevice* ExportStream = nullptr;
     bool ExportLineaPlena = false;
-    // No formula of the report names an export width: its detail rows export at their own lengths.
+    // No formula of the report names an export width: its detail rows export at their own lengths, its
+    // group and total rows under the detail's columns.
     bool SenseAmpladesExportacio = false;
+    // The detail row's exported formulas in their column order (with no export widths): the titles, and
+    // the columns the cells of group and total rows go under.
+    std::vector<const tLLFormula*> ExportColumnesDetall;
+    bool ExportTitolsEscrits = false;
+    qint32 ExportCSVColumna = 0;  // fields written in the current CSV or text line
+    bool ExportaAmbTitols() const;
+    // The next cell goes to column parColumna: a spreadsheet moves there, a CSV or text line writes the
+    // empty fields before it.
+    void PosaColumnaExportacio(int parColumna);
+    // The column titles above a sheet's first row: all of them once with no export widths, else the
+    // title of parFormula at parColumna.
+    void EscriuTitolsExportacio(const tLLFormula* parFormula, int parColumna);
+    // A text cell at the current column (a label of a group or total row), parAmplada wide in a text line.
+    void ExportaTextCella(const QString& parText, qint32 parAmplada);
+    // An empty cell: a formula (parFormula) with nothing for the record keeps its column.
+    void ExportaCellaBuida(qint32 parAmplada, const tLLFormula* parFormula = nullptr);
     qint32 OffsetNumPlanaDocument = 1;
     qint32 fNumPlanaActual = 0, fNumPlanaLlistat = 0;
     tLLEstatProcesImpressio EstatProcesImpressio = tLLepi_Pendent;

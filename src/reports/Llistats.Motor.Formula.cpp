@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QRawFont>
-
 #include <QRegularExpression>
 
 #include <array>
@@ -490,6 +489,22 @@ double ANumero(const QVariant& v) {
     return v.toDouble();
 }
 
+// The number a text item exports as: its value when that is a number, or its text when written as a
+// plain number (an optional minus, digits without a leading zero, a decimal part after "," or "."). A
+// code such as "0012" or "A1" stays text.
+bool ValorNumericDeText(const QVariant& valor, const QString& text, double& nombre) {
+    if (EsNumero(valor)) {
+        nombre = ANumero(valor);
+        return std::isfinite(nombre);
+    }
+    static const QRegularExpression pla(QStringLiteral("^-?(0|[1-9][0-9]{0,14})([.,][0-9]{1,6})?$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty() || !pla.match(t).hasMatch()) return false;
+    bool ok = false;
+    nombre = QString(t).replace(u',', u'.').toDouble(&ok);
+    return ok;
+}
+
 const char* CodiAlineacio(tLLAlineacion a) {
     switch (a) {
     case tLLaDerecha: return "D";
@@ -689,16 +704,10 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
     const bool csvTxt = desti == tLLTDIExportCSV || desti == tLLTDIExportTXT;
     const bool fulla = desti >= tLLTDIExportXLS97 && desti <= tLLTDIExportXLSTitols;
     if (!Texte(inf, disseny, text, valor, negatiu)) {
-        // A failed formula still takes its place in a text or CSV line, empty.
-        if (fErrorAvaluacio && csvTxt && AmpladaExportacio(inf) != 0) {
-            QByteArray b;
-            if (desti == tLLTDIExportTXT) b = QString(std::abs(AmpladaExportacio(inf)), u' ').toLatin1();
-            else if (inf.ExportLineaPlena) b = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
-                                                   ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString().toLatin1()
-                                                   : QByteArray(",");
-            inf.EscriuExport(b);
-            inf.ExportLineaPlena = true;
-        }
+        // A formula with nothing for the record (a null, a failure) still takes its place in the row,
+        // empty: the cells after it stay under their titles.
+        if ((csvTxt || fulla) && AmpladaExportacio(inf) != 0)
+            inf.ExportaCellaBuida(AmpladaExportacio(inf), this);
         return;
     }
     const bool numeric = TipoCampo == tLLtcpNumerico || TipoCampo == tLLtcpMonedaPrograma;
@@ -746,26 +755,33 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
             const QString sep = inf.Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
                                     ? inf.Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString()
                                     : QStringLiteral(",");
-            if (TipoCampo == tLLtcpCaracter) sortida = u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            double nombre = 0;
+            if (TipoCampo == tLLtcpCaracter && ValorNumericDeText(valor, text, nombre)) sortida = QString::number(nombre, 'g', 15);
+            else if (TipoCampo == tLLtcpCaracter) sortida = u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
             else if (TipoCampo == tLLtcpFecha && !text.isEmpty()) sortida = DataDeTextOAvui(text).date().toString(QStringLiteral("yyyyMMdd"));
             else sortida = text;
             if (inf.ExportLineaPlena) sortida.prepend(sep);
         }
         inf.EscriuExport(TextOEM(sortida));
         inf.ExportLineaPlena = true;
+        ++inf.ExportCSVColumna;
         return;
     }
     if (fulla) {
         if (numeric && text.isEmpty()) text = QStringLiteral("0");
         if (AmpladaExportacio(inf) == 0 || inf.ExportXLS == nullptr || doc == nullptr) return;
-        const bool titols = desti == tLLTDIExportXLS97Titols || desti == tLLTDIExportXLSTitols;
+        const bool titols = inf.ExportaAmbTitols();
         const int fila = int(inf.ExportXLSFilaActual) + (titols ? 1 : 0), col = int(inf.ExportXLSColumnaActual);
-        if (titols && inf.ExportXLSFilaActual == 0) inf.ExportXLS->EscriuText(0, col, TitolColumna(inf));
+        if (titols) inf.EscriuTitolsExportacio(this, col);
+        double nombre = 0;
         if (TipoCampo == tLLtcpFecha) {
             if (inf.ExportXLSFilaActual <= 1) inf.ExportXLS->FormatColumna(col, QStringLiteral("dd/mm/yyyy"));
             if (valor.toDouble() != 0) inf.ExportXLS->EscriuData(fila, col, valor.toDouble());
         } else if (numeric) {
             if (!(valor.toDouble() == 0 && !ExportarValorNumerico0)) inf.ExportXLS->EscriuNumero(fila, col, valor.toDouble());
+        } else if (ValorNumericDeText(valor, text, nombre)) {
+            // A number kept in a text item (a percentage, a numeric code) goes as a number.
+            inf.ExportXLS->EscriuNumero(fila, col, nombre);
         } else {
             inf.ExportXLS->EscriuText(fila, col, text);
         }
@@ -798,7 +814,10 @@ void tLLFormula::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyP
 qint32 tLLFormula::AmpladaExportacio(const tLLInforme& inf) const {
     if (AnchuraAlExportar != 0 || !inf.SenseAmpladesExportacio) return AnchuraAlExportar;
     const auto* banda = dynamic_cast<const tLLBanda*>(Owner());
-    if (banda == nullptr || banda->TipoBanda != tLLTB_Detalle) return 0;
+    // The rows the data gives: its detail, its groups' heads and feet and the report's totals.
+    if (banda == nullptr || (banda->TipoBanda != tLLTB_Detalle && banda->TipoBanda != tLLTB_CabeceraGrupo &&
+                             banda->TipoBanda != tLLTB_PieGrupo && banda->TipoBanda != tLLTB_FinalInforme))
+        return 0;
     return std::max<qint32>(1, Longitud);
 }
 
@@ -834,21 +853,31 @@ void tLLFormula::RegistraHintAPreview(tLLInforme& inf, const QVariant& parValor,
 QString tLLFormula::TitolColumna(tLLInforme& inf) const {
     const auto* banda = dynamic_cast<const tLLBanda*>(Owner());
     const tLLTipoBanda tipus = banda != nullptr ? banda->TipoBanda : tLLTB_Detalle;
-    QString titol;
-    double millor = -1;
+    // The label that covers the item's span best, measured against the wider of the two: a column title
+    // over its column wins over a report title across the page that starts at the same edge.
+    const double esquerra = LeftCm, dreta = LeftCm + std::max(WidthCm, 0.01);
+    QString titol, proper;
+    double millorCoberta = 0, millorDistancia = -1;
     for (int b = 0; b < inf.Bandas->Count(); ++b) {
         const tLLBanda* x = inf.Bandas->fGetBanda(b);
         if (x->TipoBanda >= tipus || x->TipoBanda == tLLTB_MembretePagina || x->TipoBanda == tLLTB_InicioInforme) continue;
         for (int i = 0; i < x->ComponentCount(); ++i)
             if (const auto* e = dynamic_cast<const tLLEtiqueta*>(x->Components(i))) {
-                const double dist = std::fabs(e->LeftCm - LeftCm);
-                if (millor < 0 || dist < millor) {
-                    millor = dist;
+                const double l = e->LeftCm, r = e->LeftCm + std::max(e->WidthCm, 0.01);
+                const double solapa = std::min(r, dreta) - std::max(l, esquerra);
+                const double coberta = solapa > 0 ? solapa / std::max(r - l, dreta - esquerra) : 0;
+                if (coberta > millorCoberta + 1e-9) {
+                    millorCoberta = coberta;
                     titol = e->TexteSegonsIdiomaActiu(inf);
+                }
+                const double dist = std::fabs(e->LeftCm - LeftCm);
+                if (millorDistancia < 0 || dist < millorDistancia) {
+                    millorDistancia = dist;
+                    proper = e->TexteSegonsIdiomaActiu(inf);
                 }
             }
     }
-    return titol;
+    return millorCoberta > 0 ? titol : proper;
 }
 
 void tLLEtiqueta::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPlana& zona, int parZoom, bool disseny) {

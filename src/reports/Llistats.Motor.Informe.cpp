@@ -15,6 +15,7 @@
 #include <QIODevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <cmath>
@@ -208,6 +209,130 @@ void tLLInforme::EscriuExport(const QByteArray& parBytes) {
     if (ExportStream != nullptr) ExportStream->write(parBytes);
 }
 
+// --- The cells of an exported row ---------------------------------------------------------------------
+
+namespace {
+
+bool EsCsvTxtDesti(tLLTipusDestiImpressio d) { return d == tLLTDIExportCSV || d == tLLTDIExportTXT; }
+bool EsFullaDesti(tLLTipusDestiImpressio d) { return d >= tLLTDIExportXLS97 && d <= tLLTDIExportXLSTitols; }
+
+// The items of a band in the order their cells go out: by line (half a centimetre), then from the left.
+std::vector<int> OrdreExportacioItems(const tLLBanda& b) {
+    std::vector<std::pair<double, int>> claus;
+    for (int i = 0; i < b.ItemCount(); ++i)
+        if (const tLLfItem* it = b.Item(i)) claus.emplace_back(std::trunc(it->TopCm * 2) * 10000 + it->LeftCm, i);
+    std::stable_sort(claus.begin(), claus.end(), [](const auto& a, const auto& x) { return a.first < x.first; });
+    std::vector<int> ordre;
+    for (const auto& c : claus) ordre.push_back(c.second);
+    return ordre;
+}
+
+// The detail column a cell of a group or total row goes under: the one its left edge falls in, else the
+// one it overlaps most, else the nearest.
+int ColumnaDetall(const tLLfItem& it, const std::vector<const tLLFormula*>& columnes) {
+    const double l = it.LeftCm, r = it.LeftCm + std::max(it.WidthCm, 0.01);
+    int millor = -1;
+    double millorSolapa = 0, millorDistancia = -1;
+    int propera = 0;
+    for (int c = 0; c < int(columnes.size()); ++c) {
+        const double cl = columnes[size_t(c)]->LeftCm, cr = cl + std::max(columnes[size_t(c)]->WidthCm, 0.01);
+        if (l >= cl - 0.05 && l < cr) return c;
+        const double solapa = std::min(r, cr) - std::max(l, cl);
+        if (solapa > millorSolapa) {
+            millorSolapa = solapa;
+            millor = c;
+        }
+        const double dist = std::fabs(cl - l);
+        if (millorDistancia < 0 || dist < millorDistancia) {
+            millorDistancia = dist;
+            propera = c;
+        }
+    }
+    return millor >= 0 ? millor : propera;
+}
+
+}  // namespace
+
+bool tLLInforme::ExportaAmbTitols() const {
+    return TipusDestiImpressio == tLLTDIExportXLS97Titols || TipusDestiImpressio == tLLTDIExportXLSTitols;
+}
+
+void tLLInforme::PosaColumnaExportacio(int parColumna) {
+    if (parColumna < 0) return;
+    if (EsFullaDesti(TipusDestiImpressio)) {
+        ExportXLSColumnaActual = quint32(parColumna);
+        return;
+    }
+    if (!EsCsvTxtDesti(TipusDestiImpressio)) return;
+    while (ExportCSVColumna < parColumna) {
+        const qint32 k = ExportCSVColumna;
+        ExportaCellaBuida(k < qint32(ExportColumnesDetall.size()) ? ExportColumnesDetall[size_t(k)]->AmpladaExportacio(*this) : 1);
+    }
+}
+
+void tLLInforme::EscriuTitolsExportacio(const tLLFormula* parFormula, int parColumna) {
+    if (ExportXLS == nullptr || !ExportaAmbTitols()) return;
+    if (!SenseAmpladesExportacio || ExportColumnesDetall.empty()) {
+        if (ExportXLSFilaActual == 0 && parFormula != nullptr)
+            ExportXLS->EscriuText(0, parColumna, parFormula->TitolColumna(*this));
+        return;
+    }
+    // One row of titles, the detail's, whichever row comes first.
+    if (ExportTitolsEscrits) return;
+    ExportTitolsEscrits = true;
+    for (size_t c = 0; c < ExportColumnesDetall.size(); ++c)
+        ExportXLS->EscriuText(0, int(c), ExportColumnesDetall[c]->TitolColumna(*this));
+    ExportXLSColumnesCount = std::max<qint32>(ExportXLSColumnesCount, qint32(ExportColumnesDetall.size()));
+}
+
+void tLLInforme::ExportaTextCella(const QString& parText, qint32 parAmplada) {
+    if (EsFullaDesti(TipusDestiImpressio)) {
+        if (ExportXLS == nullptr || Document() == nullptr) return;
+        const int col = int(ExportXLSColumnaActual);
+        EscriuTitolsExportacio(nullptr, col);
+        ExportXLS->EscriuText(int(ExportXLSFilaActual) + (ExportaAmbTitols() ? 1 : 0), col, parText);
+        ++ExportXLSColumnaActual;
+        ExportXLSColumnesCount = std::max<qint32>(ExportXLSColumnesCount, qint32(ExportXLSColumnaActual));
+    } else if (EsCsvTxtDesti(TipusDestiImpressio)) {
+        QString sortida;
+        if (TipusDestiImpressio == tLLTDIExportTXT) {
+            sortida = OmpleDreta(parText, std::abs(parAmplada));
+        } else {
+            sortida = u'"' + QString(parText).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            if (ExportLineaPlena)
+                sortida.prepend(Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
+                                    ? Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString()
+                                    : QStringLiteral(","));
+        }
+        EscriuExport(TextOEM(sortida));
+        ++ExportCSVColumna;
+    } else {
+        return;
+    }
+    ExportLineaPlena = true;
+}
+
+void tLLInforme::ExportaCellaBuida(qint32 parAmplada, const tLLFormula* parFormula) {
+    if (EsFullaDesti(TipusDestiImpressio)) {
+        EscriuTitolsExportacio(parFormula, int(ExportXLSColumnaActual));
+        ++ExportXLSColumnaActual;
+        ExportXLSColumnesCount = std::max<qint32>(ExportXLSColumnesCount, qint32(ExportXLSColumnaActual));
+    } else if (EsCsvTxtDesti(TipusDestiImpressio)) {
+        QByteArray b;
+        if (TipusDestiImpressio == tLLTDIExportTXT)
+            b = QByteArray(std::abs(parAmplada), ' ');
+        else if (ExportLineaPlena)
+            b = Opcions.ExisteixOpcio(QStringLiteral("{CaracterSeparadorCSV}"))
+                    ? Opcions.fBuscaValorOpcio(QStringLiteral("{CaracterSeparadorCSV}")).toString().toLatin1()
+                    : QByteArray(",");
+        EscriuExport(b);
+        ++ExportCSVColumna;
+    } else {
+        return;
+    }
+    ExportLineaPlena = true;
+}
+
 bool tLLInforme::InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, const tZ72Opcions& parOpcions,
                                            tLLTipusDestiImpressio parTipusDestiImpressio, tLLImpressora* parImpressora,
                                            tLLExportPDF* parExportPDF, tLLLlibreExportacio* parExportXLS,
@@ -238,6 +363,7 @@ bool tLLInforme::InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, con
         tLLBanda* banda = Bandas->fGetBanda(b);
         if (banda->TipoBanda == tLLTB_CabeceraGrupo) banda->CalImprimirPerCanviGrup = tLLBCalImprimirPerCanviGrup_Si;
         banda->OrdenExportacion.clear();
+        banda->ColumnesExportacio.clear();
     }
     if (tLLDocument* d = Document();
         d != nullptr && d->Opcions.fBuscaValorOpcio(QStringLiteral("{MostrarGenerador}")).toString() != QLatin1String("S")) {
@@ -253,6 +379,17 @@ bool tLLInforme::InicialitzaImprimirInforme(dal::Connection* parConnexioSQL, con
     SenseAmpladesExportacio = true;
     for (const tLLFormula* f : FormulesBandes())
         if (f->AnchuraAlExportar != 0) SenseAmpladesExportacio = false;
+    ExportColumnesDetall.clear();
+    ExportTitolsEscrits = false;
+    ExportCSVColumna = 0;
+    if (SenseAmpladesExportacio && (EsFullaDesti(parTipusDestiImpressio) || EsCsvTxtDesti(parTipusDestiImpressio)))
+        for (int b = 0; b < Bandas->Count() && ExportColumnesDetall.empty(); ++b) {
+            const tLLBanda* banda = Bandas->fGetBanda(b);
+            if (banda->TipoBanda != tLLTB_Detalle) continue;
+            for (int idx : OrdreExportacioItems(*banda))
+                if (const auto* f = dynamic_cast<const tLLFormula*>(banda->Item(idx)); f != nullptr && f->AmpladaExportacio(*this) != 0)
+                    ExportColumnesDetall.push_back(f);
+        }
     IniciaExpressionsAvaluador(true);
 
     bool r = true;
@@ -1071,12 +1208,14 @@ tLLResultatImprimirBanda tLLBanda::ImprimirBanda(tLLInforme& inf, QPainter* parC
                           QStringLiteral(", ") + nom;
                 inf.ExportXLS->AfegeixFulla(nom);
                 inf.ExportXLSFilaActual = 0;
+                inf.ExportTitolsEscrits = false;
             } else {
                 ++inf.ExportXLSFilaActual;
             }
             inf.ExportXLSColumnaActual = 0;
         } else if (EsCsvTxt(inf.TipusDestiImpressio)) {
             inf.EscriuExport("\r\n");
+            inf.ExportCSVColumna = 0;
         }
         if (tLLDocument* d = inf.Document()) ++d->ExportNumLineaExportada;
     }
@@ -1121,21 +1260,73 @@ void tLLBanda::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPla
             if (tLLfItem* it = Item(i); it != nullptr && it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
         return;
     }
+    // A group's head or foot and the report's totals go under the detail's columns (a report with no
+    // export widths): each cell at the column it stands over, numbers first, a clash at the nearest
+    // free column.
+    const bool sotaDetall = inf.SenseAmpladesExportacio && !inf.ExportColumnesDetall.empty() &&
+                            (TipoBanda == tLLTB_CabeceraGrupo || TipoBanda == tLLTB_PieGrupo || TipoBanda == tLLTB_FinalInforme);
     if (OrdenExportacion.empty()) {
-        std::vector<std::pair<double, int>> claus;
-        for (int i = 0; i < ItemCount(); ++i)
-            if (const tLLfItem* it = Item(i)) claus.emplace_back(std::trunc(it->TopCm * 2) * 10000 + it->LeftCm, i);
-        std::stable_sort(claus.begin(), claus.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& c : claus) OrdenExportacion.push_back(c.second);
+        OrdenExportacion = OrdreExportacioItems(*this);
+        ColumnesExportacio.assign(OrdenExportacion.size(), -1);
+        if (sotaDetall) {
+            std::vector<size_t> ordre(OrdenExportacion.size());
+            for (size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+            const auto prioritat = [&](size_t k) {
+                const tLLfItem* it = Item(OrdenExportacion[k]);
+                const auto* f = dynamic_cast<const tLLFormula*>(it);
+                if (f != nullptr && f->AmpladaExportacio(inf) != 0)
+                    return f->TipoCampo == tLLtcpNumerico || f->TipoCampo == tLLtcpMonedaPrograma ? 0 : 1;
+                return dynamic_cast<const tLLEtiqueta*>(it) != nullptr ? 2 : 3;
+            };
+            std::stable_sort(ordre.begin(), ordre.end(), [&](size_t a, size_t b) { return prioritat(a) < prioritat(b); });
+            std::vector<bool> presa;
+            for (size_t k : ordre) {
+                if (prioritat(k) == 3) continue;
+                int c = ColumnaDetall(*Item(OrdenExportacion[k]), inf.ExportColumnesDetall);
+                if (size_t(c) < presa.size() && presa[size_t(c)]) {
+                    int lliure = -1;
+                    for (int d = 1; lliure < 0 && d <= int(presa.size()) + 1; ++d) {
+                        if (size_t(c + d) >= presa.size() || !presa[size_t(c + d)]) lliure = c + d;
+                        else if (c - d >= 0 && !presa[size_t(c - d)]) lliure = c - d;
+                    }
+                    c = lliure;
+                }
+                if (size_t(c) >= presa.size()) presa.resize(size_t(c) + 1, false);
+                presa[size_t(c)] = true;
+                ColumnesExportacio[k] = c;
+            }
+        }
+    }
+    if (sotaDetall) {
+        // From the left, so a CSV or text line writes its fields in order.
+        std::vector<size_t> perColumna;
+        for (size_t k = 0; k < OrdenExportacion.size(); ++k)
+            if (ColumnesExportacio[k] >= 0) perColumna.push_back(k);
+        std::stable_sort(perColumna.begin(), perColumna.end(),
+                         [&](size_t a, size_t b) { return ColumnesExportacio[a] < ColumnesExportacio[b]; });
+        for (size_t k : perColumna) {
+            tLLfItem* it = Item(OrdenExportacion[k]);
+            if (it == nullptr || !it->AvaluaCondicionImpresion(inf)) continue;
+            inf.PosaColumnaExportacio(ColumnesExportacio[k]);
+            if (auto* e = dynamic_cast<tLLEtiqueta*>(it)) {
+                const int col = ColumnesExportacio[k];
+                inf.ExportaTextCella(e->TexteSegonsIdiomaActiu(inf),
+                                     size_t(col) < inf.ExportColumnesDetall.size()
+                                         ? inf.ExportColumnesDetall[size_t(col)]->AmpladaExportacio(inf)
+                                         : 1);
+            } else {
+                it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+            }
+        }
+        return;
     }
     for (int idx : OrdenExportacion) {
         tLLfItem* it = Item(idx);
         if (it == nullptr) continue;
         if (it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
-        else if (auto* f = dynamic_cast<tLLFormula*>(it); f != nullptr && EsFullaCalcul(inf.TipusDestiImpressio) && f->AmpladaExportacio(inf) != 0) {
-            ++inf.ExportXLSColumnaActual;
-            inf.ExportXLSColumnesCount = std::max<qint32>(inf.ExportXLSColumnesCount, qint32(inf.ExportXLSColumnaActual));
-        }
+        else if (auto* f = dynamic_cast<tLLFormula*>(it); f != nullptr && f->AmpladaExportacio(inf) != 0)
+            // An item its condition leaves out keeps its column, empty.
+            inf.ExportaCellaBuida(f->AmpladaExportacio(inf), f);
     }
 }
 

@@ -238,7 +238,8 @@ namespace {
 
 // A step that failed on a closed connection of the session (lost, and not opened again) is no
 // fault of the program: the person is told so and offered to connect again, every time. True when
-// the connections were opened again; any other failure goes to the error window (false).
+// the connections were opened again and the step may be given again; any other failure goes to
+// the error window (false).
 bool GestionaFallada(const QString& parMissatge)
 {
     QStringList pila;
@@ -246,8 +247,9 @@ bool GestionaFallada(const QString& parMissatge)
     if (!gMostrantError && ConnexioSessioTancada()) {
         GravaErrorRegistreEsdeveniments(RecullInformeError(parMissatge, pila, QString(), false, QString()));
         QString motiu;
-        if (OfereixReconnexioConnexioTancada(&motiu))
-            return true;
+        bool repetible = false;
+        if (OfereixReconnexioConnexioTancada(&motiu, &repetible))
+            return repetible;
         if (!motiu.isEmpty() && !HooksSessio().PreguntaReconnecta)
             MostraMissatge(motiu, mtWarning, mbOK, 0, DonaNomPrograma(), bdAceptar);
         return false;

@@ -23,6 +23,11 @@ tZ72HooksArrenca HooksArrencaQt(tZ72DadesDeThread& principal, QWidget* finestraP
         return QMessageBox::question(nullptr, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
+    h.PreguntaReintentarBDEnUs = [](const QString& text, const QString& caption) {
+        TZ72FinestraSplash::MostraFinestra(false);
+        return QMessageBox::warning(nullptr, caption, text, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry)
+               == QMessageBox::Retry;
+    };
     h.PreguntaInstallacioServidor = [](const QString& text, const QString& caption) {
         TZ72FinestraSplash::MostraFinestra(false);
         QMessageBox caixa(QMessageBox::Question, caption, text);

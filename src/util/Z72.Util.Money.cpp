@@ -23,6 +23,51 @@ Money Money::fromDouble(double value)
     return fromUnits(static_cast<qint64>(rounded));
 }
 
+namespace {
+
+// Units of 1/10,000 in one step of the given decimals.
+qint64 PasDecimals(int decimals)
+{
+    switch (qint16(decimals)) {
+    case 0: return 10000;
+    case 1: return 1000;
+    case 2: return 100;
+    case 4: return 1;
+    default: return 10;
+    }
+}
+
+}  // namespace
+
+Money ProporcioArrodonida(Money a, Money b, Money divisor, int decimals)
+{
+    if (divisor.isZero())
+        return Money();
+    // In units: a.units × b.units / divisor.units, counted in steps of the decimals. |a × b| is
+    // below 2^126 and |divisor × step| below 2^78, so nothing here overflows 128 bits.
+    const qint64 pas = PasDecimals(decimals);
+    __int128 n = __int128(a.units()) * b.units();
+    __int128 d = __int128(divisor.units()) * pas;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    const bool negatiu = n < 0;
+    const __int128 absolut = negatiu ? -n : n;
+    __int128 passos = absolut / d;
+    if ((absolut % d) * 2 >= d)
+        ++passos;
+    const __int128 units = (negatiu ? -passos : passos) * pas;
+    if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
+        Money::Desborda();
+    return Money::fromUnits(qint64(units));
+}
+
+Money PercentatgeArrodonit(Money import, Money percentatge, int decimals)
+{
+    return ProporcioArrodonida(import, percentatge, Money::fromInteger(100), decimals);
+}
+
 void Money::Desborda()
 {
     throw Exception(QStringLiteral("Desbordamiento: el importe no cabe en el rango de los importes."));

@@ -49,8 +49,18 @@ public:
 private:
     // Throws the program's exception for an amount beyond the 64-bit range.
     [[noreturn]] static void Desborda();
+    friend Money ProporcioArrodonida(Money a, Money b, Money divisor, int decimals);
     qint64 fUnits = 0;
 };
+
+// a × b / divisor worked out exactly (a 128-bit product) and rounded once, half away from zero, to
+// the given decimals, taken as ArrodoneixMoneda takes them (0, 1, 2 or 4; any other, 3). A zero
+// divisor gives 0; a result beyond the 64-bit range throws. Rounding the product to four decimals
+// first and then to cents would round twice: 1,461.07 × 1.4 % is 20.454980, 20.4550, then 20.46.
+Money ProporcioArrodonida(Money a, Money b, Money divisor, int decimals);
+// The share of an amount a percentage gives (a VAT, a surcharge, a withholding, a discount):
+// import × percentatge / 100, rounded once as above.
+Money PercentatgeArrodonit(Money import, Money percentatge, int decimals);
 
 // Money travels in QVariant (option lists, query rows) as QVariant::fromValue(Money).
 Q_DECLARE_METATYPE(Money)

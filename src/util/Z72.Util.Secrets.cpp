@@ -463,8 +463,9 @@ bool LlegeixSecretDeFitxer(const QString& parRuta, QString& parSecret, QString& 
             return false;
         }
     } else {
-        // Opened first and checked on the open file, so the file checked is the file read.
-        const int fd = ::open(QFile::encodeName(parRuta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // Opened first and checked on the open file, so the file checked is the file read; without
+        // waiting, so that a pipe or a device at that path is refused rather than read for ever.
+        const int fd = ::open(QFile::encodeName(parRuta).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) {
             parError = QStringLiteral("No se puede leer el fichero de la contraseña %1").arg(parRuta);
             return false;

@@ -4,9 +4,12 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.PosaIdioma.h"
 
+#include <QLabel>
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,6 +146,56 @@ void TZ72FinestraAmbBotonsF::resizeEvent(QResizeEvent* e)
         a.Control->move(a.Dreta ? width() - a.DistanciaX : a.DistanciaX, height() - a.DistanciaBaix);
     if (!fAncores.isEmpty())
         fMidaBarra = size();
+    if (LabelEstat && LabelEstat->isVisible())
+        ColocaEstat();
+}
+
+void TZ72FinestraAmbBotonsF::MostraEstat(const QString& parText)
+{
+    if (parText.isEmpty()) {
+        if (LabelEstat)
+            LabelEstat->hide();
+        return;
+    }
+    if (!LabelEstat) {
+        LabelEstat = new QLabel(this);
+        LabelEstat->setObjectName(QStringLiteral("LabelEstat"));
+        LabelEstat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    LabelEstat->setText(parText);
+    LabelEstat->setToolTip(parText);
+    ColocaEstat();
+    LabelEstat->show();
+    LabelEstat->raise();
+}
+
+QString TZ72FinestraAmbBotonsF::TextEstat() const
+{
+    return LabelEstat && !LabelEstat->isHidden() ? LabelEstat->text() : QString();
+}
+
+void TZ72FinestraAmbBotonsF::ColocaEstat()
+{
+    // The room between the left group's last button and the right group's first.
+    int esquerra = 8, dreta = width() - 8;
+    const int top = BotoESC->y();
+    for (QWidget* b : {static_cast<QWidget*>(BotoConfig), static_cast<QWidget*>(Boto2LinA), static_cast<QWidget*>(Boto2LinB),
+                       static_cast<QWidget*>(Boto2LinC), static_cast<QWidget*>(Boto2LinD)})
+        if (!b->isHidden())
+            esquerra = std::max(esquerra, b->x() + b->width() + 8);
+    for (QWidget* b : {static_cast<QWidget*>(BotoF1), static_cast<QWidget*>(BotoF2), static_cast<QWidget*>(BotoF3),
+                       static_cast<QWidget*>(BotoF4), static_cast<QWidget*>(BotoANTERIOR),
+                       static_cast<QWidget*>(BotoSEGUENT), static_cast<QWidget*>(BotoINS), static_cast<QWidget*>(BotoSUP),
+                       static_cast<QWidget*>(BotoINI), static_cast<QWidget*>(BotoFIN), static_cast<QWidget*>(BotoINT),
+                       static_cast<QWidget*>(BotoESC)})
+        if (!b->isHidden() && b->x() > esquerra)
+            dreta = std::min(dreta, b->x() - 8);
+    const int alcada = LabelEstat->sizeHint().height();
+    const int necessari = std::min(LabelEstat->sizeHint().width(), 360);
+    if (dreta - esquerra >= necessari)
+        LabelEstat->setGeometry(esquerra, top + (BotoESC->height() - alcada) / 2, dreta - esquerra, alcada);
+    else
+        LabelEstat->setGeometry(8, top - alcada - 2, width() - 16, alcada);
 }
 
 void TZ72FinestraAmbBotonsF::PreparaModificacions(tModificacionsAFerAControls& parModificacions)

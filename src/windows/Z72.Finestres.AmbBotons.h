@@ -3,6 +3,7 @@
 
 #include <array>
 
+class QLabel;
 class QPixmap;
 class tZ72Boto2Lin;
 class tZ72Button;
@@ -75,6 +76,12 @@ public:
     // Builds a fresh table, lets the window adjust it and applies it.
     void RefrescaBotonsSegonsPosicio();
 
+    // A short word on what the window just did ("Grabado: ..."), in the bar between its buttons
+    // (above them when the bar has no room); an empty text hides it.
+    void MostraEstat(const QString& parText);
+    QString TextEstat() const;
+    QLabel* LabelEstat = nullptr;
+
 protected:
     void FormCreate() override;
     void resizeEvent(QResizeEvent* e) override;
@@ -92,4 +99,6 @@ private:
     // Takes each bar button's offsets from where it stands now.
     void RecordaAncores();
     QSize fMidaBarra;  // the window size the bar's buttons stand for
+    // Places the status word where the bar has room for it.
+    void ColocaEstat();
 };

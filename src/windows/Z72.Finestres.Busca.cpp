@@ -145,6 +145,16 @@ TZ72FinestraBuscar* CreaFinestraBuscar()
     return f;
 }
 
+QString BuscaValorTaula(const QString& parTaula)
+{
+    TZ72FinestraBuscar* busca = CreaFinestraBuscar();
+    busca->Taules = {parTaula};
+    const int r = busca->MostraFinestra(QString(), QString());
+    const QString triat = r == BuscarResultatOK ? busca->ValorResultat().trimmed() : QString();
+    busca->Allibera();
+    return triat;
+}
+
 TZ72FinestraBuscar::TZ72FinestraBuscar(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions)
     : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
 {

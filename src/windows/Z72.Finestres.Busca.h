@@ -159,5 +159,7 @@ private:
 
 // Builds a search window, with the height the last one was left at.
 TZ72FinestraBuscar* CreaFinestraBuscar();
+// Runs the search window on one table: the key of the row chosen, empty when none was.
+QString BuscaValorTaula(const QString& parTaula);
 // The remembered height (0 until a window was released).
 int AlcadaFinestraBuscarRecordada();

@@ -4,6 +4,12 @@
 
 #include "Z72.Finestres.MantenimentR.Intern.h"
 
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextEdit>
+
+#include <utility>
+
 using namespace Z72MANTRFIntern;
 
 // --- Reading and saving ---
@@ -37,8 +43,64 @@ void TZ72MANTRF::CarregaImatgeFitxa()
     PanellImatgeFitxa->setVisible(dibuixada);
 }
 
+void TZ72MANTRF::PosaEditorsNomesLectura(bool parNomesLectura)
+{
+    fRefusatPerBloqueig = parNomesLectura;
+    if (!parNomesLectura) {
+        for (const QPointer<QWidget>& w : std::exchange(fEditorsNomesLectura, {})) {
+            if (auto* e = qobject_cast<QLineEdit*>(w.data()))
+                e->setReadOnly(false);
+            else if (auto* t = qobject_cast<QTextEdit*>(w.data()))
+                t->setReadOnly(false);
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(w.data()))
+                p->setReadOnly(false);
+        }
+        for (const QPointer<QWidget>& w : std::exchange(fEditorsDesactivats, {}))
+            if (w)
+                w->setEnabled(true);
+        return;
+    }
+    // Text editors keep the focus (entering one tries the lock again) but take no typing; other
+    // editors (check boxes, lists) take no click either.
+    const auto nomesLectura = [this](QWidget* w) {
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+            e->setReadOnly(true);
+        else if (auto* t = qobject_cast<QTextEdit*>(w); t && !t->isReadOnly())
+            t->setReadOnly(true);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && !p->isReadOnly())
+            p->setReadOnly(true);
+        else
+            return false;
+        fEditorsNomesLectura.append(w);
+        return true;
+    };
+    for (QObject* o : vLlistaObj) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w == Codi || fEditorsNomesLectura.contains(w) || fEditorsDesactivats.contains(w))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) {
+            nomesLectura(w);
+            continue;
+        }
+        bool ambText = false;
+        for (QWidget* fill : w->findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(fill) || qobject_cast<QTextEdit*>(fill) || qobject_cast<QPlainTextEdit*>(fill)) {
+                ambText = true;
+                if (!fEditorsNomesLectura.contains(fill))
+                    nomesLectura(fill);
+            }
+        if (!ambText && w->isEnabled()) {
+            w->setEnabled(false);
+            fEditorsDesactivats.append(w);
+        }
+    }
+}
+
 void TZ72MANTRF::NotificacioLecturaRegistre()
 {
+    // Another record shown: it is tried on its own when edited.
+    if (fRefusatPerBloqueig)
+        PosaEditorsNomesLectura(false);
     SetEstat(etMostra);
     fCacheHiHaAlgunCampExtraPle = HiHaAlgunCampExtraPle();
 }
@@ -55,10 +117,35 @@ bool TZ72MANTRF::BloquejaRegistrePerEditar(bool parSilenci)
     } catch (const Exception&) {
         pres = false;
     }
+    if (pres && fRefusatPerBloqueig) {
+        // Refused before while another held it, who may have changed it meanwhile: what is edited
+        // now is the record as stored, shown as any record read is (the lock kept).
+        PosaEditorsNomesLectura(false);
+        const QString codi = CodiRegistreActual();
+        bool llegit = false;
+        try {
+            llegit = b->Moure(t40MRM_RegActual, vLlistaObj) && CodiRegistreActual() == codi;
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        }
+        if (!llegit) {
+            // Gone meanwhile: nothing of it to edit.
+            b->DesbloquejaRegistre();
+            return false;
+        }
+        const tEstat estat = fEstat;
+        fMantenintBloqueig = true;
+        const auto fi = qScopeGuard([this] { fMantenintBloqueig = false; });
+        CarregaImatgeFitxa();
+        NotificacioLecturaRegistre();
+        if (fEstat != estat)
+            tZ72MantMDIF::SetEstat(estat);
+    }
     if (pres || parSilenci)
         return pres;
-    // The record is left as shown: the focus goes to the bar before the message, so that
-    // it does not come back to the field.
+    // The record is left as shown, taking no typing until the lock is taken: the focus goes to
+    // the bar before the message, so that it does not come back to the field.
+    PosaEditorsNomesLectura(true);
     SetPosicio(poMRBotons);
     EnfocaBotoINT();
     const QString codi = Codi ? Codi->TextSenseFormat().trimmed() : QString();
@@ -80,14 +167,29 @@ void TZ72MANTRF::SetEstat(tEstat Value)
         if (!alCodi && !BloquejaRegistrePerEditar(Value == etAlta) && Value == etModificant)
             return;
     }
-    if (b && Value != etModificant && Value != etAlta)
+    if (b && Value != etModificant && Value != etAlta && !fMantenintBloqueig)
         b->DesbloquejaRegistre();
+    // Another record begun, or the one saved edited again: the last save's word goes.
+    if (Value != fEstat && (Value == etAlta || Value == etAltaPerReferencia || Value == etModificant))
+        MostraEstat(QString());
     tZ72MantMDIF::SetEstat(Value);
 }
 
 void TZ72MANTRF::NotificacioGravacioRegistre(tEstat parNouEstat)
 {
     SetEstat(parNouEstat);
+    // The record the user saved is named in the window's status line until the next one begins.
+    if (parNouEstat == etMostra)
+        MostraEstat(TextRegistreGravat());
+}
+
+QString TZ72MANTRF::TextRegistreGravat() const
+{
+    QString registre = Codi ? Codi->text().trimmed() : QString();
+    // A masked field (a password) is never shown.
+    if (Descrip && Descrip->echoMode() == QLineEdit::Normal && !Descrip->text().trimmed().isEmpty())
+        registre += u' ' + Descrip->text().trimmed();
+    return TextIdioma(kTextRegistreGravat, QStringLiteral("Grabado: %1")).replace(QStringLiteral("%1"), registre.trimmed());
 }
 
 void TZ72MANTRF::OrdenaPerCampActiu()

@@ -55,6 +55,7 @@ inline constexpr int kPreguntaCanviatPerAltre = 40741;
 inline constexpr int kPreguntaEsborratPerAltre = 40742;
 inline constexpr int kMissatgeNoEsborrat = 40743;
 inline constexpr int kMissatgeRegistreBloquejat = 40744;
+inline constexpr int kTextRegistreGravat = 40745;
 
 inline bool EsEstatEdicio(tEstat parEstat)
 {

@@ -160,7 +160,29 @@ bool TZ72MANTRF::PotTancarTaules()
 {
     if (!tZ72MantMDIF::PotTancarTaules())
         return false;
-    return GravaModificacions(true, false) != mrCancel;
+    // A record begun with its code alone (stored as the code was entered) is let go, as INI lets it
+    // go: nothing but its key is never kept. One with something typed is asked about; "No" lets it
+    // go too.
+    const bool nou = fEstat == etAlta;
+    bool modificat = false;
+    if (nou)
+        for (QObject* o : vLlistaObj)
+            if (o != Codi && EditorModificat(o))
+                modificat = true;
+    const int r = nou && !modificat ? int(mrNo) : GravaModificacions(true, false);
+    if (r == mrCancel)
+        return false;
+    if (r == mrNo && nou && fEstat == etAlta) {
+        TZ72MANTRF_B* b = BackEnd();
+        try {
+            if (b && b->Taula)
+                b->Esborra();
+        } catch (const Exception& e) {
+            MostraMissatge(e.message(), mtWarning, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
+        }
+        PosaTotEnBlanc();
+    }
+    return true;
 }
 
 void TZ72MANTRF::TancaTaules()
@@ -179,6 +201,8 @@ bool TZ72MANTRF::FormCloseQuery()
 
 void TZ72MANTRF::PosaTotEnBlanc()
 {
+    if (fRefusatPerBloqueig)
+        PosaEditorsNomesLectura(false);
     tZ72MantMDIF::PosaTotEnBlanc();
     ImatgeFitxa->clear();
     ImatgeFitxa->hide();

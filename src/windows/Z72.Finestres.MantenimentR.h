@@ -61,6 +61,8 @@ public:
     virtual void OrdenaPerCampActiu();
     virtual void NotificacioLecturaRegistre();
     virtual void NotificacioGravacioRegistre(tEstat parNouEstat);
+    // The status line's word for the record just saved: its code and description.
+    virtual QString TextRegistreGravat() const;
     // The window's rules over the whole record, run before each save once the values are
     // final; false refuses the save (the window says why and focuses the faulty field).
     virtual bool ComprovaRegistre();
@@ -134,8 +136,11 @@ protected:
     // connects again. True once connected again (the save is repeated); false when it stays unsaved.
     bool OfereixReconnexio();
     // Takes the record lock of the record shown; when another holds it, says who (unless
-    // parSilenci) and answers false.
+    // parSilenci) and answers false. Refused, the record's editors take no typing until the lock
+    // is taken; taken then, they show the record as it is stored now.
     bool BloquejaRegistrePerEditar(bool parSilenci);
+    // Makes the bound editors (but the code) refuse typing, or gives them back what they took.
+    void PosaEditorsNomesLectura(bool parNomesLectura);
     // Checks again the modified fields whose value was refused when they were left; false (the
     // first of them focused) while one still is.
     bool ComprovaCampsRefusats();
@@ -153,4 +158,9 @@ protected:
 private:
     QPointer<QDialog> fZoomImatgeForm;
     tZ72BDError fDarrerErrorAlta = bdErr_No;
+    // The editors made read-only (or disabled) while another holds the record shown.
+    QList<QPointer<QWidget>> fEditorsNomesLectura, fEditorsDesactivats;
+    bool fRefusatPerBloqueig = false;
+    // The record just taken is shown again as stored: showing it frees no lock.
+    bool fMantenintBloqueig = false;
 };

@@ -229,12 +229,19 @@ void CarregaEditorDeCamp(QObject* parEditor, tZ72Taula& parTaula, const tZ72DefT
                 return;
             }
         }
-        if (EsContrasenya(e))
+        if (EsContrasenya(e)) {
             e->setText(TransformaClau(text));
-        else if (e->Tipus() == tHora)
-            e->setText(text.left(2) + QLatin1Char(':') + text.mid(2, 2));
-        else
+        } else if (e->Tipus() == tHora) {
+            // Stored "HHMM" ("930" is 09:30), shown "hh:mm"; a blank time stays blank, and the
+            // value it is compared with is the one shown.
+            const QString h = text.trimmed();
+            const QString hhmm = h.rightJustified(4, u'0');
+            e->setText(h.isEmpty() ? QString() : hhmm.left(2) + QLatin1Char(':') + hhmm.mid(2, 2));
+            e->vOriginal = e->text();
+            return;
+        } else {
             e->SetTextSenseFormat(text);
+        }
         e->vOriginal = text;
     } else if (auto* p = qobject_cast<tZ72Preg*>(parEditor)) {
         p->SetTextSenseFormat(text);
@@ -324,8 +331,15 @@ void GravaEditorACamp(QObject* parEditor, tZ72Taula& parTaula, const tZ72DefTaul
     } else if (auto* c = qobject_cast<tZ72CheckBox*>(parEditor)) {
         parTaula.SetFieldByName(camp, c->Checked() ? c->ItemFitxerValorChecked : c->ItemFitxerValorNoChecked);
     } else if (auto* r = qobject_cast<tZ72RadioGroup*>(parEditor)) {
+        // A group or a list with nothing chosen holds no value: the field keeps its own (its
+        // default on a new record), never an empty text a number cannot be. An item chosen past
+        // the stored values is the empty text.
+        if (r->ItemIndex() < 0)
+            return;
         parTaula.SetFieldByName(camp, ValorItem(r->ItemsFitxer(), r->ItemIndex()));
     } else if (auto* c = qobject_cast<tZ72ComboBox*>(parEditor)) {
+        if (c->currentIndex() < 0)
+            return;
         parTaula.SetFieldByName(camp, ValorItem(c->ItemsFitxer(), c->currentIndex()));
     } else if (auto* m = qobject_cast<tZ72Memo*>(parEditor)) {
         parTaula.SetFieldByName(camp, m->toPlainText());

@@ -24,6 +24,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QTableView>
+#include <QPointer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -487,7 +491,9 @@ bool TZ72FinestraF::TractaTabulador(bool parEndarrere)
         seguent->setFocus(parEndarrere ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
     }
-    return false;
+    // An MDI child keeps the key: the focus chain past its fields would go on into another child
+    // window and bring that one to the front.
+    return qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr;
 }
 
 void TZ72FinestraF::FormMouseWheel(Qt::KeyboardModifiers, int WheelDelta, const QPoint&, bool& Handled)
@@ -584,9 +590,12 @@ bool TZ72FinestraF::eventFilter(QObject* watched, QEvent* e)
         FormMouseWheel(we->modifiers(), we->angleDelta().y(), we->globalPosition().toPoint(), handled);
         return handled;
     }
-    // Keys are handled once, at the control that receives them first.
+    // Keys are handled once, at the control that receives them first. A key that reaches the
+    // window itself while the focus is still in another window (a dialog just shown, none of
+    // its controls focused yet) is this window's: its bar takes Escape and the other keys.
     QWidget* enfocat = QApplication::focusWidget();
-    if (w != enfocat && !(enfocat == nullptr && w == this))
+    const bool perLaFinestra = w == this && (enfocat == nullptr || FinestraDe(enfocat) != this);
+    if (w != enfocat && !perLaFinestra)
         return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (t == QEvent::KeyPress) {
@@ -751,6 +760,35 @@ void AjustaFinestraAPantalla(QWidget* parFinestra, int parAmplada)
 void AjustaFinestraEstandard(QWidget* parFinestra)
 {
     AjustaFinestraAPantalla(parFinestra, AmpladaBasePantalla());
+}
+
+void AmpliaFinestraPerReixa(QWidget* parFinestra, QTableView* parReixa)
+{
+    if (!parFinestra || !parReixa || !AreaMDI())
+        return;
+    QTimer::singleShot(0, parFinestra, [finestra = QPointer<QWidget>(parFinestra), reixa = QPointer<QTableView>(parReixa)] {
+        QMdiArea* area = AreaMDI();
+        if (!finestra || !reixa || !area)
+            return;
+        int columnes = 0;
+        for (int c = 0; c < reixa->horizontalHeader()->count(); ++c)
+            if (!reixa->isColumnHidden(c))
+                columnes += reixa->columnWidth(c);
+        if (reixa->verticalHeader()->isVisible())
+            columnes += reixa->verticalHeader()->width();
+        const int falta = columnes - reixa->viewport()->width();
+        if (falta <= 0)
+            return;
+        // The sub-window grows by what the columns lack, within the area, moved left as needed.
+        auto* sub = qobject_cast<QMdiSubWindow*>(finestra->parentWidget());
+        if (!sub || sub->isMaximized())
+            return;
+        const int amplada = std::min(area->viewport()->width(), sub->width() + falta + 2);
+        if (amplada <= sub->width())
+            return;
+        const int x = std::clamp(sub->x(), 0, std::max(0, area->viewport()->width() - amplada));
+        sub->setGeometry(x, sub->y(), amplada, sub->height());
+    });
 }
 
 void PosaIconaBotoEnllac(tZ72SpeedButton* parBoto, int parCodiEnllac, int parIdHint)

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 class QMdiArea;
+class QTableView;
 class QKeyEvent;
 class QWheelEvent;
 class tZ72SpeedButton;
@@ -134,6 +135,9 @@ void AfegeixMenuOcultIdioma(QWidget* parFinestra);
 // Window placement inside the main window.
 void AjustaFinestraAPantalla(QWidget* parFinestra, int parAmplada);
 void AjustaFinestraEstandard(QWidget* parFinestra);
+// Once laid out, widens a window of the main window's area so that every shown column of the
+// grid reads whole, as far as the area allows; the window keeps its width when they fit.
+void AmpliaFinestraPerReixa(QWidget* parFinestra, QTableView* parReixa);
 // One button definition of the program: the operation, its Ctrl variant and its picture number.
 struct tZ72DeficinioIcono {
     int TagAccess = 0;

@@ -4,6 +4,7 @@
 // deleted) is refused and leaves 0002 as it was; with the right given in 0002 the same back ends
 // act on it.
 #include "EmpresaProva.h"
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "Z72.Core.DriverFirebird.h"
 #include "Z72.Defs.DretsAcces.h"
 #include "Z72.Operacions.CopiaSeguretat2_B.h"
@@ -34,6 +35,10 @@ protected:
         context.SetLUsuari(U("ANA"));
         context.SetEsSupervisorReal(false);
         ASSERT_TRUE(carpeta.isValid());
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password.
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         Executa(U("INSERT INTO KDACU (A_CODIGO,A_GRUPO) VALUES ('ANA',:g)"), {{"g", GrupAccesSupervisor}});
         Executa(U("UPDATE KDINI SET I_EMPRESA='Primera'"));
         Arxiu = Copia();

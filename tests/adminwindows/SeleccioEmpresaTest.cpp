@@ -1,6 +1,7 @@
 // The company selection window on every engine: creating, choosing, the next fiscal year and
 // deleting companies, its messages, the search-only picker and the year combo.
 #include "DialegsEmpreses.h"
+#include "SessioIsql.h"
 #include "EsperaEvents.h"
 #include "EmpresaProva.h"
 #include "Z72.Controls.Combo.h"
@@ -444,4 +445,77 @@ TEST_P(SeleccioEmpresaFinestra, AnUnusableCompanyIsSaidWithItsPlaceAndCanBeDelet
     }
 }
 
+// A company another process holds with an engine that cannot share it (isql as an administrator
+// starts it) is in use, not damaged: chosen, the window says so with Retry and Cancel, never a
+// backup to restore or a deletion; Retry asks again while it stays; it is never deleted then; once
+// the other process has gone the company opens.
+class SeleccioEmpresaIncrustada : public SeleccioEmpresaFinestra {};
+
+TEST_P(SeleccioEmpresaIncrustada, ACompanyInUseIsWaitedForNeverDeletedNorCalledDamaged)
+{
+    if (!testsupport::SessioIsql::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "isql-fb is missing (firebird3.0-utils)";
+        GTEST_SKIP() << "no isql-fb";
+    }
+    InstallaMissatgesFramework();
+    struct Restaura {
+        ~Restaura()
+        {
+            SetQuestionHandler(nullptr);
+            SetInformationHandler(nullptr);
+            SetWarningHandler(nullptr);
+        }
+    } restaura;
+    const QString fitxer =
+        DonaRutaBDFireBird(DonaFitxerBDEmpresaFireBird(context.DiscEmpresesFireBird(), "KD", "2026", "0001"));
+    glob->TancaEmpresa(true);
+    {
+        testsupport::SessioIsql altre(testsupport::SessioIsql::Motor::Propi, fitxer);
+        ASSERT_TRUE(altre.Executa("SELECT COUNT(*) FROM KDINI;")) << altre.Sortida().toStdString();
+        TZ72EMPLF* f = Obre(OperacioSeleccioEmpresa);
+        EscriuAny(f, "2026");
+        ASSERT_GE(Fila(f, "0001"), 0);
+        f->EditNumEmpresa->setText("0001");
+        {
+            DialegsEmpreses dialegs({"Reintentar", "Cancelar"});
+            f->BotoINT->click();
+            Processa();
+            ASSERT_EQ(dialegs.Textos.size(), 2) << dialegs.Textos.join('|').toStdString();
+            for (const QString& dit : std::as_const(dialegs.Textos)) {
+                EXPECT_TRUE(dit.contains("está en uso")) << dit.toStdString();
+                EXPECT_TRUE(dit.contains(fitxer)) << dit.toStdString();
+                EXPECT_FALSE(dit.contains("copia de seguridad")) << dit.toStdString();
+                EXPECT_FALSE(dit.contains("bórrela")) << dit.toStdString();
+                EXPECT_FALSE(dit.contains("existe pero no se puede usar")) << dit.toStdString();
+            }
+        }
+        EXPECT_FALSE(context.ConnexioEmpresa().Connected());
+        // Not deleted from the creation window either: told why.
+        TZ72EMPLF* c = Obre(OperacioCreacioEmpreses);
+        EscriuAny(c, "2026");
+        c->EditNumEmpresa->setText("0001");
+        {
+            DialegsEmpreses dialegs({"Si", "Si"}, "Aceptar");
+            c->BotoSUP->click();
+            Processa();
+            EXPECT_TRUE(dialegs.Textos.join('|').contains("en uso")) << dialegs.Textos.join('|').toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(fitxer));
+        EXPECT_TRUE(altre.Executa("SELECT COUNT(*) FROM KDINI;")) << altre.Sortida().toStdString();
+    }
+    // Gone: the company opens.
+    TZ72EMPLF* f = Obre(OperacioSeleccioEmpresa);
+    EscriuAny(f, "2026");
+    f->EditNumEmpresa->setText("0001");
+    {
+        DialegsEmpreses dialegs({}, "Aceptar");
+        f->BotoINT->click();
+        Processa();
+        EXPECT_TRUE(dialegs.Textos.isEmpty()) << dialegs.Textos.join('|').toStdString();
+    }
+    EXPECT_TRUE(context.ConnexioEmpresa().Connected());
+}
+
 EMPRESA_PROVA_MOTORS(SeleccioEmpresaFinestra);
+EMPRESA_PROVA_NOMES(SeleccioEmpresaIncrustada, empresaprova::Motor::FirebirdIncrustat);

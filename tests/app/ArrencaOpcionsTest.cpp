@@ -72,7 +72,7 @@ TEST(ArrencaOpcions, HelpListsTheSwitchesTheReadmeNames)
     ASSERT_TRUE(p.waitForFinished(30'000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString ajuda = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char* opcio : {"--home", "/PSW=", "/SERVIDOR=", "/MONO", "/COPIA:", "/TPVPREVIEW"})
+    for (const char* opcio : {"--home", "/PSW=", "/PSW_FICHERO:", "/SERVIDOR=", "/MONO", "/COPIA:", "/TPVPREVIEW"})
         EXPECT_TRUE(ajuda.contains(QLatin1String(opcio))) << opcio;
     EXPECT_TRUE(QDir(arrel.path()).isEmpty());
 }

@@ -3,6 +3,7 @@
 // install root (user X, company 1); every case then runs the program with its switches.
 #include "Recorregut.h"
 
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+
+#include <tuple>
 
 using namespace journey;
 
@@ -53,10 +56,7 @@ protected:
                 QByteArray* liniaOrdres = nullptr)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(Entorn());
         p.start(QStringLiteral(QUORVA_EXECUTABLE), QStringList{QStringLiteral("--home"), root.path()} + switches);
         EXPECT_TRUE(p.waitForStarted());
         if (liniaOrdres) {
@@ -129,6 +129,18 @@ protected:
         ASSERT_TRUE(c.Commit());
         c.Close();
     }
+    // The environment a scheduler gives the program: no display; with MotorInstallacio, neither
+    // the test run's engine settings, so that the program makes and takes its installation's own
+    // (the lock folder stays the run's, which this process shares).
+    QProcessEnvironment Entorn() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+        if (MotorInstallacio)
+            env.remove(QStringLiteral("FIREBIRD"));
+        return env;
+    }
     QString Base() const
     {
         return QStringLiteral("KD_") + exercici.rightJustified(4, u'0') + u'_' + empresa.rightJustified(4, u'0');
@@ -136,7 +148,19 @@ protected:
 
     QString empresa, exercici, bdComu;
     bool pepeFet = false;
+    bool MotorInstallacio = false;
 };
+
+// Whether the process has the file open (its database attached).
+bool TeObert(qint64 parPid, const QString& parFitxer)
+{
+    const QString desti = QFileInfo(parFitxer).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(parPid));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (!desti.isEmpty() && fd.symLinkTarget() == desti)
+            return true;
+    return false;
+}
 
 TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
 {
@@ -314,6 +338,99 @@ TEST_F(CopiaDesatesa, ExitCodesAndArchivesWithoutADisplay)
     EXPECT_FALSE(log.contains(kClauCopia.toUtf8()));
     EXPECT_FALSE(log.contains(kClau.toUtf8()));
     EXPECT_FALSE(log.contains("malo"));
+}
+
+// The nightly backup as cron starts it while the program is open at the till on the same
+// workstation, every process on the installation's own engine settings: the till holds the
+// common databases and company 1, where its user works; the backup of company 2 runs (exit 0, an
+// archive), the one of company 1 ends with code 6 as a user works in it, and neither is ever told
+// a database is damaged. Before that: without a password the first archive needs the
+// installation's key, which an unattended run never makes (code 4, said why, nothing written),
+// and the staging a killed backup left in the clear is gone once the program has started.
+TEST_F(CopiaDesatesa, TheNightlyBackupRunsWhileTheProgramIsOpenAndNeverMakesTheArchiveKey)
+{
+    ScriptedUser user(Pictures());
+    AnswerFirstStart(user, kClau);
+    bool segona = false;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        tZ72DadesDeThread& ctx = *GLOB().ThreadPrincipal;
+        WaitFor([&] { return ctx.ConnexioEmpresa().Connected(); }, 10000);
+        empresa = ctx.NumEmpresa();
+        exercici = ctx.Exercici();
+        // A second company; the first one open again, as the till finds it at its next start.
+        segona = ctx.CreaBDEmpresa(exercici, QStringLiteral("2"), false, te_edEstructura | te_edProcessos)
+                 && ctx.ObraBDEmpresa(exercici, empresa);
+        main.close();
+    });
+    ASSERT_EQ(Start(user), 0);
+    ASSERT_TRUE(segona);
+    MotorInstallacio = true;
+    const QString carpeta = root.file(QStringLiteral("copias"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString psw = QStringLiteral("/PSW=") + kClau;
+    const QString fitxerClaus = root.file(QStringLiteral("private/copias.key"));
+
+    // A backup killed while it staged its tables left them behind; its process is gone.
+    QProcess breu;
+    breu.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(breu.waitForFinished(30000));
+    const QString abandonada = QDir::temp().filePath(
+        QStringLiteral("quorva-prep-%1-Ab12Cd").arg(QString::fromLatin1(breu.readAllStandardOutput()).trimmed()));
+    ASSERT_TRUE(QDir().mkpath(abandonada));
+    {
+        QFile f(abandonada + QStringLiteral("/KDART.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"ARTICULO\",\"EN CLARO\"\r\n");
+    }
+
+    QString errors;
+    EXPECT_EQ(Executa({QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta, QStringLiteral("/EMPRESA_COPIA:2")},
+                      &errors),
+              4);
+    EXPECT_TRUE(errors.contains(QStringLiteral("todavía no tiene clave de archivo"))) << errors.toStdString();
+    EXPECT_TRUE(Arxius(carpeta).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fitxerClaus)) << "an unattended run never makes the key";
+    EXPECT_FALSE(QFileInfo::exists(abandonada)) << "cleared at the start";
+    QDir(abandonada).removeRecursively();
+
+    // The supervisor made the key (the backup window's confirmation keeps it thus).
+    QString error;
+    ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
+
+    // The till: logged in, company 1 open, left running.
+    QProcess caixa;
+    QProcessEnvironment env = Entorn();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    caixa.setProcessEnvironment(env);
+    caixa.start(QStringLiteral(QUORVA_EXECUTABLE), {QStringLiteral("--home"), root.path(), QStringLiteral("X"), psw});
+    ASSERT_TRUE(caixa.waitForStarted());
+    const QString comu = root.file(QStringLiteral("VQ.GDB"));
+    const QString empresa1 = root.file(QStringLiteral("DATOS/") + Base() + QStringLiteral(".GDB"));
+    ASSERT_TRUE(WaitFor([&] { return TeObert(caixa.processId(), comu) && TeObert(caixa.processId(), empresa1); }, 120000))
+        << caixa.readAllStandardError().toStdString();
+
+    for (const auto& [numero, codi, arxius] : {std::tuple{"2", 0, 1}, std::tuple{"1", 6, 1}}) {
+        SCOPED_TRACE(numero);
+        EXPECT_TRUE(WaitForTheNextSecondAfterNewestFile(carpeta));
+        EXPECT_EQ(Executa({QStringLiteral("X"), psw, QStringLiteral("/COPIA:") + carpeta,
+                           QStringLiteral("/EMPRESA_COPIA:") + QString::fromLatin1(numero)},
+                          &errors),
+                  codi)
+            << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("no se puede usar"))) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("en uso"))) << errors.toStdString();
+        const QStringList ara = Arxius(carpeta);
+        ASSERT_EQ(ara.size(), arxius) << ara.join(u' ').toStdString();
+        EXPECT_TRUE(ara.first().startsWith(QStringLiteral("KD_") + exercici.rightJustified(4, u'0') + QStringLiteral("_0002_")))
+            << ara.first().toStdString();
+    }
+    EXPECT_EQ(caixa.state(), QProcess::Running) << "the till goes on";
+    caixa.terminate();
+    EXPECT_TRUE(caixa.waitForFinished(60000));
+    // Nothing set aside or made again.
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.DANADA-*")}, QDir::Files).isEmpty());
+    // The programs took the installation's own engine settings.
+    EXPECT_TRUE(QFileInfo(root.file(QStringLiteral("firebird/firebird.conf"))).isFile());
 }
 
 // The data server settings of the command line: no user and password for it ends with 2, a

@@ -103,13 +103,18 @@ bool MestresPrimerDia()
         "VALUES ('A1','ENTRECOT',100,2,18,'',100)",
         "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO,A_EXISTEN) "
         "VALUES ('A2','VINO TINTO',200,2,4,'',100)",
+        // A bottle sold to take away, at the general rate.
+        "INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION,A_TIPO_IVA,A_P_VENTA1,A_UBICACIO,A_EXISTEN) "
+        "VALUES ('A3','BOTELLA RIOJA',200,1,12.10,'',100)",
         "INSERT INTO KDVEN (V_NUMERO,V_NOMBRE,V_TIP_COM) VALUES (3,'PEPE',1)",
         "INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT) VALUES ('Z',1,0,1,'')",
         "INSERT INTO KDMES (M_TIPO_REG,M_ZONA,M_NUMERO,M_TARIFA,M_SIS_FACT,M_PERSONAS) VALUES ('M',1,5,0,'T',4)",
-        "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('EF','EFECTIVO',' ') MATCHING (M_CODIGO)",
+        // Cash as the README tells: the means "EF" of the cash kind.
+        "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('EF','EFECTIVO','E') MATCHING (M_CODIGO)",
         "UPDATE OR INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_LECTOR) VALUES ('TA','TARJETA',' ') MATCHING (M_CODIGO)",
-        "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NIF,C_DOMICIL,C_LOCALID,C_TARIFA,C_CL_IVA,C_RIESGO,C_IMPAGADO) "
-        "VALUES (7,'BAR LA PLAZA','B12345674','PLAZA MAYOR 1','SORIA','1','A',0,0)",
+        // The VAT class and series the customer window gives a new customer.
+        "INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NIF,C_DOMICIL,C_LOCALID,C_TARIFA,C_CL_IVA,C_SER_FAC,C_RIESGO,C_IMPAGADO) "
+        "VALUES (7,'BAR LA PLAZA','B12345674','PLAZA MAYOR 1','SORIA','1','D','A',0,0)",
         // The company's own tax id and address, as saving them on the initial data's first page
         // leaves them on both pages.
         "UPDATE KDINI SET I_NIF_IMP='B42424242', I_NIF='B42424242', I_DOM_IMP='CALLE DEL HORNO 3', "
@@ -193,6 +198,8 @@ void EscriuFacturaDelPrimerDia(ScriptedUser& user, TZ72MainF& main, const Impres
     linia(QStringLiteral("A1"), QStringLiteral("2"));
     // The wine's quantity typed wrong: 30 for 3.
     linia(QStringLiteral("A2"), QStringLiteral("30"));
+    // A bottle to take away, at 21 %: the invoice has two VAT bands.
+    linia(QStringLiteral("A3"), QStringLiteral("1"));
     user.Picture(sub, QStringLiteral("invoice-typed-wrong"));
     // A click on the wrong cell, the right quantity typed over it.
     QTableView* site = f->Reixa->Site();

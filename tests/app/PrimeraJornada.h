@@ -29,8 +29,9 @@ bool EsperaEditorCodi(tZ72StringGrid& reixa);
 QString CodiIQuantitat(tZ72StringGrid& reixa, int colQuantitat, int fila);
 
 // The day's masters as the owner left them: two sections, a steak (18) and a wine (4) with their
-// 10 % VAT inside the price, waiter 3 PEPE, table 5, cash and card, customer 7 with a tax id, and
-// the company's own tax id and address.
+// 10 % VAT inside the price, a bottle to take away (12,10) with its 21 %, waiter 3 PEPE, table 5,
+// cash ("EF", of the cash kind) and card, customer 7 with a tax id and the VAT class and series a
+// new customer takes, and the company's own tax id and address.
 bool MestresPrimerDia();
 // The user's point-of-sale kind: the touch window or the keyboard one.
 bool TipusTPVUsuari(bool tactil);
@@ -63,9 +64,9 @@ struct FacturaPrimerDia {
     // Whether the amount collected showed where the first FIN stopped.
     bool CobratVisible = false;
 };
-// Procesos > Ventas: an invoice to customer 7 typed key by key, two steaks and the wine's quantity
-// typed 30, corrected to 3 by a click on its cell; FIN saves it; the invoice is found again and FIN
-// at its footer prints it (no printer: the PDF file); the window is closed.
+// Procesos > Ventas: an invoice to customer 7 typed key by key, two steaks, the wine's quantity
+// typed 30 (corrected to 3 by a click on its cell) and a bottle; FIN saves it; the invoice is found
+// again and FIN at its footer prints it (no printer: the PDF file); the window is closed.
 void EscriuFacturaDelPrimerDia(ScriptedUser& user, TZ72MainF& main, const ImpressionsPDF& impressions, FacturaPrimerDia& r);
 
 }  // namespace journey

@@ -29,8 +29,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QMutex>
 #include <QScopeGuard>
@@ -92,6 +94,20 @@ void AnswerFirstStart(ScriptedUser& user, const QString& password)
         ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("X"));
         ScriptedUser::Type(w, QStringLiteral("EClave"), password);
         ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
+    });
+}
+
+void ConfirmNewArchiveKey(ScriptedUser& user, QString* shown)
+{
+    user.Expect(QStringLiteral("Z72DialegClauArxiuNova"), [&user, shown](QWidget* w) {
+        const QString text = w->findChild<QLabel*>(QStringLiteral("LClauArxiuNova"))->text();
+        const QString key =
+            QRegularExpression(QStringLiteral("(?:[0-9A-F]{8}[ \\n]){7}[0-9A-F]{8}")).match(text).captured(0);
+        if (shown)
+            *shown = key;
+        user.Picture(w, QStringLiteral("new_archive_key"));
+        ScriptedUser::Type(w, QStringLiteral("EConfirmacioClau"), key.right(8));
+        ScriptedUser::Click(w, QStringLiteral("BotoAcceptaClau"));
     });
 }
 
@@ -448,11 +464,13 @@ QList<MenuItem> EnabledMenuItems(TZ72MainF& main)
     return items;
 }
 
-void TocaBoto(tTPTPaintBox* panell, int k)
+void TocaBoto(tTPTPaintBox* panell, int k, bool pagament)
 {
     tTPTDatosPanel& d = panell->Dades();
     int files = 0, columnes = 0;
+    d.fUsarConfig2FilasColumnas = pagament;
     DonaFilesColumnesReals(panell->width(), panell->height(), panell->AlturaPeu(), d, files, columnes);
+    d.fUsarConfig2FilasColumnas = false;
     const int fila = k / columnes, columna = k % columnes;
     QTest::mouseClick(panell, Qt::LeftButton, Qt::NoModifier,
                       QPoint(panell->width() * columna / columnes + panell->width() / columnes / 2,

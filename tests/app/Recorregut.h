@@ -74,6 +74,11 @@ extern const QString kSeedPassword;
 // the two questions of the first start as AnswerFreshFirstStart answers them.
 void AnswerFirstStart(ScriptedUser& user, const QString& password);
 
+// The window of the installation's first archive key (the first backup without a password): the
+// key read as the supervisor writes it down (into shown, when given) and confirmed by typing its
+// last eight characters.
+void ConfirmNewArchiveKey(ScriptedUser& user, QString* shown = nullptr);
+
 // The two questions of a fresh install's first start: the administrator's new password, typed
 // twice, and the company to open (number 1).
 void AnswerFreshFirstStart(ScriptedUser& user, const QString& password);

@@ -161,7 +161,11 @@ TEST_F(Journey, AYearIsPostedStraightIntoAccountingCompaniesOfCalendarAndJulyYea
     EXPECT_EQ(Start(user, {}, 240000), 0);
     EXPECT_EQ(vist.join(u',').toStdString(), "calendar:0:lines=8 unbalanced=0,july:0:lines=5 unbalanced=0:lines=3 unbalanced=0")
         << user.Messages.join(u'\n').toStdString();
-    ExpectClean(user);
+    // Each run says what it posted: three entries into the calendar company's year, and into the
+    // July company's two years.
+    const QString missatges = user.Messages.join(u'\n');
+    EXPECT_EQ(missatges.count(QStringLiteral("Se han contabilizado 3 asientos")), 2) << missatges.toStdString();
+    ExpectClean(user, {QStringLiteral("Se han contabilizado 3 asientos")});
 }
 
 }  // namespace

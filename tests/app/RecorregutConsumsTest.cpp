@@ -150,6 +150,12 @@ TEST_F(Journey, ConsumptionRecordedClosedReopenedAndDeletedFromTheMenu)
     EXPECT_DOUBLE_EQ(despresGravar, 97);
     EXPECT_EQ(lots, (QStringList{QStringLiteral("L-MARZO=2"), QStringLiteral("L-ABRIL=1")}));
     EXPECT_TRUE(imprimit);
+    // It prints as a consumption: its line at the cost typed, 3 x 1,25, and no VAT on top.
+    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("CONSUMO"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ALBAR"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("3,75"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("4,54"))) << text.toStdString();
     EXPECT_TRUE(tancat);
     EXPECT_TRUE(reobert);
     EXPECT_DOUBLE_EQ(despresEsborrar, 100);

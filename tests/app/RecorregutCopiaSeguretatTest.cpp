@@ -58,6 +58,8 @@ TEST_F(Journey, BackupFromTheMenuWithAndWithoutPassword)
             user.Picture(w, QStringLiteral("backup_choice"));
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        // The first backup without a password makes the installation's archive key.
+        ConfirmNewArchiveKey(user);
         EXPECT_TRUE(TriggerWhenEnabled(main, 1041));
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         primera = Arxius(carpeta);

@@ -256,11 +256,13 @@ TEST_F(Journey, ATableBillIsSplitIntoThreeFromTheKeyboardWindow)
     ASSERT_EQ(vist.size(), 11) << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(0), QString::number(tpvtext::DividirCompte));
     EXPECT_EQ(vist.at(1), "Mesa 5");
-    EXPECT_EQ(vist.at(2), "B-1");
+    // A table's invoices number in the invoices' series (the counter customer's, A), never the
+    // tickets' own.
+    EXPECT_EQ(vist.at(2), "A-1");
     EXPECT_EQ(vist.at(3), "22,00");  // 18 + 4, prices with their 10 % VAT inside
     EXPECT_EQ(vist.at(4), "0");      // the paid right bill was blanked
     EXPECT_EQ(vist.at(5), "18,00");
-    EXPECT_EQ(vist.at(6), "B-1");
+    EXPECT_EQ(vist.at(6), "A-1");
     // Three invoices: every steak and wine once.
     EXPECT_EQ(vist.at(7), "1:A1:1 1:A2:1 2:A1:1 2:A2:1 3:A1:1") << vist.join(u'|').toStdString();
     EXPECT_EQ(vist.at(8), "1:F");  // the printed third bill stays billed; the paid ones are closed

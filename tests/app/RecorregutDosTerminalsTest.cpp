@@ -14,6 +14,8 @@
 #include "LoginFirebirdProva.h"
 #include "ProcesFill.h"
 #include "Recorregut.h"
+#include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 
 #include "VQ.Defs.DretsAcces.h"
 #include "VQ.Operacions.TPV.h"
@@ -26,9 +28,11 @@
 #include "Z72.Finestres.Main.h"
 #include "Z72.Util.Secrets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QProcessEnvironment>
@@ -174,6 +178,76 @@ TVQTPV* ObreTPV(TZ72MainF& main, QMdiSubWindow*& sub)
     return f;
 }
 
+// The first till's start of both journeys: the masters made, the sale window opened and table 1
+// taken with its waiter, persons and a line of two A1; null (the main window closed) when the
+// masters or the window failed.
+TVQTPV* ObreTaula1(TZ72MainF& main, QMdiSubWindow*& sub)
+{
+    WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 20000);
+    TVQTPV* f = Mestres() ? ObreTPV(main, sub) : nullptr;
+    if (!f) {
+        main.close();
+        return nullptr;
+    }
+    Tecleja(f->EditNumeroTaula, QStringLiteral("1"));
+    WaitFor([f] { return HoldsTheFocus(f->EditNumeroCambreroVenedor); });
+    Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
+    QTest::keyClick(f->EditPersones, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
+    EXPECT_TRUE(f->EscriuCella(5, 0, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    return f;
+}
+
+// The second till's login: ANA, company 1.
+void EntraComAna(ScriptedUser& user)
+{
+    user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("ANA"));
+        ScriptedUser::Type(w, QStringLiteral("EClave"), kClauAna);
+        ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
+    });
+    user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
+        ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
+        ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+    });
+}
+
+// The second till's first steps: the sale window opened and table 1, which the first till holds,
+// refused with the holder named (the parent is told what was shown); null (the main window closed)
+// without the window.
+TVQTPV* RefusaTaula1(ScriptedUser& user, TZ72MainF& main, QMdiSubWindow*& sub, QString& refusada)
+{
+    WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 20000);
+    user.Picture(&main, QStringLiteral("main"));
+    TVQTPV* f = ObreTPV(main, sub);
+    if (!f) {
+        testsupport::DiuAlPare(QStringLiteral("SENSE_TPV"));
+        main.close();
+        return nullptr;
+    }
+    Tecleja(f->EditNumeroTaula, QStringLiteral("1"));
+    WaitFor([&user] { return !MissatgeOcupada(user).isEmpty(); }, 20000);
+    refusada = MissatgeOcupada(user);
+    user.Picture(sub, QStringLiteral("refused"));
+    testsupport::DiuAlPare(QStringLiteral("REFUSADA ") + refusada);
+    return f;
+}
+
+// What the second till's process is told of the server and the installation.
+QProcessEnvironment EntornCaixa2(const QString& motor, const QString& servidor, const QString& usuari,
+                                 const QString& clau, const QString& carpeta)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_MOTOR"), motor);
+    env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_SERVIDOR"), servidor);
+    env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_USUARI"), usuari);
+    env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CLAU"), clau);
+    env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CARPETA"), carpeta);
+    return env;
+}
+
 // What the journey of two tills uses of its fixture.
 struct Recorregut {
     QString arrel;  // this till's install root
@@ -219,32 +293,14 @@ void DuesCaixes(const Recorregut& r, bool mysql)
         ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, ValorCaixa2("MOTOR"), ValorCaixa2("SERVIDOR"),
                                                   ValorCaixa2("USUARI"), ValorCaixa2("CLAU"), ValorCaixa2("CARPETA")));
         ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja2"));
-        user.Expect(QStringLiteral("Z72IDUSF"), [](QWidget* w) {
-            ScriptedUser::Type(w, QStringLiteral("ECodigo"), QStringLiteral("ANA"));
-            ScriptedUser::Type(w, QStringLiteral("EClave"), kClauAna);
-            ScriptedUser::Click(w, QStringLiteral("BotoAceptar"));
-        });
-        user.Expect(QStringLiteral("Z72EMPLF"), [](QWidget* w) {
-            ScriptedUser::Type(w, QStringLiteral("EditNumEmpresa"), QStringLiteral("1"));
-            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
-        });
+        EntraComAna(user);
         QString refusada, presa;
         user.AtMainWindow([&](TZ72MainF& main) {
-            WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 20000);
-            user.Picture(&main, QStringLiteral("main"));
-            QMdiSubWindow* sub = nullptr;
-            TVQTPV* f = ObreTPV(main, sub);
-            if (!f) {
-                testsupport::DiuAlPare(QStringLiteral("SENSE_TPV"));
-                main.close();
-                return;
-            }
             // Table 1, held by the first till: refused, the holder named.
-            Tecleja(f->EditNumeroTaula, QStringLiteral("1"));
-            WaitFor([&user] { return !MissatgeOcupada(user).isEmpty(); }, 20000);
-            refusada = MissatgeOcupada(user);
-            user.Picture(sub, QStringLiteral("refused"));
-            testsupport::DiuAlPare(QStringLiteral("REFUSADA ") + refusada);
+            QMdiSubWindow* sub = nullptr;
+            TVQTPV* f = RefusaTaula1(user, main, sub, refusada);
+            if (!f)
+                return;
             // The first till parks it.
             EXPECT_EQ(testsupport::LiniaDelPare(), "LLIURE");
             // Taken now, with the first till's line.
@@ -313,36 +369,16 @@ void DuesCaixes(const Recorregut& r, bool mysql)
     int codiCaixa2 = -1;
     QStringList vist;
     user.AtMainWindow([&](TZ72MainF& main) {
-        WaitFor([] { return GLOB().ThreadPrincipal->ConnexioEmpresa().Connected(); }, 20000);
-        if (!Mestres()) {
-            main.close();
-            return;
-        }
-        QMdiSubWindow* sub = nullptr;
-        TVQTPV* f = ObreTPV(main, sub);
-        if (!f) {
-            main.close();
-            return;
-        }
         // Table 1 taken, with its waiter, persons and a line.
-        Tecleja(f->EditNumeroTaula, QStringLiteral("1"));
-        WaitFor([f] { return HoldsTheFocus(f->EditNumeroCambreroVenedor); });
-        Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
-        QTest::keyClick(f->EditPersones, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(f->EscriuCella(0, 0, QStringLiteral("A1")));
-        EXPECT_TRUE(f->EscriuCella(5, 0, QStringLiteral("2")));
-        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = nullptr;
+        TVQTPV* f = ObreTaula1(main, sub);
+        if (!f)
+            return;
         user.Picture(sub, QStringLiteral("table-1-open"));
 
         // The second till, a program of its own on the same server and installation.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_MOTOR"), motor);
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_SERVIDOR"), nomServidor);
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_USUARI"), usuari);
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CLAU"), clau);
-        env.insert(QStringLiteral("QUORVA_DOS_TERMINALS_CARPETA"), carpeta);
-        testsupport::ProcesFill caixa2(testsupport::ProcesFill::TestActual{}, env);
+        testsupport::ProcesFill caixa2(testsupport::ProcesFill::TestActual{},
+                                       EntornCaixa2(motor, nomServidor, usuari, clau, carpeta));
         const QString primera = caixa2.Resposta(300000);
         refusada = primera.startsWith(QLatin1String("REFUSADA ")) ? primera.mid(9) : QString();
         EXPECT_FALSE(refusada.isEmpty()) << primera.toStdString();
@@ -379,6 +415,212 @@ void DuesCaixes(const Recorregut& r, bool mysql)
     r.ExpectClean(user);
 }
 
+// Return pressed where the step may meet the closed connection: delivered as the window system
+// delivers it, through the program's handler of failed steps (which asks to connect again), without
+// the test library's complaint about a key no control took.
+void PremReturn(QWidget* w)
+{
+    QKeyEvent prem(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(w, &prem);
+    QKeyEvent deixa(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(w, &deixa);
+    QCoreApplication::processEvents();
+}
+
+// The codes the sale window's grid shows, in order.
+QString CodisReixa(TVQTPV* f)
+{
+    QStringList codis;
+    for (int r = 0; r < f->Reixa->RowCount(); ++r)
+        if (!f->Reixa->Cells(0, r).trimmed().isEmpty())
+            codis << f->Reixa->Cells(0, r).trimmed();
+    return codis.join(u',');
+}
+
+// The first free row of the grid: a line is typed there.
+int FilaLliure(TVQTPV* f)
+{
+    int fila = 0;
+    while (fila < f->Reixa->RowCount() && !f->Reixa->Cells(0, fila).trimmed().isEmpty())
+        ++fila;
+    return fila;
+}
+
+// What no message of a till may show: the database client's own words for a lost link.
+bool TextDelClient(const QString& parMissatge)
+{
+    return parMissatge.contains(QLatin1String("Error reading data")) || parMissatge.contains(QLatin1String("Lost connection"))
+           || parMissatge.contains(QLatin1String("connection")) || parMissatge.contains(QLatin1String("server"));
+}
+
+// Two tills through a restart of their data server (a server of the journey's own, which the
+// first till's program stops and starts). The first till holds table 1 with a line parked and is
+// back in its lines; the second is refused it. The server restarts. The second till acts first:
+// it is asked once whether to connect again, finds the table free (the lock went with the
+// server's sessions), adds a line and parks it. Then the first till types a line: it is asked
+// once too, takes the table back, finds it changed and says so, showing it as stored; its next
+// line is parked with both. No line is lost, no message shows the client's words, and the table
+// is never held by both.
+void DuesCaixesAmbReinici(const Recorregut& r, bool mysql)
+{
+    if (!ValorCaixa2("SERVIDOR").isEmpty()) {
+        ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, ValorCaixa2("MOTOR"), ValorCaixa2("SERVIDOR"),
+                                                  ValorCaixa2("USUARI"), ValorCaixa2("CLAU"), ValorCaixa2("CARPETA")));
+        ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja2"));
+        EntraComAna(user);
+        QString refusada, presa;
+        user.AtMainWindow([&](TZ72MainF& main) {
+            QMdiSubWindow* sub = nullptr;
+            TVQTPV* f = RefusaTaula1(user, main, sub, refusada);
+            if (!f)
+                return;
+            EXPECT_EQ(testsupport::LiniaDelPare(), "REINICIAT");
+            // The first step after the restart: asked once whether to connect again, Sí; the
+            // table number is then taken as typed.
+            user.ExpectMessage(QStringLiteral("Si"));
+            f->EditNumeroTaula->setFocus();
+            f->EditNumeroTaula->selectAll();
+            QTest::keyClicks(f->EditNumeroTaula, QStringLiteral("1"));
+            PremReturn(f->EditNumeroTaula);
+            WaitFor([f] { return f->Reixa->Cells(0, 0) == QLatin1String("A1"); }, 30000);
+            user.Picture(sub, QStringLiteral("taken-after-the-restart"));
+            if (f->EditNumeroCambreroVenedor->hasFocus()) {
+                Tecleja(f->EditNumeroCambreroVenedor, QStringLiteral("3"));
+                QTest::keyClick(f->EditPersones, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            const int fila = FilaLliure(f);
+            EXPECT_TRUE(f->EscriuCella(0, fila, QStringLiteral("A2")));
+            EXPECT_TRUE(f->EscriuCella(5, fila, QStringLiteral("1")));
+            f->PosaPosicio(epReixaCodi);
+            QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            presa = CodisReixa(f);
+            user.Picture(sub, QStringLiteral("parked-after-the-restart"));
+            testsupport::DiuAlPare(QStringLiteral("APARCADA ") + presa);
+            sub->close();
+            main.close();
+        });
+        EXPECT_EQ(r.Start(user, 600000), 0);
+        EXPECT_EQ(presa, "A1,A2");
+        for (const QString& m : user.Messages)
+            EXPECT_FALSE(TextDelClient(m.section(QStringLiteral(": "), 1))) << m.toStdString();
+        EXPECT_EQ(user.Messages.filter(QStringLiteral("¿Desea volver a conectar")).size(), 1)
+            << user.Messages.join(QStringLiteral(" | ")).toStdString();
+        r.ExpectClean(user);
+        return;
+    }
+    const bool disponible = mysql ? testsupport::ServidorMariaDBPropi::Disponible()
+                                  : testsupport::ServidorFirebirdPropi::Disponible();
+    if (!disponible) {
+        if (testsupport::UnderCI())
+            FAIL() << "no database server binaries";
+        GTEST_SKIP() << "no database server binaries";
+    }
+    // The server's login: SYSDBA of a Firebird server of the journey's own, whose installation
+    // both tills name by its folder; a login of a MariaDB server of its own.
+    const QString usuari = mysql ? QStringLiteral("quorva") : QStringLiteral("SYSDBA");
+    const QString clau = QStringLiteral("clave%1").arg(QCoreApplication::applicationPid());
+    std::optional<testsupport::ServidorFirebirdPropi> firebird;
+    std::optional<testsupport::ServidorMariaDBPropi> mariadb;
+    QTemporaryDir servidor;
+    QString adreca, carpeta;
+    if (mysql) {
+        mariadb.emplace(usuari, clau);
+        ASSERT_TRUE(mariadb->Arrenca()) << mariadb->Error().toStdString();
+        adreca = mariadb->Adreca();
+    } else {
+        firebird.emplace(clau);
+        ASSERT_TRUE(firebird->Arrenca()) << firebird->Error().toStdString();
+        adreca = firebird->Adreca();
+        carpeta = QDir::cleanPath(servidor.path());
+    }
+    const auto reinicia = [&] { return mysql ? mariadb->Reinicia() : firebird->Reinicia(); };
+    const QString motor = mysql ? QStringLiteral("mysql") : QStringLiteral("firebird");
+    ASSERT_NO_FATAL_FAILURE(EscriuServidorIni(r.arrel, motor, adreca, usuari, clau, carpeta));
+
+    ScriptedUser user(QFileInfo(r.fotos).path() + QStringLiteral("/caja1"));
+    AnswerFirstStart(user, kClau);
+    QString refusada, aparcada, canviada, final, sortida;
+    int codiCaixa2 = -1;
+    user.AtMainWindow([&](TZ72MainF& main) {
+        // Table 1 taken, a line parked, and back in its lines: held by this till.
+        QMdiSubWindow* sub = nullptr;
+        TVQTPV* f = ObreTaula1(main, sub);
+        if (!f)
+            return;
+        f->PosaPosicio(epReixaCodi);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        PressKey(f, Qt::Key_Home);
+        WaitFor([f] { return EsPosicioReixa(f->Posicio()) && f->TeBloqueig(); });
+        user.Picture(sub, QStringLiteral("table-1-held"));
+
+        testsupport::ProcesFill caixa2(testsupport::ProcesFill::TestActual{},
+                                       EntornCaixa2(motor, adreca, usuari, clau, carpeta));
+        const QString primera = caixa2.Resposta(300000);
+        refusada = primera.startsWith(QLatin1String("REFUSADA ")) ? primera.mid(9) : QString();
+
+        // The server goes away and comes back: every session on it, and every lock, goes.
+        EXPECT_TRUE(reinicia()) << (mysql ? mariadb->Error() : firebird->Error()).toStdString();
+        caixa2.Envia(QStringLiteral("REINICIAT"));
+        const QString segona = caixa2.Resposta(300000);
+        aparcada = segona.startsWith(QLatin1String("APARCADA ")) ? segona.mid(9) : QString();
+
+        // This till's next line meets the closed connection: asked once, Sí; the table is taken
+        // back, found changed and shown as stored, and the line typed is not stored over it.
+        user.ExpectMessage(QStringLiteral("Si"));
+        user.ExpectMessage(QStringLiteral("Aceptar"));
+        if (!f->window()->isActiveWindow()) {
+            f->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
+        }
+        QWidget* editor = QApplication::focusWidget() ? QApplication::focusWidget() : f;
+        QTest::keyClicks(editor, QStringLiteral("A1"));
+        PremReturn(editor);
+        WaitFor([f] { return CodisReixa(f) == QLatin1String("A1,A2") && f->Posicio() == epBotons; }, 30000);
+        canviada = CodisReixa(f);
+        user.Picture(sub, QStringLiteral("changed-by-the-other-till"));
+        // Shown as stored, the table is this till's: the line goes in after the other till's one.
+        const int fila = FilaLliure(f);
+        EXPECT_TRUE(f->EscriuCella(0, fila, QStringLiteral("A1")));
+        EXPECT_TRUE(f->EscriuCella(5, fila, QStringLiteral("1")));
+        f->PosaPosicio(epReixaCodi);
+        QTest::mouseClick(f->BotoFIN, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        user.Picture(sub, QStringLiteral("parked-with-both-tills-lines"));
+        {
+            dal::Query q(GLOB().ThreadPrincipal->ConnexioEmpresa(),
+                         QStringLiteral("SELECT L.V_CODIGO FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP "
+                                        "WHERE V.V_MESA=1 ORDER BY L.V_LINEA"));
+            QStringList codis;
+            if (q.Open())
+                for (; !q.Eof(); q.Next())
+                    codis << q.Value(0).toString().trimmed();
+            final = codis.join(u',');
+        }
+        if (!caixa2.EsperaFi(300000))
+            caixa2.Mata();
+        codiCaixa2 = caixa2.Estat() == QProcess::NormalExit ? caixa2.Codi() : -1;
+        sortida = caixa2.Sortida();
+        sub->close();
+        main.close();
+    });
+    EXPECT_EQ(r.Start(user, 900000), 0);
+    EXPECT_TRUE(refusada.endsWith(kMissatgeOcupada)) << refusada.toStdString() << sortida.toStdString();
+    EXPECT_EQ(aparcada, "A1,A2") << sortida.toStdString();
+    EXPECT_EQ(codiCaixa2, 0) << sortida.toStdString();
+    EXPECT_EQ(canviada, "A1,A2");
+    EXPECT_EQ(final, "A1,A2,A1");
+    EXPECT_EQ(user.Messages.filter(QStringLiteral("¿Desea volver a conectar")).size(), 1)
+        << user.Messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(user.Messages.filter(QStringLiteral("La mesa 1 se ha modificado en otro terminal")).size(), 1)
+        << user.Messages.join(QStringLiteral(" | ")).toStdString();
+    for (const QString& m : user.Messages)
+        EXPECT_FALSE(TextDelClient(m.section(QStringLiteral(": "), 1))) << m.toStdString();
+    r.ExpectClean(user);
+}
+
 Recorregut DelJourney(const QString& arrel, const QString& fotos, std::function<int(ScriptedUser&, int)> start,
                       std::function<void(const ScriptedUser&)> net)
 {
@@ -397,6 +639,20 @@ TEST_F(Journey, TwoTillsOnTheMariaDBServerTakeATableInTurn)
     DuesCaixes(DelJourney(root.path(), Pictures(), [this](ScriptedUser& u, int limit) { return Start(u, {}, limit); },
                           [this](const ScriptedUser& u) { ExpectClean(u, u.Messages); }),
                true);
+}
+
+TEST_F(Journey, TwoTillsOnTheFirebirdServerGoThroughARestartOfTheServer)
+{
+    DuesCaixesAmbReinici(DelJourney(root.path(), Pictures(), [this](ScriptedUser& u, int limit) { return Start(u, {}, limit); },
+                                    [this](const ScriptedUser& u) { ExpectClean(u, u.Messages); }),
+                         false);
+}
+
+TEST_F(Journey, TwoTillsOnTheMariaDBServerGoThroughARestartOfTheServer)
+{
+    DuesCaixesAmbReinici(DelJourney(root.path(), Pictures(), [this](ScriptedUser& u, int limit) { return Start(u, {}, limit); },
+                                    [this](const ScriptedUser& u) { ExpectClean(u, u.Messages); }),
+                         true);
 }
 
 }  // namespace

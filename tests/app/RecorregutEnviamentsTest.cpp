@@ -94,6 +94,8 @@ TEST_F(Journey, ShipmentsOfTheDayFilledFromDeliveryNotesEditedSummedAndPrinted)
             vist << QStringLiteral("fill");
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        // The fill says what it added.
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         QTest::mouseClick(f->Boto2LinA, Qt::LeftButton);
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         WaitFor([f] { return f->Estat() == etMostra; }, 10000);
@@ -144,6 +146,7 @@ TEST_F(Journey, ShipmentsOfTheDayFilledFromDeliveryNotesEditedSummedAndPrinted)
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist.join(u','), QStringLiteral("fill,report,export")) << user.Messages.join(u'\n').toStdString();
     EXPECT_EQ(filesOmplertes, 2);
+    EXPECT_TRUE(user.Messages.join(u'\n').contains(QStringLiteral("Se han añadido 2 envíos"))) << user.Messages.join(u'\n').toStdString();
     EXPECT_EQ(paquets, QStringLiteral("4"));
     EXPECT_EQ(rutes, 2);
     const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

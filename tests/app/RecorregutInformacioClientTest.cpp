@@ -15,6 +15,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Defs.CuaImpressio.h"
 #include "Z72.Finestres.Main.h"
 
 #include <QApplication>
@@ -139,6 +140,9 @@ TEST_F(Journey, ACustomerOverTheCreditLimitShowsTheInformationWindowAtThePointOf
         WaitFor([&user] { return user.ScriptDone(); }, 15000);
         WaitFor([] { return Valor(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=5")).toString() == u"C"; });
         user.Picture(sub, QStringLiteral("collected"));
+        // Accepted, the ticket went to the printer: its job ends before the program does.
+        WaitFor([] { return CuaImpressio() == nullptr || (CuaImpressio()->Count() == 0 && !CuaImpressio()->TeFil()); },
+                30000);
         sub->close();
         main.close();
     });

@@ -53,6 +53,7 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
     AnswerFirstStart(user, QStringLiteral("secreto1"));
     double pendent = -1, ajust = -1, recompte = -1, diferencia = -1, traspasTotal = -1, magatzem1 = -1;
     double enganxat = -1;
+    tKDTipusMoviment nouTipus = tKDTipusMoviment::Traspas;
     int liniesEnganxades = -1;
     QString captionCopia, captionEnganxa;
     bool tancada = false;
@@ -80,28 +81,30 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         user.Inspect(f, QStringLiteral("warehouse-movements"));
         user.Picture(sub, QStringLiteral("warehouse-movements-empty"));
 
-        // An adjustment: Enter on a blank number, 5 more screws.
-        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Regularitzacio)));
+        // An adjustment: Enter on a blank number, 5 more screws. A new movement starts as one.
         f->Codi->setFocus();
         QTest::keyClick(f->Codi, Qt::Key_Return);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Alta; }, 3000);
+        nouTipus = f->Tipus();
         Escriu(f, 0, itCodi, QStringLiteral("torn"));
         Escriu(f, 0, itQuantitat, QStringLiteral("5"));
         pendent = Existencies("TORN");
         user.Picture(sub, QStringLiteral("warehouse-movements-adjustment"));
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
         ajust = Existencies("TORN");
         QTest::mouseClick(f->BotoCancela, Qt::LeftButton);
 
-        // A stock count: 12 nuts counted where 10 are booked.
-        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
+        // A stock count: 12 nuts counted where 10 are booked; the type chosen on the new movement.
         f->Codi->setFocus();
         QTest::keyClick(f->Codi, Qt::Key_Return);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Alta; }, 3000);
+        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
         Escriu(f, 0, itCodi, QStringLiteral("TUERCA"));
         Escriu(f, 0, itQuantitat, QStringLiteral("12"));
         user.Picture(sub, QStringLiteral("warehouse-movements-count"));
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
         recompte = Existencies("TUERCA");
@@ -109,15 +112,16 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         QTest::mouseClick(f->BotoCancela, Qt::LeftButton);
 
         // A transfer of 3 screws from the general warehouse into warehouse 1.
-        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Traspas)));
         f->Codi->setFocus();
         QTest::keyClick(f->Codi, Qt::Key_Return);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Alta; }, 3000);
+        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Traspas)));
         if (f->Columna(itMagFinal) >= 0) {
             Escriu(f, 0, itCodi, QStringLiteral("TORN"));
             Escriu(f, 0, itMagFinal, QStringLiteral("1"));
             Escriu(f, 0, itQuantitat, QStringLiteral("3"));
             user.Picture(sub, QStringLiteral("warehouse-movements-transfer"));
+            user.ExpectMessage(QStringLiteral("Aceptar"));
             QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
             WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
         } else {
@@ -136,7 +140,6 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         captionCopia = f->BotoINS->text();
         QTest::mouseClick(f->BotoINS, Qt::LeftButton);
         QTest::mouseClick(f->BotoCancela, Qt::LeftButton);
-        f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Regularitzacio)));
         f->Codi->setFocus();
         QTest::keyClick(f->Codi, Qt::Key_Return);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Alta; }, 3000);
@@ -151,6 +154,7 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         for (int r = 0; r < f->Reixa->rowCount(); ++r)
             liniesEnganxades += f->Cella(r, itCodi).isEmpty() ? 0 : 1;
         user.Picture(sub, QStringLiteral("warehouse-movements-pasted"));
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         QTest::mouseClick(f->BotoGrava, Qt::LeftButton);
         WaitFor([f] { return f->Estat() == TKDALIR::tEstat::Mostra; }, 3000);
         enganxat = Existencies("TORN");
@@ -161,6 +165,7 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
         acaba();
     });
     EXPECT_EQ(Start(user), 0);
+    EXPECT_EQ(nouTipus, tKDTipusMoviment::Regularitzacio);
     EXPECT_DOUBLE_EQ(pendent, 12);
     EXPECT_DOUBLE_EQ(ajust, 12);
     EXPECT_DOUBLE_EQ(recompte, 12);
@@ -172,5 +177,12 @@ TEST_F(Journey, WarehouseAdjustmentCountAndTransferFromTheMenu)
     EXPECT_NE(captionCopia, captionEnganxa);
     EXPECT_TRUE(tancada);
     EXPECT_TRUE(user.Unexpected.isEmpty()) << user.Unexpected.join(u'\n').toStdString();
+    // Each Grabar said which movement it saved.
+    const QStringList grabats = user.Messages.filter(QStringLiteral("Se ha grabado el movimiento"));
+    ASSERT_EQ(grabats.size(), 4) << user.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(grabats[0].endsWith(QStringLiteral("Se ha grabado el movimiento 1 (regularización) con 1 línea.")))
+        << grabats[0].toStdString();
+    EXPECT_TRUE(grabats[1].contains(QStringLiteral("movimiento 2 (existencias (recuento))"))) << grabats[1].toStdString();
+    EXPECT_TRUE(grabats[2].contains(QStringLiteral("movimiento 3 (traspaso entre almacenes)"))) << grabats[2].toStdString();
     ExpectClean(user, user.Messages);
 }

@@ -148,6 +148,8 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
             }
             EXPECT_TRUE(f->Boto2LinB->isEnabled());
             user.Picture(sub, QStringLiteral("delivered-") + QString::fromLatin1(client));
+            // The closing says which document it made.
+            user.ExpectMessage(QStringLiteral("Aceptar"));
             QTest::mouseClick(f->Boto2LinB, Qt::LeftButton);
             QCoreApplication::processEvents();
             vist << f->TexteEstat->text().trimmed();
@@ -199,6 +201,12 @@ TEST_F(Journey, TwoWorkOrdersAreClosedIntoADeliveryNoteAndAnInvoiceAndOpenedWith
     EXPECT_EQ(Start(user), 0);
     EXPECT_EQ(vist, QStringList({"CERRADA (ALBARANADA)", numeroAlbara, "CERRADA (FACTURADA)", numeroFactura}))
         << user.Messages.join(u'\n').toStdString();
+    const QStringList tancades = user.Messages.filter(QStringLiteral("se ha cerrado"));
+    ASSERT_EQ(tancades.size(), 2) << user.Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(tancades[0].endsWith(QStringLiteral("La orden 1 se ha cerrado en el albarán A/%1.").arg(numeroAlbara)))
+        << tancades[0].toStdString();
+    EXPECT_TRUE(tancades[1].endsWith(QStringLiteral("La orden 2 se ha cerrado en la factura A/%1.").arg(numeroFactura)))
+        << tancades[1].toStdString();
     EXPECT_EQ(estat1, "RA");
     EXPECT_EQ(estat2, "RF");
     EXPECT_EQ(completada, QStringList({"HORA|HORA DE TALLER", "FILTRO|FILTRO DE AIRE", "CALDERA|CALDERA DE GAS",

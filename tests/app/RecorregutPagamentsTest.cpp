@@ -180,6 +180,8 @@ TEST_F(Journey, SupplierInvoicePaidInPartsWithAnAdvanceAndItsRemittancePaidFromT
             PosaPreg(w, QStringLiteral("Numero_Remesa_Pago"), QStringLiteral("0303"));
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        // The process says what it did.
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         EXPECT_TRUE(f->Boto2LinC->isEnabled());
         QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -200,6 +202,8 @@ TEST_F(Journey, SupplierInvoicePaidInPartsWithAnAdvanceAndItsRemittancePaidFromT
     // the remittance of the last 600 paid: nothing.
     EXPECT_EQ(saldos, QStringList({"1000", "800", "800", "600", "600", "600", "0", "0", "0"}));
     EXPECT_TRUE(user.ScriptDone());
+    EXPECT_TRUE(user.Messages.join(u'\n').contains(QStringLiteral("La remesa 0303 se ha marcado como pagada")))
+        << user.Messages.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }
 

@@ -91,6 +91,8 @@ TEST_F(JourneyCorreu, RestoreACompanyFromAMailbox)
             arbre->FixaSubdirInicial(QStringLiteral("DESKTOP\\DRIVES\\") + carpeta + u'/');
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        // The first backup without a password makes the installation's archive key.
+        ConfirmNewArchiveKey(user);
         EXPECT_TRUE(TriggerWhenEnabled(main, 1041));
         WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000);
         // A colleague mails it: the archive in its mailed form, attached to a marked subject.

@@ -1,8 +1,9 @@
 // The restore journey: after the first start the user names the company and backs it up with a
 // password from Accesorios > Copia de Seguridad; the company then changes; from Accesorios >
 // "Recuperación Copia de Seguridad" the user picks the folder, sees the archive list with the
-// company preselected, restores it (password and destination asked once each) and finds the
-// company open again as it was when it was backed up.
+// company preselected, restores it (password and destination asked once each), is told what was
+// restored and where, and finds the company open again as it was when it was backed up. Restored
+// once more into a second company, the user is told so and asked, and stays in the first.
 #include "Recorregut.h"
 
 #include "Z72.Controls.Edit.h"
@@ -40,7 +41,7 @@ TEST_F(Journey, RestoreACompanyFromAFolder)
     ASSERT_TRUE(QDir().mkpath(carpeta));
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    QString abans, canviat, despres, empresaDespres;
+    QString abans, canviat, despres, empresaDespres, missatgeMateixa, empresaSegona, nomSegona, missatgeSegona;
     int files = -1, fila = -1;
     bool demanaClau = false, demanaDesti = false;
     user.AtMainWindow([&](TZ72MainF& main) {
@@ -93,6 +94,32 @@ TEST_F(Journey, RestoreACompanyFromAFolder)
         despres = NomEmpresaGuardat(ctx);
         empresaDespres = ctx.NumEmpresa();
         user.Picture(&main, QStringLiteral("after_restore"));
+        missatgeMateixa = user.Messages.filter(QStringLiteral("Se ha recuperado")).join(u'|');
+
+        // The same archive into company 2: said, asked, and No keeps the user in company 1.
+        user.Expect(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacio"), [&](QWidget* w) {
+            auto* arbre = w->findChild<tZ72TreeCarpetes*>(QStringLiteral("CarpetaOrigen"));
+            arbre->FixaSubdirInicial(QStringLiteral("DESKTOP\\DRIVES\\") + carpeta + u'/');
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        user.Expect(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacio2"),
+                    [&](QWidget* w) { ScriptedUser::Click(w, QStringLiteral("BotoINT")); });
+        user.Expect(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacioPreguntaPsw"), [&](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("password"), kClauCopia);
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        user.Expect(QStringLiteral("Z72FinestraCopiaSeguretatRecuperacioPreguntaEmpresaDesti"), [&](QWidget* w) {
+            ScriptedUser::Type(w, QStringLiteral("edit_empresa_destino"), QStringLiteral("2"));
+            ScriptedUser::Click(w, QStringLiteral("BotoINT"));
+        });
+        user.ExpectMessage(QStringLiteral("No"));
+        EXPECT_TRUE(TriggerWhenEnabled(main, 1042));
+        WaitFor([&user] { return user.ScriptDone(); }, 120000);
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 120000);
+        empresaSegona = ctx.NumEmpresa();
+        nomSegona = NomEmpresaGuardat(ctx);
+        missatgeSegona = user.Messages.filter(QStringLiteral("en la empresa 0002,")).join(u'|');
+        user.Picture(&main, QStringLiteral("after_second_restore"));
         main.close();
     });
     EXPECT_EQ(Start(user), 0);
@@ -105,6 +132,13 @@ TEST_F(Journey, RestoreACompanyFromAFolder)
     EXPECT_TRUE(demanaDesti);
     EXPECT_EQ(despres, kNomEmpresa) << "the restored company is open as it was backed up";
     EXPECT_EQ(empresaDespres.toInt(), 1);
+    // Said what was restored and where.
+    EXPECT_TRUE(missatgeMateixa.contains(QStringLiteral("en la empresa 0001,"))) << missatgeMateixa.toStdString();
+    EXPECT_TRUE(missatgeMateixa.contains(kNomEmpresa)) << missatgeMateixa.toStdString();
+    // Restored into company 2: said so and asked; the user stays in company 1, as it was.
+    EXPECT_TRUE(missatgeSegona.contains(QStringLiteral("Sigue en la empresa"))) << user.Messages.join(u'\n').toStdString();
+    EXPECT_EQ(empresaSegona.toInt(), 1);
+    EXPECT_EQ(nomSegona, kNomEmpresa);
     ExpectClean(user, user.Messages);
 }
 

@@ -136,6 +136,8 @@ TEST_F(Journey, ReceiptsGroupedIntoARemittanceCollectedAndSettledFromTheMenu)
             PosaPreg(w, QStringLiteral("Numero_Remesa_Cobro"), QStringLiteral("0202"));
             ScriptedUser::Click(w, QStringLiteral("BotoINT"));
         });
+        // The process says what it did.
+        user.ExpectMessage(QStringLiteral("Aceptar"));
         EXPECT_TRUE(f->Boto2LinC->isEnabled());
         QTest::mouseClick(f->Boto2LinC, Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -196,6 +198,8 @@ TEST_F(Journey, ReceiptsGroupedIntoARemittanceCollectedAndSettledFromTheMenu)
     EXPECT_EQ(resta, "30");
     EXPECT_EQ(pendent2, "30");
     EXPECT_EQ(enganxades, 2);
+    EXPECT_TRUE(user.Messages.join(u'\n').contains(QStringLiteral("La remesa 0202 se ha marcado como cobrada")))
+        << user.Messages.join(u'\n').toStdString();
     ExpectClean(user, user.Messages);
 }
 

@@ -1,12 +1,15 @@
 // The supervisor sets up a workstation from the menus: Configuración > Terminal Usuario shows
 // the printing page with the point-of-sale document rows and the "TPV" page, where the drawer,
-// the scale and the card gateway are chosen and saved; then Definir Operaciones > Opciones y
-// Parámetros T.P.V. sets the company's invoicing series, and the company opens again.
+// the scale and the card gateway are chosen and saved (said in the status line, on the page it
+// was saved from); then Definir Operaciones > Opciones y Parámetros T.P.V., every option with its
+// own caption, sets the company's invoicing series (the invoices' own series refused), and the
+// company opens again.
 #include "Recorregut.h"
 
 #include "VQ.Operacions.MantenimentTerminal.h"
 #include "VQ.Operacions.OpcionsTPV.h"
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
@@ -67,7 +70,10 @@ TEST_F(Journey, SupervisorSetsUpTheWorkstationAndThePointOfSaleOptions)
     }
     ScriptedUser user(Pictures());
     AnswerFirstStart(user, kClau);
-    QString clase, calaix, port, configuracio, serie;
+    QString clase, calaix, port, configuracio, serie, serieRefusada, estatTerminal;
+    QStringList rotuls;
+    QWidget* paginaAbans = nullptr;
+    QWidget* paginaDespres = nullptr;
     bool paginaTPV = false, filesTPV = false, reoberta = false;
     user.Expect(QStringLiteral("VQTPCOF"), [&](QWidget* w) {
         auto* f = qobject_cast<TVQTPCOF*>(w);
@@ -79,6 +85,18 @@ TEST_F(Journey, SupervisorSetsUpTheWorkstationAndThePointOfSaleOptions)
         EXPECT_TRUE(WaitFor([f] { return f->Estat() != etBuit; })) << "the settings row was not read";
         Processa();
         user.Picture(f, QStringLiteral("vq-pos-options"));
+        for (const tZ72CheckBox* c : f->Preguntes)
+            rotuls << c->Caption().remove(u'&');
+        // The invoices' series (the customers') is refused for the tickets, said, and kept out.
+        Enfoca(f->SerieFactura);
+        f->SerieFactura->selectAll();
+        QTest::keyClicks(f->SerieFactura, QStringLiteral("A"));
+        QTest::keyClick(f->SerieFactura, Qt::Key_Tab);
+        Processa();
+        // The message answered, the options (a modal window) are the one in front again.
+        WaitFor([f] { return QApplication::activeModalWidget() == f; });
+        Processa();
+        serieRefusada = f->SerieFactura->hasFocus() ? QStringLiteral("refusada") : QStringLiteral("acceptada");
         // The new company has no name yet, and a name is never saved blank.
         Enfoca(f->Codi);
         f->Codi->selectAll();
@@ -122,8 +140,13 @@ TEST_F(Journey, SupervisorSetsUpTheWorkstationAndThePointOfSaleOptions)
         fila->Dispositiu->SetValorFitxer(QStringLiteral("MCAJON ESC/POS"));
         Processa();
         user.Picture(sub, QStringLiteral("vq-terminal-pos"));
+        paginaAbans = f->PageControl->currentWidget();
         f->BotoFINClick();
         Processa();
+        WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
+        paginaDespres = f->PageControl->currentWidget();
+        estatTerminal = f->TextEstat();
+        user.Picture(sub, QStringLiteral("vq-terminal-saved"));
         calaix = ValorComu(QStringLiteral("SELECT U_CAJ_COD FROM USUARIOS WHERE U_CODIGO='%1'").arg(GLOB().LUsuari())).toString().trimmed();
         port = ValorComu(QStringLiteral("SELECT U_CAJ_POR FROM USUARIOS WHERE U_CODIGO='%1'").arg(GLOB().LUsuari())).toString().trimmed();
         configuracio = ValorComu(QStringLiteral("SELECT U_CAJ_CFG FROM USUARIOS WHERE U_CODIGO='%1'").arg(GLOB().LUsuari()))
@@ -148,5 +171,18 @@ TEST_F(Journey, SupervisorSetsUpTheWorkstationAndThePointOfSaleOptions)
     EXPECT_EQ(configuracio, QStringLiteral("9600,N,8,2"));
     EXPECT_TRUE(reoberta);
     EXPECT_EQ(serie, QStringLiteral("C"));
+    EXPECT_EQ(serieRefusada, QStringLiteral("refusada"));
+    EXPECT_FALSE(user.Messages.filter(QStringLiteral("La serie A es la de las facturas de los clientes")).isEmpty())
+        << user.Messages.join(u'\n').toStdString();
+    // Each option's own caption, none another window's text.
+    EXPECT_EQ(rotuls, (QStringList{QStringLiteral("Preguntar Descuento"), QStringLiteral("Preguntar Cantidad"),
+                                   QStringLiteral("Posibilidad Cambio Precio"), QStringLiteral("Preguntar Descuento Global"),
+                                   QStringLiteral("Preguntar Importe Cobrado"), QStringLiteral("Incluir en Elaboración 1/2/3"),
+                                   QStringLiteral("Imprimir hora de la venta"), QStringLiteral("Imprimir Detalle del I.V.A."),
+                                   QStringLiteral("Imprimir Detalle del Cambio"), QStringLiteral("Ventas desde Mostrador")}))
+        << rotuls.join(u'|').toStdString();
+    // The save said in the status line, on the page it was made from.
+    EXPECT_EQ(paginaDespres, paginaAbans);
+    EXPECT_TRUE(estatTerminal.startsWith(QStringLiteral("Grabado: "))) << estatTerminal.toStdString();
     ExpectClean(user, user.Messages);
 }

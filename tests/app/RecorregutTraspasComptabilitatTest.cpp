@@ -1,8 +1,10 @@
 // The accounting transfer journey: a company with two March invoices and a collected receipt,
 // and the stand-in accounting complement installed. From Procesos > Traspaso a contabilidad the
-// user transfers the month to a folder, then (the documents pending again) by mail, which puts
-// the archive in the correspondence window, then to the complement, which checks the file.
-// Each delivery marks the documents transferred; the complement never sees the password.
+// user transfers the month to a folder, chosen in the file dialog the run opens, then (the
+// documents pending again) by mail under a password, which puts the sealed archive in the
+// correspondence window (closed unsent: nothing marked), then to the complement, which checks the
+// file. Each delivery marks the documents transferred and says so; the complement never sees the
+// password.
 #include "Recorregut.h"
 
 #include "Z72.Controls.ComboDiscs.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMdiSubWindow>
 
 using namespace journey;
@@ -105,17 +108,29 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
             Executa(QStringLiteral("UPDATE KDFAC SET F_STATUS=1"));
             Executa(QStringLiteral("UPDATE KDREV SET R_STATUS=1"));
         };
-        const auto executa = [&](const QString& codi, const QString& arxiu, const QString& foto) {
-            user.Expect(QStringLiteral("TZ72TRARF"), [&, codi, arxiu, foto](QWidget* w) {
+        const auto executa = [&](const QString& codi, const QString& arxiu, const QString& foto,
+                                 const QString& contrasenya = QString()) {
+            user.Expect(QStringLiteral("TZ72TRARF"), [&, codi, arxiu, foto, contrasenya](QWidget* w) {
                 user.Inspect(w, foto);
                 if (!TriaDesti(w, codi))
                     ADD_FAILURE() << "no destination " << codi.toStdString();
                 if (!arxiu.isEmpty())
                     Posa(w, "ArchivoaGenerar", arxiu);
+                if (!contrasenya.isEmpty())
+                    Posa(w, "ContrasenaArchivo", contrasenya);
                 Posa(w, "FechaLimite", fiMarc);
                 user.Picture(w, foto);
                 ScriptedUser::Click(w, QStringLiteral("BotoINT"));
             });
+            if (codi == QLatin1String("9997"))
+                // The folder, asked once the file is written: the file proposed is the answer's.
+                user.Expect(QStringLiteral("QFileDialog"), [&, foto](QWidget* w) {
+                    auto* d = static_cast<QFileDialog*>(w);
+                    vist << QStringLiteral("asked:") + QFileInfo(d->selectedFiles().value(0)).fileName();
+                    user.Picture(w, foto + QStringLiteral("-where"));
+                    d->selectFile(carpeta);
+                    static_cast<QDialog*>(d)->accept();
+                });
             EXPECT_TRUE(TriggerWhenEnabled(main, 21065));
             WaitFor([&] { return user.ScriptDone() && QApplication::activeModalWidget() == nullptr; }, 60000);
         };
@@ -125,16 +140,18 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
         vist << QStringLiteral("folder:%1:%2").arg(QFile::exists(carpeta)).arg(Pendents());
         torna();
 
-        // By mail: the archive goes to the correspondence window.
-        executa(QStringLiteral("9999"), QStringLiteral("KDCNTA0001.TXT"), QStringLiteral("transfer-mail"));
+        // By mail: the sealed archive goes to the correspondence window; closed unsent, nothing
+        // is marked.
+        executa(QStringLiteral("9999"), QStringLiteral("KDCNTA0001.TXT"), QStringLiteral("transfer-mail"),
+                QStringLiteral("para la gestoría"));
         const QStringList arxius = QDir(root.path()).entryList({QStringLiteral("KD_*_CNT.ZQ8")});
-        vist << QStringLiteral("mail:%1:%2").arg(arxius.size()).arg(Pendents());
         correu = TZ72Correspondencia::Finestra() != nullptr;
         if (correu) {
             user.Picture(&main, QStringLiteral("transfer-mail-window"));
             if (auto* sub = qobject_cast<QMdiSubWindow*>(TZ72Correspondencia::Finestra()->parentWidget()))
                 sub->close();
         }
+        vist << QStringLiteral("mail:%1:%2").arg(arxius.size()).arg(Pendents());
         torna();
 
         // To the accounting complement, which reads the file and ends well.
@@ -144,8 +161,14 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
     });
     EXPECT_EQ(Start(user, {}, 240000), 0);
 
-    EXPECT_EQ(vist.join(u','), QStringLiteral("folder:1:0,mail:1:0,complement:0"))
+    EXPECT_EQ(vist.join(u','), QStringLiteral("asked:MARZO.TXT,folder:1:0,mail:1:3,complement:0"))
         << vist.join(u',').toStdString() << "\n" << user.Messages.join(u'\n').toStdString();
+    // Each ending said what it did.
+    const QString missatges = user.Messages.join(u'\n');
+    for (const QString& t : {QStringLiteral("Se ha guardado el archivo de traspaso ") + QDir::toNativeSeparators(carpeta),
+                             QStringLiteral("está preparado en la ventana de correspondencia"),
+                             QStringLiteral("El complemento de contabilidad ha recibido el archivo")})
+        EXPECT_TRUE(missatges.contains(t)) << t.toStdString() << "\n" << missatges.toStdString();
     EXPECT_TRUE(correu);
     QFile f(carpeta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -161,7 +184,8 @@ TEST_F(Journey, AMonthIsTransferredToAFolderByMailAndToTheAccountingComplement)
     for (const char* s : {" /LEFT:", " /TOP:", " /CLIENTWIDTH:", " /CLIENTHEIGHT:"})
         EXPECT_TRUE(l.left(l.indexOf('\n')).contains(s)) << s << " " << l.toStdString();
     EXPECT_FALSE(l.left(l.indexOf("password=")).contains(kClau.toUtf8()));
-    ExpectClean(user);
+    ExpectClean(user, {QStringLiteral("Se ha guardado el archivo de traspaso"), QStringLiteral("en la ventana de correspondencia"),
+                       QStringLiteral("El complemento de contabilidad ha recibido")});
 }
 
 // A removable drive plugged in: a mount table and the kernel's removable flag of a folder of
@@ -231,7 +255,10 @@ TEST_F(Journey, AMonthIsTransferredToARemovableDrive)
     const QList<QByteArray> linies = f.readAll().split('\n');
     EXPECT_EQ(linies.first(), QByteArray("VER012\r"));
     EXPECT_EQ(linies.size(), 1 + 3 + 3 + 2 + 1);
-    ExpectClean(user);
+    EXPECT_TRUE(user.Messages.join(u'\n').contains(QStringLiteral("Se ha guardado el archivo de traspaso ")
+                                                    + QDir::toNativeSeparators(QDir(usb).filePath(fitxers.first()))))
+        << user.Messages.join(u'\n').toStdString();
+    ExpectClean(user, {QStringLiteral("Se ha guardado el archivo de traspaso")});
 }
 
 }  // namespace

@@ -314,6 +314,34 @@ TEST_P(ComptabilitzacioBD, SubAccountsAndTheirMarkers)
               L("43000000|Clientes varios|;43000001|Cliente Uno|;43000002|Nuevo|B1;43000005|Solo nombre|;70000000|*|"));
 }
 
+// A delimited file reads back what it carries: a description and a name longer than the fixed
+// widths are posted whole where their columns have room (the description's column widened here),
+// and cut to the column where they have not; the fixed file keeps its widths.
+TEST_P(ComptabilitzacioBD, DelimitedTextsArePostedWholeUpToTheirColumns)
+{
+    Executa(EsMySQL() ? L("ALTER TABLE JXASS MODIFY A_DESCRIP VARCHAR(40)") : L("ALTER TABLE JXASS ALTER COLUMN A_DESCRIP TYPE VARCHAR(40)"));
+    jx.Close();
+    ASSERT_TRUE(context.ObraBDEmpresaDeterminada(L("JX"), L("2019"), L("0009"), jx));
+    const char* descripcio = "N/F A 77 LA BODEGUITA DE ÀLEX";                        // 29
+    const QString nom = L("Restaurante La Bodeguita de Àlex, S.L.U.");              // 40: the column
+    const QString massa = nom + L(" y Cía");                                           // past the column
+    for (const char* fitxer : {"D.TXD", "F.TXT"}) {
+        SCOPED_TRACE(fitxer);
+        Executa(L("DELETE FROM JXASS"));
+        Executa(L("DELETE FROM JXSBC"));
+        auto factura = QVector<tZ72ApuntCNT>{Linia("V", "A77", marc, "10", 43000001, "D", descripcio),
+                                             Linia("V", "A77", marc, "10", 43000002, "H", descripcio)};
+        factura[0].L_CONCEPTO = nom;
+        factura[1].L_CONCEPTO = massa;
+        const tZ72ResultatComptabilitzacio r = Rep(Fitxer({factura}, fitxer));
+        EXPECT_TRUE(r.Ok) << r.ErrorsScript.join(u'\n').toStdString();
+        const bool delimitat = QByteArray(fitxer).endsWith("TXD");
+        EXPECT_EQ(Text(L("SELECT DISTINCT A_DESCRIP FROM JXASS")), delimitat ? L(descripcio) : L(descripcio).left(25).trimmed());
+        EXPECT_EQ(Text(L("SELECT S_CONCEPTO FROM JXSBC WHERE S_NUMERO IN (43000001, 43000002) ORDER BY S_NUMERO")),
+                  delimitat ? nom + u';' + nom : nom.left(30).trimmed() + u';' + nom.left(30).trimmed());
+    }
+}
+
 // Due dates of one invoice line, by payment terms, payment days, holidays and month ends.
 TEST_P(ComptabilitzacioBD, DueDates)
 {

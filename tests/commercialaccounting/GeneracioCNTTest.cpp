@@ -170,6 +170,26 @@ TEST_P(GeneracioCNT, InvoiceEntriesLineByLine)
     EXPECT_EQ(documents.size(), 4);
 }
 
+// Surcharges whose exact amount lies on a half cent, the invoices as the document window stores
+// them (each band's VAT holding its surcharge): the surcharge is rounded once and the VAT is the
+// rest of the band, the same figures the VAT book prints for these invoices.
+TEST_P(GeneracioCNT, HalfCentSurchargesAreRoundedOnce)
+{
+    const auto factura = [&](int num, const char* base, const char* iva, const char* re, const char* quota) {
+        Factura(L("C"), L("H"), num, {{L("F_B_IMPO1"), M(base)}, {L("F_T_IVA1"), M(iva)}, {L("F_T_RE1"), M(re)},
+                                      {L("F_IMP_IVA1"), M(quota)}, {L("F_IMP_IVA"), M(quota)}, {L("F_IMP_DEP1"), M(base)},
+                                      {L("F_TOTAL"), M(TextAMonedaAmbPunt(L(base)) + TextAMonedaAmbPunt(L(quota)))}});
+    };
+    factura(1, "1461.07", "10", "1.4", "166.57");  // 20.454980
+    factura(2, "107.98", "21", "5.2", "28.30");    // 5.61496
+    opcions.Serie = L("H");
+    QStringList iva;
+    for (const QString& r : Resums(Genera()))
+        if (r.section(u'|', 6, 6) == L("47700000"))
+            iva << r.section(u'|', 3, 5);
+    EXPECT_EQ(iva.join(u';'), L("O|10|146,12;R|1,4|20,45;O|21|22,69;R|5,2|5,61"));
+}
+
 TEST_P(GeneracioCNT, ReceiptAndRemittanceEntries)
 {
     Executa(L("INSERT INTO KDMCB (M_CODIGO,M_NOMBRE,M_BAN_REM,M_TPC_BAN) VALUES ('01','BANCO 2',2,0.5)"));
@@ -368,6 +388,11 @@ TEST_P(GeneracioCNT, AccountingCompanyCheck)
     Executa(L("UPDATE KDINI SET I_IVA_CAJA='N'"));
     context.RefrescaValorsTaulaINI();
     EXPECT_TRUE(ComprovaEmpresaComptabilitat(context, L("  ")).Missatge.contains(L("empresa de contabilidad")));
+    // Without the right in the company of that number nothing else is looked at.
+    EXPECT_EQ(ComprovaEmpresaComptabilitat(context, L("0009")).Missatge, L("No tiene derecho a contabilizar en la empresa de contabilidad 0009."));
+    glob->OnTeDretEnEmpresa = [](const QString&, const QString& parEmpresa, qint32 parTag) {
+        return parEmpresa == L("0009") && parTag == OperacioTraspasCNT;
+    };
     tKDComprovacioEmpresaCNT c = ComprovaEmpresaComptabilitat(context, L("0009"));
     EXPECT_FALSE(c.Ok);
     EXPECT_TRUE(c.Missatge.contains(L("2026"))) << c.Missatge.toStdString();

@@ -40,10 +40,12 @@ TEST(LliuramentCNT, DestinationValuesGiveFolderAndName)
     }
 }
 
-TEST(LliuramentCNT, MailArchiveOpensWithTheInstallationPasswordOnceRestored)
+// The mailed archive: AES-256 under the password typed for it, and nothing the program knows
+// (neither the installation's archive password nor any other) opens it; archives of the older
+// form, under the installation's shared password, are still read.
+TEST(LliuramentCNT, MailArchiveOpensWithItsPasswordOnlyAndOlderOnesStillRead)
 {
     testsupport::TempInstallRoot root;
-    // The installation's own archive password, which the outside tools are given.
     QFile ini(root.file(L("COPIAS.INI")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Copias]\nClaveArchivo=clau-de-prova-7\n");
@@ -56,30 +58,68 @@ TEST(LliuramentCNT, MailArchiveOpensWithTheInstallationPasswordOnceRestored)
     f.close();
     const QString nom = NomArxiuZipCNT(root.path() + u'/', L("KD"), L("2019"), L("0001"), QDateTime(QDate(2019, 3, 15), QTime(9, 30, 5)));
     EXPECT_TRUE(nom.endsWith(L("/KD_2019_0001_20190315_093005_CNT.ZQ8")));
+    const QString clau = L("Gestoría Peña 2019");
     QString error;
-    ASSERT_TRUE(CreaArxiuZipCNT(fitxer, nom, error)) << error.toStdString();
+    // No password, or one too short: refused, no archive.
+    for (const QString& curta : {QString(), L("1234567")}) {
+        EXPECT_FALSE(CreaArxiuZipCNT(fitxer, nom, curta, error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(nom));
+    }
+    ASSERT_TRUE(CreaArxiuZipCNT(fitxer, nom, clau, error)) << error.toStdString();
     QFile a(nom);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.read(1), QByteArray(1, '\0'));  // travels invalid
     a.close();
     // An archive of the same name from the same second is replaced.
-    ASSERT_TRUE(CreaArxiuZipCNT(fitxer, nom, error)) << error.toStdString();
-    RecuperaCapcaleraZip(nom);
-    QProcess unzip;
-    unzip.start(L("unzip"), {L("-t"), L("-P"), ClauArxiuInstal(), nom});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
-    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
-    EXPECT_TRUE(unzip.readAllStandardOutput().contains("OK"));
-    QProcess zipinfo;
-    zipinfo.start(L("zipinfo"), {L("-v"), nom});
-    ASSERT_TRUE(zipinfo.waitForFinished(30000));
-    const QByteArray info = zipinfo.readAllStandardOutput();
-    EXPECT_TRUE(info.contains("KDCNTA0001.TXT"));
-    EXPECT_TRUE(info.contains("encrypted")) << info.toStdString();
+    ASSERT_TRUE(CreaArxiuZipCNT(fitxer, nom, clau, error)) << error.toStdString();
+
+    // Read as the receiver does, with 7-Zip and with the check's reader.
+    QTemporaryDir fora;
+    const QString enviat = fora.filePath(L("ENVIAT_CNT.ZQ8"));
+    ASSERT_TRUE(QFile::copy(nom, enviat));
+    RecuperaCapcaleraZip(enviat);
+    int codi = -1;
+    const QString detall = testsupport::RunProgram(L("7z"), {L("l"), L("-slt"), enviat}, &codi);
+    EXPECT_TRUE(detall.contains(L("AES-256"))) << detall.toStdString();
+    EXPECT_FALSE(detall.contains(L("huella"))) << detall.toStdString();
+    EXPECT_TRUE(testsupport::RunProgram(L("7z"), {L("t"), L("-p") + clau, enviat}, &codi).contains(L("Everything is Ok")));
+    EXPECT_EQ(codi, 0);
+    for (const QString& altra : {L("clau-de-prova-7"), L("gestoría peña 2019"), QString()}) {
+        testsupport::RunProgram(L("7z"), {L("t"), L("-p") + altra, enviat}, &codi);
+        EXPECT_NE(codi, 0) << altra.toStdString();
+    }
+    QString llegit;
+    ASSERT_TRUE(ExtreuArxiuZipCNT(nom, clau, fora.path(), llegit, error)) << error.toStdString();
+    EXPECT_EQ(llegit, fora.filePath(L("KDCNTA0001.TXT")));
+    QFile l(llegit);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), QByteArray("VER012\r\nline\r\n"));
+    l.close();
+    QFile::remove(llegit);
+    for (const QString& altra : {L("clau-de-prova-7"), QString()}) {
+        EXPECT_FALSE(ExtreuArxiuZipCNT(nom, altra, fora.path(), llegit, error)) << altra.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(fora.filePath(L("KDCNTA0001.TXT"))));
+    }
+
+    // The older form: traditional encryption under the installation's shared password.
+    const QString vell = root.file(L("VELL_CNT.ZQ8"));
+    {
+        tZ72ArxiuCopiaEscriptura zip;
+        ASSERT_TRUE(zip.ObreAmbClauCompartida(vell));
+        ASSERT_TRUE(zip.AfegeixDades(L("KDCNTA0001.TXT"), "VER012\r\nvell\r\n"));
+        ASSERT_TRUE(zip.Tanca());
+    }
+    InvalidaCapcaleraFitxer(vell);
+    ASSERT_TRUE(ExtreuArxiuZipCNT(vell, QString(), fora.path(), llegit, error)) << error.toStdString();
+    QFile v(llegit);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    EXPECT_EQ(v.readAll(), QByteArray("VER012\r\nvell\r\n"));
 
     // A file that cannot be read: an error, and no archive left.
     const QString altre = root.file(L("ALTRE_CNT.ZQ8"));
-    EXPECT_FALSE(CreaArxiuZipCNT(root.file(L("NO.TXT")), altre, error));
+    EXPECT_FALSE(CreaArxiuZipCNT(root.file(L("NO.TXT")), altre, clau, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(altre));
 }

@@ -5,7 +5,7 @@
 #include "ComptabilitatProva.h"
 #include "EmpresaProva.h"
 #include "TestSupport.h"
-#include "Z72.Operacions.Comptabilitzacio.Recepcio.h"
+#include "Z72.Operacions.Comptabilitzacio.Receptor.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -536,6 +536,61 @@ TEST_P(RecepcioBD, WholeFileAgainstTheAccountingCompany)
     const tZ72ResultatRecepcio c = ComprovaFitxerCNT(bo, L("2019"), jx, [](int) { return true; });
     EXPECT_FALSE(c.Ok);
     EXPECT_EQ(c.Assentaments, 0);
+}
+
+// Files another hand broke are never called sound: a hostile extra-field width, a sub-account
+// too wide for its field (which would fall on the existing customer 43000000), a letter in a
+// sub-account or an entry number. Each is refused with a message; the texts' receiving columns are
+// read as characters on every engine.
+TEST_P(RecepcioBD, HostileFilesAreNeverCalledSound)
+{
+    CreaJX(QDate(2019, 1, 1));
+    Fitxers d;
+    const QDate marc(2019, 3, 10);
+    const QVector<tZ72ApuntCNT> entrada{ApuntProva("V", "A1", marc, "100", 43000001, "D"), ApuntProva("V", "A1", marc, "100", 70000000, "H")};
+    const auto bytes = [&](const char* nom) {
+        QFile f(EscriuFitxer(d.fDir.filePath(L(nom)), {entrada}));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray fix = bytes("F.TXT"), del = bytes("F.TXD");
+    ASSERT_TRUE(ComprovaFitxerCNT(d.Escriu(fix, "BO.TXT"), L("2019"), jx).Ok);
+    ASSERT_TRUE(ComprovaFitxerCNT(d.Escriu(del, "BO.TXD"), L("2019"), jx).Ok);
+    const qsizetype segona = 8 + LongitudLiniaFixa + 2;  // the second line of the fixed file
+    struct {
+        const char* nom;
+        QByteArray fitxer;
+        const char* nomFitxer;
+    } casos[] = {
+        {"a negative extra width", QByteArray(fix).insert(8, ";CAMPO C-5000\r\n"), "E1.TXT"},
+        {"two widths past any line", QByteArray(fix).insert(8, ";A C2000000000;B C2000000000\r\n"), "E2.TXT"},
+        {"the same, delimited", QByteArray(del).insert(10, ";CAMPO C-5000\r\n"), "E3.TXD"},
+        {"a sub-account wider than its field", QByteArray(del).replace("\"70000000\"", "\"4300000012345\""), "S1.TXD"},
+        {"a letter in a sub-account", QByteArray(fix).replace(segona + 61, 8, "43A00001"), "S2.TXT"},
+        {"a letter in an entry number", QByteArray(fix).replace(segona + 577, 6, "  12A4"), "N1.TXT"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nom);
+        const QString fitxer = d.Escriu(c.fitxer, c.nomFitxer);
+        const tZ72ResultatRecepcio r = ComprovaFitxerCNT(fitxer, L("2019"), jx);
+        EXPECT_FALSE(r.Ok);
+        EXPECT_FALSE(r.Missatge.isEmpty());
+        TZ72CNCNF receptor(jx, marc, L("REC"));
+        const tZ72ResultatComptabilitzacio p = receptor.ProcessaFitxer(L("2019"), fitxer);
+        EXPECT_FALSE(p.Ok);
+        EXPECT_EQ(p.Comptabilitzats, 0);
+        EXPECT_FALSE(p.Missatge.isEmpty());
+    }
+    dal::Query q(jx, L("SELECT COUNT(*) FROM JXASS"));
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.Value(0).toInt(), 0);
+    q.Close();
+
+    const QHash<QString, int> mides = MidesTextosComptabilitat(jx);
+    EXPECT_EQ(mides.value(L("L_DESCRIP")), 25);
+    EXPECT_EQ(mides.value(L("L_CONCEPTO")), 40);
+    EXPECT_EQ(mides.value(L("L_E_MAIL")), 60);
+    EXPECT_EQ(mides.value(L("L_USUARIO")), 10);
 }
 
 // The tables of the test DDL: the same columns on both engines, as each engine reads them back

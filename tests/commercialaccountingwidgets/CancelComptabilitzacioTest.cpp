@@ -1,7 +1,7 @@
 // Direct posting cancelled from the operation-in-progress window, on every engine: the cancel
 // asks first; "No" takes it back and posting goes on, "Yes" stops before the next entry. What was
-// posted stays posted and balanced, only its documents are marked transferred, and the transfer
-// file stays for another try.
+// posted stays posted and balanced, only its documents are marked transferred (the others stay
+// pending for another run), the run says what it posted, and its work file goes with it.
 #include "ComptabilitatProva.h"
 #include "EmpresaProva.h"
 #include "KD.Tractaments.KDCNCN.h"
@@ -10,8 +10,10 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProgressBar>
+#include <QTemporaryDir>
 
 using namespace empresaprova;
 
@@ -25,6 +27,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CreaVenedorZero();
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
         Executa(L("UPDATE KDINI SET I_EJERCIC=2026, I_SCVEIVA=47700000, I_CNT_GFAC='V', I_CNT_GREB='S', I_CNT_VEN='N', "
                   "I_CNT_FECH='F'"));
         context.RefrescaValorsTaulaINI();
@@ -98,6 +101,10 @@ TEST_P(CancelComptabilitzacio, CancelAsksFirstAndKeepsWhatWasPosted)
         p.Opcions.fPosaValorOpcio(L("ContabilizarConFechaDocumento"), L("N"));
         p.Opcions.fPosaValorOpcio(L("FechaContabilizacion"), QDate(2026, 3, 31));
         RespostesMissatges respostes(c.respostes, L("No"));
+        QTemporaryDir temporal;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temporal.path().toLocal8Bit());
+        const auto restaura = qScopeGuard([&] { qputenv("TMPDIR", tmpdir); });
         int entrada = 0;
         const bool acabat = ExecutaOperacioEnProcesAmbOpcions(L("Traspaso"), QVariant(), 1, tZ72Opcions(), [&](TZ72OENPRF& f) {
             // The progress moves once per entry, after the question for it: the user presses
@@ -110,8 +117,9 @@ TEST_P(CancelComptabilitzacio, CancelAsksFirstAndKeepsWhatWasPosted)
         });
         EXPECT_EQ(acabat, !c.cancelat);
         EXPECT_TRUE(respostes.Respostos());
-        ASSERT_EQ(respostes.Textos.size(), c.respostes.size()) << respostes.Textos.join(u'|').toStdString();
-        for (const QString& t : respostes.Textos)
+        const QStringList preguntes = respostes.Textos.filter(L("¿Cancelar"));
+        ASSERT_EQ(preguntes.size(), c.respostes.size()) << respostes.Textos.join(u'|').toStdString();
+        for (const QString& t : preguntes)
             EXPECT_EQ(t, L("¿Cancelar la recepción del traspaso?"));
 
         // Each posted entry whole and balanced; nothing of the entries left unread.
@@ -127,15 +135,17 @@ TEST_P(CancelComptabilitzacio, CancelAsksFirstAndKeepsWhatWasPosted)
             traspassades << q.Value(0).toInt();
         q.Close();
         EXPECT_EQ(traspassades, c.traspassades);
-        // A cancelled posting says so and names the file it keeps; a whole one deletes it.
+        // A cancelled posting says so and what it posted; a whole one says what it posted. The
+        // work file is gone either way.
+        const QString fet = QStringLiteral("Se han contabilizado %1 asientos").arg(c.assentaments);
         if (c.cancelat) {
             EXPECT_EQ(p.Resultat, rp_ContinuaPreguntes);
-            const QString fitxer = p.DialegDescripcio.toString().section(u'\n', -1);
-            EXPECT_TRUE(QFile::exists(fitxer)) << p.DialegDescripcio.toString().toStdString();
-            QFile::remove(fitxer);
+            EXPECT_TRUE(p.DialegDescripcio.toString().contains(fet)) << p.DialegDescripcio.toString().toStdString();
         } else {
             EXPECT_EQ(p.Resultat, rp_Ok) << p.DialegDescripcio.toString().toStdString();
+            EXPECT_TRUE(respostes.Textos.last().contains(fet)) << respostes.Textos.join(u'|').toStdString();
         }
+        EXPECT_EQ(QDir(temporal.path()).entryList(QDir::Files), QStringList());
     }
 }
 

@@ -30,6 +30,12 @@ tZ72ApuntCNT Apunt(const char* doc, QDate data, qint64 import, qint64 subcompte,
 
 class RecepcioErrors : public EmpresaProva {
 protected:
+    void SetUp() override
+    {
+        EmpresaProva::SetUp();
+        // The user may post into the accounting company checked.
+        glob->OnTeDretEnEmpresa = [](const QString&, const QString& parEmpresa, qint32) { return parEmpresa == L("0009"); };
+    }
     void TearDown() override
     {
         context.EsborraBDEmpresa(L("JX"), L("2026"), L("0009"));

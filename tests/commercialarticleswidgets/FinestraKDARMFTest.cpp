@@ -674,8 +674,9 @@ TEST_P(FinestraKDARMFIncrustat, MarginsAndThePriceFromATypedMargin)
     EXPECT_EQ(TextAMoneda(f->P_VENTA1->TextSenseFormat()), TextAMonedaAmbPunt("24.2"));
 }
 
-// A new article's sale prices open as soon as a section with prices is typed, each by its
-// right, and say why while closed; typed through the keyboard they are stored with their margin.
+// A new article's sale prices are open while it has no section yet (the company's section 0) and
+// with a section of 100 or more, each by its right; a section from 1 to 99 closes them and says
+// why; typed through the keyboard they are stored with their margin.
 TEST_P(FinestraKDARMFIncrustat, SalePricesOfANewArticleOpenWithItsSection)
 {
     Opcions("I_IVA_INC='N', I_IVA_INC2='N', I_IVA_INC3='N', I_DEC_PREC=2");
@@ -684,11 +685,11 @@ TEST_P(FinestraKDARMFIncrustat, SalePricesOfANewArticleOpenWithItsSection)
     RespostesMissatges respostes({"Si"}, "Aceptar");
     EscriuCodi(f, "CAPUCCINO");
     ASSERT_EQ(f->Estat(), etAlta) << respostes.Textos.join(" | ").toStdString();
-    for (tZ72Edit* e : {f->P_VENTA1, f->P_VENTA2, f->P_VENTA3}) {
-        SCOPED_TRACE(e->objectName().toStdString());
-        EXPECT_FALSE(e->isEnabled());
-        EXPECT_TRUE(e->toolTip().contains("100")) << e->toolTip().toStdString();
-    }
+    EXPECT_TRUE(f->P_VENTA1->isEnabled());
+    EXPECT_TRUE(f->P_VENTA2->isEnabled());
+    EXPECT_FALSE(f->P_VENTA3->isEnabled());  // read only for this user
+    for (tZ72Edit* e : {f->P_VENTA1, f->P_VENTA2, f->P_VENTA3})
+        EXPECT_TRUE(e->toolTip().isEmpty()) << e->objectName().toStdString() << " " << e->toolTip().toStdString();
     struct Cas {
         const char* seccio;
         bool preus;
@@ -702,6 +703,9 @@ TEST_P(FinestraKDARMFIncrustat, SalePricesOfANewArticleOpenWithItsSection)
         EXPECT_EQ(f->P_VENTA2->isEnabled(), c.preus);
         EXPECT_FALSE(f->P_VENTA3->isEnabled());  // read only for this user
         EXPECT_EQ(f->P_VENTA1->toolTip().isEmpty(), c.preus);
+        if (!c.preus) {
+            EXPECT_TRUE(f->P_VENTA1->toolTip().contains("100")) << f->P_VENTA1->toolTip().toStdString();
+        }
     }
     Escriu(f->P_COMPRA, "1");
     QTest::mouseClick(f->P_VENTA1, Qt::LeftButton);

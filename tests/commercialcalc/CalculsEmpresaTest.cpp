@@ -70,6 +70,9 @@ TEST_P(CalculsEmpresa, OptionsVatBandsAndSpecialDepartments)
     EXPECT_EQ(S(AfegeixIva(0, cap, t(), D("1.23456"))), "1.2346");
     EXPECT_EQ(S(CalculaImportIvaLinia(2, "A", t(), D("50"))), "5");
     EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("100"), t(), "C")), "5.2");
+    // 107.98 at 5.2 % is 5.61496: rounded once to 5.61, not through 5.6150 to 5.62.
+    EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("107.98"), t(), "C")), "5.61");
+    EXPECT_EQ(S(CalculaImportRecarrecLinia(1, "R", "A", D("-107.98"), t(), "C")), "-5.61");
 
     // Band 3 copies band 1 and transport is department 2.
     EXPECT_TRUE(EsDepartamentEspecial(203, 3, t()));
@@ -308,7 +311,14 @@ TEST_P(CalculsEmpresa, QuickRecords)
     EXPECT_FALSE(AfegeixClientRapid(NumTaulaKDCLI, "12", "", nullptr));  // the key is taken
     EXPECT_EQ(Valor("SELECT C_CL_IVA FROM KDCLI WHERE C_NUMERO=12").toString(), "D");
     EXPECT_TRUE(AfegeixArticleRapid(NumTaulaKDART, "Q1", "", "", nullptr));
-    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 1);
+    // A restaurant's new article starts at the hospitality rate (type 2); another product's at the
+    // general rate.
+    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q1'").toInt(), 2);
+    const QString producte = glob->Programa2B();
+    glob->SetPrograma2B(QStringLiteral("KD"));
+    EXPECT_TRUE(AfegeixArticleRapid(NumTaulaKDART, "Q2", "", "", nullptr));
+    EXPECT_EQ(Valor("SELECT A_TIPO_IVA FROM KDART WHERE A_CODIGO='Q2'").toInt(), 1);
+    glob->SetPrograma2B(producte);
 }
 
 TEST_P(CalculsEmpresa, AccountingDatabaseThatDoesNotExistStaysClosed)

@@ -206,15 +206,20 @@ TEST_P(CallbacksEmpresa, ActivationRulesAndTheirConditions)
     drets.ModificaAcces(33181, AcTotal);
     Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (50)");
     Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (250)");
+    Executa("INSERT INTO KDSEC (S_NUMERO) VALUES (0)");
     Executa("INSERT INTO KDART (A_CODIGO,A_SECCION) VALUES ('S50',50)");
     Executa("INSERT INTO KDART (A_CODIGO,A_SECCION) VALUES ('S250',250)");
     Executa("INSERT INTO KDART (A_CODIGO) VALUES ('SNUL')");
+    Executa("INSERT INTO KDART (A_CODIGO,A_SECCION) VALUES ('S0',0)");
     const tZ72ActivaEvent preu = DonaCallbackActivacio("ActivaPreuVenda1");
     EXPECT_TRUE(preu("A_P_VENTA1", true, e, {}, {}));
-    EXPECT_EQ(e, "(A_SECCION>=100)");
-    EXPECT_EQ(Valor("SELECT MAX(A_CODIGO) FROM KDART WHERE " + e).toString().trimmed(), "S250");
-    EXPECT_FALSE(preu("A_P_VENTA1", false, e, {"A_SECCION"}, {50}));
-    EXPECT_TRUE(preu("A_P_VENTA1", false, e, {"A_SECCION"}, {250}));
+    // Sections 1 to 99 have no sale price; 100 and above have, and so has an article with no
+    // section yet (section 0, the one a new company ships).
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE " + e + " AND A_CODIGO IN ('S50','S250','SNUL','S0')").toInt(), 3);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE " + e + " AND A_CODIGO='S50'").toInt(), 0);
+    for (const auto& [seccio, ambPreu] : {std::pair{50, false}, std::pair{250, true}, std::pair{0, true}, std::pair{99, false},
+                                          std::pair{100, true}})
+        EXPECT_EQ(preu("A_P_VENTA1", false, e, {"A_SECCION"}, {seccio}), ambPreu) << seccio;
     drets.ModificaAcces(33181, AcLectura);
     preu("A_P_VENTA1", true, e, {}, {});
     EXPECT_EQ(e, "(1=2)");
@@ -281,10 +286,59 @@ TEST_P(CallbacksEmpresa, NewRecordValuesMergedWithPredefinedOnes)
 
     const QStringList c = entrades(context.Taules[NumTaulaKDCLI].OnCalculaCampsPerDefecte("0"));
     EXPECT_TRUE(c.contains("C_ALB_VAL=N"));
-    EXPECT_TRUE(c.contains("C_SER_FAC=B"));
+    // The invoices' series, never the tickets' own (B).
+    EXPECT_TRUE(c.contains("C_SER_FAC=A")) << c.join(" ").toStdString();
     EXPECT_TRUE(c.contains("C_SUBCTA=43000000"));
     const QStringList a = entrades(context.Taules[NumTaulaKDART].OnCalculaCampsPerDefecte("ABC 38 ROJO"));
     EXPECT_TRUE(a.contains("A_OTALLCOL=ABC 01 01")) << a.join(" ").toStdString();
+}
+
+// An invoice's series is never the tickets' own (their numbers would meet): a customer's,
+// pre-customer's or agent's series equal to the simplified invoices' is refused and said; a new
+// customer takes the other one; a supplier's series is no sales series and is left alone.
+TEST_P(CallbacksEmpresa, AnInvoiceSeriesIsNeverTheTicketsOwn)
+{
+    SetTextSource(0, nullptr);
+    const struct {
+        const char* tickets;
+        const char* callback;
+        const char* valor;
+        bool acceptat;
+        const char* guardat;
+        const char* missatge;
+    } casos[] = {
+        {"B", "ValidaSerieVendes", "b", false, "B", "i:39576|100"},
+        {"B", "ValidaSerieVendes", "A", true, "A", ""},
+        {"B", "ValidaSerieVendes", "", true, "A", ""},
+        {"A", "ValidaSerieVendes", "", true, "B", ""},
+        {"A", "ValidaSerieVendes", "a", false, "A", "i:39576|100"},
+        {"B", "ValidaSerieAgent", "B", false, "B", "i:39576|100"},
+        {"B", "ValidaSerieAgent", "", true, "", ""},
+        {"B", "ValidaSerie", "B", true, "B", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tickets) + " " + c.callback + " '" + c.valor + "'");
+        Opcions({{"I_SER_FACT", c.tickets}});
+        Missatges m;
+        QString valor = c.valor, expressio;
+        EXPECT_EQ(DonaCallbackValidacio(c.callback)("X", false, expressio, valor, true), c.acceptat);
+        EXPECT_EQ(valor, c.guardat);
+        EXPECT_EQ(m.vistos.join(";"), c.missatge);
+        const QStringList nou = [&] {
+            QStringList r;
+            for (const tZ72Opcio& e : context.Taules[NumTaulaKDCLI].OnCalculaCampsPerDefecte("8").fOpcions)
+                r << e.Clau + "=" + e.Valor.toString();
+            return r;
+        }();
+        EXPECT_TRUE(nou.contains(QString("C_SER_FAC=") + (QString(c.tickets) == "A" ? "B" : "A"))) << nou.join(" ").toStdString();
+    }
+    // The customers' field takes the sales rule.
+    tZ72DefTaules taules;
+    DefineixTaulesEmpresa(taules, nullptr);
+    Opcions({{"I_SER_FACT", "B"}});
+    Missatges m;
+    QString valor = "B", expressio;
+    EXPECT_FALSE(taules[size_t(NumTaulaKDCLI)].DefCamps.Find("C_SER_FAC")->FnValida("C_SER_FAC", false, expressio, valor, true));
 }
 
 // The global change of a company table adds the field's conditions: an invalid value selects no

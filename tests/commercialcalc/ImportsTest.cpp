@@ -1,6 +1,7 @@
 // VAT arithmetic and line amounts without a company: tables of cases, and the money columns
 // worked again by Python's decimal module (ties to even for products and quotients, half away
-// from zero for the named roundings) to show that the fixed-point steps round as decimals do.
+// from zero for the named roundings, an amount times a percentage exact and rounded once) to show
+// that the fixed-point steps round as decimals do.
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ImportsLinia.h"
@@ -46,8 +47,8 @@ def linia(t, q, p, d, g):
     if w == 99: w = 100
     if w == 100: return D(0)
     brut = prod(q, p)
-    net = rnd(2, brut - quot(brut * w, D(100)))
-    if t == 5: net = rnd(2, prod(net, 1 - quot(g, D(100))))
+    net = rnd(2, brut * (100 - w) / 100)
+    if t == 5: net = rnd(2, net * (100 - g) / 100)
     return net
 def afegeix(tipus, rate, a):
     if tipus in (1, 2, 3): a = prod(a, 1 + quot(abs(rate), D(100)))
@@ -57,8 +58,8 @@ def treu(tipus, dec, rate, a):
     return rnd(dec, a)
 def descomptes(a, g, pp):
     if a == 0: return D(0)
-    gg = rnd(2, quot(prod(a, g), D(100)))
-    return rnd(2, gg + rnd(2, quot(prod(a - gg, pp), D(100))))
+    gg = rnd(2, a * g / 100)
+    return rnd(2, gg + rnd(2, (a - gg) * pp / 100))
 out = []
 for c in json.load(sys.stdin):
     k = c['kind']; a = [D(x) if isinstance(x, str) else x for x in c['args']]
@@ -95,6 +96,11 @@ const CasLinia kLinies[] = {
     {1, "7.125", "3.3333", "33", "0", "15.91"},
     {5, "1.005", "0.9999", "1", "2.5", "0.97"},
     {1, "1000000", "99999.9999", "0", "0", "99999999900"},
+    // What is left after a discount lies just under a half cent: rounded once, not to four
+    // decimals first (10.85499 would become 10.8550 and then 10.86).
+    {1, "1", "12.0611", "10", "0", "10.85"},
+    {1, "-1", "12.0611", "10", "0", "-10.85"},
+    {5, "1", "10.36", "0", "1.4", "10.21"},      // 10.21496
 };
 
 }  // namespace
@@ -143,6 +149,8 @@ TEST(ImportsLinia, LineAmountsOfTheTableAndAgainstDecimal)
     };
     const CasDescomptes descomptes[] = {
         {"100", "10", "2", "11.8"}, {"0", "10", "2", "0"}, {"-55.55", "3.5", "1.25", "-2.61"}, {"33.33", "0", "0", "0"},
+        {"11.07", "1.4", "0", "0.15"},   // 0.15498, once
+        {"-11.07", "0", "1.4", "-0.15"},
     };
     for (const CasDescomptes& c : descomptes) {
         EXPECT_EQ(S(CalculaImportDescomptes(1, nullptr, D(c.import), D(c.general), D(c.pp))), c.esperat);
@@ -198,6 +206,8 @@ TEST(ImportsLinia, DiscountsPricesComponentsAndTaxOfLines)
     EXPECT_EQ(S(CalculaImportRetencioLinia("A", "A", D("100"), D("50"), D("15"))), "22.5");
     EXPECT_EQ(S(CalculaImportRetencioLinia("D", "A", D("100"), D("50"), D("15"))), "15");
     EXPECT_EQ(S(CalculaImportRetencioLinia("A", "_", D("100"), D("50"), D("15"))), "0");
+    // 1,001.27 at 18.5 % is 185.23495: once to cents, 185.23.
+    EXPECT_EQ(S(CalculaImportRetencioLinia("D", "A", D("1001.27"), D("0"), D("18.5"))), "185.23");
     EXPECT_TRUE(AplicaRecarrec("R", "C"));
     EXPECT_TRUE(AplicaRecarrec("R", "P"));
     EXPECT_FALSE(AplicaRecarrec("R", "X"));

@@ -76,7 +76,7 @@ TEST_P(PreclientsEmpresa, FailureAtEachStepRollsBackBothDatabases)
     dal::Connection& anexos = context.ConnexioTextesiAnnexes();
     ASSERT_TRUE(anexos.ExecSQL("INSERT INTO ANEXOS (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA) "
                                "VALUES ('KDPCL','1000','contrato.pdf','PDF','N')"));
-    // Left over from an earlier customer 58: replaced once the conversion committed.
+    // Customer 58 of another company: never touched.
     ASSERT_TRUE(anexos.ExecSQL("INSERT INTO ANEXOS (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA) "
                                "VALUES ('KDCLI','58','viejo.pdf','PDF','N')"));
     context.TancaBDTextesiAnnexes();
@@ -106,7 +106,63 @@ TEST_P(PreclientsEmpresa, FailureAtEachStepRollsBackBothDatabases)
     EXPECT_EQ(ConverteixPreclientAClient(1000, {}, client), tKDPasConversio::Cap);
     EXPECT_EQ(client, 58);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDANX WHERE X_TABLA='KDCLI' AND X_CODIGO='58'").toInt(), 1);
-    EXPECT_EQ(anexosClient(), "contrato.pdf");
+    EXPECT_EQ(anexosClient(), "viejo.pdf");
+}
+
+// The attachments every company sees belong to every company's pre-customer or customer of that
+// number: the converted pre-customer's are copied into this company's own attachments of its new
+// customer (those it had in this company win a name and the one card picture), and no shared row
+// changes, another company's customer 58 included.
+TEST_P(PreclientsEmpresa, OnlyTheConvertedRecordsAttachmentsMoveAndNoOtherCompanysRecordIsTouched)
+{
+    Executa("UPDATE KDINI SET I_IMAGENES='S'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA) VALUES ('KDPCL','1000','contrato','pdf','S')");
+    ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+    dal::Connection& anexos = context.ConnexioTextesiAnnexes();
+    const QByteArray foto("foto en bytes\0\x01\xff", 16);
+    const struct {
+        const char *taula, *codi, *nom, *extensio, *marca;
+    } compartits[] = {
+        {"KDPCL", "1000", "contrato", "pdf", ""},  // also in this company: this company's wins
+        {"KDPCL", "1000", "foto", "jpg", "S"},     // copied, without a second card picture
+        {"KDPCL", "1000", "nota", "txt", ""},
+        {"KDCLI", "58", "viejo", "pdf", "S"},      // another company's customer 58
+        {"KDPCL", "1001", "ajeno", "pdf", ""},     // another pre-customer
+    };
+    for (const auto& a : compartits)
+        ASSERT_TRUE(anexos.ExecSQL("INSERT INTO ANEXOS (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_ANEXO) "
+                                   "VALUES (:T,:C,:N,:E,:M,:A)",
+                                   {{"T", a.taula}, {"C", a.codi}, {"N", a.nom}, {"E", a.extensio}, {"M", a.marca}, {"A", foto}}))
+            << anexos.LastError().message.toStdString();
+    ASSERT_TRUE(anexos.Commit());
+    const auto files = [](dal::Connection& c, const QString& taula) {
+        dal::Query q(c, "SELECT X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_ANEXO FROM " + taula
+                            + " ORDER BY X_TABLA,X_CODIGO,X_NOMBRE");
+        QStringList r;
+        EXPECT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next()) {
+            QStringList f;
+            for (int i = 0; i < 5; ++i)
+                f << q.Value(i).toString().trimmed();
+            f << QString::fromLatin1(q.Value(5).toByteArray().toHex());
+            r << f.join('|');
+        }
+        return r;
+    };
+    const QStringList compartitsAbans = files(anexos, "ANEXOS");
+    anexos.Commit();
+    context.TancaBDTextesiAnnexes();
+
+    int client = 0;
+    ASSERT_EQ(ConverteixPreclientAClient(1000, {}, client), tKDPasConversio::Cap);
+    ASSERT_EQ(client, 58);
+    const QString bytes = QString::fromLatin1(foto.toHex());
+    EXPECT_EQ(files(Empresa(), "KDANX"), QStringList({"KDCLI|58|contrato|pdf|S|", "KDCLI|58|foto|jpg||" + bytes,
+                                                      "KDCLI|58|nota|txt||" + bytes}));
+    ASSERT_TRUE(context.ObraBDTextesiAnnexes());
+    EXPECT_EQ(files(context.ConnexioTextesiAnnexes(), "ANEXOS"), compartitsAbans);
+    context.TancaBDTextesiAnnexes();
 }
 
 TEST_P(PreclientsEmpresa, TwoUsersConvertingAtOnceGetTwoNumbers)

@@ -186,6 +186,51 @@ TEST_P(FinestraContactes, StartTimeProposesTheEndAndLongYearsAreShortened)
     EXPECT_EQ(Camp("HORA_F")->text().remove(u':'), U("0030"));
 }
 
+// A task's dates and times are typed over what the window proposes on entering them: the clock
+// time in the start time, the start date in the end date. What is typed replaces the proposal
+// whole, times show as hh:mm, and the task is saved as typed.
+TEST_P(FinestraContactes, TypedDatesAndTimesReplaceWhatTheWindowProposes)
+{
+    TKDCRMF* f = Obre();
+    Nova();
+    ASSERT_EQ(f->Estat(), etAlta);
+    const QString numero = f->Codi->text().trimmed();
+    f->ComboTarea->setCurrentIndex(0);
+    Processa();
+    const auto escriu = [](tZ72Edit* e, const char* text) {
+        e->setFocus();
+        Processa();
+        QTest::keyClicks(e, QString::fromLatin1(text));
+        Processa();
+    };
+    escriu(Camp("FECHA_I"), "28/12/26");
+    escriu(Camp("HORA_I"), "1000");
+    EXPECT_EQ(Camp("HORA_I")->text(), U("10:00"));
+    escriu(Camp("FECHA_F"), "29/12/26");
+    EXPECT_EQ(Camp("FECHA_F")->text(), U("29/12/26"));
+    escriu(Camp("HORA_F"), "1130");
+    EXPECT_EQ(Camp("HORA_F")->text(), U("11:30"));
+    f->Descrip->setFocus();
+    f->Descrip->setText(U("VISITA"));
+    Processa();
+    RespostesMissatges respostes({}, U("Aceptar"));
+    f->BotoFINClick();
+    Processa();
+    EXPECT_EQ(Valor(U("SELECT X_HORA_I FROM KDCRM WHERE X_NUMERO=") + numero).toString().trimmed(), U("1000"));
+    EXPECT_EQ(Valor(U("SELECT X_HORA_F FROM KDCRM WHERE X_NUMERO=") + numero).toString().trimmed(), U("1130"));
+    EXPECT_EQ(Valor(U("SELECT X_FECHA_F FROM KDCRM WHERE X_NUMERO=") + numero).toDate(), QDate(2026, 12, 29));
+    EXPECT_EQ(respostes.Textos, QStringList());
+    // Read again, the times show with their colon.
+    f->BotoINTClick();
+    Processa();
+    f->Codi->setFocus();
+    f->Codi->setText(numero);
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    EXPECT_EQ(Camp("HORA_I")->text(), U("10:00"));
+    EXPECT_EQ(Camp("HORA_F")->text(), U("11:30"));
+}
+
 TEST_P(FinestraContactes, LeavingAHalfEnteredTaskRemovesExactlyIt)
 {
     const int abans = Compta("1=1");

@@ -5,6 +5,8 @@
 // of this year and the two before, the contact's detail under the contacts grid and the pages'
 // filters kept per user, and the sales list the detail page opens.
 #include "EmpresaProva.h"
+#include "Z72.Finestres.Dlg.h"
+#include "Z72.Util.Hooks.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Operacions.FiltreReixa.h"
@@ -22,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -167,6 +170,49 @@ TEST_P(FinestraPreclients, APreCustomerBecomesACustomerOrNothingChanges)
     ASSERT_EQ(respostes.Textos.size(), 2);
     EXPECT_TRUE(respostes.Titols.last() == f->windowTitle());
     Captura(f.get(), U("preclientes"));
+}
+
+// FIN with the focus on a tax id the window asks about saves the pre-customer once the question
+// is answered: the first FIN, not a second one.
+// FIN with the focus on a wrong tax id the window asks about saves the pre-customer once the
+// question is answered, the first FIN: with the correction the user took, or as typed when the
+// user keeps it.
+TEST_P(FinestraPreclients, TheFirstFinAfterTheTaxIdQuestionSaves)
+{
+    Executa("UPDATE KDINI SET I_NPRECLI=20000");
+    context.RefrescaValorsTaulaINI();
+    // The questions of the tax id check show as the program shows them.
+    InstallaMissatgesFramework();
+    const auto treu = qScopeGuard([] {
+        SetQuestionHandler(nullptr);
+        SetInformationHandler(nullptr);
+        SetWarningHandler(nullptr);
+    });
+    struct Cas {
+        const char* resposta;  // to "correct it?"
+        const char* nif;       // stored
+    } casos[] = {{"Si", "12345678Z"}, {"No", "12345678A"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        auto f = Obre();
+        Codi(f.get(), QString());
+        ASSERT_EQ(f->Estat(), etAlta);
+        const QString numero = f->Codi->TextSenseFormat().trimmed();
+        f->Descrip->setFocus();
+        f->Descrip->setText(U("Futuro SL"));
+        tZ72Edit* nif = Edit(f.get(), "NIF");
+        nif->setFocus();
+        Processa();
+        QTest::keyClicks(nif, U("12345678A"));  // its letter is Z: the window asks
+        RespostesMissatges respostes({}, U(c.resposta));
+        f->BotoFIN->click();
+        Processa();
+        EXPECT_EQ(respostes.Textos.size(), 1) << respostes.Textos.join(u'|').toStdString();
+        EXPECT_EQ(f->Estat(), etMostra);
+        EXPECT_EQ(Valor("SELECT C_EMPRESA FROM KDPCL WHERE C_NUMERO=:n", {{"n", numero}}).toString().trimmed(),
+                  U("Futuro SL"));
+        EXPECT_EQ(Valor("SELECT C_NIF FROM KDPCL WHERE C_NUMERO=:n", {{"n", numero}}).toString().trimmed(), U(c.nif));
+    }
 }
 
 TEST_P(FinestraPreclients, ARefusedDeleteSaysWhy)

@@ -162,6 +162,33 @@ TEST_P(LlibreIVA, TheBookOfEachAnswerSetPrintsItsSectionsAndTotals)
     EXPECT_EQ(ImportsDeLinia(r.Text, U("NOMBRE A6")), (QList<double>{300, 21, 63}));
 }
 
+// Surcharges whose exact amount lies on a half cent, in invoices stored as the document window
+// stores them (each band's VAT holding its surcharge): the book splits each surcharge off rounded
+// once, as the accounting entries do, and its rows add up to the invoices' own amounts.
+TEST_P(LlibreIVA, HalfCentSurchargesAddUpToTheInvoicesAndTheirEntries)
+{
+    // 1,461.07 at 1.4 % is 20.454980: 20.45, not 20.46; the stored VAT 166.57 is 146.12 + 20.45.
+    Factura("C", "H", 1, QDate(2026, 4, 2), 1, 0, {1461.07, 10, 1.4, 166.57});
+    // 107.98 at 5.2 % is 5.61496; 110.99 at 0.5 % is 0.55495 and 125.48 at 5.2 % is 6.52496.
+    Factura("C", "H", 2, QDate(2026, 4, 3), 2, 0, {107.98, 21, 5.2, 28.30});
+    Factura("C", "H", 3, QDate(2026, 4, 4), 1, 0, {110.99, 4, 0.5, 5.00}, {125.48, 21, 5.2, 32.88});
+    const tResultat r = Imprimeix("KDDVIV01", Opcions({{"Serie", U("H")}, {"Fecha_Inicial", U("01/01/26")},
+                                                       {"Fecha_Final", U("31/12/26")}, {"Sumar_Trimestres", U("0")}}));
+    ASSERT_TRUE(r.Imprimit);
+    // Each invoice's VAT row and the totals by rate: the VAT is the band's stored amount less its
+    // surcharge, the surcharge rounded once.
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("02/04/26")), (QList<double>{1461.07, 10, 146.12})) << r.Text.toStdString();
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("03/04/26")), (QList<double>{107.98, 21, 22.69}));
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("R1,4")), (QList<double>{1.4, 1461.07, 1.4, 20.45}));
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("R5,2")), (QList<double>{5.2, 233.46, 5.2, 12.13}));
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("R0,5")), (QList<double>{0.5, 110.99, 0.5, 0.55}));
+    // The book adds up to the invoices' own amounts.
+    const double base = D(Valor(U("SELECT SUM(F_B_IMPO1+F_B_IMPO2+F_B_IMPO3) FROM KDFAC WHERE F_SERIE='H'")));
+    const double quota = D(Valor(U("SELECT SUM(F_IMP_IVA1+F_IMP_IVA2+F_IMP_IVA3) FROM KDFAC WHERE F_SERIE='H'")));
+    EXPECT_EQ(ImportsDeLinia(r.Text, U("Total general")), (QList<double>{base, quota}));
+    EXPECT_NEAR(quota, 232.75, 0.001);
+}
+
 TEST_P(LlibreIVA, CashBasisAddsTheCollectedShare)
 {
     Executa("UPDATE KDINI SET I_IVA_CAJA='S'");

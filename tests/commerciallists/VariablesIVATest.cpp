@@ -1,6 +1,7 @@
 // The VAT-book variables and the VAT book's rows without a database: the order of the entries, the
 // line rounding, the resets by section, series and period, the copy a group footer reads, and the pipe
 // rows one invoice or collection gives.
+#include "TestSupport.h"
 #include "KD.Informes.Fiscalitat.KDDVIV_B.h"
 #include "Z72.Util.Text.h"
 
@@ -64,7 +65,7 @@ TEST(VariablesIVA, EntriesKeepTheirOrderByKindRateAndLetter)
     }
 }
 
-TEST(VariablesIVA, LineRoundingIsFourDecimalsHalfEvenThenTwoHalfAway)
+TEST(VariablesIVA, LineRoundingIsOnceHalfAwayFromZero)
 {
     struct Cas {
         double base, tipus, esperat;
@@ -74,9 +75,12 @@ TEST(VariablesIVA, LineRoundingIsFourDecimalsHalfEvenThenTwoHalfAway)
         {100.00, 5.2, 5.20},
         {0.05, 10, 0.01},         // 0.005: away from zero
         {-0.05, 10, -0.01},
-        {0.00125, 10, 0.00},      // 0.000125 -> 0.0001 (half to even), then 0.00
-        {0.0045, 100, 0.00},      // 0.0045 stays, then 0.00
-        {0.4951, 1, 0.01},        // 0.004951 -> 0.0050 -> 0.01: rounded twice, as the book does
+        {0.00125, 10, 0.00},      // 0.000125
+        {0.0045, 100, 0.00},      // 0.0045
+        {0.4951, 1, 0.00},        // 0.004951: under half a cent, however close
+        {1461.07, 1.4, 20.45},    // 20.454980: a surcharge as the invoice and the entries take it
+        {-1461.07, 1.4, -20.45},
+        {1461.43, 1.4, 20.46},    // 20.46002
         {12.345, 50, 6.17},       // 6.1725 -> 6.17
         {200, 18, 36.00},
         {92233720.3685, 100, 92233720.37},

@@ -6,13 +6,19 @@
 // embedded Firebird and MariaDB. Every file validates against the official schema, adds up by the
 // format's own arithmetic (our reader recomputes every sum) and states the bases, rates, taxes,
 // withholding and total of the invoice's stored footer; for some, those of its printed PDF too.
+// Invoices whose taxes and discounts lie on half cents are also read back from the VAT book and
+// the accounting transfer's entries.
+#include "ComprovacioFormats.h"
 #include "DocumentProva.h"
 #include "EmpresaImpressio.h"
 #include "FacturaeComuns.h"
+#include "KD.Informes.Fiscalitat.KDDVIV_B.h"
 #include "KD.Operacions.VECL_B.h"
 #include "KD.Operacions.Vendes.Gravar.h"
 #include "KD.Operacions.Vendes.Linies.h"
+#include "KD.Tractaments.KDCNCN.Lliurament.h"
 #include "PlanificadorCups.h"
+#include "Z72.Controls.Idioma.h"
 
 #include <QDate>
 #include <QFile>
@@ -42,21 +48,30 @@ public:
     }
 };
 
-// A line as the user types it: article and quantity.
+// A line as the user types it: article, quantity and, where given, its discount.
 struct Linia {
     const char* Codi;
     const char* Quantitat;
+    const char* Dto = nullptr;
+};
+
+// A percentage as a case gives it: a whole number, or a text with its decimals ("1.4").
+struct Percentatge {
+    Percentatge(int n) : Valor(Money::fromInteger(n)) {}
+    Percentatge(const char* text) : Valor(Mo(text)) {}
+    Money Valor;
 };
 
 struct Cas {
     QString Nom;
     int Nivell;
     QString Classe;
-    int DtoGeneral, DtoProntoPago;
+    Percentatge DtoGeneral, DtoProntoPago;
     bool Retencio;
     std::vector<Linia> Linies;
     bool Pdf = false;  // the printed invoice is compared too
     QString Serie = QStringLiteral("A");
+    Percentatge TaxaRetencio = 15;
 };
 
 // A rate as the printed invoice shows it: "21", "5,2".
@@ -69,7 +84,17 @@ QString TaxaImpresa(Money taxa)
         t.chop(1);
     return t.replace(u'.', u',');
 }
-QString ImportImpres(Money m) { return QString::number(m.toDouble(), 'f', 2).replace(u'.', u','); }
+// An amount as the printed invoice shows it: "1.461,07", "-0,11".
+QString ImportImpres(Money m)
+{
+    const qint64 centims = ArrodoneixA2Decimals(m).units() / 100;
+    const qint64 absolut = centims < 0 ? -centims : centims;
+    QString enters = QString::number(absolut / 100);
+    for (qsizetype i = enters.size() - 3; i > 0; i -= 3)
+        enters.insert(i, u'.');
+    return (centims < 0 ? QStringLiteral("-") : QString()) + enters + u',' +
+           QString::number(absolut % 100).rightJustified(2, u'0');
+}
 
 class FacturaeSumes : public EmpresaImpressio {
 protected:
@@ -92,25 +117,15 @@ protected:
                 "C_IMPAGADO,C_COPIAS,C_SIS_FACT,C_CODPAIS,C_RET_IRPF,C_NUM_VEN,C_FOR_PAGO,C_CRED_CON,C_DTO_GRAL) "
                 "VALUES (7,'EVENTOS DEL TURIA SL','EVENTOS DEL TURIA SL','PASEO DEL PRADO 3','28014 MADRID',"
                 "'B87654321','1','G',0,0,0,0,'E',0,0,'0000000',0,0)");
-        // The restaurant's articles: price level 1 without VAT, level 2 with it (level 5 takes
-        // level 2 without VAT).
-        const struct {
-            const char *Codi, *Descripcio;
-            int Tipus;
-            const char *Preu1, *Preu2;
-        } articles[] = {{"REFRESCO", "REFRESCO DE NARANJA", 1, "1.82", "2.20"},
-                        {"VINO", "VINO TINTO CRIANZA", 1, "12.40", "15.00"},
-                        {"TABLA", "TABLA DE QUESOS", 1, "10", "12.10"},
-                        {"MENU", "MENU DEL DIA", 2, "12.73", "14.00"},
-                        {"CAFE", "CAFE CON LECHE", 2, "1.18", "1.30"},
-                        {"ARROZ", "ARROZ A BANDA", 2, "15.45", "17.00"},
-                        {"BANQUETE", "BANQUETE DE BODAS", 2, "100", "100"},
-                        {"SELLO", "SELLO DE CORREOS", 0, "5", "5"}};
-        for (const auto& a : articles)
-            Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_SECCION,A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,"
-                    "A_P_VENTA3,A_UBICACIO,A_EXISTEN) VALUES (:c,:d,:t,0,0,:p1,:p2,0,'00000',1000)",
-                    {{"c", U(a.Codi)}, {"d", U(a.Descripcio)}, {"t", a.Tipus}, {"p1", Mo(a.Preu1).toDouble()},
-                     {"p2", Mo(a.Preu2).toDouble()}});
+        // The restaurant's articles.
+        Articles({{"REFRESCO", "REFRESCO DE NARANJA", 1, "1.82", "2.20"},
+                  {"VINO", "VINO TINTO CRIANZA", 1, "12.40", "15.00"},
+                  {"TABLA", "TABLA DE QUESOS", 1, "10", "12.10"},
+                  {"MENU", "MENU DEL DIA", 2, "12.73", "14.00"},
+                  {"CAFE", "CAFE CON LECHE", 2, "1.18", "1.30"},
+                  {"ARROZ", "ARROZ A BANDA", 2, "15.45", "17.00"},
+                  {"BANQUETE", "BANQUETE DE BODAS", 2, "100", "100"},
+                  {"SELLO", "SELLO DE CORREOS", 0, "5", "5"}});
         b = std::make_unique<tKDVECL_B>(context);
         b->ObraTaules();
         g = std::make_unique<tKDGravaDocument>(context, *b);
@@ -123,12 +138,28 @@ protected:
         EmpresaImpressio::TearDown();
     }
 
+    // Articles of price level 1 without VAT and level 2 with it (level 5 takes level 2 without VAT).
+    struct Article {
+        const char *Codi, *Descripcio;
+        int Tipus;
+        const char *Preu1, *Preu2;
+    };
+    void Articles(std::initializer_list<Article> articles)
+    {
+        for (const Article& a : articles)
+            Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_TIPO_IVA,A_SECCION,A_P_COMPRA,A_P_VENTA1,A_P_VENTA2,"
+                    "A_P_VENTA3,A_UBICACIO,A_EXISTEN) VALUES (:c,:d,:t,0,0,:p1,:p2,0,'00000',1000)",
+                    {{"c", U(a.Codi)}, {"d", U(a.Descripcio)}, {"t", a.Tipus}, {"p1", QVariant::fromValue(Mo(a.Preu1))},
+                     {"p2", QVariant::fromValue(Mo(a.Preu2))}});
+    }
+
     // The invoice typed line by line, its footer worked out and the document saved, as the window
     // does; false with the reason.
     bool GravaFactura(int numero, const Cas& c, QString& error)
     {
         Executa("UPDATE KDCLI SET C_TARIFA=:t, C_CL_IVA=:c, C_RET_IRPF=:r WHERE C_NUMERO=7",
-                {{"t", QString::number(c.Nivell)}, {"c", c.Classe}, {"r", c.Retencio ? 15 : 0}});
+                {{"t", QString::number(c.Nivell)}, {"c", c.Classe},
+                 {"r", QVariant::fromValue(c.Retencio ? c.TaxaRetencio.Valor : Money())}});
         DocumentFactura d;
         tKDMotorLinies m(context, d);
         m.Doc.Costat = eVenda;
@@ -136,11 +167,11 @@ protected:
         m.Doc.Serie = c.Serie;
         m.Doc.NumeroPart = 7;
         m.Doc.Data = QDate(2026, 3, 10);
-        m.Doc.Dto = Money::fromInteger(c.DtoGeneral);
-        m.Doc.PPago = Money::fromInteger(c.DtoProntoPago);
+        m.Doc.Dto = c.DtoGeneral.Valor;
+        m.Doc.PPago = c.DtoProntoPago.Valor;
         b->SincronitzaCLI_PCL_VEN_PRO(7, eVenda, QString(), m.Doc.Participant);
         OmpleTaulaIvas(&context, m.Doc.Ivas);
-        m.Doc.Ivas[tpIRPF] = c.Retencio ? Money::fromInteger(15) : Money();
+        m.Doc.Ivas[tpIRPF] = c.Retencio ? c.TaxaRetencio.Valor : Money();
         QStringList avisos;
         m.OnAvisa = [&](int text, const QStringList&) { avisos << QString::number(text); };
         m.OnConfirma = [](int) { return true; };
@@ -161,6 +192,13 @@ protected:
             d.PosaCella(kdcQuantitat, f, quantitat);
             int fila = f;
             m.ReixaExecutaAutoIncrementa(kdcPreu, fila);
+            if (l.Dto != nullptr) {
+                QString dto = U(l.Dto);
+                if (!m.MatriuFesValida(kdcDto, fila, dto, true, false)) {
+                    error = U("descuento ") + dto;
+                    return false;
+                }
+            }
             m.ValidaLinia(fila);
         }
         m.PeuCalculaTotals(true);
@@ -186,8 +224,8 @@ protected:
                     {U("L_NUM_DOC"), QString::number(numero)},
                     {U("CLI_PCL_PRO"), U("7")},
                     {U("L_FECH_DOC"), U("10/03/2026")},
-                    {U("L_DTO_GEN"), QString::number(c.DtoGeneral)},
-                    {U("L_DTO_PP"), QString::number(c.DtoProntoPago)},
+                    {U("L_DTO_GEN"), MonedaAText(c.DtoGeneral.Valor)},
+                    {U("L_DTO_PP"), MonedaAText(c.DtoProntoPago.Valor)},
                     {U("L_FOR_PAGO"), U("0000000")}};
         const tKDResultatGravar r = g->Grava(doc, d, d, d);
         if (!r.Gravat) {
@@ -315,7 +353,8 @@ protected:
             EXPECT_TRUE(pla.contains(fila)) << fila.toStdString() << "\n" << text.toStdString();
         }
         if (!l.TotalRetinguts.isZero()) {
-            EXPECT_TRUE(pla.contains(QStringLiteral("15% ") + ImportImpres(l.TotalRetinguts))) << text.toStdString();
+            EXPECT_TRUE(pla.contains(TaxaImpresa(c.TaxaRetencio.Valor) + QStringLiteral("% ") + ImportImpres(l.TotalRetinguts)))
+                << text.toStdString();
         }
         EXPECT_TRUE(pla.contains(U("TOTAL ") + ImportImpres(l.Total))) << text.toStdString();
         EXPECT_TRUE(pla.contains(U("EVENTOS DEL TURIA SL"))) << text.toStdString();
@@ -494,6 +533,171 @@ TEST_P(FacturaeSumes, AnInvoiceOfTheTicketSeriesStatesItsPricesWithoutVat)
     EXPECT_EQ(XPath(fitxer, U("string(//InvoiceLine[2]/UnitPriceWithoutTax)")), U("12.727300"));
     EXPECT_EQ(XPath(fitxer, U("string(//InvoiceTotals/InvoiceTotal)")), U("34.60"));
     EXPECT_EQ(ErrorsEsquema(QStringList{fitxer}), QString());
+}
+
+// Amounts that are an amount times a percentage whose exact value lies on, or just under, a half
+// cent: surcharges (1,461.07 at 1.4 % is 20.454980), VAT, a withholding, a general and a
+// prompt-payment discount, a line's own discount and level 5's general one, on credit notes too.
+// Each is rounded once, half away from zero, so the stored footer, the Facturae file, the printed
+// invoice, the VAT book and the accounting entries state the same cents.
+TEST_P(FacturaeSumes, HalfCentAmountsAgreeInTheFooterTheFileThePdfTheVatBookAndTheEntries)
+{
+    ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(U("data/lang")), U("VQ"), 1));
+    Executa("UPDATE KDINI SET I_DEC_CANT=3, I_EJERCIC=2026, I_SCVENT0=70000000, I_SCVENT1=70000000, "
+            "I_SCVEIVA=47700000, I_SCVEIRPF=47300000, I_CNT_NDEP='N', I_CNT_PREF='', I_IVA_CAJA='N'");
+    context.RefrescaValorsTaulaINI();
+    Executa("UPDATE KDCLI SET C_SUBCTA=43000007 WHERE C_NUMERO=7");
+    Articles({{"CATERING", "CATERING DE EMPRESA", 2, "1461.07", "1607.18"},
+              {"COPA", "COPA DE CAVA", 1, "107.98", "130.66"},
+              {"ACEITE", "ACEITE DE OLIVA", 3, "110.99", "115.43"},
+              {"SALA", "ALQUILER DE SALA", 1, "1001.27", "1211.54"},
+              {"TAPA", "TAPA DEL DIA", 1, "11.07", "13.39"},
+              {"PAELLA", "PAELLA VALENCIANA", 1, "10.36", "12.54"},
+              {"JAMON", "JAMON AL CORTE", 1, "18.20", "22.02"},
+              {"CHUPITO", "CHUPITO", 1, "0.50", "0.61"}});
+    // A band of the footer as the invoice must store it: base, VAT and surcharge.
+    struct Banda {
+        const char *Base, *Iva, *Recarrec;
+    };
+    const QString h = U("H");
+    const struct {
+        Cas Factura;
+        std::vector<Banda> Bandes;  // in the header's columns
+        const char *Retencio, *Total;
+    } casos[] = {
+        // 20.454980: not 20.4550 and then 20.46.
+        {{U("recargo del 1,4 %"), 1, U("R"), 0, 0, false, {{"CATERING", "1"}}, true, h},
+         {{"1461.07", "146.11", "20.45"}}, "0", "1627.63"},
+        // 5.61496 and 0.55495.
+        {{U("recargos del 5,2 % y del 0,5 %"), 1, U("R"), 0, 0, false, {{"COPA", "1"}, {"ACEITE", "1"}}, true, h},
+         {{"107.98", "22.68", "5.61"}, {"110.99", "4.44", "0.55"}}, "0", "252.25"},
+        {{U("abono con recargo del 1,4 %"), 1, U("R"), 0, 0, false, {{"CATERING", "-1"}}, true, h},
+         {{"-1461.07", "-146.11", "-20.45"}}, "0", "-1627.63"},
+        // 185.23495 withheld.
+        {{U("retención del 18,5 %"), 1, U("O"), 0, 0, true, {{"SALA", "1"}}, true, h, "18.5"},
+         {{"1001.27", "210.27", "0"}}, "185.23", "1026.31"},
+        // 0.15498 off 11.07, as a general discount and as a prompt-payment one.
+        {{U("descuento general del 1,4 %"), 1, U("O"), "1.4", 0, false, {{"TAPA", "1"}}, true, h},
+         {{"10.92", "2.29", "0"}}, "0", "13.21"},
+        {{U("abono con pronto pago del 1,4 %"), 1, U("O"), 0, "1.4", false, {{"TAPA", "-1"}}, true, h},
+         {{"-10.92", "-2.29", "0"}}, "0", "-13.21"},
+        // 0.692 kg at 18.20 less 10 % is 11.33496; level 5's 1.4 % leaves 10.21496 of 10.36.
+        {{U("descuento de línea del 10 %"), 1, U("O"), 0, 0, false, {{"JAMON", "0,692", "10"}}, true, h},
+         {{"11.33", "2.38", "0"}}, "0", "13.71"},
+        {{U("nivel 5 con descuento general del 1,4 %"), 5, U("O"), "1.4", 0, false, {{"PAELLA", "1"}}, true, h},
+         {{"10.21", "2.14", "0"}}, "0", "12.35"},
+        // VAT on an exact half cent: away from zero.
+        {{U("abono con IVA en medio céntimo"), 1, U("O"), 0, 0, false, {{"CHUPITO", "-1"}}, true, h},
+         {{"-0.50", "-0.11", "0"}}, "0", "-0.61"},
+    };
+    // What the VAT book prints of each invoice (its bands' base and VAT, their surcharges) and what
+    // the transfer posts (account, key, amount, side), in the order they are written.
+    QMap<int, QStringList> llibreEsperat, assentamentsEsperats;
+    const auto Text = [](const QMap<int, QStringList>& m) {
+        QString t;
+        for (auto it = m.cbegin(); it != m.cend(); ++it)
+            t += QString::number(it.key()) + U(": ") + it.value().join(U("; ")) + u'\n';
+        return t;
+    };
+    Money bases, quotes;
+    QStringList fitxers;
+    int numero = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Factura.Nom.toStdString());
+        tLecturaFacturae l;
+        QString fitxer;
+        ASSERT_NO_FATAL_FAILURE(GravaIComprova(++numero, c.Factura, l, fitxer));
+        fitxers << fitxer;
+        const auto assentament = [](Money import) { return MonedaATextAmbPunt(import).replace(u'.', u','); };
+        assentamentsEsperats[numero] << U("43000007| |") + assentament(Mo(c.Total)) + U("|D");
+        for (const Banda& b : c.Bandes) {
+            llibreEsperat[numero] << ImportImpres(Mo(b.Base)) + u' ' + ImportImpres(Mo(b.Iva));
+            assentamentsEsperats[numero] << U("70000000| |") + assentament(Mo(b.Base)) + U("|H")
+                                         << U("47700000|O|") + assentament(Mo(b.Iva)) + U("|H");
+            if (!Mo(b.Recarrec).isZero()) {
+                llibreEsperat[numero] << U("R ") + ImportImpres(Mo(b.Recarrec));
+                assentamentsEsperats[numero] << U("47700000|R|") + assentament(Mo(b.Recarrec)) + U("|H");
+            }
+            bases += Mo(b.Base);
+            quotes += Mo(b.Iva) + Mo(b.Recarrec);
+        }
+        if (!Mo(c.Retencio).isZero())
+            assentamentsEsperats[numero] << U("47300000| |") + assentament(Mo(c.Retencio)) + U("|D");
+        // The stored footer and the file's taxes, compared as texts.
+        const auto S = [](Money m) { return MonedaATextAmbPunt(m); };
+        const QMap<QString, Money> peu = Peu(h, numero);
+        ASSERT_EQ(l.Impostos.size(), c.Bandes.size());
+        for (size_t i = 0; i < c.Bandes.size(); ++i) {
+            const QString k = QString::number(i + 1);
+            const Banda& b = c.Bandes[i];
+            EXPECT_EQ(S(peu.value(U("F_B_IMPO") + k)), S(Mo(b.Base))) << k.toStdString();
+            EXPECT_EQ(S(peu.value(U("F_IMP_IVA") + k)), S(Mo(b.Iva) + Mo(b.Recarrec))) << k.toStdString();
+            EXPECT_EQ(S(l.Impostos[qsizetype(i)].Quota), S(Mo(b.Iva))) << k.toStdString();
+            EXPECT_EQ(S(l.Impostos[qsizetype(i)].Recarrec), S(Mo(b.Recarrec))) << k.toStdString();
+        }
+        EXPECT_EQ(S(peu.value(U("F_RET_IRPF"))), S(Mo(c.Retencio)));
+        EXPECT_EQ(S(peu.value(U("F_TOTAL"))), S(Mo(c.Total)));
+        // The printed invoice shows the same bands.
+        ComprovaPdf(numero, c.Factura, l);
+    }
+    EXPECT_EQ(ErrorsEsquema(fitxers), QString());
+
+    // The VAT book of the series.
+    auto format = comprovacioformats::CarregaFormat(U("KDDVIV01"), &context);
+    ASSERT_TRUE(format);
+    const comprovacioformats::tResultat r = comprovacioformats::Imprimeix(
+        *format, Empresa(),
+        comprovacioformats::Opcions({{"Serie", h}, {"Fecha_Inicial", U("01/01/26")}, {"Fecha_Final", U("31/12/26")},
+                                     {"Sumar_Trimestres", U("0")}}),
+        [](tLLComponent& c) { return tKDDVIV_B::Previ(c); }, dir.path(), U("llibre"));
+    ASSERT_TRUE(r.Imprimit);
+    // An invoice's row begins with its number and date; the rows under it, up to the next one,
+    // are its other bands and its surcharges (marked "R").
+    QMap<int, QStringList> llibre;
+    int factura = 0;
+    for (const QString& linia : r.Text.split(u'\n')) {
+        const QStringList p = linia.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (p.isEmpty())
+            continue;
+        if (p.first().startsWith(U("Total"))) {
+            factura = 0;
+        } else if (p.size() > 2 && p.at(1) == U("10/03/26")) {
+            factura = p.first().toInt();
+            llibre[factura] << p.at(p.size() - 3) + u' ' + p.last();
+        } else if (factura != 0 && p.last() == U("R") && p.size() == 3) {
+            llibre[factura] << U("R ") + p.at(1);
+        } else if (factura != 0 && p.size() == 3) {
+            llibre[factura] << p.first() + u' ' + p.last();
+        }
+    }
+    EXPECT_EQ(Text(llibre), Text(llibreEsperat)) << r.Text.toStdString();
+    EXPECT_EQ(comprovacioformats::ImportsDeLinia(r.Text, U("Total general")),
+              (QList<double>{bases.toDouble(), quotes.toDouble()}))
+        << r.Text.toStdString();
+
+    // The transfer's entries.
+    tZ72OpcionsCNT o;
+    o.Fitxer = dir.filePath(U("KDCNTA0001.TXT"));
+    o.FacturesVendes = true;
+    o.Serie = h;
+    o.DataComptabilitzacio = QDate(2026, 3, 31);
+    o.Exercici = 2026;
+    o.Usuari = U("X");
+    tZ72CNCN0F g(Empresa(), o);
+    ASSERT_TRUE(g.GeneraComptabilitzacio());
+    QFile f(o.Fitxer);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QMap<int, QStringList> assentaments;
+    for (const QByteArray& linia : f.readAll().split('\n')) {
+        const QString t = QString::fromLatin1(linia);
+        const auto camp = [&](int p, int w) { return t.mid(p - 1, w).trimmed(); };
+        if (t.size() < 70 || !camp(2, 8).startsWith(h))
+            continue;
+        assentaments[camp(3, 7).toInt()] << QStringList{camp(62, 8), camp(43, 1).isEmpty() ? U(" ") : camp(43, 1),
+                                                        camp(49, 13), camp(70, 1)}
+                                                .join(u'|');
+    }
+    EXPECT_EQ(Text(assentaments), Text(assentamentsEsperats));
 }
 
 EMPRESA_PROVA_NOMES(FacturaeSumes, empresaprova::Motor::FirebirdIncrustat, empresaprova::Motor::MySQL);

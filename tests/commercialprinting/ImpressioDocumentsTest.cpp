@@ -656,6 +656,21 @@ TEST_P(ImpressioDocuments, AConsumptionPrintsItsOwnLinesWithTheQuotationLayout)
     EXPECT_TRUE(t.contains(U("12"))) << t.toStdString();
 }
 
+// A consumption prints as a consumption, at the cost it was recorded with: with sale prices that
+// include VAT, 2 units at 1,00 print 1,00 and 2,00, no VAT added (not 1,21 and 2,42).
+TEST_P(ImpressioDocuments, AConsumptionPrintsAsAConsumptionAtCost)
+{
+    Executa("UPDATE KDINI SET I_IVA_INC='S', I_IVA_INC2='S', I_IVA_INC3='S'");
+    context.RefrescaValorsTaulaINI();
+    Linia("C4", "A", 3, 1, 7, "ART", "HARINA", "2", "1", 1, 0, 14);
+    const QString t = APdf(Document("C4", "A", 3));
+    EXPECT_TRUE(t.contains(U("CONSUMO"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(U("ALBAR"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(U("2,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(U("1,21"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(U("2,42"))) << t.toStdString();
+}
+
 // Every heading of a document layout that stands over a column of right-aligned figures (the
 // line columns, the totals per VAT band, the total) is right-aligned with them.
 TEST(LayoutsDocuments, HeadingsOverFiguresAreRightAligned)

@@ -157,10 +157,13 @@ TEST_P(FinestraCobraments, CollectSplitAndSaveThenTheAdvancesView)
     EXPECT_EQ(f->Files(), abans);
     EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Modificant);
     EXPECT_EQ(Import("SELECT F_PEN_COBR FROM KDFAC"), "100");
+    EXPECT_TRUE(f->TextEstat().isEmpty()) << f->TextEstat().toStdString();
     f->BackEndCobraments().OnDespresInsercio = nullptr;
     f->BotoFINClick();
     Processa();
     EXPECT_EQ(f->EstatCobraments(), tKDCBMCEstat::Mostra);
+    // The save named in the status line.
+    EXPECT_EQ(f->TextEstat(), QStringLiteral("Recibos grabados: A/1"));
     EXPECT_EQ(Import("SELECT F_PEN_COBR FROM KDFAC"), "30");
     EXPECT_EQ(Import("SELECT C_RIESGO FROM KDCLI WHERE C_NUMERO=7"), "30");
     EXPECT_EQ(Import("SELECT SUM(J_IMPORTE) FROM KDCAJ"), "70");

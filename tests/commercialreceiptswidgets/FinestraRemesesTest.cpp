@@ -422,7 +422,14 @@ TEST_P(FinestraRemeses, ProcessDialogsRefuseBadAnswersAndAskBeforeChanging)
     r.Opcions = respostes;
     r.Opcions.fPosaValorOpcio("Fecha_Abono", "");
     r.Opcions.fPosaValorOpcio("Dias_Riesgo", "60");
-    cobrada.ExecutaProces(r);
+    {
+        // The user is told what was done: the remittance and how many receipts it marked.
+        RespostesMissatges avis({"Aceptar"});
+        cobrada.ExecutaProces(r);
+        ASSERT_EQ(avis.Textos.size(), 1);
+        const QString rebuts = Valor("SELECT COUNT(*) FROM KDREV WHERE R_REM_BCO='0202'").toString();
+        EXPECT_EQ(avis.Textos.first(), QStringLiteral("La remesa 0202 se ha marcado como cobrada: %1 recibos.").arg(rebuts));
+    }
     EXPECT_EQ(r.Resultat, rp_Ok);
     EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT SUM(R_IMP_COB) FROM KDREV WHERE R_REM_BCO='0202'"))),
               "100");

@@ -9,6 +9,7 @@
 #include "KD.Operacions.MantenimentESC_B.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Descripcio.h"
+#include "Z72.Controls.Edit.Propietats.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.Separa.h"
@@ -23,6 +24,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QMimeData>
 
@@ -213,6 +216,57 @@ TEST_P(FinestraEscandall, SavingWritesLinesAndTotalsTogether)
     EXPECT_EQ(Camp("A_P_C_PROM", "X"), QStringLiteral("33"));  // priced by recipe
     EXPECT_EQ(Camp("A_P_VENTA1", "X"), QStringLiteral("5"));   // sale prices only on request
     EXPECT_EQ(Camp("A_ESCAND", "X"), QStringLiteral("S"));
+}
+
+// A component's quantity takes the company's quantity decimals: "0,5" typed with two is half a
+// unit, saved as 0.5; with none the comma is refused where the user sees it, and the 5 after it
+// too, rather than storing five units.
+TEST_P(FinestraEscandall, AQuantityWithDecimalsIsTakenToTheCompanysDecimalsOrRefusedInTheOpen)
+{
+    struct Cas {
+        int decimals;
+        const char* editor;  // what the cell's editor holds once "0,5" was typed
+        bool avis;
+    } casos[] = {{2, "0,5", false}, {0, "0", true}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.decimals);
+        Executa(QStringLiteral("UPDATE KDINI SET I_DEC_CANT=:d"), {{"d", c.decimals}});
+        context.RefrescaValorsTaulaINI();
+        Carrega(QStringLiteral("X"));
+        f->ReixaEnter();
+        f->Reixa->SetRow(1);
+        f->Reixa->SetCol(tKDESMF_B::cQuantitat);
+        const auto tecla = [this](int key, const QString& text) {
+            QWidget* w = f->Reixa->MostrantInplaceEdit() ? static_cast<QWidget*>(f->Reixa->InplaceEdit())
+                                                          : static_cast<QWidget*>(f->Reixa->Site());
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(w, &release);
+            QApplication::processEvents();
+        };
+        // The cell's editor open and emptied, as the user leaves it before typing.
+        f->Reixa->EntraACellActual();
+        ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+        f->Reixa->InplaceEdit()->clear();
+        for (QChar k : QStringLiteral("0,5"))
+            tecla(k.unicode(), QString(k));
+        ASSERT_TRUE(f->Reixa->MostrantInplaceEdit());
+        EXPECT_EQ(f->Reixa->ValorInplaceEdit(), QString::fromLatin1(c.editor));
+        EXPECT_EQ(f->Reixa->InplaceEdit()->property(PropietatDarrerAvisCaracter).toString().isEmpty(), !c.avis);
+        if (!c.avis) {
+            tecla(Qt::Key_Return, QString());
+            EXPECT_EQ(M(tKDESMF_B::cQuantitat, 1), QStringLiteral("0.5"));
+            f->BotoFINClick();
+            EXPECT_EQ(f->fTipusError, bdErr_No);
+            EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(
+                          Valor(QStringLiteral("SELECT E_CANT_SIM FROM KDESC WHERE E_COD_COM='X' AND E_LINEA=2")))),
+                      QStringLiteral("0.5"));
+        } else {
+            tecla(Qt::Key_Escape, QString());
+            f->BotoINTClick();
+        }
+    }
 }
 
 TEST_P(FinestraEscandall, MissingArticlesAreCreatedOnlyWithConsent)

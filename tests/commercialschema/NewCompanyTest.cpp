@@ -198,8 +198,9 @@ TEST_P(NewCompany, RecordsZeroExistWithTheirNewRecordValues)
     EXPECT_EQ(client.value("C_SUBCTA").toLongLong(), 43000000);
     EXPECT_EQ(SenseBlancsFinals(client.value("C_FOR_PAGO")), "0000000");
     EXPECT_EQ(SenseBlancsFinals(client.value("C_IMPU_ESP")), "S");
-    // Without the commercial-management program, the series of the ticket invoices.
-    EXPECT_EQ(SenseBlancsFinals(client.value("C_SER_FAC")), "B");
+    // The invoices' series, never the tickets' own (B): an invoice and a ticket never share a number.
+    EXPECT_EQ(SenseBlancsFinals(client.value("C_SER_FAC")), "A");
+    EXPECT_NE(SenseBlancsFinals(client.value("C_SER_FAC")), SenseBlancsFinals(Valor(QStringLiteral("SELECT I_SER_FACT FROM KDINI"))));
     EXPECT_EQ(client.value("C_NUM_VEN").toInt(), 0);
     EXPECT_FALSE(client.value("C_NUM_VEN").isNull());
     EXPECT_EQ(client.value("C_DTO_GRAL").value<Money>(), Money());

@@ -231,14 +231,16 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
     // date, then the grid's key, read along one index; made again where it is missing.
     const QStringList segmentsRemeses{"R_REM_BCO", "R_VEN_REC", "R_SERIE",   "R_NUM_FAC",
                                       "R_LINEA",   "R_FECH_FAC", "R_NUM_PRO"};
-    auto segments = [this](const QString& index) {
+    auto segments = [this](const QString& index, const QString& taula = QStringLiteral("KDREC")) {
         QStringList camps;
         dal::Query q(Empresa(), EsFirebird() ? QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS "
                                                                "WHERE RDB$INDEX_NAME=:I ORDER BY RDB$FIELD_POSITION")
                                              : QStringLiteral("SELECT COLUMN_NAME FROM information_schema.STATISTICS "
                                                                "WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = "
-                                                               "'KDREC' AND INDEX_NAME = :I ORDER BY SEQ_IN_INDEX"));
+                                                               ":T AND INDEX_NAME = :I ORDER BY SEQ_IN_INDEX"));
         q.SetParam(QStringLiteral("I"), index);
+        if (!EsFirebird())
+            q.SetParam(QStringLiteral("T"), taula);
         if (!q.Open()) {
             ADD_FAILURE() << q.LastError().message.toStdString();
             return camps;
@@ -264,6 +266,24 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
         SegonaPassada();
         EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
     }
+    // On MySQL the sums of the transfer file are read from an index that holds the amounts.
+    if (!EsFirebird()) {
+        const QStringList segmentsImports{QStringLiteral("R_NUM_PRO"), QStringLiteral("R_VEN_REC"), QStringLiteral("R_IMP_PAG"),
+                                          QStringLiteral("R_IMP_REC")};
+        EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
+        Executa(QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP ON KDREC"));
+        SegonaPassada();
+        EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
+    }
+    // The agenda's tasks of a user still running into a period, by user and end; made again where
+    // missing.
+    const QStringList segmentsFinal{QStringLiteral("X_USUARIO"), QStringLiteral("X_FECHA_F"), QStringLiteral("X_FECHA_I")};
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDCRM_USUARIO_FFIN"), QStringLiteral("KDCRM")), segmentsFinal);
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDCRM_USUARIO_FFIN")
+                         : QStringLiteral("DROP INDEX IDX_KDCRM_USUARIO_FFIN ON KDCRM"));
+    EXPECT_TRUE(segments(QStringLiteral("IDX_KDCRM_USUARIO_FFIN"), QStringLiteral("KDCRM")).isEmpty());
+    SegonaPassada();
+    EXPECT_EQ(segments(QStringLiteral("IDX_KDCRM_USUARIO_FFIN"), QStringLiteral("KDCRM")), segmentsFinal);
 
     // The typed search by description or name: on Firebird over the upper-cased column, on MySQL
     // over the bare column (its collation ignores case).

@@ -294,6 +294,47 @@ TEST_P(EnviamentsBD, AutomaticFillOnAnotherDateTwiceAddsOnce)
     EXPECT_EQ(Valor("SELECT E_LINEA FROM KDLNV WHERE E_NUMALB=48").toInt(), 4);
 }
 
+// The fill says what it did: the shipments it added, the notes it left out for want of a route
+// (naming them and where a route is set), notes already shipped, or that the day has none.
+TEST_P(EnviamentsBD, AutomaticFillSaysWhatItAddedAndWhyNotesWereLeftOut)
+{
+    const QDate dia(2026, 3, 2), altre(2026, 3, 3), buit(2026, 3, 9);
+    Linia("C2", 10, 45, 1, dia, 1, 3);
+    Linia("C2", 30, 47, 1, dia, 3, 4);  // no route: left out
+    Linia("C2", 60, 49, 1, altre, 2, 3);
+    struct Cas {
+        QDate data;
+        qint64 afegits;
+        QList<qint64> senseRuta;
+        qint64 albarans;
+        const char* text;
+    } casos[] = {
+        {dia, 1, {47}, 2, "Se han añadido 1 envíos con los albaranes del 02/03/26."},
+        {dia, 0, {47}, 2, "No se ha añadido ningún envío. 1 albaranes no tienen ruta de envío"},
+        {altre, 1, {}, 1, "Se han añadido 1 envíos con los albaranes del 03/03/26."},
+        {altre, 0, {}, 1, "No se ha añadido ningún envío: los albaranes del 03/03/26 ya están en los envíos."},
+        {buit, 0, {}, 0, "No hay albaranes del 09/03/26: no se ha añadido ningún envío."},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.text);
+        tKDOmpleAutomatic o;
+        o.Data = c.data;
+        o.DataEnviament = c.data;
+        QString error;
+        tKDResumOmpleAutomatic r;
+        ASSERT_EQ(OmpleEnviamentsAutomatic(Empresa(), o, &error, &r), c.afegits) << error.toStdString();
+        EXPECT_EQ(r.Afegits, c.afegits);
+        EXPECT_EQ(r.SenseRuta, c.senseRuta);
+        EXPECT_EQ(r.Albarans, c.albarans);
+        const QString text = TextResumOmpleAutomatic(o, r);
+        EXPECT_TRUE(text.startsWith(U(c.text))) << text.toStdString();
+        if (!c.senseRuta.isEmpty()) {
+            EXPECT_TRUE(text.contains(U(": 47."))) << text.toStdString();
+            EXPECT_TRUE(text.contains(U("ficha del cliente o del agente"))) << text.toStdString();
+        }
+    }
+}
+
 TEST_P(EnviamentsBD, AutomaticFillFailingHalfWayLeavesShipmentsAsTheyWere)
 {
     const QDate dia(2026, 3, 2);

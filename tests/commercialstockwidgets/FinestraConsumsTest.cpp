@@ -143,6 +143,30 @@ TEST_P(FinestraConsums, BookSaveCloseAndDeleteWithTheStockFollowing)
 }
 
 // A delete the engine refuses is told to the user and the document stays shown and stored whole.
+// Enter on a line's empty date takes the working date and moves on to the code, so the code typed
+// next lands in its own cell.
+TEST_P(FinestraConsums, EnterOnAnEmptyDateTakesTheWorkingDateAndMovesToTheCode)
+{
+    glob->SetDataUsuari(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    f->Codi->setText(U("5"));
+    ASSERT_TRUE(f->Nou());
+    f->activateWindow();
+    f->Reixa->setFocus();
+    f->Reixa->setCurrentCell(0, f->Col(fiData));
+    QApplication::processEvents();
+    ASSERT_TRUE(f->Reixa->item(0, f->Col(fiData)) == nullptr || f->Reixa->item(0, f->Col(fiData))->text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Reixa->item(0, f->Col(fiData))->text(), U("10/03/26"));
+    EXPECT_EQ(f->Reixa->currentColumn(), f->Col(fiCodi));
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa;
+    QTest::keyClicks(w, U("HARINA"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->Reixa, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Reixa->item(0, f->Col(fiCodi))->text(), U("HARINA"));
+    EXPECT_EQ(f->Reixa->item(0, f->Col(fiData))->text(), U("10/03/26"));
+}
+
 TEST_P(FinestraConsums, ADeleteTheEngineRefusesIsToldAndTheDocumentStays)
 {
     f->Codi->setText(U("5"));

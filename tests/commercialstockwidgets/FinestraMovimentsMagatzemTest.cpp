@@ -6,6 +6,10 @@
 // taking the cursor from an article's code to its quantity and on to the next line; the insert's
 // condition, built in the expression builder and refused when the grammar refuses it.
 #include "EmpresaProva.h"
+#include "Z72.Llistats.ArxiuMasters.h"
+#include "Z72.Finestres.Llistat.h"
+#include "KD.Calc.Schema.h"
+#include "Z72.Finestres.MantenimentR_B.h"
 #include "EnObrirModal.h"
 #include "EsperaEvents.h"
 #include "KD.Operacions.Magatzem.h"
@@ -33,7 +37,9 @@
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QTableWidget>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using empresaprova::EmpresaProva;
 
@@ -43,6 +49,7 @@ class FinestraProva : public TKDALIR {
 public:
     using TKDALIR::TKDALIR;
     void Avisa(const QString& t) override { Avisos << t; }
+    void Informa(const QString& t) override { Informes << t; }
     bool Confirma(const QString&) override { return Si; }
     bool MostraDialegEnganxar(TZ72SgridPegarF* d) override
     {
@@ -68,7 +75,7 @@ public:
     }
     QList<std::pair<QString, QString>> Variants;
     QStringList Talles;
-    QStringList Avisos, MarquesEnganxar, Cerques, FitxerArticles;
+    QStringList Avisos, Informes, MarquesEnganxar, Cerques, FitxerArticles;
     QString Triat;
     bool Si = true;
 };
@@ -163,6 +170,78 @@ TEST_P(FinestraMoviments, AnAdjustmentIsPendingStockWhileTypedAndStoredWhenSaved
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDMOV").toLongLong(), 0);
     EXPECT_EQ(Valor("SELECT L_CANTIDAD FROM KDLIN WHERE L_CANAL='MA' AND L_NUM_DOC=1").value<Money>(), Money::fromInteger(5));
     EXPECT_TRUE(f->Avisos.isEmpty()) << f->Avisos.join(u'\n').toStdString();
+    // The save says what it stored.
+    EXPECT_EQ(f->Informes, QStringList{U("Se ha grabado el movimiento 1 (regularización) con 1 línea.")});
+}
+
+// A new movement starts as an adjustment whatever the type last shown; the blank column of the
+// layout is not shown; with one warehouse the window says where transfers are switched on; and
+// an article removed meanwhile is created again with the article file's predefined values.
+// Escape closes the movement's print dialog as soon as it shows, and the Enter that follows
+// prints nothing.
+TEST_P(FinestraMoviments, EscapeClosesThePrintDialogAndTheNextEnterPrintsNothing)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    ASSERT_TRUE(f->Nou());
+    Escriu(f, 0, itCodi, "TORN");
+    Escriu(f, 0, itQuantitat, "1");
+    ASSERT_TRUE(f->Grava()) << f->Avisos.join(u'\n').toStdString();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    int dialegs = 0;
+    bool tancat = false;
+    QTimer pas;
+    pas.setInterval(10);
+    QObject::connect(&pas, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TZ72LISRF*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        // Escape as soon as the dialog shows: the key reaches its focused control, or the dialog
+        // itself while none of its controls has taken the focus yet.
+        if (++dialegs == 1) {
+            QWidget* enfocat = QApplication::focusWidget();
+            QTest::keyClick(enfocat && d->isAncestorOf(enfocat) ? enfocat : static_cast<QWidget*>(d), Qt::Key_Escape);
+            if (d->isVisible())
+                d->BotoESC->click();  // the case fails below; the dialog must not stay up
+            else
+                tancat = true;
+        } else {
+            d->BotoESC->click();
+        }
+    });
+    pas.start();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_F4);
+    ASSERT_TRUE(testsupport::Espera([&] { return dialegs >= 1 && QApplication::activeModalWidget() == nullptr; }, 10000));
+    EXPECT_TRUE(tancat) << "Escape left the print dialog open";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, Qt::Key_Return);
+    testsupport::ProcessaDurant(300);
+    EXPECT_EQ(dialegs, 1) << "the Enter after Escape printed again";
+}
+
+TEST_P(FinestraMoviments, ANewMovementIsAnAdjustmentAndAMissingArticleTakesTheFilesPredefinedValues)
+{
+    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
+    ASSERT_TRUE(f->Nou());
+    EXPECT_EQ(f->Tipus(), tKDTipusMoviment::Regularitzacio);
+    for (int c = 0; c < f->Reixa->columnCount(); ++c)
+        if (!f->Reixa->isColumnHidden(c)) {
+            const QTableWidgetItem* h = f->Reixa->horizontalHeaderItem(c);
+            EXPECT_TRUE(h && !h->text().trimmed().isEmpty()) << "column " << c << " shows without a title";
+        }
+    auto* avis = f->findChild<QLabel*>(U("LMultiMagatzem"));
+    ASSERT_NE(avis, nullptr);
+    EXPECT_TRUE(avis->isVisible());
+    EXPECT_TRUE(avis->text().contains(U("Multialmacén")));
+    // The articles a save finds missing are created as the window creates them: with the
+    // article file's predefined values (the size and colour sort key is the code), once each,
+    // and never over one that exists.
+    QString error;
+    ASSERT_TRUE(CreaArticlesInexistents(Empresa(), {U("ARANDELA"), U("arandela"), U("TORN"), U("0")}, &error,
+                                        [](const QString& c) { return CreaRegistrePerDefecte(NumTaulaKDART, c); }))
+        << error.toStdString();
+    EXPECT_EQ(Valor("SELECT A_OTALLCOL FROM KDART WHERE A_CODIGO='ARANDELA'").toString().trimmed(), U("ARANDELA"));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDART WHERE A_CODIGO='ARANDELA'").toInt(), 1);
+    EXPECT_EQ(Valor("SELECT A_DESCRIP FROM KDART WHERE A_CODIGO='TORN'").toString().trimmed(), U("TORNILLO"));
 }
 
 TEST_P(FinestraMoviments, AbandoningANewMovementTakesItsPendingStockAway)
@@ -349,8 +428,8 @@ TEST_P(FinestraMoviments, APasteLeavesOutUnknownCodesOtherKindsAndHostileData)
     EXPECT_EQ(f->Reixa->rowCount(), 2);
     // A stock count takes no pasted lines.
     ASSERT_TRUE(f->Abandona(false));
-    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
     ASSERT_TRUE(f->Nou());
+    f->ComboTipusMoviment->setCurrentIndex(f->ComboTipusMoviment->findData(int(tKDTipusMoviment::Existencia)));
     PosaPortaretalls(kdvecl::EscriuLiniesKDALIR({false, {Linia("TORN", "1")}}));
     f->Reixa->setCurrentCell(0, f->Columna(itCodi));
     EXPECT_EQ(f->EnganxaLinies(), 0);

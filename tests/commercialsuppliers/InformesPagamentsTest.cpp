@@ -136,7 +136,9 @@ TEST_P(InformesPagaments, ChequesAndNotesGroupTheReceipts)
     // is not in the remittance's unpaid ones).
     const tResultat r = Imprimeix("KDPARX01", casos[0].respostes, PreviXecs);
     EXPECT_TRUE(r.Text.contains(U("cien euros"))) << r.Text.toStdString();
-    EXPECT_TRUE(r.Text.contains(U("1 ABRIL 26"))) << r.Text.toStdString();
+    EXPECT_TRUE(r.Text.contains(U("1 ABRIL 2026"))) << r.Text.toStdString();
+    // Issued on the working date, with its whole year.
+    EXPECT_TRUE(r.Text.contains(U("diez MARZO 2026"))) << r.Text.toStdString();
     EXPECT_TRUE(r.Text.contains(U("BODEGAS PEÑA & HIJOS"))) << r.Text.toStdString();
     EXPECT_TRUE(r.Text.contains(U("**100,00")) || r.Text.contains(U("**100.00"))) << r.Text.toStdString();
     // Printing changes no receipt.
@@ -154,7 +156,7 @@ TEST_P(InformesPagaments, AHandTypedChequePrintsTheTypedPayeeAsData)
                                   previ, &imports);
     ASSERT_TRUE(r.Imprimit);
     EXPECT_TRUE(r.Text.contains(nom)) << r.Text.toStdString();
-    EXPECT_TRUE(r.Text.contains(U("15 ABRIL 26"))) << r.Text.toStdString();
+    EXPECT_TRUE(r.Text.contains(U("15 ABRIL 2026"))) << r.Text.toStdString();
     EXPECT_TRUE(r.Text.contains(U("mil doscientos treinta y cuatro euros"))) << r.Text.toStdString();
     EXPECT_EQ(imports.join(u' '), U("0:1234.56"));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPRO").toInt(), 3);
@@ -198,6 +200,33 @@ TEST_P(InformesPagaments, LettersBreakOnTheTupleNotOnTheSumOfItsNumbers)
     EXPECT_EQ(tKDPANX_B::NomFormat(1, 0), U("KDPANX02"));
 }
 
+// The letters keep two names while they read the rows: "PROVEEDOR" the supplier of the row
+// before, "PROVEEDOR_SIGUIENTE" the current one's, so a part printed as the next supplier's row
+// comes in still names the letter's own supplier.
+TEST_P(InformesPagaments, LettersKnowTheSupplierBeforeAndTheOneNow)
+{
+    Rebuts();
+    auto doc = CarregaFormat(U("KDPANX03"), &context);
+    ASSERT_TRUE(doc);
+    int canviades = 0;
+    for (tLLFormula* f : doc->Informe(0)->FormulesBandes())
+        if (f->Formula.contains(U("P_EMPRESA"))) {
+            f->Formula = U("PROVEEDOR + '/' + PROVEEDOR_SIGUIENTE");
+            ++canviades;
+        }
+    ASSERT_GT(canviades, 0);
+    const tResultat r = comprovacioformats::Imprimeix(
+        *doc, Empresa(),
+        Opcions({{"Documento", 0}, {"Modalidad", 1}, {"Numero_Remesa", U("0101")}, {"Banco", U("BANCO")},
+                 {"AgruparProveedor", U("N")}}),
+        [](tLLComponent& c) { return tKDPANX_B::Previ(c); }, dir.path(), QStringLiteral("cartes"));
+    EXPECT_TRUE(r.ErrorsFormules.isEmpty()) << r.ErrorsFormules.join(u'\n').toStdString();
+    ASSERT_TRUE(r.Imprimit);
+    EXPECT_TRUE(r.Text.contains(U("BODEGAS PEÑA & HIJOS/BODEGAS PEÑA & HIJOS"))) << r.Text.toStdString();
+    EXPECT_TRUE(r.Text.contains(U("BODEGAS PEÑA & HIJOS/L'OLIVA"))) << r.Text.toStdString();
+    EXPECT_FALSE(r.Text.contains(U("L'OLIVA/BODEGAS"))) << r.Text.toStdString();
+}
+
 TEST_P(InformesPagaments, EveryListFormatPrints)
 {
     // Every built-in format of the payment reports reads and writes back unchanged.
@@ -226,7 +255,7 @@ TEST_P(InformesPagaments, EveryListFormatPrints)
     Q_UNUSED(dates);
     const Cas casos[] = {
         {{"by reception", U("KDPAPP01"), Opcions({{"Serie", U("A")}, {"Recepcion_Inicial", 10}, {"Recepcion_Final", 11}}),
-          {U("A-10/1"), U("A-11/1")}, {U("A-12/1"), U("A-14/1")}}, pp},
+          {U("A-10/1"), U("A-11/1"), U("15/01/26"), U("01/04/26")}, {U("A-12/1"), U("A-14/1"), U("46037")}}, pp},
         {{"by due date", U("KDPAPP02"), Opcions({{"Serie", U("A")}, {"Fecha_Inicial", U("01/04/26")}, {"Fecha_Final", U("01/04/26")}}),
           {U("A-10/1"), U("A-11/1"), U("A-13/1")}, {U("A-12/1")}}, pp},
         {{"one supplier", U("KDPAPP03"), Opcions({{"Expresion_Serie", U("(1=1)")}, {"Numero_Proveedor", 5}}),
@@ -234,8 +263,8 @@ TEST_P(InformesPagaments, EveryListFormatPrints)
         {{"all by supplier", U("KDPAPP04"), Opcions({{"Serie", U("A")}}), {U("A-10/1"), U("L'OLIVA")}, {}}, pp},
         {{"one remittance", U("KDPAPP05"), Opcions({{"Serie", U("A")}, {"Numero_Remesa", U("202")}}), {U("A-13/1")}, {U("A-10/1")}}, pp},
         {{"by supplier, no supplier", U("KDPAPP06"), Opcions({{"Serie", U("")}}), {U("A-10/1"), U("A-12/1")}, {}}, pp},
-        {{"advances of a supplier", U("KDPAAN01"), Opcions({{"Numero_Proveedor", 4}}), {U("25,00")}, {}}, an},
-        {{"advances of all", U("KDPAAN02"), Opcions({}), {U("25,00"), U("5,00")}, {}}, an},
+        {{"advances of a supplier", U("KDPAAN01"), Opcions({{"Numero_Proveedor", 4}}), {U("25,00"), U("01/04/26")}, {U("46113")}}, an},
+        {{"advances of all", U("KDPAAN02"), Opcions({}), {U("25,00"), U("5,00"), U("01/04/26")}, {U("46113")}}, an},
         {{"advances summary", U("KDPAAN11"), Opcions({{"Numero_Proveedor", 5}}), {U("L'OLIVA")}, {U("BODEGAS")}}, an},
         {{"advances summary of all", U("KDPAAN12"), Opcions({}), {U("L'OLIVA"), U("BODEGAS")}, {}}, an},
         {{"a remittance's receipts", U("KDPALR01"),

@@ -5,6 +5,8 @@
 // accounting mark turns on a receipt and is saved; the payment term reads as words beside its
 // code; F2 at the supplier code opens the supplier file on that supplier.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "KD.Defs.Rebuts.h"
 #include "KD.Informes.Pagaments.h"
 #include "KD.Operacions.MantenimentPRO.h"
@@ -15,6 +17,7 @@
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.Text.h"
@@ -24,8 +27,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -475,6 +480,136 @@ TEST_P(FinestraPagaments, F2AtTheButtonBarSendsTheReceiptsShownByCorrespondence)
     }
 }
 
+// A supplier number nobody has opens the search of suppliers, as F3 at the code does; the one
+// chosen comes with its name and its payment terms, those a payment without an invoice is saved
+// with.
+TEST_P(FinestraPagaments, AnUnknownSupplierOpensTheSearchAndTheOneChosenBringsItsTerms)
+{
+    Executa("UPDATE KDPRO SET P_FOR_PAGO='0203030', P_DIAPAGOA=5, P_DIAPAGOB=20 WHERE P_NUMERO=4");
+    std::unique_ptr<TKDPAMP> f(Obre());
+    QStringList taules;
+    EnObrir<TZ72FinestraBuscar> tria([&taules](TZ72FinestraBuscar* w) {
+        taules = w->Taules;
+        EXPECT_TRUE(testsupport::Espera([w] { return w->ValorResultat().trimmed() == QStringLiteral("4"); }, 5000));
+        w->BotoSpeedINTClick();
+    });
+    f->Codi->setFocus();
+    f->Codi->setText(QStringLiteral("77"));
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::Espera([&tria] { return tria.Fet(); }, 5000));
+    Processa();
+    EXPECT_EQ(taules, QStringList{QStringLiteral("KDPRO")});
+    EXPECT_EQ(f->Codi->text().trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(f->NomProveidor->text().trimmed(), QStringLiteral("ACEITES DEL SUR"));
+    EXPECT_EQ(f->FormaPagament->text().trimmed(), QStringLiteral("0203030"));
+    EXPECT_EQ(f->focusWidget(), f->NumeroFactura);
+    // F3 at the code offers the same search; leaving it without a choice changes nothing.
+    f->Codi->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    EnObrir<TZ72FinestraBuscar> cancela([](TZ72FinestraBuscar* w) { w->BotoSpeedESCClick(); });
+    f->BotoF3->click();
+    ASSERT_TRUE(testsupport::Espera([&cancela] { return cancela.Fet(); }, 5000));
+    Processa();
+    EXPECT_EQ(f->Codi->text().trimmed(), QStringLiteral("4"));
+}
+
+// Tab walks the window's own fields and never takes the focus into another window of the main
+// window (which would come to the front).
+TEST_P(FinestraPagaments, TabKeepsTheFocusAmongTheWindowsOwnFields)
+{
+    RespostesMissatges missatges({}, QStringLiteral("Aceptar"));
+    QMdiArea area;
+    area.resize(1280, 800);
+    SetAreaMDI(&area);
+    area.show();
+    const auto treu = qScopeGuard([&area] {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NetejaFinestresTancades();
+        SetAreaMDI(nullptr);
+    });
+    auto* proveidors = new TKDPRMF(nullptr, OperacioProveidors, tZ72Opcions());
+    proveidors->ExecutaFormCreate();
+    area.addSubWindow(proveidors)->show();
+    auto* f = new TKDPAMP(nullptr, OperacioPagaments, tZ72Opcions());
+    f->ExecutaFormCreate();
+    QMdiSubWindow* sub = area.addSubWindow(f);
+    sub->resize(1100, 600);
+    sub->show();
+    for (QWidget* w : {static_cast<QWidget*>(proveidors), static_cast<QWidget*>(f)}) {
+        tZ72MissatgeEvent obra(WM_ObraTaules);
+        QCoreApplication::sendEvent(w, &obra);
+    }
+    area.setActiveSubWindow(sub);
+    f->Codi->setFocus();
+    Processa();
+    ASSERT_EQ(area.activeSubWindow(), sub);
+    QSet<QWidget*> vistos;
+    for (int i = 0; i < 30; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(f->isAncestorOf(w)) << i << " " << w->objectName().toStdString();
+        vistos.insert(w);
+        QTest::keyClick(w, Qt::Key_Tab);
+        Processa();
+        EXPECT_EQ(area.activeSubWindow(), sub) << i;
+    }
+    EXPECT_GT(vistos.size(), 1);
+    EXPECT_EQ(missatges.Textos, QStringList());
+}
+
 }  // namespace
+
+// Enter in the grid writes the cell typed and moves on to the next cell that can be typed in,
+// past the read-only ones and on to the next row; a proposed value is typed over, a refused one
+// keeps the cursor in its cell. A new advance typed so keeps every value.
+TEST_P(FinestraPagaments, EnterInTheAdvancesGridMovesOnAndKeepsWhatWasTyped)
+{
+    std::unique_ptr<TKDPAMP> f(Obre());
+    RespostesMissatges respostes({"Aceptar"});
+    Executa("INSERT INTO KDREC (R_SERIE,R_NUM_FAC,R_FECH_FAC,R_LINEA,R_NUM_PRO,R_NOM_PRO,R_SBC_PRO,R_NUM_FCO,"
+            "R_FECH_FCO,R_FOR_PAGO,R_DIAPAGOA,R_DIAPAGOB,R_IBAN_BCO,R_BIC_BCO,R_REM_BCO,R_VEN_REC,R_TOT_FAC,"
+            "R_IMP_REC,R_IMP_PAG,R_STATUS,R_USUARIO) VALUES ('*',0,:d,1,4,'ACEITES DEL SUR',40000004,'',:d,"
+            "'0000000',0,0,'','','0100',:d,0,50,50,0,'X')",
+            {{"d", QDate(2026, 1, 10)}});
+    f->CarregaAnticips(QStringLiteral("4"));
+    Processa();
+    ASSERT_EQ(f->Vista(), tKDPAMPTipusVista::tvAnticips);
+    f->BotoINIClick();
+    Processa();
+    f->VesACella(1, cVenciment);
+    Processa();
+    struct Pas {
+        const char* teclejat;
+        int fila, col;  // where the cursor is after Enter
+    };
+    const Pas passos[] = {{"150326", 1, cRemesa},
+                          {"12", 1, cRemesa},  // refused: four digits
+                          {"0100", 1, cIban},
+                          {"", 1, cImport},  // the BIC is not typed in this view
+                          {"75", 2, cLinia}};
+    for (const Pas& p : passos) {
+        SCOPED_TRACE(p.teclejat);
+        for (QChar ch : QString::fromLatin1(p.teclejat))
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Processa();
+        if (QApplication::activeWindow() == nullptr) {
+            // The message closed: the window comes back to the front, as the window manager brings it.
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        }
+        ASSERT_TRUE(f->Reixa->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->Reixa);
+        EXPECT_EQ(f->Reixa->currentRow(), p.fila);
+        EXPECT_EQ(f->Reixa->currentColumn(), p.col);
+    }
+    EXPECT_EQ(respostes.Textos.size(), 1) << respostes.Textos.join(u'|').toStdString();
+    ASSERT_GE(f->Files().size(), 2);
+    EXPECT_EQ(f->Files()[1][cVenciment], "15/03/26");
+    EXPECT_EQ(f->Files()[1][cRemesa], "0100");
+    EXPECT_EQ(TextAMoneda(f->Files()[1][cImport]), Money::fromInteger(75));
+}
 
 EMPRESA_PROVA_MOTORS(FinestraPagaments);

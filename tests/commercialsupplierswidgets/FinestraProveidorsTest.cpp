@@ -2,6 +2,8 @@
 // keeps its country name, a refused delete says why, and the contacts, operations and balances
 // pages show the supplier's rows (the balances stay empty without an accounting database).
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
+#include "EsperaEvents.h"
 #include "KD.Llistes.Proveidors.KDPRFX.h"
 #include "KD.Operacions.MantenimentPRO.h"
 #include "Llistats.Motor.Document.h"
@@ -14,13 +16,16 @@
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.h"
 #include "Z72.Util.Hooks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -74,6 +79,28 @@ protected:
     {
         Executa("INSERT INTO KDPRO (P_NUMERO, P_EMPRESA, P_SER_FAC, P_SUBCTA) VALUES (:n, :e, :s, 40000001)",
                 {{"n", numero}, {"e", U(nom)}, {"s", U(serie)}});
+    }
+    // The supplier card of one number, printed to a PDF and read back as text.
+    QString Fitxa(const char* codi)
+    {
+        tZ72Opcions constants;
+        constants.fPosaValorOpcio(U("Codigo"), U(codi));
+        QTemporaryDir dir;
+        auto doc = tKDPRFX_B::CreaDocument(&context, tKDPRFX_B::RespostesDesDeFinestra(constants));
+        if (!doc)
+            return QStringLiteral("<sin formato>");
+        tZ72Opcions o;
+        const QString pdf = dir.filePath(U("proveedores.pdf"));
+        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
+        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
+            return QStringLiteral("<no imprimido>");
+        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
+            doc->ImprimirPlana(p, nullptr, nullptr);
+        doc->FinalitzaImprimir();
+        QProcess pr;
+        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
+        pr.waitForFinished(30000);
+        return QString::fromUtf8(pr.readAllStandardOutput());
     }
 };
 
@@ -234,33 +261,103 @@ TEST_P(FinestraProveidors, TheSupplierCardPrintsOnlyThatSupplierToPdf)
     Executa("UPDATE KDPRO SET P_NIF='B11111111', P_TARIFA=1, P_CL_IVA='I' WHERE P_NUMERO=3");
     Executa("UPDATE KDPRO SET P_NIF='B22222222' WHERE P_NUMERO=4");
     Empresa().Commit();
-    const auto imprimeix = [&](const char* codi) {
-        tZ72Opcions constants;
-        constants.fPosaValorOpcio(U("Codigo"), U(codi));
-        QTemporaryDir dir;
-        auto doc = tKDPRFX_B::CreaDocument(&context, tKDPRFX_B::RespostesDesDeFinestra(constants));
-        if (!doc)
-            return QStringLiteral("<sin formato>");
-        tZ72Opcions o;
-        const QString pdf = dir.filePath(U("proveedores.pdf"));
-        o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), pdf);
-        if (!doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportPDF, static_cast<QIODevice*>(nullptr)))
-            return QStringLiteral("<no imprimido>");
-        for (int p = doc->DonaSeguentPlanaaImprimir(); !doc->EstaTotImpres() && p != -1; p = doc->DonaSeguentPlanaaImprimir())
-            doc->ImprimirPlana(p, nullptr, nullptr);
-        doc->FinalitzaImprimir();
-        QProcess pr;
-        pr.start(U("pdftotext"), {U("-layout"), pdf, U("-")});
-        pr.waitForFinished(30000);
-        return QString::fromUtf8(pr.readAllStandardOutput());
-    };
-    QString text = imprimeix("3");
+    QString text = Fitxa("3");
     EXPECT_TRUE(text.contains(U("BODEGAS RUEDA"))) << text.toStdString();
     EXPECT_TRUE(text.contains(U("B11111111")));
     EXPECT_FALSE(text.contains(U("B22222222")));
     // A number that is no number never reaches the statement.
-    text = imprimeix("3) OR (1=1");
+    text = Fitxa("3) OR (1=1");
     EXPECT_FALSE(text.contains(U("B11111111"))) << text.toStdString();
+}
+
+// A new supplier is an ordinary one of the home country (its invoices carry VAT), and the card
+// prints each supplier's class by its own letters.
+TEST_P(FinestraProveidors, ANewSupplierIsAnOrdinaryHomeSupplierAndTheCardNamesEveryClass)
+{
+    ASSERT_TRUE(InstallaArxiuMasters());
+    auto f = Obre();
+    f->Codi->setFocus();
+    f->Codi->setText(QString());
+    QTest::keyClick(f->Codi, Qt::Key_Return);
+    Processa();
+    const QString numero = f->Codi->TextSenseFormat().trimmed();
+    ASSERT_FALSE(numero.isEmpty());
+    auto* combo = f->findChild<QComboBox*>(U("COMBOCLIVA"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), U("O. Operación interior"));
+    f->Descrip->setText(U("Harinas del Sur"));
+    ASSERT_EQ(f->GravaModificacions(false, false), mrYes);
+    EXPECT_EQ(Valor("SELECT P_CL_IVA FROM KDPRO WHERE P_NUMERO=:n", {{"n", numero}}).toString().trimmed(), U("O"));
+    f.reset();
+    Empresa().Commit();
+    EXPECT_TRUE(Fitxa(numero.toLatin1().constData()).contains(U("IVA: Operación interior")));
+    const struct {
+        const char* lletra;
+        const char* text;
+    } casos[] = {{"I", "IVA: Importación"}, {"C", "IVA: Comunitario"}, {"N", "IVA: IVA no deducible"},
+                 {"J", "IVA: Bienes de inversión"}, {"V", "IVA: Inversión del sujeto pasivo"}};
+    for (const auto& c : casos) {
+        Executa("UPDATE KDPRO SET P_CL_IVA=:c WHERE P_NUMERO=:n", {{"c", U(c.lletra)}, {"n", numero}});
+        Empresa().Commit();
+        const QString text = Fitxa(numero.toLatin1().constData());
+        EXPECT_TRUE(text.contains(U(c.text))) << c.lletra << "\n" << text.toStdString();
+    }
+}
+
+// The currency looks its code up with F3 and opens the currencies with F2, as the customer's does;
+// the search by tax id and the import of suppliers need full access to their own rights.
+TEST_P(FinestraProveidors, TheCurrencyHasItsSearchAndItsFileAndTheImportNeedsFullAccess)
+{
+    Executa("UPDATE KDINI SET I_MULTIDIV='S'");
+    context.RefrescaValorsTaulaINI();
+    Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_CAMBIO) VALUES ('US', 'DOLAR', 1.1)");
+    Proveidor(3, "IMPORTADORA");
+    // The main window's definition of the currencies' link button.
+    OnObteDefinicionsIconesBotonsPrograma = [] { return QList<tZ72DeficinioIcono>{{OperacioDivisesProveidor, 21030, 25}}; };
+    const auto treu = qScopeGuard([] { OnObteDefinicionsIconesBotonsPrograma = nullptr; });
+    auto f = Obre();
+    Mostra(f.get(), 3);
+    ASSERT_EQ(f->Estat(), etMostra);
+    tZ72Edit* divisa = Edit(f.get(), "DIVISA");
+    ASSERT_NE(divisa, nullptr);
+    ASSERT_TRUE(divisa->isEnabled());
+    divisa->setFocus();
+    Processa();
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->BotoF3->isEnabled());
+    ASSERT_TRUE(f->BotoF2->isEnabled());
+    EXPECT_EQ(f->BotoF2->TagNumEnllac(), OperacioDivisesProveidor);
+    QStringList taules;
+    EnObrir<TZ72FinestraBuscar> tria([&taules](TZ72FinestraBuscar* w) {
+        taules = w->Taules;
+        EXPECT_TRUE(testsupport::Espera([w] { return w->ValorResultat().trimmed() == U("US"); }, 5000));
+        w->BotoSpeedINTClick();
+    });
+    f->BotoF3->click();
+    ASSERT_TRUE(testsupport::Espera([&tria] { return tria.Fet(); }, 5000));
+    Processa();
+    EXPECT_EQ(taules, QStringList{U("KDMCB")});
+    EXPECT_EQ(divisa->text().trimmed(), U("US"));
+    EXPECT_EQ(f->Estat(), etModificant);
+    f.reset();
+
+    struct Cas {
+        tZ72Acces BuscaNif, Importa;
+        bool C, D;
+    };
+    for (const Cas& c : {Cas{AcTotal, AcTotal, true, true}, Cas{AcLectura, AcTotal, false, true},
+                         Cas{AcTotal, AcNingun, true, false}}) {
+        SetConsultaNivellAcces([c](int codi) {
+            return codi == OperacioBuscaNifProveidor ? c.BuscaNif : codi == OperacioImportaProveidors ? c.Importa : AcTotal;
+        });
+        auto g = Obre();
+        g->Codi->setFocus();
+        Processa();
+        g->RefrescaBotonsSegonsPosicio();
+        EXPECT_EQ(g->Boto2LinC->isEnabled(), c.C);
+        EXPECT_EQ(g->Boto2LinD->isEnabled(), c.D);
+    }
+    SetConsultaNivellAcces([](int) { return AcTotal; });
 }
 
 }  // namespace

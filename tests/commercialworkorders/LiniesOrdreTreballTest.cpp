@@ -70,7 +70,7 @@ protected:
         Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (100,'MANO DE OBRA')");
         // customer, tariff, group, general discount, margin discount 4, VAT class
         for (auto [n, tarifa, grup, classe] : std::initializer_list<std::tuple<int, const char*, int, const char*>>{
-                 {1, "4", 0, "A"}, {3, "3", 0, "A"}, {5, "1", 2, "A"}, {6, "1", 0, "E"}, {8, "1", 0, "A"}})
+                 {1, "4", 0, "A"}, {3, "3", 0, "A"}, {5, "1", 2, "A"}, {6, "1", 0, "E"}, {8, "1", 0, "A"}, {9, "1", 0, "D"}})
             Executa("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA,C_NUM_VEN,C_TARIFA,C_GRUPO,C_DTO_GRAL,C_DTO_MAR4,C_CL_IVA,C_RIESGO) "
                     "VALUES (:n,'CLIENTE',0,:t,:g,5,7,:c,0)",
                     {{"n", n}, {"t", QString::fromLatin1(tarifa)}, {"g", grup}, {"c", QString::fromLatin1(classe)}});
@@ -148,6 +148,14 @@ TEST_P(PreusOrdreTreball, TariffsSpecialPricesAndTheVatKeyOfALine)
     }
     // The amount of the last one: 2 x 12.10.
     EXPECT_EQ(S(l.Cella(otcImport, 0)), "24.2");
+    // A default (class D) customer, as the customer window gives a new one: each line at its
+    // article's own rate, as its invoice will be, never the retail 10 % over a 21 % article.
+    l.Buida();
+    Client(9);
+    for (auto [codi, iva] : {std::pair{"FILTRO", "1"}, std::pair{"HORA", "2"}, std::pair{"LIBRO", "3"}}) {
+        const int f = Escriu(codi);
+        EXPECT_EQ(l.Cella(otcTipusIva, f), QString::fromLatin1(iva)) << codi;
+    }
 }
 
 TEST_P(PreusOrdreTreball, AFourthVatTypeIsRefusedAndAnUnknownCodeOpensTheSearch)

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -370,6 +371,112 @@ TEST_P(FinestraFabricacio, TheHeadersCustomerAndArticleAreSearchedWithF3)
     EXPECT_TRUE(Espera([f] { return f->CodigoArticulo->text() == L("SAL"); }))
         << f->CodigoArticulo->text().toStdString();
     EXPECT_EQ(f->DescripcionArticulo->text(), L("SAL"));
+    EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+    f->TancaTaules();
+    delete f;
+}
+
+// Enter walks a new order's header in its order: the options decide which fields are on the way
+// (boxes, warehouses, batch), an article's description is passed over unless it holds a "_" to
+// complete (then selected from it), the phase date is typed over whole, and Enter in the last
+// field finishes the order.
+TEST_P(FinestraFabricacio, EnterWalksTheHeaderToItsEndAndFinishesTheNewOrder)
+{
+    Executa("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_ESCAND) VALUES ('TARTA','TARTA DE _','S')");
+    for (const char* compost : {"PAN", "TARTA"})
+        Executa("INSERT INTO KDESC (E_COD_COM,E_LINEA,E_COD_SIM,E_DESCRIP,E_CANT_SIM,E_FASE,E_MERMA) "
+                "VALUES (:c,1,'HARINA','HARINA',2,1,0)",
+                {{"c", L(compost)}});
+    struct Cas {
+        const char* nom;
+        const char* opcions;
+        const char* article;
+        const char* cami;  // the fields Enter reaches after the number, in order
+        const char* descripcio;
+    };
+    const Cas casos[] = {
+        {"no options", "I_CAN_CAJ='N', I_MULTIALM='N', I_TRAZABI='N'", "PAN",
+         "Cliente CodigoArticulo Cantidad Fase FechaEntrega FechaFase RebajarExistencia", "PAN"},
+        {"boxes and warehouses", "I_CAN_CAJ='S', I_MULTIALM='S', I_TRAZABI='N'", "PAN",
+         "Cliente CodigoArticulo Cantidad Fase Cajas FechaEntrega FechaFase RebajarExistencia AlmacenE AlmacenS", "PAN"},
+        {"batches", "I_CAN_CAJ='N', I_MULTIALM='N', I_TRAZABI='S', I_VEN_CV12='N', I_VEN_CV1='N', I_VEN_CV2='T'", "PAN",
+         "Cliente CodigoArticulo Cantidad Fase FechaEntrega FechaFase RebajarExistencia Partida FechaPartida", "PAN"},
+        {"a description to complete", "I_CAN_CAJ='N', I_MULTIALM='N', I_TRAZABI='N'", "TARTA",
+         "Cliente CodigoArticulo DescripcionArticulo Cantidad Fase FechaEntrega FechaFase RebajarExistencia",
+         "TARTA DE FRESA"},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.nom);
+        Executa(QStringLiteral("UPDATE KDINI SET %1").arg(L(c.opcions)));
+        context.RefrescaValorsTaulaINI();
+        RespostesMissatges missatges;
+        TKDFAGO* f = ObreFinestra();
+        const QHash<QString, QString> escrit{{L("Cliente"), L("45")}, {L("CodigoArticulo"), L(c.article)},
+                                             {L("Fase"), L("1")},     {L("Cajas"), L("2")},
+                                             {L("DescripcionArticulo"), L("FRESA")}, {L("Partida"), L("L1")}};
+        f->Codi->setFocus();
+        Tecla(f, Qt::Key_Return);
+        QStringList cami;
+        QString seleccioDescripcio, seleccioData;
+        while (f->Estat() == etAlta && cami.size() < 20) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w || !f->isAncestorOf(w) || w == f->Reixa || f->Reixa->isAncestorOf(w))
+                break;
+            cami << w->objectName();
+            QApplication::processEvents();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (w == f->DescripcionArticulo)
+                    seleccioDescripcio = e->selectedText();
+                if (w == f->FechaFase)
+                    seleccioData = e->selectedText() == e->text() ? L("all") : e->selectedText();
+                if (escrit.contains(w->objectName()))
+                    QTest::keyClicks(e, escrit.value(w->objectName()));
+            }
+            Tecla(f, Qt::Key_Return);
+        }
+        EXPECT_EQ(cami.join(u' '), L(c.cami));
+        EXPECT_EQ(seleccioData, L("all"));
+        if (QByteArray(c.article) == "TARTA")
+            EXPECT_EQ(seleccioDescripcio, L("_"));
+        // The last Enter finished the order.
+        ASSERT_EQ(f->Estat(), etMostra) << missatges.Textos.join(u'|').toStdString();
+        const QVariant numero = f->Codi->text().toLongLong();
+        EXPECT_EQ(Valor("SELECT L_DESCRIP FROM KDLIN WHERE L_CANAL='OC' AND L_NUM_DOC=:n", {{"n", numero}}).toString().trimmed(),
+                  L(c.descripcio));
+        EXPECT_EQ(Valor("SELECT L_CODIGO FROM KDLIN WHERE L_CANAL='OS' AND L_NUM_DOC=:n", {{"n", numero}}).toString().trimmed(),
+                  L("HARINA"));
+        EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+        f->TancaTaules();
+        delete f;
+    }
+}
+
+// A stored order with batches taken up again: Enter from the phase date goes to the batch, and
+// from the batch date to the first component whose batch is still to be typed, its cell open.
+TEST_P(FinestraFabricacio, EnterFromTheBatchDateOfAStoredOrderOpensTheFirstComponentWithoutBatch)
+{
+    Executa("UPDATE KDINI SET I_TRAZABI='S', I_VEN_CV12='N', I_VEN_CV1='N', I_VEN_CV2='T'");
+    context.RefrescaValorsTaulaINI();
+    Executa("UPDATE KDLIN SET L_ADIC2='H1' WHERE L_CANAL='OS' AND L_NUM_DOC=123 AND L_CODIGO='HARINA'");
+    RespostesMissatges missatges;
+    TKDFAGO* f = ObreFinestra();
+    f->Codi->setText(L("123"));
+    ASSERT_TRUE(f->CodiValida(f->Codi->text()));
+    ASSERT_EQ(f->Estat(), etMostra);
+    f->BotoINIClick();
+    ASSERT_EQ(f->Estat(), etModificant);
+    QStringList cami;
+    for (int i = 0; i < 5 && QApplication::focusWidget() && QApplication::focusWidget() != f->Reixa &&
+                    !f->Reixa->isAncestorOf(QApplication::focusWidget());
+         ++i) {
+        cami << QApplication::focusWidget()->objectName();
+        Tecla(f, Qt::Key_Return);
+    }
+    EXPECT_EQ(cami.join(u' '), L("Fase FechaEntrega FechaFase Partida FechaPartida"));
+    EXPECT_EQ(f->Estat(), etModificant);
+    EXPECT_EQ(f->Reixa->currentRow(), 1);
+    EXPECT_EQ(f->Reixa->currentColumn(), f->Store().ConfCol().Posicio[fcPartida]);
+    EXPECT_TRUE(f->Reixa->isAncestorOf(QApplication::focusWidget())) << "the batch cell is not open";
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
     f->TancaTaules();
     delete f;

@@ -84,7 +84,8 @@ TEST_P(FinestraOrdresTreballCanviIva, TheVatChangeCheckStopsAnInvoiceAtTheOldRat
         if (c.factura) {
             EXPECT_EQ(estat, "R");
             EXPECT_EQ(factures, 1);
-            EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
+            // Only the closing's own word on the invoice it made.
+            EXPECT_EQ(missatges.Textos, QStringList{QStringLiteral("La orden 2 se ha cerrado en la factura A/1.")});
         } else {
             EXPECT_EQ(estat, "M");
             EXPECT_EQ(factures, 0);

@@ -457,6 +457,81 @@ TEST_P(FinestraOrdresTreball, TheLinesExtraFieldsAreEditedFromTheFooterAndSavedW
     EXPECT_TRUE(missatges.Textos.isEmpty()) << missatges.Textos.join(u'|').toStdString();
 }
 
+// A price typed on an order is read one way, the company's setting for the customer's price level:
+// VAT included or not. The footer, the price stored (always net), the order read again, and the
+// delivery note or the invoice it is closed into all carry the amounts the user typed.
+TEST_P(FinestraOrdresTreball, APriceTypedStaysAsTypedThroughTheSaveTheReloadAndItsDocument)
+{
+    Executa("INSERT INTO KDSEC (S_NUMERO,S_NOMBRE) VALUES (0,'')");
+    struct Cas {
+        const char* ivaInclos;
+        int sistema;        // the customer's billing system: 1 delivery notes, 2 invoices
+        const char* canal;  // the document it closes into
+        const char *base, *iva, *total, *net;
+    };
+    // Two manuals at 20 (10 % VAT).
+    const Cas casos[] = {{"S", 2, "C3", "36.36", "3.64", "40", "18.1818"},
+                         {"S", 1, "C2", "36.36", "3.64", "40", "18.1818"},
+                         {"N", 2, "C3", "40", "4", "44", "20"},
+                         {"N", 1, "C2", "40", "4", "44", "20"}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.ivaInclos) + " " + c.canal);
+        Executa("UPDATE KDINI SET I_IVA_INC=:i, I_DEC_MON=2", {{"i", U(c.ivaInclos)}});
+        Executa("UPDATE KDCLI SET C_SIS_FACT=:s, C_FOR_PAGO='0000000' WHERE C_NUMERO=7", {{"s", c.sistema}});
+        context.RefrescaValorsTaulaINI();
+        RespostesMissatges missatges({}, U("Si"));
+        auto* f = detall::ConstrueixFinestra<TKDOTMF>(nullptr, TKDOTMF::OperacioOrdresTreball, tZ72Opcions());
+        f->resize(1024, 640);
+        f->show();
+        f->ObraTaules();
+        f->CodiEnter();
+        f->Client->setText(U("7"));
+        ASSERT_TRUE(f->ClientValida(f->Client->text()));
+        f->EntraLinies();
+        ASSERT_TRUE(f->EscriuCella(0, otcCodi, U("LIBRO")));
+        ASSERT_TRUE(f->EscriuCella(0, otcQuantitat, U("2")));
+        ASSERT_TRUE(f->EscriuCella(0, otcPreu, U("20")));
+        EXPECT_EQ(Peu(f, "BaseC"), I(c.base));
+        EXPECT_EQ(Peu(f, "TotIvaC"), I(c.iva));
+        EXPECT_EQ(Peu(f, "ImportTotal"), I(c.total));
+        f->BotoFINClick();
+        ASSERT_EQ(f->Estat(), etMostra);
+        const qint64 ordre = f->Codi->text().toLongLong();
+        EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(
+                      "SELECT L_P_UNIT FROM KDLIN WHERE L_CANAL='C5' AND L_NUM_DOC=:n AND L_CODIGO='LIBRO'", {{"n", ordre}}))),
+                  U(c.net));
+        // Read again, as another day would.
+        Carrega(f, ordre);
+        EXPECT_EQ(TextAMoneda(f->Linies().Cella(otcPreu, 0)), D("20"));
+        EXPECT_EQ(Peu(f, "ImportTotal"), I(c.total));
+        // Noted -> in progress -> finished -> delivered, then closed into its document.
+        for (int i = 0; i < 3; ++i)
+            f->Boto2LinAClick();
+        f->Boto2LinBClick();
+        QApplication::processEvents();
+        ASSERT_EQ(f->Store().EstatusOrdre, etOTRTancada) << missatges.Textos.join(u'|').toStdString();
+        const QVariant numero = Valor("SELECT T_AF_NUM FROM KDOTR WHERE T_NUMERO=:n", {{"n", ordre}});
+        // The closing says which document it made.
+        const QString document = U(c.canal) == U("C3") ? U("la factura") : U("el albarán");
+        EXPECT_EQ(missatges.Textos.value(missatges.Textos.size() - 1),
+                  U("La orden %1 se ha cerrado en %2 A/%3.").arg(ordre).arg(document, numero.toString()));
+        EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor("SELECT L_P_UNIT FROM KDLIN WHERE L_CANAL=:c AND "
+                                                          "L_NUM_DOC=:n AND L_CODIGO='LIBRO'",
+                                                          {{"c", U(c.canal)}, {"n", numero}}))),
+                  U(c.net));
+        if (U(c.canal) == U("C3")) {
+            EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(
+                          Valor("SELECT F_TOTAL FROM KDFAC WHERE F_CANAL='C' AND F_NUM_FAC=:n", {{"n", numero}}))),
+                      U(c.total));
+            EXPECT_EQ(MonedaATextAmbPunt(VariantAMoneda(Valor(
+                          "SELECT F_B_IMPO1+F_B_IMPO2+F_B_IMPO3 FROM KDFAC WHERE F_CANAL='C' AND F_NUM_FAC=:n",
+                          {{"n", numero}}))),
+                      U(c.base));
+        }
+        Tanca(f);
+    }
+}
+
 EMPRESA_PROVA_MOTORS(FinestraOrdresTreball);
 
 }  // namespace

@@ -60,6 +60,13 @@ tUsosCodi LlegeixUsos(const std::map<QString, QString>& fitxers)
     const QRegularExpression llistats(
         QStringLiteral("\\b(?:IdiomaLlistats|IdiomaDeLInforme)\\([^;()]*(?:\\([^;()]*\\))?[^;()]*\\)\\.LlegeixText\\(([^;]*?)\\);"));
     const QRegularExpression numero(QStringLiteral("\\b\\d{3,6}\\b(?!\\s*\\+)"));
+    // Ids a control takes as its caption: a button's text (each number of "c ? 41020 : 41012"),
+    // a grid column's title, a dialog question's text.
+    const QRegularExpression assignat(QStringLiteral(
+        "(?:\\.pTag|\\bCaption|\\bTitolNumIdioma|\\.Tag)\\s*=\\s*((?:[^;=]*\\?\\s*)?\\d{3,6}(?:\\s*:\\s*\\d{3,6})?)\\s*;"));
+    // A window's labels and captioned fields: the id before the label's own words.
+    const QRegularExpression etiqueta(QStringLiteral(
+        "\\b(?:Etiqueta|fCamps\\.Afegeix)\\((?:[^;()]|\\([^()]*\\))*?,\\s*(\\d{3,6})\\s*,\\s*(?:QString|\"|u8)"));
     tUsosCodi usos;
     for (const auto& [relatiu, codi] : fitxers) {
         const auto afegeix = [&](tUsos& u, const QRegularExpression& re) {
@@ -69,6 +76,10 @@ tUsosCodi LlegeixUsos(const std::map<QString, QString>& fitxers)
         afegeix(usos.Interficie, crida);
         afegeix(usos.Interficie, constant);
         afegeix(usos.Interficie, idioma);
+        afegeix(usos.Interficie, etiqueta);
+        for (auto m = assignat.globalMatch(codi); m.hasNext();)
+            for (auto n = numero.globalMatch(m.next().captured(1)); n.hasNext();)
+                usos.Interficie.emplace(n.next().captured(0).toInt(), relatiu);
         for (auto m = llistats.globalMatch(codi); m.hasNext();)
             for (auto n = numero.globalMatch(m.next().captured(1)); n.hasNext();)
                 usos.Llistats.emplace(n.next().captured(0).toInt(), relatiu);
@@ -195,7 +206,9 @@ TEST(CatalegTextos, EveryTextTheCodeAsksForIsInTheSpanishCatalogues)
     // The walk finds the calls: a few hundred ids, among them ones known from each form.
     ASSERT_GT(usos.Interficie.size(), 1000u);
     // 55480: the question of a print with no printer, once written in the code.
-    for (int id : {41548, 3317, 92001, 55461, 3801, 55480})
+    // 41012: the pay button of the supplier payments; 30519 a label of the supplier window; 37016 a
+    // grid column's title.
+    for (int id : {41548, 3317, 92001, 55461, 3801, 55480, 41012, 30519, 37016})
         EXPECT_EQ(usos.Interficie.count(id), 1u) << id;
     for (int id : {32071, 32072})
         EXPECT_EQ(usos.Llistats.count(id), 1u) << id;

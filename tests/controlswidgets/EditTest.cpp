@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasTeclat{"SignedNumber", tNumeric, 10, 0, cap, false, "-1234", "-1234", "-1234", "-1.234"},
         CasTeclat{"MinusOnlyAtStart", tNumeric, 10, 0, cap, false, "12-3", "123", "123", "123"},
         CasTeclat{"PositiveRefusesMinus", tNumericPositiu, 10, 0, cap, false, "-12", "12", "12", "12"},
-        CasTeclat{"NumberWithoutDecimalsRefusesComma", tNumeric, 10, 0, cap, false, "12,5", "125", "125", "125"},
+        CasTeclat{"NumberWithoutDecimalsRefusesComma", tNumeric, 10, 0, cap, false, "12,5", "12", "12", "12"},
         CasTeclat{"MoneyPointBecomesComma", tMoneda, 12, 2, cap, false, "1234.5", "1234,5", "1234,5", "1.234,50"},
         CasTeclat{"MoneyThirdDecimalRefused", tMoneda, 12, 2, cap, false, "12,345", "12,34", "12,34", "12,34"},
         CasTeclat{"MoneySecondCommaRefused", tMoneda, 12, 2, cap, false, "1,2,3", "1,23", "1,23", "1,23"},
@@ -540,6 +540,53 @@ TEST(EditNumero, LettersAreRefusedInTheOpen)
     SetInformationHandler(nullptr);
     EXPECT_EQ(e->text(), QStringLiteral("5"));
     EXPECT_TRUE(missatge.contains(QStringLiteral("abc1e30"))) << missatge.toStdString();
+}
+
+// Decimals a field does not keep are refused where the user sees it: "0,5" typed in a field
+// without decimals never becomes 5, and a third decimal is not dropped in silence. The digits
+// that follow a refused separator are refused with it; a digit typed after another key counts.
+TEST(EditNumero, DecimalsTheFieldDoesNotKeepAreRefusedInTheOpen)
+{
+    struct Cas {
+        tZ72TipusDada tipus;
+        int decimals;
+        const char* tecles;
+        const char* text;
+        const char* avis;  // the start of the notice; empty: none
+    } casos[] = {{tNumeric, 0, "0,5", "0", "Este campo no admite decimales"},
+                 {tNumericPositiu, 0, "12,75", "12", "Este campo no admite decimales"},
+                 {tNumeric, 0, "3", "3", ""},
+                 {tNumeric, 2, "0,5", "0,5", ""},
+                 {tNumeric, 1, "1,25", "1,2", "Este campo admite 1 decimales"},
+                 {tNumeric, 2, "2,125", "2,12", "Este campo admite 2 decimales"},
+                 {tMoneda, 2, "9,99", "9,99", ""}};
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(std::string(c.tecles) + " with " + std::to_string(c.decimals));
+        Formulari f(1);
+        tZ72Edit* e = f.edits[0];
+        Configura(e, c.tipus, 10, c.decimals);
+        f.Enfoca(0);
+        ModeSobreescriure = false;
+        Tecleja(e, QString::fromLatin1(c.tecles));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.text));
+        const QString avis = e->property(PropietatDarrerAvisCaracter).toString();
+        if (*c.avis) {
+            EXPECT_TRUE(avis.startsWith(QString::fromUtf8(c.avis))) << avis.toStdString();
+        } else {
+            EXPECT_TRUE(avis.isEmpty()) << avis.toStdString();
+        }
+    }
+    // After a refused separator, a key that is no digit ends the refusal: "5," then Backspace and
+    // "0" gives "50".
+    Formulari f(1);
+    tZ72Edit* e = f.edits[0];
+    Configura(e, tNumeric, 10, 0);
+    f.Enfoca(0);
+    Tecleja(e, QStringLiteral("5,"));
+    Tecla(e, Qt::Key_Backspace, QString(QChar(8)));
+    Tecla(e, Qt::Key_Backspace, QString(QChar(8)));
+    Tecleja(e, QStringLiteral("50"));
+    EXPECT_EQ(e->text(), QStringLiteral("50"));
 }
 
 TEST(EditCalculadora, PlusOpensTheCalculatorAndTakesItsResult)

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct CasLinia {
@@ -93,6 +95,9 @@ TEST(Arrenca, PasswordFromAFileOfTheUsersOnly)
     const QString delGrup = fitxer("grup", "clau", propi | QFileDevice::ReadGroup);
     const QString deTothom = fitxer("tothom", "clau", propi | QFileDevice::ReadOther);
     ASSERT_TRUE(QFile::link(bo, dir.filePath(QStringLiteral("enllac"))));
+    // A pipe of the user's own at the path: nobody ever writes into it, and it is refused at once.
+    const QString canonada = dir.filePath(QStringLiteral("canonada"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(canonada).constData(), 0600), 0);
     const struct {
         QString ruta;
         const char* clau;  // nullptr: refused
@@ -104,6 +109,7 @@ TEST(Arrenca, PasswordFromAFileOfTheUsersOnly)
         {dir.filePath(QStringLiteral("enllac")), nullptr},  // a link may point anywhere
         {dir.path(), nullptr},
         {dir.filePath(QStringLiteral("no_hi_es")), nullptr},
+        {canonada, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.ruta.toStdString());

@@ -1733,6 +1733,42 @@ TEST_P(DataMySQL, ReportsALostConnectionWithoutReconnecting)
     EXPECT_NE(Scalar(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(), id);
 }
 
+// A lost link leaves its session's objects behind: opening the connection again, with or without
+// closing it first, gives its transactions and queries the new session (never the dead one's).
+TEST_P(DataMySQL, OpensAgainOverALostLinkWithTheTransactionsAndQueriesItHad)
+{
+    Exec(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)"));
+    const qint64 id = Scalar(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+    Transaction t(db);
+    ASSERT_TRUE(t.Start()) << Err(db.LastError());
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"), {}, &t)) << Err(db.LastError());
+    Query q(db, QStringLiteral("SELECT COUNT(*) FROM T"), &t);
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    q.Close();
+    Connection killer;
+    Second(killer);
+    ASSERT_TRUE(killer.Open()) << Err(killer.LastError());
+    ASSERT_TRUE(killer.ExecSQL(QStringLiteral("KILL :ID"), {{QStringLiteral("ID"), id}})) << Err(killer.LastError());
+    EXPECT_FALSE(q.Open());
+    EXPECT_TRUE(q.LastError().isUnreachable()) << Err(q.LastError());
+    EXPECT_FALSE(db.Connected());
+
+    ASSERT_TRUE(db.Open()) << Err(db.LastError());
+    // The insert went with the old session's transaction.
+    ASSERT_TRUE(t.Start()) << Err(db.LastError());
+    {
+        Query sessio(db, QStringLiteral("SELECT CONNECTION_ID()"), &t);
+        ASSERT_TRUE(sessio.Open()) << Err(sessio.LastError());
+        EXPECT_NE(sessio.Value(0).toLongLong(), id);
+    }
+    ASSERT_TRUE(q.Open()) << Err(q.LastError());
+    EXPECT_EQ(q.Value(0).toInt(), 0);
+    q.Close();
+    ASSERT_TRUE(db.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (2)"), {}, &t)) << Err(db.LastError());
+    ASSERT_TRUE(t.Commit()) << Err(db.LastError());
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT MAX(ID) FROM T")).toInt(), 2);
+}
+
 const char* kMySqlProgramScript = R"(
 CREATE TABLE ART (ID INTEGER NOT NULL AUTO_INCREMENT PRIMARY KEY, NOMBRE VARCHAR(30), PRECIO DECIMAL(15,2) DEFAULT 0, VECES INTEGER DEFAULT 0);
 CREATE PROCEDURE SUBE (IN CUANTO DECIMAL(15,2))

@@ -1,4 +1,5 @@
 #include "MotorsProva.h"
+#include "SessioIsql.h"
 #include "TestSupport.h"
 #include "Z72.Core.CommonTables.h"
 #include "Z72.Core.Data.h"
@@ -704,4 +705,82 @@ TEST_P(DriverFirebirdServer, RefusedLoginIsToldApartFromAnUnreachableServer)
     const QString bona = ComposaIPServidor(host, testsupport::TestServer("QUORVA_TEST_FB_USER"),
                                            testsupport::TestServer("QUORVA_TEST_FB_PASSWORD"));
     EXPECT_EQ(driver.Driver_TestConnexioServidor(bona, "VQ"), te_rtc_Si);
+}
+
+// Another process in the common and the company databases on this workstation. isql as an
+// administrator starts it (the engine's own settings: the file is that process's alone) leaves
+// both "in use", never damaged: nothing is deleted, set aside or offered to be made again, and
+// what it posts stays. On the installation's shared engine a second process works in them beside
+// this one, and is counted.
+TEST(DriverFirebirdEmbedded, ADatabaseAnotherProcessHoldsIsInUseOrSharedNeverDamaged)
+{
+    if (!testsupport::SessioIsql::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "isql-fb is missing (firebird3.0-utils)";
+        GTEST_SKIP() << "no isql-fb";
+    }
+    testsupport::TempInstallRoot root;
+    tZ72BD_DriverFireBird driver;
+    {
+        dal::Connection comu, empresa;
+        bool ok = false;
+        driver.Driver_ObraBDComu(QString(), "VQ", comu, ok, true);
+        ASSERT_TRUE(comu.Connected()) << driver.DarrerError().toStdString();
+        ASSERT_TRUE(driver.Driver_CreaBDEmpresa(QString(), "KD", "2019", "1", "C", empresa))
+            << driver.DarrerError().toStdString();
+        ASSERT_TRUE(empresa.ExecSQL("CREATE TABLE ALTRE (I INTEGER)") && empresa.Commit());
+    }
+    const QString fitxerEmpresa = root.file("DATOS/KD_2019_0001.GDB");
+    const QString fitxerComu = root.file("VQ.GDB");
+    using Motor = testsupport::SessioIsql::Motor;
+    int files = 0;
+    for (const Motor motor : {Motor::Propi, Motor::Compartit}) {
+        const bool propi = motor == Motor::Propi;
+        SCOPED_TRACE(propi ? "isql with the engine's own settings" : "isql on the shared engine");
+        {
+            testsupport::SessioIsql comu(motor, fitxerComu), empresa(motor, fitxerEmpresa);
+            ASSERT_TRUE(empresa.Executa("INSERT INTO ALTRE VALUES (1); COMMIT;")) << empresa.Sortida().toStdString();
+            ASSERT_TRUE(comu.Executa("SELECT COUNT(*) FROM USUARIOS;")) << comu.Sortida().toStdString();
+            ++files;
+
+            dal::Connection c;
+            driver.Driver_ObraBDEmpresa(QString(), "KD", "2019", "1", "C", c);
+            EXPECT_EQ(c.Connected(), !propi) << driver.DarrerError().toStdString();
+            EXPECT_EQ(driver.BDEmpresaEnUs(), propi);
+            if (propi) {
+                EXPECT_EQ(driver.BDEmpresaDanyada(), fitxerEmpresa);
+                EXPECT_TRUE(driver.BDEmpresaDanyadaMotiu().contains("otro programa")) << driver.BDEmpresaDanyadaMotiu().toStdString();
+            } else {
+                EXPECT_EQ(driver.Driver_DonaConnexionsActives(c, "KD", QString(), "2019", "1", "C"), 2);
+                EXPECT_TRUE(c.ExecSQL("INSERT INTO ALTRE VALUES (2)") && c.Commit()) << c.LastError().message.toStdString();
+                c.Close();
+            }
+            // Never deleted while the other process is in it.
+            EXPECT_FALSE(driver.Driver_EsborraBDEmpresa(QString(), "KD", "2019", "1", "C"));
+            EXPECT_TRUE(QFileInfo::exists(fitxerEmpresa));
+            if (propi) {
+                EXPECT_TRUE(driver.DarrerError().contains("está en uso y no se borra")) << driver.DarrerError().toStdString();
+            }
+
+            dal::Connection bdComu;
+            bool ok = false;
+            driver.Driver_ObraBDComu(QString(), "VQ", bdComu, ok, true);
+            EXPECT_EQ(bdComu.Connected(), !propi) << driver.DarrerError().toStdString();
+            EXPECT_EQ(driver.BDComuEnUs(), propi);
+            EXPECT_EQ(driver.BDComuDanyada(), propi ? fitxerComu : QString());
+            bdComu.Close();
+            // The other process goes on posting after all that.
+            EXPECT_TRUE(empresa.Executa("INSERT INTO ALTRE VALUES (3); COMMIT;")) << empresa.Sortida().toStdString();
+            ++files;
+        }
+        dal::Connection c;
+        driver.Driver_ObraBDEmpresa(QString(), "KD", "2019", "1", "C", c);
+        ASSERT_TRUE(c.Connected()) << driver.DarrerError().toStdString();
+        dal::Query q(c, "SELECT COUNT(*) FROM ALTRE");
+        ASSERT_TRUE(q.Open());
+        EXPECT_EQ(q.Value(0).toInt(), files + (propi ? 0 : 1));
+        if (!propi)
+            ++files;
+        EXPECT_EQ(QDir(root.path()).entryList({"VQ.GDB*"}, QDir::Files), QStringList{"VQ.GDB"});
+    }
 }

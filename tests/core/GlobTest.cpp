@@ -169,11 +169,15 @@ TEST_P(Protocol, CreateOpenAndDeleteWithTheChildren)
     EXPECT_EQ(a->rebuts, QList<int>({WM_PotTancarTaules}));
     EXPECT_TRUE(context.ConnexioEmpresa().Connected());
 
-    // Reopening: the children close and open their tables; the user's pending movements go.
+    // Reopening: the children close and open their tables; the pending movements of the user and
+    // of a user whose session is over everywhere (a program that crashed with a document open)
+    // go; those of a user at work on another workstation (who holds the user's lock) stay.
     dal::Connection& e = context.ConnexioEmpresa();
     ASSERT_TRUE(e.ExecSQL("INSERT INTO KDART (A_CODIGO) VALUES ('ART1')"));
-    ASSERT_TRUE(e.ExecSQL("INSERT INTO KDMOV (O_USUARIO, O_CODIGO) VALUES ('X', 'ART1')"));
-    ASSERT_TRUE(e.ExecSQL("INSERT INTO KDMOV (O_USUARIO, O_CODIGO) VALUES ('Y', 'ART1')"));
+    for (const char* usuari : {"X", "Y", "Z"})
+        ASSERT_TRUE(e.ExecSQL("INSERT INTO KDMOV (O_USUARIO, O_CODIGO) VALUES (:U, 'ART1')", {{"U", usuari}}));
+    tZ72BDLock sessioY;
+    ASSERT_TRUE(sessioY.Get_Lock(IdBloqueigUsuari(context, "Y"), tZ72BD_ComuPrograma, QString(QChar(1))));
     b->resposta = 1;
     a->rebuts.clear();
     principal.rebuts.clear();
@@ -184,6 +188,7 @@ TEST_P(Protocol, CreateOpenAndDeleteWithTheChildren)
     const char* usuaris = GetParam() == motorsprova::Motor::MySQL ? "SELECT GROUP_CONCAT(O_USUARIO) FROM KDMOV"
                                                                   : "SELECT LIST(O_USUARIO) FROM KDMOV";
     EXPECT_EQ(Valor(context.ConnexioEmpresa(), usuaris).toString().trimmed(), "Y");
+    sessioY.Release_Lock();
 
     // Without children the start window is asked for once.
     delete a;

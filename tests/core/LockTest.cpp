@@ -371,37 +371,64 @@ TEST_P(Bloquejos, ServerWideNameCarriesCompanyOrProduct)
     context.IPServidor = ip;
 }
 
-TEST_P(BloquejosMySQL, LostMySQLConnectionMeansTheLockIsGone)
+// The server ends the session that holds a lock: the lock is gone on the server with it, but the
+// object keeps it (answering that it holds it, as the step that asks meets the dead link right
+// after) and takes it back once the connection is open again, before anything else. Released on
+// the dead link, it is let go: another session takes it, and a new attempt there is reported.
+TEST_P(BloquejosMySQL, ALostMySQLConnectionKeepsTheLockToTakeItBack)
 {
     tZ72BDLock lock;
     ASSERT_TRUE(lock.Get_Lock("cap=15", tZ72BD_Empresa, "A"));
     ASSERT_TRUE(lock.HiHaAlgunBloqueig());
-    qint64 sessio = 0;
-    {
-        dal::Query q(context.ConnexioEmpresa(), "SELECT CONNECTION_ID()");
-        ASSERT_TRUE(q.Open());
-        sessio = q.Value(0).toLongLong();
-    }
     dal::Connection altra;
     altra.Params() = context.ConnexioEmpresa().Params();
     ASSERT_TRUE(altra.Open());
-    ASSERT_TRUE(altra.ExecSQL(QString("KILL %1").arg(sessio)));
-    // KILL only flags the session: its named locks are let go when it leaves the process list.
-    QDeadlineTimer limit(std::chrono::seconds(30));
-    for (;;) {
-        dal::Query q(altra, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID");
-        q.SetParam("ID", sessio);
-        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-        if (q.Value(0).toLongLong() == 0)
-            break;
-        ASSERT_FALSE(limit.hasExpired()) << "session " << sessio << " still listed after KILL";
-        q.Close();
-        QThread::msleep(20);
-    }
+    const auto acabaSessio = [&] {
+        qint64 sessio = 0;
+        {
+            dal::Query q(context.ConnexioEmpresa(), "SELECT CONNECTION_ID()");
+            ASSERT_TRUE(q.Open());
+            sessio = q.Value(0).toLongLong();
+        }
+        ASSERT_TRUE(altra.ExecSQL(QString("KILL %1").arg(sessio)));
+        // KILL only flags the session: its named locks are let go when it leaves the process list.
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        for (;;) {
+            dal::Query q(altra, "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :ID");
+            q.SetParam("ID", sessio);
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            if (q.Value(0).toLongLong() == 0)
+                break;
+            ASSERT_FALSE(limit.hasExpired()) << "session " << sessio << " still listed after KILL";
+            q.Close();
+            QThread::msleep(20);
+        }
+    };
+    const auto lliure = [&] {
+        dal::Query q(altra, "SELECT IS_FREE_LOCK(:id)");
+        q.SetParam("id", tZ72BDLock::DonaNomBloqueig("cap=15", tZ72BD_Empresa));
+        return q.Open() && q.Value(0).toInt() == 1;
+    };
+    ASSERT_NO_FATAL_FAILURE(acabaSessio());
+    EXPECT_TRUE(lliure());
+    EXPECT_TRUE(lock.HiHaAlgunBloqueig());
+    EXPECT_EQ(lock.LockedID(), "cap=15");
+    EXPECT_TRUE(lock.HiHaAlgunBloqueig());
 
-    EXPECT_FALSE(lock.HiHaAlgunBloqueig());
-    EXPECT_TRUE(lock.LockedID().isEmpty());
+    // Connected again: taken back.
+    dal::Connection& empresa = context.ConnexioEmpresa();
+    empresa.Close();
+    ASSERT_TRUE(empresa.Open()) << empresa.LastError().message.toStdString();
+    EXPECT_TRUE(tZ72BDLock::ReprenBloquejos().isEmpty());
+    EXPECT_FALSE(lliure());
+    EXPECT_TRUE(lock.HiHaAlgunBloqueig());
+
+    // Lost again and released there: let go.
+    ASSERT_NO_FATAL_FAILURE(acabaSessio());
     EXPECT_NO_THROW(lock.Release_Lock());
+    EXPECT_TRUE(lock.LockedID().isEmpty());
+    EXPECT_FALSE(lock.HiHaAlgunBloqueig());
+    EXPECT_TRUE(tZ72BDLock::ReprenBloquejos().isEmpty());
     // Another session takes it, and a new attempt on the dead link is reported, not answered.
     dal::Query q(altra, "SELECT GET_LOCK(:id,0)");
     q.SetParam("id", tZ72BDLock::DonaNomBloqueig("cap=15", tZ72BD_Empresa));

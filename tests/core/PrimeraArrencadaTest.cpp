@@ -5,6 +5,7 @@
 #include "LoginFirebirdProva.h"
 #include "MotorsProva.h"
 #include "ProcesFill.h"
+#include "SessioIsql.h"
 #include "TestSupport.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -248,14 +250,14 @@ class InstallacioCompartida : public PrimeraArrencada {};
 
 // The settings file of a till as a site writes it by hand: a note, the server's section (its password
 // encrypted, as the start leaves it), a second server offered in the dialog; no "carpeta".
-QString FitxerEscritAMa(const QString& ip, tZ72Engine engine)
+QString FitxerEscritAMa(const QString& ip, tZ72Engine engine, bool clauPlana = false)
 {
     QString usuari, clau;
     DonaUsuariClauServidor(ip, usuari, clau);
     return QStringLiteral("; caja de la barra\r\n[servidor]\r\nservidor=") + DonaCampN(ip, 1, QString(QChar(1)))
            + QStringLiteral("\r\nmotor=") + (engine == te_MySql ? QStringLiteral("mysql") : QStringLiteral("firebird"))
            + QStringLiteral("\r\nusuario=") + usuari + QStringLiteral("\r\nclave=")
-           + XifraSecret(clau, DadesAssociadesClauServidor(QStringLiteral("servidor")))
+           + (clauPlana ? clau : XifraSecret(clau, DadesAssociadesClauServidor(QStringLiteral("servidor"))))
            + QStringLiteral("\r\n\r\n[servidor1]\r\nservidor=reserva\r\n");
 }
 
@@ -298,8 +300,9 @@ QUORVA_FILL(EstacioSobreElServidor)
     std::fflush(stdout);
 }
 
-// A till starting as the program starts: its settings file written by hand (FitxerEscritAMa) when it has
-// none, read by the start, the common databases opened or made (steps counted), the login of user X.
+// A till starting as the program starts: its settings file written by hand (FitxerEscritAMa, with the
+// password as typed when "plana" is 1) when it has none, read by the start, the common databases
+// opened or made (steps counted), the login of user X.
 // "resposta" answers the question about an installation the server's login has in another folder
 // ("usa", "crea", "cancela"; empty: an unattended start, which is not asked). "NOM" renames user X.
 // What the start wrote on stderr is told on the ERR line.
@@ -311,7 +314,7 @@ QUORVA_FILL(CaixaArrencaSobreElServidor)
     const tZ72Engine engine = tZ72Engine(testsupport::ValorFill("motor").toInt());
     if (!QFileInfo::exists(FitxerConfiguracioServidor())) {
         // Kept beside it as written, for the parent to compare.
-        const QByteArray text = FitxerEscritAMa(ip, engine).toUtf8();
+        const QByteArray text = FitxerEscritAMa(ip, engine, testsupport::ValorFill("plana") == QLatin1String("1")).toUtf8();
         for (const QString& nom : {FitxerConfiguracioServidor(), FitxerConfiguracioServidor() + QStringLiteral(".ESCRITO")}) {
             QFile f(nom);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -610,6 +613,63 @@ TEST(PrimeraArrencadaMySQL, AHalfMadeSchemaIsMadeAgain)
     motorsprova::EsborraBasesMySQL(ip);
 }
 
+// A common database another process holds with an engine that cannot share it (an isql session
+// as an administrator starts it) is in use, never damaged: the start says so and asks Retry or
+// Cancel, never whether to make it again; nothing is set aside; unattended it ends with code 8
+// and the message on its error output; Retry once the other process has gone goes on.
+TEST(PrimeraArrencadaIncrustada, ACommonDatabaseInUseIsWaitedForAndNeverMadeAgain)
+{
+    if (!testsupport::SessioIsql::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "isql-fb is missing (firebird3.0-utils)";
+        GTEST_SKIP() << "no isql-fb";
+    }
+    testsupport::TempInstallRoot root;
+    ASSERT_TRUE(SegonaArrencada(QString(), te_FireBird).resultat.Continua);
+    const QString lloc = QDir(root.path()).filePath(QStringLiteral("VQ.GDB"));
+    auto altre = std::make_unique<testsupport::SessioIsql>(testsupport::SessioIsql::Motor::Propi, lloc);
+    ASSERT_TRUE(altre->Executa(QStringLiteral("SELECT COUNT(*) FROM USUARIOS;"))) << altre->Sortida().toStdString();
+    const auto arrenca = [](const QStringList& linia, tZ72HooksArrenca& hooks) {
+        tZ72DadesDeThread principal;
+        principal.Engine = te_FireBird;
+        hooks.MostraConfiguracioServidor = [](bool) {};
+        hooks.PreguntaBDComuDanyada = [](const QString& text, const QString&) {
+            ADD_FAILURE() << "asked to make it again: " << text.toStdString();
+            return false;
+        };
+        const tZ72ResultatArrenca r = ArrencaPrograma(principal, LlegeixLiniaComandes(linia, QStringLiteral("KD")), hooks);
+        principal.TancaBDComu();
+        return r;
+    };
+    {
+        tZ72HooksArrenca hooks;
+        hooks.PreguntaReintentarBDEnUs = [](const QString&, const QString&) {
+            ADD_FAILURE() << "an unattended start asked";
+            return false;
+        };
+        const tZ72ResultatArrenca r = arrenca({QStringLiteral("X"), QStringLiteral("/COPIA:") + root.path()}, hooks);
+        EXPECT_FALSE(r.Continua);
+        EXPECT_EQ(r.CodiSortida, CodiSortidaBDComuEnUs);
+    }
+    QStringList preguntes;
+    tZ72HooksArrenca hooks;
+    hooks.PreguntaReintentarBDEnUs = [&](const QString& text, const QString&) {
+        preguntes << text;
+        if (preguntes.size() == 2)
+            altre.reset();  // the other program has gone: Retry
+        return true;
+    };
+    const tZ72ResultatArrenca r = arrenca({QStringLiteral("X")}, hooks);
+    EXPECT_TRUE(r.Continua);
+    ASSERT_EQ(preguntes.size(), 2);
+    for (const QString& text : std::as_const(preguntes)) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("La base de datos ") + lloc + QStringLiteral(" está en uso")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Crear"))) << text.toStdString();
+    }
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("VQ.GDB.*")}, QDir::Files).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencada, MOTORS_PROVA);
 INSTANTIATE_TEST_SUITE_P(Motors, EmpresaInterrompuda, MOTORS_PROVA);
 INSTANTIATE_TEST_SUITE_P(Motors, PrimeraArrencadaFirebird, MOTORS_PROVA_FIREBIRD);
@@ -669,13 +729,15 @@ TEST_P(InstallacioCompartida, ATillThatNamesNoFolderOnTheServerIsAskedBeforeASec
         int codi = -1;
         QString nom, pregunta, err;
     };
-    auto arrenca = [&](const QTemporaryDir& arrel, const QString& resposta, const QString& nom = QString()) {
+    auto arrenca = [&](const QTemporaryDir& arrel, const QString& resposta, const QString& nom = QString(),
+                       bool clauPlana = false) {
         testsupport::ProcesFill p(QStringLiteral("CaixaArrencaSobreElServidor"),
                                   {{QStringLiteral("arrel"), arrel.path()},
                                    {QStringLiteral("ip"), ipCaixa},
                                    {QStringLiteral("motor"), QString::number(int(engine))},
                                    {QStringLiteral("resposta"), resposta},
-                                   {QStringLiteral("nom"), nom}});
+                                   {QStringLiteral("nom"), nom},
+                                   {QStringLiteral("plana"), clauPlana ? QStringLiteral("1") : QString()}});
         Arrencada a;
         a.fill = EsperaFill(p);
         const QRegularExpressionMatch m =
@@ -743,6 +805,24 @@ TEST_P(InstallacioCompartida, ATillThatNamesNoFolderOnTheServerIsAskedBeforeASec
     const Arrencada seguent = arrenca(segona, QStringLiteral("cancela"));
     EXPECT_TRUE(seguent.continua) << seguent.fill.sortida.toStdString();
     EXPECT_EQ(seguent.pregunta, QString());
+
+    // A file whose password is written as typed: asked the same, and used after the question too
+    // (never written out or shown); the file keeps the folder and the password encrypted from then on.
+    {
+        QTemporaryDir plana;
+        QString usuariCaixa, clauCaixa;
+        DonaUsuariClauServidor(ipCaixa, usuariCaixa, clauCaixa);
+        const Arrencada a = arrenca(plana, QStringLiteral("usa"), QString(), true);
+        EXPECT_TRUE(a.continua) << a.fill.sortida.toStdString();
+        EXPECT_EQ(a.nom, "Marta");
+        EXPECT_TRUE(a.pregunta.contains(carpetaPrimera)) << a.pregunta.toStdString();
+        EXPECT_EQ(bases(plana), QStringList());
+        const QString fitxer = QString::fromStdString(ini(plana));
+        EXPECT_TRUE(fitxer.contains(QStringLiteral("\r\ncarpeta=") + carpetaPrimera + QStringLiteral("\r\n")))
+            << fitxer.toStdString();
+        for (const QString& on : {fitxer, a.pregunta, a.err, a.fill.sortida})
+            EXPECT_FALSE(on.contains(clauCaixa)) << on.toStdString();
+    }
 
     // Another one made: a new installation in the till's own folder path, the file as it was.
     const Arrencada nova = arrenca(tercera, QStringLiteral("crea"));

@@ -49,9 +49,10 @@ protected:
         ASSERT_TRUE(servei.Validate(bd)) << servei.LastError().message.toStdString();
         QFile f(bd);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        // The embedded engine holds an exclusive lock on the file while it has the database open
-        // and lets go when the last attachment (the service's included) has detached: the damage
-        // is written under the same lock, so nothing can be writing the file meanwhile.
+        // The embedded engine holds a lock on the file while it has the database open (shared by
+        // the processes of the shared engine, exclusive otherwise) and lets go when the last
+        // attachment (the service's included) has detached: the damage is written under an
+        // exclusive lock, so nothing can be writing the file meanwhile.
         ASSERT_EQ(::flock(f.handle(), LOCK_EX | LOCK_NB), 0) << "the engine still holds the company file";
         const QByteArray tot = f.readAll();
         QList<qint64> dades;

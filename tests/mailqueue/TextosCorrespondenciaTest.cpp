@@ -285,6 +285,43 @@ TEST_P(TextosCorrespondencia, RenamingAndDeletingFoldersAmongPrivateRows)
     EXPECT_TRUE(Files().isEmpty());
 }
 
+// A public folder that holds another user's reserved text (or reserved folder) is deleted only by
+// those who may delete all it holds: its owner, when the reserved rows are all his, and the
+// installation's supervisor. Anyone else, a company supervisor too, is refused and nothing goes.
+TEST_P(TextosCorrespondencia, AFolderHoldingOtherUsersReservedTextsIsDeletedOnlyByWhoMayDeleteThem)
+{
+    struct Usuari {
+        const char* Nom;
+        bool Supervisor, SupervisorReal;
+    };
+    const struct Cas {
+        const char* Nom;
+        Usuari Qui;
+        bool AmbCarpetaDeW;  // a reserved folder of W below, besides Y's reserved text
+        tZ72ResultatTextos Resultat;
+    } casos[] = {
+        {"another user", {"X", false, false}, false, rtt_ContingutReservat},
+        {"a company supervisor", {"C", true, false}, false, rtt_ContingutReservat},
+        {"the text's owner", {"Y", false, false}, false, rtt_Ok},
+        {"the text's owner, with W's folder below", {"Y", false, false}, true, rtt_ContingutReservat},
+        {"the installation's supervisor", {"S", true, true}, true, rtt_Ok},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.Nom);
+        ASSERT_TRUE(Comu().ExecSQL(L("DELETE FROM TEXTOS")));
+        Fila("A", "", "U", "X");
+        Fila("A", "Comun", "U", "X");
+        Fila("A/B", "", "U", "X");
+        Fila("A/B", "Reservado", "R", "Y", "{\\rtf1 de Y}");
+        if (c.AmbCarpetaDeW)
+            Fila("A/W", "", "R", "W");
+        const QStringList abans = Files();
+        b->PosaUsuari(L(c.Qui.Nom), c.Qui.Supervisor, c.Qui.SupervisorReal);
+        EXPECT_EQ(Op(true, "baja", "A", "", ""), c.Resultat);
+        EXPECT_EQ(Files(), c.Resultat == rtt_Ok ? QStringList() : abans) << Files().join(u',').toStdString();
+    }
+}
+
 TEST_P(TextosCorrespondencia, ContentsAreStoredOnlyForTextsThatExist)
 {
     Fila("A", "", "U", "X");

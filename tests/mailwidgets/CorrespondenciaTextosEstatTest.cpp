@@ -38,6 +38,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using empresaprova::EmpresaProva;
 
 namespace {
@@ -102,6 +105,7 @@ protected:
         tZ72PaginaTextosCorrespondencia::OnPreguntaNom = nullptr;
         tZ72PaginaTextosCorrespondencia::OnEditaTexte = nullptr;
         tZ72PaginaTextosCorrespondencia::OnPreguntesCerca = nullptr;
+        tZ72PaginaTextosCorrespondencia::OnFitxerExportar = nullptr;
         tZ72PaginaEstatCorrespondencia::OnMissatge = nullptr;
         tZ72PaginaEstatCorrespondencia::OnLlista = nullptr;
         TZ72DetallCorrespondencia::OnPreview = nullptr;
@@ -290,6 +294,57 @@ TEST_P(PaginesCorrespondencia, ATextAsTheMessageAndTheSearch)
     p->UsaTexte();
     ASSERT_EQ(f->EAdjuntar->Count(), 1);
     EXPECT_EQ(f->EAdjuntar->Llista().GetAdjunt(0).FitxersAdjunts.value(0).NomOutlook, L("Oferta.RTF"));
+}
+
+// A text exported to a file: written whole, or, when the disc fills up half way, not at all: the
+// file that was there stays as it was and the user is told.
+TEST_P(PaginesCorrespondencia, AnExportedTextIsWrittenWholeOrNotAtAll)
+{
+    tZ72Correspondencia_B b(&context);
+    tZ72OperacioTextos o;
+    o.Operacio = L("alta");
+    o.Nom = L("Carta");
+    ASSERT_EQ(b.ExecutaOperacio(o), rtt_Ok);
+    const QByteArray rtf = Rtf(QByteArray(100000, 'x').constData());
+    ASSERT_TRUE(b.GravaContingutTexte(L("Carta"), {}, rtf));
+    ObreTextos();
+    auto* p = Textos();
+    ASSERT_EQ(p->NomTexte(), L("Carta"));
+    QTemporaryDir dir;
+    const QString fitxer = dir.filePath(L("Carta.RTF"));
+    const auto llegeix = [&] {
+        QFile f(fitxer);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR");
+    }
+    // The disc fills up once the file is chosen: no file of this process may grow past 4 KiB.
+    struct rlimit antic {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antic), 0);
+    const auto senyal = std::signal(SIGXFSZ, SIG_IGN);
+    tZ72PaginaTextosCorrespondencia::OnFitxerExportar = [&](const QString&) {
+        struct rlimit limit = antic;
+        limit.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return fitxer;
+    };
+    fMissatges.clear();
+    p->ExportaTexte();
+    setrlimit(RLIMIT_FSIZE, &antic);
+    std::signal(SIGXFSZ, senyal);
+    EXPECT_EQ(fMissatges, QList<int>{993});
+    EXPECT_EQ(llegeix(), QByteArray("ANTERIOR"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{L("Carta.RTF")});
+    // With room on the disc, the whole text.
+    tZ72PaginaTextosCorrespondencia::OnFitxerExportar = [&](const QString&) { return fitxer; };
+    fMissatges.clear();
+    p->ExportaTexte();
+    tZ72PaginaTextosCorrespondencia::OnFitxerExportar = nullptr;
+    EXPECT_TRUE(fMissatges.isEmpty());
+    EXPECT_EQ(llegeix(), rtf);
 }
 
 TEST_P(PaginesCorrespondencia, TheStatePage)

@@ -56,6 +56,10 @@ protected:
         SetTextSource(0, textos);
         ASSERT_TRUE(desti.isValid());
         Carpeta = desti.path() + u'/';
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password.
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
     }
     void TearDown() override
     {
@@ -321,8 +325,8 @@ TEST_P(CopiaSeguretat, UserPasswordEncryptsWithAesAndIsNotStored)
     int codi = -1;
     const QString info = RunProgram(QStringLiteral("zipinfo"), {QStringLiteral("-v"), fitxer}, &codi);
     EXPECT_TRUE(info.contains(QStringLiteral("unknown (99)"))) << info.left(3000).toStdString();  // AES method
-    // The tables: 7-Zip opens them with the user's password only (the summary keeps the
-    // installation's, read below).
+    // The tables: 7-Zip opens them with the user's password only (the summary is under the
+    // password every version knows, read below).
     const QString z = RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + clau,
                                                         QStringLiteral("-x!Resumen.Txt"), fitxer}, &codi);
     EXPECT_EQ(codi, 0) << z.toStdString();
@@ -703,18 +707,80 @@ TEST(CopiaSeguretatArxius, ReadsInfoZipArchivesAndMailedOnes)
     EXPECT_TRUE(LlegeixTextResum(desti.filePath(QStringLiteral("missing.ZIP"))).isEmpty());
 }
 
-// The installation's archive key: made once, random per installation, kept encrypted in a file of
-// its owner only; a key file that no longer reads is never replaced by a new key.
+// An archive under a user's password depends on no installation: made where the installation has
+// no archive key (none is made for it), and read on another installation, even one whose setting
+// names another old password, with that password alone: the summary without asking, the tables
+// with the password (7-Zip too).
+TEST(CopiaSeguretatArxius, AnArchiveUnderAPasswordNeedsNoInstallationKey)
+{
+    testsupport::TempInstallRoot root;
+    const QString fitxer = root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP"));
+    const QString clau = QStringLiteral("Noche-ñ 7");
+    const QByteArray def("A_CODIGO,char,13,0,NOT NULL,KEY,\r\n");
+    {
+        tZ72ArxiuCopiaEscriptura a;
+        ASSERT_TRUE(a.Obre(fitxer, clau)) << a.Error().toStdString();
+        ASSERT_TRUE(a.AfegeixDades(QStringLiteral("KDART.DEF"), def));
+        ASSERT_TRUE(a.AfegeixDades(QStringLiteral("Resumen.Txt"), "VerCpy=1.0\r\nNumeroEmpresa=1\r\n"));
+        ASSERT_TRUE(a.Tanca()) << a.Error().toStdString();
+    }
+    EXPECT_TRUE(FaltaClauArxiuInstalacio());
+    EXPECT_FALSE(QFileInfo::exists(FitxerClausArxiu()));
+    EscriuClauInstal(root, kClauProva);
+    EXPECT_TRUE(LlegeixTextResum(fitxer).contains(QStringLiteral("NumeroEmpresa=1")));
+    tZ72ArxiuCopiaLectura sense;
+    ASSERT_TRUE(sense.Obre(fitxer));
+    EXPECT_FALSE(sense.ClauInstalacioDesconeguda());
+    EXPECT_TRUE(sense.TeClauUsuari());
+    QByteArray dades;
+    EXPECT_FALSE(sense.Llegeix(QStringLiteral("KDART.DEF"), dades));
+    tZ72ArxiuCopiaLectura amb;
+    ASSERT_TRUE(amb.Obre(fitxer, clau));
+    ASSERT_TRUE(amb.Llegeix(QStringLiteral("KDART.DEF"), dades)) << amb.Error().toStdString();
+    EXPECT_EQ(dades, def);
+    int codi = -1;
+    const QString z = RunProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + clau,
+                                                        QStringLiteral("-x!Resumen.Txt"), fitxer}, &codi);
+    EXPECT_EQ(codi, 0) << z.toStdString();
+}
+
+// The installation's archive key: never made by asking for it (no archive without a password is
+// written before the supervisor has made it), random per installation, kept once and never
+// replaced, encrypted in a file of its owner only; another installation's key kept here is never
+// taken for this one's own; a key file that no longer reads is never replaced by a new key.
 TEST(CopiaSeguretatArxius, InstallationKeyIsRandomPrivateAndKeptEncrypted)
 {
     QStringList claus;
     for (int i = 0; i < 2; ++i) {
         testsupport::TempInstallRoot root;
         QString error;
-        const QString clau = ClauArxiuInstalacio(&error);
-        ASSERT_EQ(clau.size(), 64) << error.toStdString();
+        EXPECT_TRUE(ClauArxiuInstalacio(&error).isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("todavía no tiene clave de archivo"))) << error.toStdString();
+        EXPECT_TRUE(FaltaClauArxiuInstalacio());
+        {
+            tZ72ArxiuCopiaEscriptura arxiu;
+            EXPECT_FALSE(arxiu.Obre(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP")), QString()));
+            EXPECT_TRUE(arxiu.Error().contains(QStringLiteral("supervisor"))) << arxiu.Error().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP"))));
+        EXPECT_FALSE(QFileInfo::exists(FitxerClausArxiu()));
+        // Another installation's key given to a restore here: kept as another's alone.
+        const QString altra(64, u'c');
+        ASSERT_TRUE(DesaClauArxiuAltraInstalacio(altra, error)) << error.toStdString();
+        EXPECT_TRUE(FaltaClauArxiuInstalacio());
+        EXPECT_TRUE(ClauArxiuInstalacio().isEmpty());
+
+        const QString clau = NovaClauArxiu();
+        ASSERT_TRUE(DesaClauArxiuInstalacio(clau, error)) << error.toStdString();
+        ASSERT_EQ(ClauArxiuInstalacio(&error), clau) << error.toStdString();
+        EXPECT_FALSE(FaltaClauArxiuInstalacio());
         EXPECT_EQ(NormalitzaClauArxiu(clau), clau);
         EXPECT_EQ(ClauArxiuInstalacio(), clau);  // the same from now on
+        EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(altra)), altra);
+        EXPECT_FALSE(DesaClauArxiuInstalacio(NovaClauArxiu(), error));  // never replaced
+        EXPECT_EQ(ClauArxiuInstalacio(), clau);
+        EXPECT_EQ(ClauArxiuEnGrups(clau).split(u' ').size(), 8);
+        EXPECT_EQ(NormalitzaClauArxiu(ClauArxiuEnGrups(clau)), clau);
         EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(clau)), clau);
         const QString fitxer = FitxerClausArxiu();
         EXPECT_EQ(fitxer, root.file(QStringLiteral("private/copias.key")));
@@ -729,7 +795,8 @@ TEST(CopiaSeguretatArxius, InstallationKeyIsRandomPrivateAndKeptEncrypted)
         f.close();
         EXPECT_FALSE(contingut.contains(clau.toLatin1()));
         EXPECT_FALSE(contingut.contains(QByteArray::fromHex(clau.toLatin1())));
-        EXPECT_TRUE(contingut.startsWith("propia=$aesgcm2$")) << contingut.toStdString();
+        EXPECT_TRUE(contingut.startsWith("otra=$aesgcm2$")) << contingut.toStdString();
+        EXPECT_TRUE(contingut.contains("\npropia=$aesgcm2$")) << contingut.toStdString();
         claus << clau;
 
         // A key file that does not read (here: the secrets key it is encrypted under is gone)
@@ -737,7 +804,9 @@ TEST(CopiaSeguretatArxius, InstallationKeyIsRandomPrivateAndKeptEncrypted)
         ASSERT_TRUE(QFile::remove(root.file(QStringLiteral("private/quorva.key"))));
         SetFitxerClauInstallacio(root.file(QStringLiteral("private/quorva.key")));  // forget the cached key
         EXPECT_TRUE(ClauArxiuInstalacio(&error).isEmpty());
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(error.contains(QStringLiteral("No se puede leer"))) << error.toStdString();
+        EXPECT_FALSE(FaltaClauArxiuInstalacio());
+        EXPECT_FALSE(DesaClauArxiuInstalacio(NovaClauArxiu(), error));
         tZ72ArxiuCopiaEscriptura arxiu;
         EXPECT_FALSE(arxiu.Obre(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP")), QString()));
         EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("KD_2026_0001_20260101_000000.ZIP"))));

@@ -7,6 +7,7 @@
 #include "Z72.Core.ServerFiles.h"
 #include "Z72.Operacions.Duplicat_B.h"
 #include "Z72.Operacions.Recuperacio_B.h"
+#include "SessioIsql.h"
 #include "TestSupport.h"
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.TextCatalogue.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -376,7 +378,9 @@ TEST_P(Duplicat, ARestoreStoppedHalfWayIsEndedAtTheNextStartOrRestore)
             duplicats.Atura = [pas](const QString& p) { return p == pas; };
             EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), {}));
             duplicats.Atura = nullptr;
-            EXPECT_NE(FitxersDades(), fitxersAbans) << "the stop left something beside the company";
+            // A restore that gave up before that step says why.
+            EXPECT_NE(FitxersDades(), fitxersAbans)
+                << "the stop left something beside the company; the restore said: " << duplicats.Error.toStdString();
         }
         if (c.Despres) {
             ASSERT_TRUE(c.Despres());
@@ -420,6 +424,68 @@ TEST_P(Duplicat, RestoreOverADatabaseInUseSaysSo)
     EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), {}));
     EXPECT_TRUE(duplicats.EnUs) << duplicats.Error.toStdString();
     EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP")).toString().trimmed(), QStringLiteral("ABANS"));
+}
+
+// Another process in the company through the embedded engine: isql as an administrator starts it
+// (the engine's own settings keep the file for that process alone), or a second program on the
+// installation's shared engine, there before the restore or come in while it runs. The restore
+// and the company's deletion are refused as in use, the company file is never swapped under it,
+// and what it committed before and after is all there.
+class DuplicatIncrustat : public Duplicat {};
+
+TEST_P(DuplicatIncrustat, ARestoreOrADeletionIsRefusedWhileAnotherProcessWorksInTheCompany)
+{
+    if (!testsupport::SessioIsql::Disponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "isql-fb is missing (firebird3.0-utils)";
+        GTEST_SKIP() << "no isql-fb";
+    }
+    tZ72Duplicats duplicats(context);
+    ASSERT_TRUE(duplicats.CreaCarpeta(QStringLiteral("C")));
+    QString fitxer;
+    ASSERT_TRUE(duplicats.Duplica(QStringLiteral("C"), QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)), {}, fitxer));
+    const tZ72Duplicat d = tZ72Duplicat::Llegeix(duplicats.Llista(QStringLiteral("C")).value(0));
+    dal::FirebirdService servei = duplicats.Servei();
+    const QString bd = BD();
+    context.TancaBDEmpresa();
+    const QStringList fitxersAbans = FitxersDades();
+    using Motor = testsupport::SessioIsql::Motor;
+    int fila = 100, files = 0;
+    for (const Motor motor : {Motor::Propi, Motor::Compartit})
+        for (const bool durant : {false, true}) {
+            SCOPED_TRACE(std::string(motor == Motor::Propi ? "isql with the engine's own settings" : "on the shared engine")
+                         + (durant ? ", come in while the restore runs" : ", there before"));
+            std::unique_ptr<testsupport::SessioIsql> altre;
+            const auto entra = [&] {
+                altre = std::make_unique<testsupport::SessioIsql>(motor, bd);
+                EXPECT_TRUE(altre->Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (%1, 'ALTRE'); COMMIT;").arg(++fila)))
+                    << altre->Sortida().toStdString();
+                ++files;
+            };
+            if (!durant)
+                entra();
+            const quint64 abans = Inode(bd);
+            EXPECT_FALSE(duplicats.Recupera(servei, d, QStringLiteral("C"), [&](const QString&) {
+                if (!altre)
+                    entra();
+            }));
+            EXPECT_TRUE(duplicats.EnUs) << duplicats.Error.toStdString();
+            EXPECT_EQ(Inode(bd), abans);
+            EXPECT_EQ(FitxersDades(), fitxersAbans);
+            ASSERT_TRUE(altre);
+            EXPECT_FALSE(context.EsborraBDEmpresa(QStringLiteral("KD"), QStringLiteral("2026"), QStringLiteral("0001")));
+            EXPECT_TRUE(QFileInfo::exists(bd));
+            // It goes on posting into the same file.
+            EXPECT_TRUE(altre->Executa(QStringLiteral("INSERT INTO KDZDUP VALUES (%1, 'ALTRE'); COMMIT;").arg(++fila)))
+                << altre->Sortida().toStdString();
+            ++files;
+            altre.reset();
+            ASSERT_TRUE(context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")));
+            EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDZDUP WHERE T_TEXT = 'ALTRE'")).toInt(), files);
+            EXPECT_EQ(Valor(QStringLiteral("SELECT T_TEXT FROM KDZDUP WHERE R_ID = 1")).toString().trimmed(),
+                      QStringLiteral("ABANS"));
+            context.TancaBDEmpresa();
+        }
 }
 
 TEST_P(Duplicat, RepairAndSweepOfTheClosedCompany)
@@ -541,4 +607,6 @@ INSTANTIATE_TEST_SUITE_P(Motors, Duplicat,
                                            empresaprova::Motor::FirebirdServidor),
                          empresaprova::NomMotor);
 INSTANTIATE_TEST_SUITE_P(Motors, DuplicatDanyat, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
+                         empresaprova::NomMotor);
+INSTANTIATE_TEST_SUITE_P(Motors, DuplicatIncrustat, ::testing::Values(empresaprova::Motor::FirebirdIncrustat),
                          empresaprova::NomMotor);

@@ -51,6 +51,10 @@ protected:
         // The user has the right of restoring in every company here (the rights in the company
         // acted on have their own test, with the program's wiring).
         glob->OnTeDretEnEmpresa = [](const QString&, const QString&, qint32) { return true; };
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password.
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         CreaTaules();
     }
 
@@ -581,8 +585,9 @@ TEST_P(Recuperacio, OldArchivesStillRestore)
 
 // Restored on another installation (another archive key), an archive without a user password is
 // listed and asks for the key of the installation that made it: unattended it is reported as
-// such (not as damaged), a wrong key is told, the right one restores it and is kept, so the next
-// archive of that installation asks nothing. One with a user password needs both.
+// such (not as damaged), a wrong key is told, the right one restores it and is kept (as another
+// installation's, never as this one's own, which it does not have yet), so the next archive of
+// that installation asks nothing. One with a user password needs that password alone.
 TEST_P(Recuperacio, AnotherInstallationsArchiveAsksForItsKey)
 {
     // Two archives of one second would share a name: each put under a name of its own.
@@ -613,7 +618,7 @@ TEST_P(Recuperacio, AnotherInstallationsArchiveAsksForItsKey)
     };
     EXPECT_EQ(contingut(files),
               (QStringList{QFileInfo(arxiu).fileName() + QStringLiteral("|0001 ") + DonaTextIdioma(kTextCopiaAltraInstalacio),
-                           QFileInfo(ambClau).fileName() + QStringLiteral("|0002 ") + DonaTextIdioma(kTextCopiaAltraInstalacio)}));
+                           QFileInfo(ambClau).fileName() + QStringLiteral("|0002 Origen SL")}));
 
     {
         // Unattended: nobody to ask.
@@ -660,13 +665,16 @@ TEST_P(Recuperacio, AnotherInstallationsArchiveAsksForItsKey)
         EXPECT_EQ(ValorDe(QStringLiteral("0005"), QStringLiteral("SELECT COUNT(*) FROM KDZPRV")).toInt(), 2);
         EXPECT_EQ(ClauArxiuConeguda(HuellaClauArxiu(clauOrigen)), clauOrigen);
     }
-    // The key is kept beside this installation's own, encrypted, owner-only.
+    // The key is kept as another installation's, encrypted, owner-only; this installation has no
+    // key of its own until its supervisor makes one.
     QFile f(FitxerClausArxiu());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray desat = f.readAll();
     EXPECT_FALSE(desat.contains(clauOrigen.toLatin1()));
-    EXPECT_TRUE(desat.startsWith("propia=$aesgcm2$")) << desat.toStdString();
-    EXPECT_EQ(desat.count("\notra=$aesgcm2$"), 1) << desat.toStdString();
+    EXPECT_TRUE(desat.startsWith("otra=$aesgcm2$")) << desat.toStdString();
+    EXPECT_EQ(desat.count("otra=$aesgcm2$"), 1) << desat.toStdString();
+    EXPECT_FALSE(desat.contains("propia=")) << desat.toStdString();
+    EXPECT_TRUE(FaltaClauArxiuInstalacio());
     EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
     EXPECT_EQ(contingut(OmpleLlistaArxiusCopia(Carpeta, ctx, false, QStringLiteral("TEXTOS"))),
@@ -1199,6 +1207,8 @@ QString Resum(const QString& empresa, const QString& nom, const QString& any)
 TEST(LlistaArxiusCopia, RowsChecksAndAllCompanies)
 {
     testsupport::TempInstallRoot root;
+    QString error;
+    ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString c = dir.path() + u'/';

@@ -1,6 +1,7 @@
 // The backup dialog offscreen: the choice checks and their messages, the options handed to the
 // run, the saved answers (never the password), the retry, and the run window cancelled by Esc.
 #include "EmpresaProva.h"
+#include "EnObrirModal.h"
 #include "EsperaEvents.h"
 #include "RespostesMissatges.h"
 #include "Z72.Controls.CdRw.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QProcess>
 #include <QPushButton>
@@ -41,6 +44,10 @@ protected:
     {
         EmpresaProva::SetUp();
         ASSERT_TRUE(desti.isValid());
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password (the cases of its making have their own test).
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         f = CreaFinestra<tZ72FinestraCopiaSeguretat>(1041, tZ72Opcions());
         f->ExecutaCopia = [this](const tZ72Opcions& o) {
             Execucions << o;
@@ -204,6 +211,75 @@ TEST_P(DialegCopia, TheArchiveKeyIsShownToTheInstallationSupervisorOnly)
             grups << clau.mid(i, 8);
         EXPECT_TRUE(respostes.Textos[0].contains(grups.mid(0, 4).join(u' ') + u'\n' + grups.mid(4).join(u' ')))
             << respostes.Textos[0].toStdString();
+    }
+    context.SetEsSupervisorReal(false);
+}
+
+// The first backup without a password on an installation with no archive key yet: only the
+// installation's supervisor makes it, shown to be written down; it is kept, and the backup runs,
+// only once its last eight characters are typed back. Cancelled, nothing runs and no key is kept;
+// anyone else is told to ask the supervisor; with a password no key is needed.
+TEST_P(DialegCopia, TheFirstArchiveKeyIsShownAndConfirmedByTheSupervisorBeforeTheFirstBackup)
+{
+    ASSERT_TRUE(QFile::remove(FitxerClausArxiu()));
+    TriaCarpeta();
+    Marca(true, false, false, false, false);
+    // Not the installation's supervisor: told, nothing run.
+    context.SetEsSupervisorReal(false);
+    {
+        RespostesMissatges respostes({QStringLiteral("Aceptar")});
+        f->BotoINTClick();
+        ASSERT_EQ(respostes.Textos.size(), 1);
+        EXPECT_TRUE(respostes.Textos[0].contains(QStringLiteral("su supervisor la crea"))) << respostes.Textos[0].toStdString();
+    }
+    EXPECT_TRUE(Execucions.isEmpty());
+    EXPECT_TRUE(FaltaClauArxiuInstalacio());
+    // With a password, no key is needed.
+    f->EContrassenya->setText(QStringLiteral("clave"));
+    f->BotoINTClick();
+    EXPECT_EQ(Execucions.size(), 1);
+    EXPECT_TRUE(FaltaClauArxiuInstalacio());
+    Execucions.clear();
+    f->show();
+    f->EContrassenya->clear();
+
+    context.SetEsSupervisorReal(true);
+    QString mostrada;
+    bool ambError = true;
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma);
+        EnObrir<QDialog> pas([&](QDialog* d) {
+            ASSERT_EQ(d->objectName(), QStringLiteral("Z72DialegClauArxiuNova"));
+            mostrada = d->findChild<QLabel*>(QStringLiteral("LClauArxiuNova"))->text();
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("EConfirmacioClau"));
+            auto* accepta = d->findChild<QPushButton*>(QStringLiteral("BotoAcceptaClau"));
+            edit->setText(QStringLiteral("00000000"));
+            ambError = accepta->isEnabled();
+            if (!confirma) {
+                d->reject();
+                return;
+            }
+            const QStringList grups = mostrada.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            for (const QString& g : grups)
+                if (g.size() == 8 && NormalitzaClauArxiu(QString(g).repeated(8)).size() == 64)
+                    edit->setText(g.toLower());  // the last such group stays
+            accepta->click();
+        });
+        f->show();
+        f->BotoINTClick();
+        EXPECT_TRUE(pas.Fet());
+        EXPECT_FALSE(ambError) << "a wrong confirmation keeps nothing";
+        if (!confirma) {
+            EXPECT_TRUE(Execucions.isEmpty());
+            EXPECT_TRUE(FaltaClauArxiuInstalacio());
+            EXPECT_TRUE(f->isVisible());
+            continue;
+        }
+        ASSERT_EQ(Execucions.size(), 1);
+        const QString clau = ClauArxiuInstalacio();
+        ASSERT_EQ(clau.size(), 64);
+        EXPECT_TRUE(mostrada.contains(ClauArxiuEnGrups(clau).left(35))) << mostrada.toStdString();
+        EXPECT_TRUE(mostrada.contains(QStringLiteral("fuera de este equipo"))) << mostrada.toStdString();
     }
     context.SetEsSupervisorReal(false);
 }

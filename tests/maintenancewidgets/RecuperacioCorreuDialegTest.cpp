@@ -8,6 +8,7 @@
 // handed to the main window, which names the year.
 #include "../maintenance/DovecotProva.h"
 #include "EmpresaProva.h"
+#include "Z72.CopiaSeguretat.Zip.h"
 #include "EnObrirModal.h"
 #include "EsperaEvents.h"
 #include "RespostesMissatges.h"
@@ -67,6 +68,10 @@ protected:
             GTEST_SKIP() << "no dovecot (scripts/install-deps)";
         }
         Buida();
+        // The installation's archive key, as its supervisor makes it before the first archive
+        // without a password.
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         // The program's texts, so that the questions read as the user reads them.
         ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         ASSERT_NE(DonaTextIdioma(92006), QStringLiteral("92006"));
@@ -255,7 +260,12 @@ TEST_P(FinestraCorreu, DownloadsThenRestoresAfterNamingTheSender)
               DonaTextIdioma(92006).arg(QStringLiteral("ana@example.com"), QStringLiteral("0005 Origen SL")));
     EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("ana@example.com")));
     EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("0005 Origen SL")));
-    EXPECT_EQ(respostes.Textos.size(), 1) << respostes.Textos.join(u'|').toStdString();
+    // Then what was restored and where, and as it went into another company than the open one,
+    // whether to open it.
+    ASSERT_EQ(respostes.Textos.size(), 2) << respostes.Textos.join(u'|').toStdString();
+    EXPECT_TRUE(respostes.Textos.at(1).contains(QStringLiteral("Origen SL (ejercicio 2026) en la empresa 0005")))
+        << respostes.Textos.at(1).toStdString();
+    EXPECT_TRUE(respostes.Textos.at(1).contains(QStringLiteral("Sigue en la empresa"))) << respostes.Textos.at(1).toStdString();
     EXPECT_EQ(f->result(), int(mrOk));
     EXPECT_EQ(f->Estat, etAnarARecuperar);
     EXPECT_EQ(NomEmpresa(QStringLiteral("0005")).toString(), QStringLiteral("Origen SL"));
@@ -370,6 +380,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(carpeta.isValid());
+        QString error;
+        ASSERT_TRUE(DesaClauArxiuInstalacio(NovaClauArxiu(), error)) << error.toStdString();
         ASSERT_TRUE(CarregaCatalegsIdioma(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
         Executa(QStringLiteral("UPDATE KDINI SET I_EMPRESA = 'Origen SL'"));
         tZ72Opcions o;

@@ -3,6 +3,7 @@
 // against X, movements (with the cash machine peer), the stored answers and the prints to PDF.
 #include "EmpresaProva.h"
 #include "KD.Defs.Caixa.h"
+#include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
 #include "VQ.Impressio.Caixa.h"
 #include "VQ.Operacions.TPC.Caixa.h"
@@ -940,6 +941,34 @@ TEST_P(Caixa, CountAndXAgree)
     const tZ72Opcions senseDret = tVQTPC_ArqueigCaixa::CreaParametresImpressio(arqueig, q, false);
     EXPECT_FALSE(senseDret.ExisteixOpcio(S("M_CODIGO1")));
     EXPECT_EQ(senseDret.fBuscaValorOpcio(S("M_CANT11")).toString(), S("3"));
+}
+
+// Cash is cash whatever window took it: a row with no means and rows through a means of the cash
+// kind (a movement typed "20EF", a payment taken before its means was given the kind) count
+// together in the X, the Z, the count and the movements report's cash; a card stays apart.
+TEST_P(Caixa, AMeansOfTheCashKindCountsAsCashEverywhere)
+{
+    Executa("INSERT INTO KDMCB (M_CODIGO, M_NOMBRE, M_LECTOR) VALUES ('EF', 'EFECTIVO', 'E')");
+    Posa({{"S", "X", 0, "", "20"}, {"T", "X", 0, "", "34"}, {"T", "X", 0, "EF", "10"}, {"T", "X", 0, "TJ", "5"}});
+    int numero = 0;
+    GravaMovimentCaixa(numero, 1, S("X"), S("T"), S("B"), 9, 0, S("FS-9"), M("20"), S("EF"), QString(), Money(), Money(),
+                       0, S("N"), QDateTime(), QString());
+    EXPECT_EQ(CodiMitjaCaixa(S("EF")), QString());
+    EXPECT_EQ(CodiMitjaCaixa(S("TJ")), S("TJ"));
+    EXPECT_EQ(CodisMitjansEfectiu(), QStringList{S("EF")});
+    EXPECT_EQ(Saldos(S("X")), S("X/--=84 X/TJ=5"));
+    QStringList arqueig;
+    for (const tVQFilaArqueig& f : tVQTPC_ArqueigCaixa::SaldosEsperats(&context, S("X")))
+        arqueig << (f.Codi.isEmpty() ? S("--") : f.Codi) + u'=' + MonedaATextAmbPunt(f.Saldo);
+    EXPECT_EQ(arqueig.join(u' '), S("--=84 TJ=5 US=0"));  // EF is counted in the cash row
+    EXPECT_EQ(VariantAMoneda(Valor(S("SELECT SUM(J_IMPORTE) FROM KDCAJ WHERE ") + CondicioEfectiuCaixa())), M("84"));
+    // The Z takes the cash out in one row and opens the next period on the float.
+    const int darrer = Valor(S("SELECT MAX(J_NUMERO) FROM KDCAJ")).toInt();
+    Z("X", true, "20");
+    const QList<Escrita> z = Escrites(darrer);
+    ASSERT_EQ(z.size(), 5) << ::testing::PrintToString(z);
+    EXPECT_EQ(z[0], (Escrita{S("M"), S("X"), QString(), M("-84"), 0, S("S")}));
+    EXPECT_EQ(Saldos(S("X"), Avui.addDays(1)), S("X/--=20 X/TJ=0"));
 }
 
 TEST_P(Caixa, TypedAmountsOfAMovement)

@@ -4,8 +4,6 @@
 #include "EstacioProva.h"
 #include "KD.Calc.Schema.h"
 #include "PlantillaEmpresa.h"
-#include "ServidorFirebirdPropi.h"
-#include "ServidorMariaDBPropi.h"
 #include "VendaTPVProva.h"
 #include "Z72.Util.Paths.h"
 #include "Z72.Core.BDLock.h"
@@ -25,7 +23,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <iostream>
-#include <optional>
 #include <string>
 
 namespace {
@@ -97,6 +94,30 @@ QUORVA_FILL(PosWorkstation)
                 resposta = S("NO_CARREGAT");
             bool continua = false;
             resposta = model.BloquejaPerDocumentAparcat(continua) ? S("PRES") : S("REFUSAT ") + preguntes.join(u';');
+        } else if (accio == u"AFEGEIX") {
+            // Table 11 opened here, a line of A3 added and parked, the table let go.
+            bool continua = false;
+            if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
+                resposta = S("NO_CARREGAT");
+            else if (!model.BloquejaPerDocumentAparcat(continua) || continua)
+                resposta = S("REFUSAT");
+            else {
+                int fila = 0;
+                while (fila < reixa.GetRowCount() && !reixa.fGetCells(model.kColTPVCodi, fila).trimmed().isEmpty())
+                    ++fila;
+                if (reixa.GetRowCount() <= fila)
+                    reixa.SetRowCount(fila + 1);
+                reixa.SetRow(fila);
+                QString codi = S("A3"), quantitat = S("1");
+                reixa.SetCol(model.kColTPVCodi);
+                model.MatriuFesValida(&reixa, model.kColTPVCodi, fila, codi, false);
+                model.GestionaLiniesAddicionalsArticleEntrat();
+                reixa.SetCol(model.kColTPVQuantitat);
+                model.MatriuFesValida(&reixa, model.kColTPVQuantitat, fila, quantitat, false);
+                model.PeuCalculaTotals();
+                model.FerGravaDocument(etOcupat, 11, 2);
+                model.DesBloquejaPerDocumentAparcat();
+            }
         } else if (accio == u"FACTURA_TAULA") {
             if (model.FerCarregaDocumentSegonsTaulaoClient(tTPCF_Igual, 11, -1, 0) != rcTPC_Carregat)
                 resposta = S("NO_CARREGAT");
@@ -400,77 +421,34 @@ EMPRESA_PROVA_SERVIDORS(DosTerminals);
 class ReiniciServidor : public DosTerminals {};
 
 // The server restarts while table 11 is open and locked here: every session on it goes, and with
-// them the lock. This workstation's next line meets the closed connection; the person answers Sí
-// to connecting again, which takes the table back before anything else; the other workstation, a
-// process of its own, is then refused the table naming this user; the line, parked again, is
-// stored.
-TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLineStored)
+// them the lock. This workstation's next step meets the closed connection, whatever it is (a line
+// typed, the lock checked, a park); the person answers Sí to connecting again, which takes the
+// table back before anything else; the other workstation, a process of its own, is then refused
+// the table naming this user, and the step, done again, stores the lines. When the other
+// workstation opened the table while its lock was free, added a line and parked it, the table
+// taken back is found changed: it is let go, the window is told, nothing is written over the
+// other workstation's line and the step is not done again.
+TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackBeforeTheNextStep)
 {
-    if (EsMySQL() ? !testsupport::ServidorMariaDBPropi::Disponible() : !testsupport::ServidorFirebirdPropi::Disponible()) {
+    if (!ServidorPropiDisponible()) {
         if (testsupport::UnderCI())
             FAIL() << "no database server binaries";
         GTEST_SKIP() << "no database server binaries";
     }
-    QElapsedTimer rellotge;
-    rellotge.start();
-    const QString variable = EsMySQL() ? S("QUORVA_TEST_MYSQL") : S("QUORVA_TEST_FB");
-    const QString usuari = testsupport::TestServer(variable + S("_USER"));
-    const QString clau = testsupport::TestServer(variable + S("_PASSWORD"));
-    std::optional<testsupport::ServidorFirebirdPropi> firebird;
-    std::optional<testsupport::ServidorMariaDBPropi> mariadb;
-    if (EsMySQL()) {
-        mariadb.emplace(usuari, clau);
-        ASSERT_TRUE(mariadb->Arrenca()) << mariadb->Error().toStdString();
-    } else {
-        firebird.emplace(clau);
-        ASSERT_TRUE(firebird->Arrenca()) << firebird->Error().toStdString();
-    }
-    const qint64 arrencada = rellotge.elapsed();
-    const QString directe = context.IPServidor;
-    fDades.reset();
-    context.TancaBDEmpresa();
-    context.TancaBDComu();
-    const auto tanca = qScopeGuard([&] {
-        estacions.clear();
-        fDades.reset();
-        context.TancaBDEmpresa();
-        context.TancaBDComu();
-        context.IPServidor = directe;
-    });
-    if (EsMySQL()) {
-        // MariaDB: the installation and the company made anew on it, under the test's prefix.
-        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + mariadb->Adreca(), usuari, clau);
-        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
-        ASSERT_TRUE(empresaprova::CreaEmpresaDeZero(context)) << Empresa().LastError().message.toStdString();
-        ASSERT_NO_FATAL_FAILURE(CreaMestres());
-    } else {
-        // Firebird: the files move to it, closed on the shared server first, which lets go of a
-        // file once its last session has left (until then no other server opens it).
-        context.IPServidor = ComposaIPServidor(firebird->Adreca(), usuari, clau);
-        QDeadlineTimer limit(std::chrono::seconds(30));
-        while (!context.ObraBDComu())
-            ASSERT_FALSE(limit.hasExpired()) << context.ConnexioComu().LastError().message.toStdString();
-        while (!context.ObraBDEmpresa(S("2026"), S("0001")))
-            ASSERT_FALSE(limit.hasExpired()) << Empresa().LastError().message.toStdString();
-    }
-    const qint64 preparada = rellotge.elapsed();
-
-    NouModel();
-    m().pTaula = S("11");
-    m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
-    m().DadesEmpresa.SerieFactura = S("A");
-    ASSERT_TRUE(Entra(0, S("A1"), S("2")));
-    m().PeuCalculaTotals();
-    m().FerGravaDocument(etOcupat, 11, 2);
-    bool continua = false;
-    ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
-
-    rellotge.restart();
-    ASSERT_TRUE(EsMySQL() ? mariadb->Reinicia() : firebird->Reinicia())
-        << (EsMySQL() ? mariadb->Error() : firebird->Error()).toStdString();
-    const qint64 reinici = rellotge.elapsed();
-
-    // The next line: typed and parked, which meets the closed connection.
+    ASSERT_NO_FATAL_FAILURE(PassaAServidorPropi());
+    enum tPas { Linia, Comprova, Aparca };
+    struct Cas {
+        const char* nom;
+        tPas pas;
+        bool altraAfegeix;  // the other workstation adds a line while the lock is free
+        QStringList linies;  // the table's stored lines afterwards
+    };
+    const Cas casos[] = {
+        {"a line typed, then parked", Linia, false, {S("A1"), S("A2")}},
+        {"the lock checked first, then parked", Comprova, false, {S("A1")}},
+        {"parked at once", Aparca, false, {S("A1")}},
+        {"the other workstation added a line meanwhile", Aparca, true, {S("A1"), S("A3")}},
+    };
     const auto intenta = [](const std::function<bool()>& pas) {
         try {
             return pas();
@@ -478,40 +456,95 @@ TEST_P(ReiniciServidor, ATableOpenWhenTheServerRestartsIsTakenBackAndItsNextLine
             return false;
         }
     };
-    const bool entrada = intenta([&] { return Entra(1, S("A2"), S("1")); });
     const auto aparca = [&] {
         m().PeuCalculaTotals();
         m().FerGravaDocument(etOcupat, 11, 2);
         return true;
     };
-    ASSERT_FALSE(entrada && intenta(aparca));
-    ASSERT_TRUE(ConnexioSessioTancada());
-    HooksSessio() = tZ72HooksSessio();
-    QStringList preguntes;
-    HooksSessio().PreguntaReconnecta = [&](const QString& text) {
-        preguntes << text;
-        return true;
-    };
-    QString motiu;
-    EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu)) << motiu.toStdString();
-    HooksSessio() = tZ72HooksSessio();
-    EXPECT_EQ(preguntes.size(), 1);
-    ASSERT_TRUE(m().Bloqueig && m().Bloqueig->HiHaAlgunBloqueig());
+    qint64 reinici = 0;
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        Executa("DELETE FROM KDTPL");
+        Executa("DELETE FROM KDTPV");
+        NouModel();
+        QStringList perduts;
+        m().OnBloqueigPerdut = [&](const QString& id) { perduts << id; };
+        m().pTaula = S("11");
+        m().DadesEmpresa.TipusOperacio = etdTPV_Factura;
+        m().DadesEmpresa.SerieFactura = S("A");
+        ASSERT_TRUE(Entra(0, S("A1"), S("2")));
+        ASSERT_TRUE(aparca());
+        bool continua = false;
+        ASSERT_TRUE(m().BloquejaPerDocumentAparcat(continua));
+        const QString id = m().Bloqueig->LockedID();
 
-    testsupport::ProcesFill* b = ObreEstacio(S("APARCA"));
-    ASSERT_EQ(Resposta(b), S("LLEST"));
-    b->Envia(S("GO"));
-    EXPECT_EQ(Resposta(b), S("REFUSAT 57106:X"));
+        QElapsedTimer rellotge;
+        rellotge.start();
+        ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString();
+        reinici = rellotge.elapsed();
+        if (cas.altraAfegeix) {
+            testsupport::ProcesFill* a = ObreEstacio(S("AFEGEIX"));
+            ASSERT_EQ(Resposta(a), S("LLEST"));
+            a->Envia(S("GO"));
+            ASSERT_EQ(Resposta(a), S("FET"));
+        }
 
-    if (!entrada) {
-        ASSERT_TRUE(Entra(1, S("A2"), S("1")));
+        bool entrada = false;
+        switch (cas.pas) {
+        case Linia:
+            entrada = intenta([&] { return Entra(1, S("A2"), S("1")); });
+            ASSERT_FALSE(entrada && intenta(aparca));
+            break;
+        case Comprova:
+            // Not known to be gone: it is taken again on connecting again.
+            EXPECT_TRUE(m().Bloqueig->HiHaAlgunBloqueig());
+            ASSERT_FALSE(intenta(aparca));
+            break;
+        case Aparca:
+            ASSERT_FALSE(intenta(aparca));
+            break;
+        }
+        ASSERT_TRUE(ConnexioSessioTancada());
+        HooksSessio() = tZ72HooksSessio();
+        QStringList preguntes;
+        HooksSessio().PreguntaReconnecta = [&](const QString& text) {
+            preguntes << text;
+            return true;
+        };
+        QString motiu;
+        bool repetible = false;
+        EXPECT_TRUE(OfereixReconnexioConnexioTancada(&motiu, &repetible)) << motiu.toStdString();
+        HooksSessio() = tZ72HooksSessio();
+        EXPECT_EQ(preguntes.size(), 1);
+        EXPECT_EQ(repetible, !cas.altraAfegeix);
+        EXPECT_EQ(m().Bloqueig->HiHaAlgunBloqueig(), !cas.altraAfegeix);
+        EXPECT_EQ(perduts, cas.altraAfegeix ? QStringList{id} : QStringList());
+
+        testsupport::ProcesFill* b = ObreEstacio(S("APARCA"));
+        ASSERT_EQ(Resposta(b), S("LLEST"));
+        b->Envia(S("GO"));
+        EXPECT_EQ(Resposta(b), cas.altraAfegeix ? S("PRES") : S("REFUSAT 57106:X"));
+        if (!cas.altraAfegeix) {
+            if (cas.pas == Linia && !entrada) {
+                ASSERT_TRUE(Entra(1, S("A2"), S("1")));
+            }
+            ASSERT_TRUE(intenta(aparca));
+        }
+        QStringList linies;
+        {
+            dal::Query q(Empresa(), S("SELECT L.V_CODIGO FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE "
+                                      "V.V_MESA=11 ORDER BY L.V_LINEA"));
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            for (; !q.Eof(); q.Next())
+                linies << q.Value(0).toString().trimmed();
+        }
+        EXPECT_EQ(linies, cas.linies);
+        EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=11")), 1);
+        m().DesBloquejaPerDocumentAparcat();
+        estacions.clear();
     }
-    ASSERT_TRUE(intenta(aparca));
-    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP WHERE V.V_MESA=11")), 2);
-    EXPECT_EQ(N(S("SELECT COUNT(*) FROM KDTPV WHERE V_MESA=11")), 1);
-    m().DesBloquejaPerDocumentAparcat();
-    std::cout << "server of the test's own: first start " << arrencada << " ms, with the company on it "
-              << preparada << " ms, restart " << reinici << " ms\n";
+    std::cout << "server of the test's own: first start " << fArrencadaServidorPropi << " ms, with the company on it "
+              << fPreparacioServidorPropi << " ms, restart " << reinici << " ms\n";
 }
 
 EMPRESA_PROVA_SERVIDORS(ReiniciServidor);

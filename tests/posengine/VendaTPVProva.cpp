@@ -1,8 +1,16 @@
 #include "VendaTPVProva.h"
 
 #include "KD.Defs.ImportsLinia.h"
+#include "PlantillaEmpresa.h"
+#include "TestSupport.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Core.ServerSettings.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
+#include "EstacioProva.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 void VendaTPVProva::SetUp()
 {
@@ -69,6 +77,13 @@ void VendaTPVProva::CreaMestres()
 void VendaTPVProva::TearDown()
 {
     fDades.reset();
+    if (fFirebirdPropi || fMariaDBPropi) {
+        context.TancaBDEmpresa();
+        context.TancaBDComu();
+        context.IPServidor = fIPServidorCompartit;
+        fFirebirdPropi.reset();
+        fMariaDBPropi.reset();
+    }
     ResetLocalSeparators();
     tVQTPC_B::MaxIntentsNumero = 1000;
     EmpresaProva::TearDown();
@@ -223,4 +238,132 @@ QString VendaTPVProva::Estat(int parNumCap)
         parts << l.Value(0).toString() + u':' + l.Value(1).toString().trimmed() + u'x'
                      + MonedaAText(l.Value(2).value<Money>()) + u'@' + MonedaAText(l.Value(3).value<Money>());
     return parts.join(u'|');
+}
+
+bool VendaTPVProva::ServidorPropiDisponible() const
+{
+    return EsMySQL() ? testsupport::ServidorMariaDBPropi::Disponible() : testsupport::ServidorFirebirdPropi::Disponible();
+}
+
+void VendaTPVProva::PassaAServidorPropi()
+{
+    QElapsedTimer rellotge;
+    rellotge.start();
+    const QString variable = EsMySQL() ? QStringLiteral("QUORVA_TEST_MYSQL") : QStringLiteral("QUORVA_TEST_FB");
+    const QString usuari = testsupport::TestServer(variable + QStringLiteral("_USER"));
+    const QString clau = testsupport::TestServer(variable + QStringLiteral("_PASSWORD"));
+    if (EsMySQL()) {
+        fMariaDBPropi.emplace(usuari, clau);
+        ASSERT_TRUE(fMariaDBPropi->Arrenca()) << fMariaDBPropi->Error().toStdString();
+    } else {
+        fFirebirdPropi.emplace(clau);
+        ASSERT_TRUE(fFirebirdPropi->Arrenca()) << fFirebirdPropi->Error().toStdString();
+    }
+    fArrencadaServidorPropi = rellotge.elapsed();
+    fIPServidorCompartit = context.IPServidor;
+    fDades.reset();
+    context.TancaBDEmpresa();
+    context.TancaBDComu();
+    if (EsMySQL()) {
+        context.IPServidor = ComposaIPServidor(fPrefixMySQL + u'#' + fMariaDBPropi->Adreca(), usuari, clau);
+        ASSERT_TRUE(context.ObraBDComu()) << context.ConnexioComu().LastError().message.toStdString();
+        ASSERT_TRUE(empresaprova::CreaEmpresaDeZero(context)) << Empresa().LastError().message.toStdString();
+        ASSERT_NO_FATAL_FAILURE(CreaMestres());
+    } else {
+        // The shared server lets go of a file once its last session has left; until then no other
+        // server opens it.
+        context.IPServidor = ComposaIPServidor(fFirebirdPropi->Adreca(), usuari, clau);
+        QDeadlineTimer limit(std::chrono::seconds(30));
+        while (!context.ObraBDComu())
+            ASSERT_FALSE(limit.hasExpired()) << context.ConnexioComu().LastError().message.toStdString();
+        while (!context.ObraBDEmpresa(QStringLiteral("2026"), QStringLiteral("0001")))
+            ASSERT_FALSE(limit.hasExpired()) << Empresa().LastError().message.toStdString();
+    }
+    fPreparacioServidorPropi = rellotge.elapsed();
+    NouModel();
+}
+
+bool VendaTPVProva::ReiniciaServidorPropi()
+{
+    return fMariaDBPropi ? fMariaDBPropi->Reinicia() : fFirebirdPropi && fFirebirdPropi->Reinicia();
+}
+
+QString VendaTPVProva::ErrorServidorPropi() const
+{
+    return fMariaDBPropi ? fMariaDBPropi->Error() : fFirebirdPropi ? fFirebirdPropi->Error() : QString();
+}
+
+QStringList VendaTPVProva::LlegeixAPart(const QString& parSql, int parTaula)
+{
+    dal::Connection c;
+    c.Params() = Empresa().Params();
+    QStringList valors;
+    if (!c.Open()) {
+        ADD_FAILURE() << c.LastError().toString().toStdString();
+        return valors;
+    }
+    dal::Query q(c, parSql);
+    q.SetParam(QStringLiteral("M"), parTaula);
+    if (!q.Open())
+        ADD_FAILURE() << q.LastError().toString().toStdString();
+    else
+        for (; !q.Eof(); q.Next())
+            valors << q.Value(0).toString().trimmed();
+    return valors;
+}
+
+QString VendaTPVProva::EstatTaula(int parTaula)
+{
+    const QStringList v = LlegeixAPart(QStringLiteral("SELECT V_ESTADO FROM KDTPV WHERE V_MESA=:M"), parTaula);
+    return v.isEmpty() ? QStringLiteral("-") : v.join(u',');
+}
+
+QString VendaTPVProva::LiniesTaula(int parTaula)
+{
+    return LlegeixAPart(QStringLiteral("SELECT L.V_CODIGO FROM KDTPL L JOIN KDTPV V ON V.V_NUM_CAP=L.V_NUM_CAP "
+                                       "WHERE V.V_MESA=:M ORDER BY L.V_LINEA"),
+                        parTaula)
+        .join(u',');
+}
+
+void DuesCaixesProva::SetUp()
+{
+    VendaTPVProva::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    if (!ServidorPropiDisponible()) {
+        if (testsupport::UnderCI())
+            FAIL() << "no database server binaries";
+        GTEST_SKIP() << "no database server binaries";
+    }
+    ASSERT_NO_FATAL_FAILURE(PassaAServidorPropi());
+    HooksSessio().PreguntaReconnecta = [this](const QString& parText) {
+        preguntes << parText;
+        return true;
+    };
+}
+
+void DuesCaixesProva::TearDown()
+{
+    HooksSessio().PreguntaReconnecta = nullptr;
+    altra.reset();
+    VendaTPVProva::TearDown();
+}
+
+void DuesCaixesProva::ObreAltraCaixa(const QString& parCos)
+{
+    altra = std::make_unique<testsupport::ProcesFill>(
+        parCos, testsupport::ValorsEstacio(context, GetParam(), root.path(), QStringLiteral("Y")));
+    ASSERT_EQ(altra->Resposta(90000), QStringLiteral("LLEST")) << altra->Sortida().toStdString();
+}
+
+std::string DuesCaixesProva::Ordre(const QString& parOrdre)
+{
+    altra->Envia(parOrdre);
+    return altra->Resposta(90000).toStdString();
+}
+
+void DuesCaixesProva::Reinicia()
+{
+    ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString();
 }

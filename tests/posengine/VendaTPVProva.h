@@ -2,10 +2,14 @@
 // A restaurant company with the masters a sale needs, and a sale document on an in-memory grid
 // and touch footer, for the point-of-sale engine's tests on every engine.
 #include "EmpresaProva.h"
+#include "ProcesFill.h"
+#include "ServidorFirebirdPropi.h"
+#include "ServidorMariaDBPropi.h"
 #include "VQ.Operacions.TPC.h"
 #include "Z72.Util.Text.h"
 
 #include <memory>
+#include <optional>
 
 class VendaTPVProva : public empresaprova::EmpresaProva {
 protected:
@@ -29,14 +33,58 @@ protected:
     // Stored state of one open document for comparisons (header columns and lines as text).
     QString Estat(int parNumCap);
 
+    // Whether this machine can run a database server of the test's own for the engine tested.
+    bool ServidorPropiDisponible() const;
+    // The company moves to a database server of the test's own, which the test may stop and start
+    // without touching the shared ones: on Firebird the files go to it (closed on the shared server
+    // first); on MariaDB the installation and the company are made anew on it, under the test's
+    // prefix, with the fixture's masters. The main context is back on the shared server at TearDown.
+    void PassaAServidorPropi();  // wrap in ASSERT_NO_FATAL_FAILURE
+    // Stops and starts that server: every session on it goes.
+    bool ReiniciaServidorPropi();
+    QString ErrorServidorPropi() const;
+    // What is stored, read on a connection of its own (the fixture's may be the closed one): the
+    // first column of parSql's rows, with :M bound to parTaula.
+    QStringList LlegeixAPart(const QString& parSql, int parTaula);
+    // Table parTaula's document states ("-" without one) and the codes of its stored lines, in order,
+    // read that way.
+    QString EstatTaula(int parTaula);
+    QString LiniesTaula(int parTaula);
+    // How long the own server took to start, and to hold the company (ms).
+    qint64 fArrencadaServidorPropi = 0, fPreparacioServidorPropi = 0;
+
     std::unique_ptr<tVQReixaMemoria> fReixa;
     std::unique_ptr<tVQPeuMemoria> fPeu;
     std::unique_ptr<tVQTPC_Dades> fDades;
     QList<int> fMissatges;
     int fAvisos = 0;
+
+private:
+    std::optional<testsupport::ServidorFirebirdPropi> fFirebirdPropi;
+    std::optional<testsupport::ServidorMariaDBPropi> fMariaDBPropi;
+    QString fIPServidorCompartit;
 };
 
 inline Money Mn(const char* text)
 {
     return TextAMonedaAmbPunt(QString::fromLatin1(text));
 }
+
+// Two tills through a restart of their data server: the company on a server of the test's own
+// (skipped without the server binaries, failed under CI), every question to connect again answered
+// Sí and kept, and the other till a child process of this executable taking orders line by line.
+class DuesCaixesProva : public VendaTPVProva {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The other till: the child body parCos, ready once it says "LLEST" (wrap in
+    // ASSERT_NO_FATAL_FAILURE).
+    void ObreAltraCaixa(const QString& parCos);
+    // An order to the other till, and its answer.
+    std::string Ordre(const QString& parOrdre);
+    // The test's server stopped and started: every session on it goes (wrap in ASSERT_NO_FATAL_FAILURE).
+    void Reinicia();
+
+    std::unique_ptr<testsupport::ProcesFill> altra;
+    QStringList preguntes;
+};

@@ -88,14 +88,21 @@ protected:
     }
 };
 
-TEST_P(FinestresRestaurant, TheCardReaderIsOfferedOnlyWhenSomeUserHasAReader)
+// The means' kind is always offered: cash ("E") is the means' own, stored as its letter; the card
+// and loyalty kinds come when some user has a reader.
+TEST_P(FinestresRestaurant, TheCashKindIsAlwaysOfferedAndTheReaderKindsWithAReader)
 {
-    int ampladaSense = 0;
     {
         auto f = Obre<TVQMCMF>(OperacioMitjansCobrament);
-        EXPECT_TRUE(f->ComboLector->isHidden());
-        EXPECT_TRUE(f->LComboLector->isHidden());
-        ampladaSense = f->MarcGeneral->width();
+        EXPECT_FALSE(f->ComboLector->isHidden());
+        EXPECT_FALSE(f->LComboLector->isHidden());
+        EXPECT_EQ(f->ComboLector->count(), 2);
+        Mostra(f.get(), QStringLiteral("EF"));
+        f->ComboLector->setFocus();
+        Processa();
+        f->ComboLector->SetValorFitxer(QStringLiteral("E"));
+        EXPECT_EQ(f->GravaModificacions(false, false), mrYes);
+        EXPECT_EQ(Valor("SELECT M_LECTOR FROM KDMCB WHERE M_CODIGO='EF'").toString(), "E");
     }
     for (const char* columna : {"U_LTC_COD", "U_LTF_COD"}) {
         SCOPED_TRACE(columna);
@@ -103,7 +110,7 @@ TEST_P(FinestresRestaurant, TheCardReaderIsOfferedOnlyWhenSomeUserHasAReader)
         Usuari(QLatin1String(columna) + QStringLiteral("='LEC01'"));
         auto f = Obre<TVQMCMF>(OperacioMitjansCobrament);
         EXPECT_FALSE(f->ComboLector->isHidden());
-        EXPECT_GT(f->MarcGeneral->width(), ampladaSense);
+        EXPECT_EQ(f->ComboLector->count(), 4);
         // The reader chosen is stored as its letter.
         Mostra(f.get(), QStringLiteral("EF"));
         f->ComboLector->setFocus();

@@ -1,6 +1,7 @@
 // The computations of the point-of-sale reports that need no database: half-hour slots and their
 // feeding, the marks between cash periods, the currency rule of the movements' totals, the day and
 // waiter counts, the ticket copies across an A4 sheet and the conditions made of typed codes.
+#include "KD.Defs.Caixa.h"
 #include "VQ.Informes.TPV_B.h"
 
 #include <gtest/gtest.h>
@@ -230,7 +231,8 @@ TEST(CashReportConditions, TypedCodesStayConstants)
     EXPECT_EQ(ExpressioTerminalCaixa(S("CAJA1")), S("(J_TERMINAL='CAJA1')"));
     EXPECT_EQ(ExpressioTerminalCaixa(S("X') OR (1=1")), S("(J_TERMINAL='X'') OR (1=1')"));
     EXPECT_EQ(ExpressioMonedaCaixa(true, S("VI")), S("(1=1)"));
-    EXPECT_EQ(ExpressioMonedaCaixa(false, QString()), S("(J_MONEDA IS NULL)"));
+    // Cash: no means, or a means of the cash kind.
+    EXPECT_EQ(ExpressioMonedaCaixa(false, QString()), CondicioEfectiuCaixa());
     EXPECT_EQ(ExpressioMonedaCaixa(false, S("V'")), S("(J_MONEDA='V''')"));
 }
 

@@ -333,6 +333,34 @@ TEST_P(InformesTPV, TicketCopiesFillTheSheetInColumns)
     EXPECT_FALSE(dialeg.contains(S("ARTICULO 2 ")));
 }
 
+// A range of tickets totals each ticket from its own lines, however many each has.
+TEST_P(InformesTPV, TicketCopiesTotalEachTicketFromItsOwnLines)
+{
+    Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('CAFE','CAFE SOLO',5)"));
+    const struct {
+        int ticket, linies, preu;
+        const char* total;
+    } tiquets[] = {{1, 3, 2, "6,00"}, {2, 1, 3, "3,00"}, {3, 4, 1, "4,00"}, {4, 2, 10, "20,00"}};
+    for (const auto& t : tiquets)
+        for (int l = 1; l <= t.linies; ++l)
+            Executa(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_CODIGO,T_DESCRIP,T_DTO,T_CANTIDAD,T_P_UNIT,T_SECCION,"
+                      "T_ACUMULAD) VALUES (:n,:l,:d,'CAFE',:desc,0,1,:p,5,'N')"),
+                    {{S("n"), t.ticket}, {S("l"), l}, {S("d"), kDia}, {S("p"), t.preu},
+                     {S("desc"), QStringLiteral("T%1 LINEA %2").arg(t.ticket).arg(l)}});
+    const QString text = Imprimeix(ClasseLlista<TVQCOTIA4F>(), Opcions({{"Detalle", S("0")}, {"Numero_Inicial", S("1")},
+                                                                          {"Numero_Final", S("4")}, {"NombreDocumento", S("VQCOTIA401")}}));
+    // Each copy, from its heading to the next one's: its own lines and its own total.
+    for (const auto& t : tiquets) {
+        const qsizetype inici = text.indexOf(QStringLiteral("Ticket %1\n").arg(t.ticket));
+        ASSERT_GE(inici, 0) << t.ticket << text.toStdString();
+        const qsizetype fi = text.indexOf(S("Ticket "), inici + 1);
+        const QString copia = text.mid(inici, fi < 0 ? -1 : fi - inici);
+        EXPECT_EQ(copia.count(QStringLiteral("T%1 LINEA").arg(t.ticket)), t.linies) << copia.toStdString();
+        EXPECT_EQ(copia.count(S("LINEA")), t.linies) << copia.toStdString();
+        EXPECT_TRUE(Linia(copia, S("TOTAL")).trimmed().endsWith(S(t.total))) << copia.toStdString();
+    }
+}
+
 TEST_P(InformesTPV, TheGroupListsItsSevenReports)
 {
     tVQTPVInformesDEFF g;

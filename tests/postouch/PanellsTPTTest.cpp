@@ -259,7 +259,20 @@ TEST_P(PanellsTPT, ButtonPicturesAreDrawnOnceThenReadFromTheirCache)
     EXPECT_EQ(primera.MiniaturesLlegides, 0);
     EXPECT_EQ(primera.ThumbnailsRefets, 2);
     const QString clau = context.NumEmpresa() + QStringLiteral(".KDARTA1");
-    EXPECT_TRUE(QFileInfo::exists(FitxerMiniaturaBoto(clau, QSize(90, 60))));
+    const QString boto = FitxerMiniaturaBoto(clau, QSize(90, 60));
+    ASSERT_TRUE(QFileInfo::exists(boto));
+    // A PNG of the button's size that an outside reader takes, for its owner only, and nothing
+    // else left in the folder.
+    EXPECT_EQ(QFileInfo(boto).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                               QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(QDir(DirectoriMiniaturesBoto()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    if (!QStandardPaths::findExecutable("file").isEmpty()) {
+        QProcess f;
+        f.start("file", {"-b", boto});
+        ASSERT_TRUE(f.waitForFinished(20000));
+        EXPECT_TRUE(f.readAllStandardOutput().contains("PNG image data, 90 x 60, 8-bit/color RGB"));
+    }
     // The button shows what the panels always drew from the 100 x 100 thumbnail.
     QImage deLaMiniatura;
     ASSERT_EQ(CarregaImatgeABitmap(context, deLaMiniatura, QSize(90, 60), context.NumEmpresa() + ".KDART", "A1", false), "1");

@@ -2,7 +2,8 @@
 // terminal: a card charged on line 1 and refused on line 2 keeps the frame open (no cancel, line 1
 // locked) and the retry charges only line 2; a posting that fails after the charge is told with
 // the authorisations and the next accept posts once; the cover check, rounding and pending; the
-// split saves both changed sides together or neither, and each side is collected in the frame.
+// split saves both changed sides together or neither, and each side is collected in the frame; a
+// document without lines is not collected.
 #include "RestaurantTPT.h"
 #include "KD.Defs.Funcions.h"
 #include "PeersCobrament.h"
@@ -480,6 +481,66 @@ TEST_P(CobramentTPT, ALoyaltyCardPaysItsBalanceOnOneLineOnly)
     ASSERT_FALSE(venda.isEmpty());
     EXPECT_EQ(venda.value(QStringLiteral("evs_pagats")).toArray().first().toString(), "1500");
     EXPECT_EQ(venda.value(QStringLiteral("import")).toArray().first().toString(), CentimsText(total));
+}
+
+// Collecting a table or a ticket without lines is refused with a message before anything else:
+// no payment frame, no sale of 0,00, the document stays as it was. With a line the same button
+// opens the payment frame.
+TEST_P(CobramentTPT, ATableOrATicketWithoutLinesIsNotCollected)
+{
+    // FIN collects a ticket through the payment frame.
+    Executa("UPDATE KDINI SET I_PRG_IMPC='S'");
+    context.RefrescaValorsTaulaINI();
+    struct Cas {
+        const char* nom;
+        int taula;             // 0: a ticket without a table
+        QStringList articles;  // touched before collecting
+        bool pagament;         // the payment button (else FIN)
+        const char* missatge;  // what the waiter is told ("" none: the frame opens)
+    };
+    const Cas casos[] = {
+        {"table 5 without lines, FIN", 5, {}, false, "La mesa 5 no tiene ninguna línea: no hay nada que cobrar."},
+        {"a ticket without lines, the payment button", 0, {}, true,
+         "El documento no tiene ninguna línea: no hay nada que cobrar."},
+        {"table 5 with a line, FIN", 5, {QStringLiteral("A1")}, false, ""},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        Executa("DELETE FROM KDTPV");
+        TVQTPT& f = Obre();
+        if (cas.taula) {
+            ObreTaula(f, cas.taula, cas.articles);
+        } else {
+            // The table left blank: OK on the persons field starts a ticket without a table.
+            f.EscullVenedor(5);
+            f.EditNumeroTaula->clear();
+            f.EditPersones->setFocus();
+            f.PosaPosicio(epTPT_QUORVAPersones);
+            QTest::mouseClick(f.BotoAceptar, Qt::LeftButton);
+        }
+        ASSERT_TRUE(f.HiHaDocument());
+        f.PosaPosicio(epTPTBotons);
+        tZ72BotoTPT* boto = cas.pagament ? static_cast<tZ72BotoTPT*>(f.Boto2LinD) : f.BotoFIN;
+        if (cas.pagament) {
+            ASSERT_EQ(boto->Tag, 51096);
+        }
+        ASSERT_TRUE(boto->isEnabled());
+        fMissatges.clear();
+        QTest::mouseClick(boto, Qt::LeftButton);
+        QApplication::processEvents();
+        if (*cas.missatge) {
+            EXPECT_EQ(fMissatges, QStringList{QString::fromUtf8(cas.missatge)});
+            EXPECT_EQ(Frame(f), nullptr);
+            EXPECT_TRUE(f.HiHaDocument());
+        } else {
+            EXPECT_TRUE(fMissatges.isEmpty()) << fMissatges.join(u'|').toStdString();
+            EXPECT_NE(Frame(f), nullptr);
+        }
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDTIK")).toInt(), 0);
+        EXPECT_EQ(Caixa(), 0);
+        EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM KDTPV WHERE V_ESTADO='C'")).toInt(), 0);
+        fFinestra.reset();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motors, CobramentTPT, ::testing::Values(Motor::FirebirdIncrustat), NomMotor);

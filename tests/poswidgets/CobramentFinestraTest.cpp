@@ -137,7 +137,7 @@ TEST_P(CobramentFinestra, APartialCollectionStaysOpenAndARetryChargesOnlyTheRest
     d->BotoINTClick();
     EXPECT_EQ(crides, 3);
     EXPECT_EQ(posts, 2);
-    EXPECT_EQ(d->result(), 13);
+    EXPECT_EQ(d->result(), 1);  // accepted as FIN: the ticket is printed
     EXPECT_EQ(rebut1.Codi, "TJ");
     EXPECT_EQ(rebut1.Import, Mn("20"));
     EXPECT_EQ(rebut1.Autoritzacio.trimmed(), "AUT1");

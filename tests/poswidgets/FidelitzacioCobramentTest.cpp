@@ -116,7 +116,7 @@ TEST_P(FidelitzacioCobrament, TheCardPaysItsBalanceUpToTheTotalAndTheSaleIsRepor
     EXPECT_EQ(d->TexteMonedaCobrat1->text(), "FI");
     d->PosaPosicio(TVQTPVCobrament::epBotons);
     d->BotoINTClick();
-    EXPECT_EQ(d->result(), 13);
+    EXPECT_EQ(d->result(), 1);  // accepted as FIN: the ticket is printed
     ASSERT_EQ(pagaments.size(), 2);
     EXPECT_EQ(pagaments.at(0).Codi, "FI");
     EXPECT_EQ(pagaments.at(0).Import, Mn("12"));

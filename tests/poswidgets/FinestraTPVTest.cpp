@@ -219,6 +219,42 @@ TEST_P(FinestraTPV, TypingAnOccupiedTableJoinsBothDocumentsWhenAgreed)
     EXPECT_TRUE(f->TeBloqueig());
 }
 
+// Collecting a table without a line is refused with a message before anything else: no payment
+// window, no sale of 0,00; the table stays as it was. With a line the collection goes on (here to
+// the message that collecting is not available, the posting hooks being unset).
+TEST_P(FinestraTPV, ATableWithoutLinesIsNotCollected)
+{
+    const tHooksVendaTPV guardats = HooksVendaTPV();
+    HooksVendaTPV().PassaACobrat = nullptr;
+    const auto torna = qScopeGuard([&] { HooksVendaTPV() = guardats; });
+    const struct {
+        const char* nom;
+        const char* codi;  // the line typed, if any
+        const char* missatge;
+    } casos[] = {
+        {"no line", "", "La mesa 5 no tiene ninguna línea: no hay nada que cobrar."},
+        {"a line", "A1", "No disponible todavía: el cobro de documentos"},
+    };
+    for (const auto& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        Executa("DELETE FROM KDTPL");
+        Executa("DELETE FROM KDTPV");
+        Obre();
+        RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+        ASSERT_TRUE(f->ValidaTaula(QStringLiteral("5")));
+        ASSERT_TRUE(f->ValidaCambrer(QStringLiteral("3")));
+        f->PersonesEnter();
+        if (*cas.codi) {
+            ASSERT_TRUE(f->EscriuCella(0, 0, QString::fromLatin1(cas.codi)));
+        }
+        EXPECT_FALSE(f->Cobra());
+        EXPECT_EQ(respostes.Textos, QStringList{QString::fromUtf8(cas.missatge)});
+        EXPECT_EQ(Estat(5), "R");
+        delete f;
+        f = nullptr;
+    }
+}
+
 TEST_P(FinestraTPV, ATakenTableRefusesWithItsMessageAndChangesNothing)
 {
     // Table 8 billed, table 9 paid: moving a document there is refused and names the table.

@@ -1,12 +1,16 @@
 #include "TestSupport.h"
 
+#include "Z72.Core.DataFirebirdEngine.h"
 #include "Z72.Util.Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -93,10 +97,22 @@ private:
 
 }  // namespace
 
+QString TestEngineRoot()
+{
+    const QString locks = qEnvironmentVariable("FIREBIRD_LOCK");
+    return locks.isEmpty() ? QDir::temp().filePath(QStringLiteral("quorva-firebird-engine-%1").arg(::getuid()))
+                           : QFileInfo(locks).absolutePath() + QStringLiteral("/firebird-engine");
+}
+
 void PrepareTestRun()
 {
     if (qEnvironmentVariableIsEmpty("QUORVA_SOURCE_DIR"))
         qputenv("QUORVA_SOURCE_DIR", SourceDir().toLocal8Bit());
+    // The embedded engine as the program runs it: shared by the test and every program it starts,
+    // through the run's lock folder.
+    QString error;
+    if (!dal::PrepareSharedEmbeddedEngine(TestEngineRoot(), QString(), &error))
+        qWarning("%s", qPrintable(error));
     const QString log = qEnvironmentVariable("QUORVA_SKIP_LOG");
     if (!log.isEmpty())
         ::testing::UnitTest::GetInstance()->listeners().Append(new SkipRecorder(log));

@@ -31,9 +31,13 @@ bool HavePythonModule(const QString& module);
 bool UnderCI();
 
 // Run by each test program's main before the tests: exports QUORVA_SOURCE_DIR for the processes
-// the tests start, and when QUORVA_SKIP_LOG names a file, appends a line "Suite.Test<TAB>reason"
-// to it for every skipped test (./test sums them up at the end of a run).
+// the tests start, points the embedded engine at the run's shared engine root (TestEngineRoot),
+// and when QUORVA_SKIP_LOG names a file, appends a line "Suite.Test<TAB>reason" to it for every
+// skipped test (./test sums them up at the end of a run).
 void PrepareTestRun();
+// The embedded engine's root of the run, in the program's shared mode: beside the run's lock
+// folder (FIREBIRD_LOCK), or under the temporary folder when none is named.
+QString TestEngineRoot();
 
 // A temporary install root, set as the program's install root while the object lives.
 class TempInstallRoot {

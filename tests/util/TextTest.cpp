@@ -323,6 +323,35 @@ TEST(Money, RoundingAtThe64BitLimitsNeverWraps)
     EXPECT_EQ(ArrodoneixMoneda(4, units(kMin)).units(), kMin);
 }
 
+TEST(Money, AProportionIsExactAndRoundedOnceHalfAwayFromZero)
+{
+    const auto m = [](const char* t) { return TextAMonedaAmbPunt(QString::fromLatin1(t)); };
+    struct Case { const char *a, *b, *divisor; int decimals; const char* out; };
+    const Case cases[] = {
+        // 20.454980: not 20.4550 and then 20.46.
+        {"1461.07", "1.4", "100", 2, "20.45"},   {"-1461.07", "1.4", "100", 2, "-20.45"},
+        {"1461.07", "-1.4", "100", 2, "-20.45"}, {"107.98", "5.2", "100", 2, "5.61"},
+        {"110.99", "0.5", "100", 2, "0.55"},     {"0.5", "21", "100", 2, "0.11"},    // an exact half
+        {"-0.5", "21", "100", 2, "-0.11"},       {"0.0001", "0.0001", "100", 2, "0"},
+        {"1461.07", "1.4", "100", 4, "20.455"},  {"1461.07", "1.4", "100", 3, "20.455"},
+        {"1461.07", "1.4", "100", 1, "20.5"},    {"1461.07", "1.4", "100", 0, "20"},
+        {"1461.07", "1.4", "100", 7, "20.455"},  {"1461.07", "1.4", "100", -1, "20.455"},
+        // A gross worked back from what is left after a discount.
+        {"33.33", "100", "67", 2, "49.75"},      {"10", "1", "-3", 2, "-3.33"},
+        {"-10", "1", "-3", 2, "3.33"},           {"5", "7", "0", 2, "0"},
+        // Beyond 64 bits on the way, within them at the end.
+        {"900000000000", "100", "100", 2, "900000000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MonedaATextAmbPunt(ProporcioArrodonida(m(c.a), m(c.b), m(c.divisor), c.decimals)), c.out)
+            << c.a << " x " << c.b << " / " << c.divisor << " to " << c.decimals;
+    EXPECT_EQ(PercentatgeArrodonit(m("1461.07"), m("1.4"), 2), m("20.45"));
+    EXPECT_EQ(PercentatgeArrodonit(units(kMax), m("100"), 4).units(), kMax);
+    EXPECT_THROW(PercentatgeArrodonit(units(kMax), m("200"), 2), Exception);
+    // The whole unit nearest the lowest amount lies beyond it.
+    EXPECT_THROW(PercentatgeArrodonit(units(kMin), m("100"), 0), Exception);
+}
+
 TEST(Money, ArithmeticBeyondThe64BitRangeThrowsInsteadOfWrapping)
 {
     const Money max = units(kMax), min = units(kMin), one = units(1);

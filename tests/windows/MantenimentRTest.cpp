@@ -673,9 +673,9 @@ EMPRESA_PROVA_NOMES(MantenimentRIncrustat, empresaprova::Motor::FirebirdIncrusta
 EMPRESA_PROVA_NOMES(MantenimentRServidors, empresaprova::Motor::FirebirdServidor, empresaprova::Motor::MySQL);
 
 // Editing a record that another workstation (here another lock object of this one) is editing:
-// the user is told who holds it when he enters a field, the record stays shown only, a save is
-// refused; once the other lets it go, editing takes the lock and saves, and the lock goes with
-// the end of the editing.
+// the user is told who holds it when he enters a field, the record stays shown only and its fields
+// take no typing, a save is refused; once the other lets it go, editing takes the lock, shows the
+// record as the other left it stored, and saves; the lock goes with the end of the editing.
 TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
 {
     FinestraClients* f = ObreClients();
@@ -686,8 +686,11 @@ TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
     EscriuCodi(f, QStringLiteral("2"));
     ASSERT_EQ(f->Estat(), etMostra);
     {
+        // The field entered to type into it: refused, naming the holder.
         Dialegs d({QStringLiteral("Aceptar")}, QStringLiteral("Aceptar"));
-        Escriu(f->Descrip, QStringLiteral("MIO"));
+        f->Descrip->setFocus();
+        Processa();
+        QTest::keyClicks(f->Descrip, QStringLiteral("MIO"));
         Processa();
         ASSERT_GE(d.Textos.size(), 1);
         EXPECT_TRUE(d.Textos.first().contains(QStringLiteral("el usuario PEPA"))) << d.Textos.join(u'|').toStdString();
@@ -695,6 +698,13 @@ TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
     }
     EXPECT_EQ(f->Estat(), etMostra);
     EXPECT_FALSE(f->BackEnd()->RegistreBloquejat());
+    // What is typed is not taken: the record shows as stored; the code may still be typed (another
+    // record).
+    EXPECT_TRUE(f->Descrip->isReadOnly());
+    EXPECT_FALSE(f->Codi->isReadOnly());
+    EXPECT_EQ(f->Descrip->text().trimmed(), QStringLiteral("BETA"));
+    QTest::keyClicks(f->Descrip, QStringLiteral("XX"));
+    EXPECT_EQ(f->Descrip->text().trimmed(), QStringLiteral("BETA"));
     {
         // A save of what was typed all the same is refused, with the same words.
         Dialegs d({}, QStringLiteral("Aceptar"));
@@ -706,7 +716,9 @@ TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
     }
     EXPECT_EQ(nom(), QStringLiteral("BETA"));
 
-    // The other workstation lets it go: editing takes the lock, the save writes, the lock goes.
+    // The other workstation stores its change and lets the record go: editing takes the lock and
+    // shows the record as stored now, the save writes, the lock goes.
+    Executa(QStringLiteral("UPDATE KDCLI SET C_EMPRESA = 'OTRO' WHERE C_NUMERO = 2"));
     altreLloc.reset();
     // Back at the window after the messages, on the bar.
     f->activateWindow();
@@ -715,6 +727,11 @@ TEST_P(MantenimentR, UnRegistreQueUnAltreEditaNoEsModificaIEsDiuQuiElTe)
     Processa();
     {
         Dialegs d({}, QStringLiteral("Aceptar"));
+        f->Descrip->setFocus();
+        Processa();
+        EXPECT_TRUE(d.Textos.isEmpty()) << d.Textos.join(u'|').toStdString();
+        EXPECT_FALSE(f->Descrip->isReadOnly());
+        EXPECT_EQ(f->Descrip->text().trimmed(), QStringLiteral("OTRO"));
         Escriu(f->Descrip, QStringLiteral("MIO"));
         EXPECT_TRUE(d.Textos.isEmpty()) << d.Textos.join(u'|').toStdString();
     }

@@ -380,3 +380,25 @@ TEST_F(Vincles, PosaLlistaObjEnBlancBuidaTot)
     EXPECT_FALSE(check.Checked());
     EXPECT_TRUE(desc.Caption().isEmpty());
 }
+
+// A new record takes every editor's value (as the window's save does); a list with nothing chosen yet
+// holds none: the number field keeps its default, and the insert never sends an empty text as a
+// number.
+TEST_F(Vincles, AListWithNothingChosenLeavesTheFieldItsOwnValue)
+{
+    PreparaTaula("INTEGER", tNumeric, false, QVariant(0));
+    std::unique_ptr<QObject> editor = CreaEditor(Editor::Combo, tNumeric);
+    auto* combo = static_cast<tZ72ComboBox*>(editor.get());
+    const tZ72LlistaObjectes llista{editor.get()};
+    combo->setCurrentIndex(-1);
+    taula->Edit();
+    GravaEditorsACamps(llista, *taula, &def, true);
+    taula->Post();
+    EXPECT_EQ(TextValor(ValorGuardat()), QStringLiteral("0"));
+    combo->SetItemsFitxer({QStringLiteral("5"), QStringLiteral("7")});
+    combo->setCurrentIndex(1);
+    taula->Edit();
+    GravaEditorsACamps(llista, *taula, &def, true);
+    taula->Post();
+    EXPECT_EQ(TextValor(ValorGuardat()), QStringLiteral("7"));
+}

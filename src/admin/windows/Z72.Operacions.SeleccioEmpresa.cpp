@@ -435,16 +435,27 @@ void TZ72EMPLF::ButtonINTClick()
     }
     const QString numero = ReixaEmpreses->Cells(kColNumero, fila).trimmed();
     if (ReixaEmpreses->Cells(kColEstat, fila) == QLatin1String("ER")) {
-        // A database that is there but cannot be used is said as such, with its place and the way out.
-        const QString danyada =
-            GLOB().ThreadPrincipal->DiagnosticaBDEmpresa(ComboBoxExercicis->currentText().trimmed(), numero);
-        Missatge(0,
-                 !danyada.isEmpty() ? danyada
-                                    : OmpleMarcadors(TextODefecte(kMissatgeSenseDades,
-                                                         QStringLiteral("No se puede acceder a los datos de la empresa %s.")),
-                                            {numero}),
-                 danyada.isEmpty() ? mtInformation : mtWarning, mbOK, bdAceptar);
-        return;
+        // A database that is there but cannot be used is said as such, with its place and the way out;
+        // one only in use is waited for (Retry), and goes on as any other once it is free.
+        tZ72DadesDeThread& context = *GLOB().ThreadPrincipal;
+        const QString any = ComboBoxExercicis->currentText().trimmed();
+        QString danyada = context.DiagnosticaBDEmpresa(any, numero);
+        bool enUs = false;
+        while (!danyada.isEmpty() && context.BDEmpresaEnUs()) {
+            enUs = true;
+            if (Missatge(0, danyada, mtWarning, mbRetry | mbCancel, bdReintentar) != mrRetry)
+                return;
+            danyada = context.DiagnosticaBDEmpresa(any, numero);
+        }
+        if (!enUs || !danyada.isEmpty()) {
+            Missatge(0,
+                     !danyada.isEmpty() ? danyada
+                                        : OmpleMarcadors(TextODefecte(kMissatgeSenseDades,
+                                                             QStringLiteral("No se puede acceder a los datos de la empresa %s.")),
+                                                {numero}),
+                     danyada.isEmpty() ? mtInformation : mtWarning, mbOK, bdAceptar);
+            return;
+        }
     }
     if (fBackEnd->NomesBuscar) {
         Opcions.fPosaValorOpcio(QStringLiteral("any"), ComboBoxExercicis->currentText().trimmed());
@@ -578,8 +589,11 @@ void TZ72EMPLF::BotoSUPClick()
     }
     AturaOmplidor();
     if (!fBackEnd->EsborraEmpresa(any, numero, nom)) {
-        Missatge(kMissatgeNoEsborrada, QStringLiteral("No se ha podido borrar la empresa."), mtInformation, mbOK,
-                 bdAceptar, TextODefecte(kTitolEsborrar, QStringLiteral("Borrar Empresa")));
+        // Why, when the engine said: a company in use is told as such.
+        const QString motiu = glob.ThreadPrincipal->DarrerErrorDriver().trimmed();
+        Missatge(0, TextODefecte(kMissatgeNoEsborrada, QStringLiteral("No se ha podido borrar la empresa."))
+                        + (motiu.isEmpty() ? QString() : u'\n' + motiu),
+                 mtInformation, mbOK, bdAceptar, TextODefecte(kTitolEsborrar, QStringLiteral("Borrar Empresa")));
         return;
     }
     ReixaEmpreses->EsborraFiles(fila);

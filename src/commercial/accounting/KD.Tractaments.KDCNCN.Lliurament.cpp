@@ -82,8 +82,12 @@ QString NomArxiuZipCNT(const QString& parCarpeta, const QString& parPrograma2, c
            + parMoment.toString(QStringLiteral("yyyyMMdd_hhmmss")) + L("_CNT.ZQ8");
 }
 
-bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, QString& parError)
+bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, const QString& parClau, QString& parError)
 {
+    if (parClau.size() < MidaMinimaClauArxiuCNT) {
+        parError = QStringLiteral("La contraseña del archivo debe tener al menos %1 caracteres.").arg(MidaMinimaClauArxiuCNT);
+        return false;
+    }
     QFile f(parFitxer);
     if (!f.open(QIODevice::ReadOnly)) {
         parError = f.errorString();
@@ -99,7 +103,7 @@ bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, QString&
         QFile::remove(parArxiu);
         return false;
     };
-    if (!zip.ObreAmbClauCompartida(parArxiu))
+    if (!zip.ObreAmbClau(parArxiu, parClau))
         return falla(zip.Error());
     if (!zip.AfegeixDades(QFileInfo(parFitxer).fileName(), dades))
         return falla(zip.Error());
@@ -111,6 +115,40 @@ bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, QString&
         return falla(e.message());
     }
     return true;
+}
+
+bool ExtreuArxiuZipCNT(const QString& parArxiu, const QString& parClau, const QString& parCarpeta, QString& parFitxer,
+                       QString& parError)
+{
+    tZ72ArxiuCopiaLectura zip;
+    if (!zip.Obre(parArxiu, parClau)) {
+        parError = zip.Error();
+        return false;
+    }
+    if (zip.TeClauUsuari() && parClau.isEmpty()) {
+        parError = QStringLiteral("El archivo está cifrado: falta su contraseña.");
+        return false;
+    }
+    for (const QString& nom : zip.Entrades()) {
+        const QString extensio = nom.right(4).toUpper();
+        if (extensio != QLatin1String(".TXT") && extensio != QLatin1String(".TXD"))
+            continue;
+        // The name the archive gives, without any folder it may carry.
+        const QString nomFitxer = QFileInfo(QString(nom).replace(u'\\', u'/')).fileName();
+        if (nomFitxer.isEmpty() || nomFitxer.startsWith(u'.'))
+            continue;
+        parFitxer = AmbBarra(parCarpeta) + nomFitxer;
+        if (!zip.Extreu(nom, parFitxer)) {
+            // A wrong password reads as damaged data: said as what it most likely is.
+            parError = QStringLiteral("No se puede leer el archivo %1: la contraseña no es la suya o está dañado (%2).")
+                           .arg(nom, zip.Error());
+            QFile::remove(parFitxer);
+            return false;
+        }
+        return true;
+    }
+    parError = QStringLiteral("El archivo no contiene ningún archivo de traspaso.");
+    return false;
 }
 
 tKDPeticioCorreuCNT LlegeixPeticioCorreuCNT(const QString& parFitxer)
@@ -242,6 +280,20 @@ QString ProvaJXINI(const tFilaJXINI& f, const QString& parIvaCaixa, const QStrin
 
 }  // namespace
 
+bool PotComptabilitzarA(const tZ72DadesDeThread& parContext, const QString& parEmpresa)
+{
+    const QString empresa = parEmpresa.trimmed().rightJustified(4, u'0');
+    return !parEmpresa.trimmed().isEmpty() && TeDretEnAltraEmpresa(parContext, parContext.Exercici(), empresa, OperacioTraspasCNT);
+}
+
+QString TextSenseDretComptabilitzar(const QString& parEmpresa)
+{
+    const QString t = DonaTextIdioma(29564);
+    return (t.isEmpty() || t == QLatin1String("29564") ? QStringLiteral("No tiene derecho a contabilizar en la empresa de contabilidad %1.")
+                                                       : t)
+        .arg(parEmpresa.trimmed());
+}
+
 tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parContext, const QString& parEmpresa)
 {
     tKDComprovacioEmpresaCNT r;
@@ -249,6 +301,10 @@ tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parCont
     if (empresa.isEmpty()) {
         const QString t = DonaTextIdioma(29523);
         r.Missatge = t.isEmpty() || t == QLatin1String("29523") ? QStringLiteral("Indique la empresa de contabilidad.") : t;
+        return r;
+    }
+    if (!PotComptabilitzarA(parContext, empresa)) {
+        r.Missatge = TextSenseDretComptabilitzar(empresa);
         return r;
     }
     const QString any = parContext.Exercici();
@@ -302,6 +358,12 @@ tKDRecepcioCNT RepFitxerCNT(tZ72DadesDeThread& parContext, const QString& parFit
                             const std::function<bool(int)>& parCancel)
 {
     tKDRecepcioCNT r;
+    // The back end that writes asks the right itself, whatever the window checked before.
+    if (!PotComptabilitzarA(parContext, parEmpresa)) {
+        r.SenseDret = true;
+        r.Resultat.Missatge = TextSenseDretComptabilitzar(parEmpresa);
+        return r;
+    }
     dal::Connection jx;
     if (!parContext.ObraBDEmpresaDeterminada(L("JX"), parAny, parEmpresa.trimmed(), jx))
         return r;
@@ -344,6 +406,24 @@ QList<tZ72DocumentCNT> DocumentsComptabilitzats(const QList<tZ72DocumentCNT>& pa
         if (posats.contains(doc.Assentament) && !fallits.contains(doc.Assentament))
             d << doc;
     return d;
+}
+
+bool MarcaTraspassatsDiferit(tZ72DadesDeThread& parContext, const QString& parEmpresa, const QString& parExercici,
+                             const QList<tZ72DocumentCNT>& parDocuments, QString& parError)
+{
+    if (parContext.NumEmpresa() != parEmpresa || parContext.Exercici() != parExercici || !parContext.ConnexioEmpresa().Connected()) {
+        parError = QStringLiteral("No se han marcado como traspasados los documentos del correo enviado: la empresa %1 del "
+                                  "ejercicio %2 ya no está abierta; quedan pendientes de traspasar.")
+                       .arg(parEmpresa, parExercici);
+        return false;
+    }
+    try {
+        ::MarcaTraspassats(parContext.ConnexioEmpresa(), parDocuments);
+    } catch (const Exception& e) {
+        parError = e.message();
+        return false;
+    }
+    return true;
 }
 
 tKDTraspasComptabilitat::tKDTraspasComptabilitat(tZ72DadesDeThread& parContext) : fContext(parContext) {}

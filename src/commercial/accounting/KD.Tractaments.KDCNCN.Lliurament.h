@@ -31,10 +31,17 @@ tKDDestiCNT DonaDestiCNT(const QString& parValor, const QString& parArxiu, const
 // "_" + time + "_CNT.ZQ8".
 QString NomArxiuZipCNT(const QString& parCarpeta, const QString& parPrograma2, const QString& parExercici,
                        const QString& parEmpresa, const QDateTime& parMoment);
-// Packs the transfer file into the archive, protected with the installation's archive
-// password, and zeroes its first byte for the journey. False with the reason; a failed archive
-// is deleted.
-bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, QString& parError);
+// The least a password of a mailed archive may have.
+inline constexpr int MidaMinimaClauArxiuCNT = 8;
+// Packs the transfer file into the archive, under AES-256 with the password the receiver is given
+// apart from the mail (no password of the program's), and zeroes its first byte for the journey.
+// False with the reason; a failed archive is deleted.
+bool CreaArxiuZipCNT(const QString& parFitxer, const QString& parArxiu, const QString& parClau, QString& parError);
+// Takes the transfer file out of a mailed archive into parCarpeta: the archive under AES with the
+// password given, or of older versions under the installation's shared archive password. The file
+// taken out in parFitxer; false with the reason.
+bool ExtreuArxiuZipCNT(const QString& parArxiu, const QString& parClau, const QString& parCarpeta, QString& parFitxer,
+                       QString& parError);
 
 // The mail request a complement may leave: "Ver 1.0" on the first line, then fields separated
 // by the character 2, the second the file to mail.
@@ -72,9 +79,18 @@ struct tKDComprovacioEmpresaCNT {
 };
 tKDComprovacioEmpresaCNT ComprovaEmpresaComptabilitat(tZ72DadesDeThread& parContext, const QString& parEmpresa);
 
+// The operation code of the transfer, and the right it asks in the company posted into.
+inline constexpr qint32 OperacioTraspasCNT = 21065;
+// Whether the user may post into accounting company parEmpresa: the transfer's right in the
+// company of that number and of the working year, by the installation's rights (its supervisor
+// has it everywhere). The company open is asked again like any other.
+bool PotComptabilitzarA(const tZ72DadesDeThread& parContext, const QString& parEmpresa);
+QString TextSenseDretComptabilitzar(const QString& parEmpresa);
+
 // One reception of a transfer file into the accounting company parEmpresa of year parAny.
 struct tKDRecepcioCNT {
-    bool Oberta = false;  // its database opened
+    bool SenseDret = false;  // the user may not post into it: nothing was opened
+    bool Oberta = false;     // its database opened
     tZ72ResultatComptabilitzacio Resultat;
 };
 tKDRecepcioCNT RepFitxerCNT(tZ72DadesDeThread& parContext, const QString& parFitxer, const QString& parAny, const QString& parEmpresa,
@@ -87,6 +103,11 @@ QStringList AnysRecepcioCNT(const tKDComprovacioEmpresaCNT& parComprovacio, cons
 // The documents of a run whose entries were posted by the receptions given.
 QList<tZ72DocumentCNT> DocumentsComptabilitzats(const QList<tZ72DocumentCNT>& parDocuments,
                                                 const QList<tZ72ResultatComptabilitzacio>& parRecepcions);
+
+// Marks the documents of a run delivered later (a mail put in the queue after the run): only while
+// the context still has the company and year of the run open. False with the reason.
+bool MarcaTraspassatsDiferit(tZ72DadesDeThread& parContext, const QString& parEmpresa, const QString& parExercici,
+                             const QList<tZ72DocumentCNT>& parDocuments, QString& parError);
 
 // One run: the company's transfer lock, the generation and, once delivered, the marks.
 class tKDTraspasComptabilitat {

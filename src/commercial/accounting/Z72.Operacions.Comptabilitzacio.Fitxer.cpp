@@ -4,52 +4,106 @@
 #include "Z72.Util.Text.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <array>
 #include <iconv.h>
 
 namespace {
 
 const QDate kDataZero(1899, 12, 30);
 
-QString Data8(const QDate& parData)
+QByteArray Data8(const QDate& parData)
 {
     if (!parData.isValid() || parData == kDataZero)
-        return QString(8, u' ');
+        return QByteArray(8, ' ');
     if (EsDataMarcaU(parData))
-        return QStringLiteral("       1");
-    return parData.toString(QStringLiteral("yyyyMMdd"));
+        return QByteArrayLiteral("       1");
+    return parData.toString(QStringLiteral("yyyyMMdd")).toLatin1();
 }
 
-// Left-justified in a fixed width (cut to it).
-QString Esq(const QString& parText, int parAmplada)
+// Left-justified in a fixed width of bytes (cut to it).
+QByteArray Esq(const QString& parText, int parAmplada)
 {
-    return parText.leftJustified(parAmplada, u' ', true);
+    return TextACodi1252CNT(parText).leftJustified(parAmplada, ' ', true);
 }
 
-// Right-justified in a fixed width (cut to its first characters).
-QString Dre(const QString& parText, int parAmplada)
+// Right-justified in a fixed width of bytes (cut to its first bytes).
+QByteArray Dre(const QString& parText, int parAmplada)
 {
-    return parText.size() >= parAmplada ? parText.left(parAmplada) : parText.rightJustified(parAmplada, u' ');
+    const QByteArray b = TextACodi1252CNT(parText);
+    return b.size() >= parAmplada ? b.left(parAmplada) : b.rightJustified(parAmplada, ' ');
 }
 
-// A one-character field: always one character, so the layout never shifts.
-QString Un(const QString& parText)
+// A one-character field: always one byte, so the layout never shifts.
+QByteArray Un(const QString& parText)
 {
-    return parText.isEmpty() ? QStringLiteral(" ") : parText.left(1);
+    const QByteArray b = TextACodi1252CNT(parText);
+    return b.isEmpty() ? QByteArrayLiteral(" ") : b.left(1);
 }
 
 // A numeric field that must fit whole.
-QString Sencer(const QString& parText, int parAmplada, const char* parCamp, const tZ72ApuntCNT& a)
+QByteArray Sencer(const QString& parText, int parAmplada, const char* parCamp, const tZ72ApuntCNT& a)
 {
     if (parText.size() > parAmplada)
         throw Exception(QStringLiteral("El importe %1 del documento %2 (%3) no cabe en los %4 caracteres del campo %5.")
                             .arg(parText, a.L_NUM_DOC.trimmed(), a.L_DESCRIP.trimmed())
                             .arg(parAmplada)
                             .arg(QLatin1String(parCamp)));
-    return parText.rightJustified(parAmplada, u' ');
+    return parText.toLatin1().rightJustified(parAmplada, ' ');
 }
+
+// The characters of the 256 bytes of a single-byte code page, read once through iconv; a byte
+// the code page leaves undefined is U+FFFD.
+struct tTaulaCodi {
+    std::array<char32_t, 256> Caracters{};
+    QHash<char32_t, char> Bytes;  // the way back, for the characters outside ASCII
+};
+
+tTaulaCodi FesTaula(const char* parCodi)
+{
+    tTaulaCodi t;
+    for (int b = 0; b < 0x80; ++b)
+        t.Caracters[size_t(b)] = char32_t(b);
+    iconv_t cd = iconv_open("UTF-32LE", parCodi);
+    for (int b = 0x80; b < 0x100; ++b) {
+        char32_t c = 0xFFFD;
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            char in = char(b);
+            char out[8];
+            char* pin = &in;
+            size_t inLeft = 1;
+            char* pout = out;
+            size_t outLeft = sizeof out;
+            if (iconv(cd, &pin, &inLeft, &pout, &outLeft) != size_t(-1) && sizeof out - outLeft == 4)
+                c = char32_t(uchar(out[0])) | char32_t(uchar(out[1])) << 8 | char32_t(uchar(out[2])) << 16
+                    | char32_t(uchar(out[3])) << 24;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        t.Caracters[size_t(b)] = c;
+        if (c != 0xFFFD)
+            t.Bytes.insert(c, char(b));
+    }
+    if (cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(cd);
+    return t;
+}
+
+const tTaulaCodi& Taula1252()
+{
+    static const tTaulaCodi t = FesTaula("CP1252");
+    return t;
+}
+
+const tTaulaCodi& Taula850()
+{
+    static const tTaulaCodi t = FesTaula("CP850");
+    return t;
+}
+
+bool EsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
 }  // namespace
 
@@ -86,7 +140,7 @@ QString NumeroDocumentCNT(const QString& parCodi, const QString& parNumDoc)
 {
     QString n = parNumDoc;
     n.remove(u' ');
-    n = Esq(n, 8);
+    n = n.leftJustified(8, u' ', true);
     if (parCodi.trimmed().isEmpty()) {
         QString marca;
         if (n.startsWith(u'_'))
@@ -95,21 +149,21 @@ QString NumeroDocumentCNT(const QString& parCodi, const QString& parNumDoc)
             marca = QStringLiteral("-N");
         else if (n.startsWith(u'-'))
             marca = QStringLiteral("-");
-        n = Esq(marca, 8);
+        n = marca.leftJustified(8, u' ', true);
     }
     return n;
 }
 
-QString FormataLiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzacio parTipus, QChar parSeparador)
+QByteArray LiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzacio parTipus, QChar parSeparador)
 {
     const QString numDoc = NumeroDocumentCNT(a.L_CODIGO, a.L_NUM_DOC);
     const QString import = TextImportCNT(a.L_IMPORTE, parSeparador);
     const QString taxa = TextImportCNT(a.L_TC_IVA, parSeparador);
     if (parTipus == tfTexteFix) {
-        QString l;
+        QByteArray l;
         l.reserve(LongitudLiniaFixa);
         l += Un(a.L_CODIGO);
-        l += numDoc;
+        l += Esq(numDoc, 8);
         l += Data8(a.L_FECHA);
         l += Esq(a.L_DESCRIP, 25);
         l += Un(a.L_CL_IVA);
@@ -140,7 +194,8 @@ QString FormataLiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzaci
         l += Data8(a.L_FINI_VAC);
         l += Data8(a.L_FFIN_VAC);
         l += Esq(a.L_PROIVACJ, 1);
-        l += a.L_REM_BCO.size() >= 4 ? a.L_REM_BCO.left(4) : a.L_REM_BCO.rightJustified(4, u'0');
+        const QByteArray remesa = TextACodi1252CNT(a.L_REM_BCO);
+        l += remesa.size() >= 4 ? remesa.left(4) : remesa.rightJustified(4, '0');
         l += Esq(a.L_ICCP_ID, 34);
         l += Data8(a.L_FECH_ABO);
         l += Sencer(QString::number(a.L_NUMERO), 6, "L_NUMERO", a);
@@ -150,9 +205,12 @@ QString FormataLiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzaci
         l += Esq(a.L_USUARIO, 10);
         return l;
     }
+    const QString data = QString::fromLatin1(Data8(a.L_FECHA)), iniVac = QString::fromLatin1(Data8(a.L_FINI_VAC)),
+                  fiVac = QString::fromLatin1(Data8(a.L_FFIN_VAC)), abo = QString::fromLatin1(Data8(a.L_FECH_ABO)),
+                  fco = QString::fromLatin1(Data8(a.L_FECH_FCO));
     const QStringList camps{a.L_CODIGO,
                             numDoc,
-                            Data8(a.L_FECHA),
+                            data,
                             TreuCometes(a.L_DESCRIP),
                             a.L_CL_IVA,
                             taxa,
@@ -179,61 +237,77 @@ QString FormataLiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzaci
                             a.L_FOR_PAGO,
                             QString::number(a.L_DIAPAGOA),
                             QString::number(a.L_DIAPAGOB),
-                            Data8(a.L_FINI_VAC),
-                            Data8(a.L_FFIN_VAC),
+                            iniVac,
+                            fiVac,
                             a.L_PROIVACJ,
                             a.L_REM_BCO,
                             a.L_ICCP_ID,
-                            Data8(a.L_FECH_ABO),
+                            abo,
                             QString::number(a.L_NUMERO),
                             a.L_NUM_FCO,
-                            Data8(a.L_FECH_FCO),
+                            fco,
                             TreuCometes(a.L_SII_ASS.trimmed()),
                             a.L_USUARIO};
-    QString l;
+    QByteArray l;
     for (const QString& c : camps) {
         if (!l.isEmpty())
-            l += u',';
+            l += ',';
         // The unchanged fields may still carry a quote; it would break the record.
-        l += u'"' + TreuCometes(c) + u'"';
+        l += '"' + TextACodi1252CNT(TreuCometes(c)) + '"';
     }
     return l;
+}
+
+QString FormataLiniaCNT(const tZ72ApuntCNT& a, tTipusFitxerExternComptabilitzacio parTipus, QChar parSeparador)
+{
+    return DescodificaCNT(LiniaCNT(a, parTipus, parSeparador), "CP1252");
 }
 
 QByteArray TextACodi1252CNT(const QString& parText)
 {
     QByteArray sortida;
     sortida.reserve(parText.size());
-    bool ascii = true;
-    for (QChar c : parText)
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return parText.toLatin1();
-    iconv_t cd = iconv_open("CP1252", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw Exception(QStringLiteral("No se puede convertir el texto a la página de códigos 1252."));
-    // Character by character, so that one the code page lacks becomes "?" and the rest stays.
+    const tTaulaCodi* taula = nullptr;
     for (qsizetype i = 0; i < parText.size(); ++i) {
-        const qsizetype n = parText.at(i).isHighSurrogate() && i + 1 < parText.size() ? 2 : 1;
-        QByteArray in = parText.mid(i, n).toUtf8();
-        char buf[8];
-        char* pin = in.data();
-        size_t inLeft = size_t(in.size());
-        char* pout = buf;
-        size_t outLeft = sizeof buf;
-        if (iconv(cd, &pin, &inLeft, &pout, &outLeft) == size_t(-1)) {
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            sortida += '?';
-        } else {
-            sortida.append(buf, qsizetype(sizeof buf - outLeft));
+        char32_t c = parText.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < parText.size() && parText.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(parText.at(i), parText.at(i + 1));
+            ++i;
         }
-        i += n - 1;
+        if (EsControl(c)) {
+            sortida += ' ';
+        } else if (c < 0x80) {
+            sortida += char(c);
+        } else {
+            if (!taula)
+                taula = &Taula1252();
+            sortida += taula->Bytes.value(c, '?');
+        }
     }
-    iconv_close(cd);
     return sortida;
+}
+
+QString DescodificaCNT(const QByteArray& parBytes, const char* parCodi)
+{
+    QString text;
+    text.reserve(parBytes.size());
+    const tTaulaCodi* taula = nullptr;
+    for (char b : parBytes) {
+        if (uchar(b) < 0x80) {
+            text += QLatin1Char(b);
+            continue;
+        }
+        if (!taula)
+            taula = qstrcmp(parCodi, "CP850") == 0 ? &Taula850() : &Taula1252();
+        const char32_t c = taula->Caracters[uchar(b)];
+        if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        } else {
+            text += QChar(char16_t(c));
+        }
+    }
+    return text;
 }
 
 tZ72FitxerCNT::tZ72FitxerCNT(const QString& parFitxer, QChar parSeparador)
@@ -264,7 +338,7 @@ void tZ72FitxerCNT::EscriuApunt(tZ72ApuntCNT parApunt, bool parEscriuZero)
         if (!DataUltimAssentament.isValid() || DataUltimAssentament < parApunt.L_FECHA)
             DataUltimAssentament = parApunt.L_FECHA;
     }
-    bytes += TextACodi1252CNT(FormataLiniaCNT(parApunt, fTipus, fSeparador));
+    bytes += LiniaCNT(parApunt, fTipus, fSeparador);
     bytes += "\r\n";
     if (fFitxer->write(bytes) != bytes.size())
         throw Exception(QStringLiteral("No se puede escribir el archivo %1: %2").arg(fFitxer->fileName(), fFitxer->errorString()));

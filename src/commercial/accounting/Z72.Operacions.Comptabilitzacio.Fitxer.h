@@ -1,8 +1,9 @@
 #pragma once
 // The accounting transfer file, version 12: one record kind, the entry line, written fixed-width
-// (652 characters) or quoted and comma-separated, each line in code page 1252 and ended by CR LF.
-// The header "VER012" goes in front of the first line, so a run that writes no line leaves an
-// empty file. Errors are the program's Exception.
+// (652 bytes) or quoted and comma-separated, each line in code page 1252 and ended by CR LF.
+// Lines are built as bytes, one byte per character, so a fixed line is always its full width
+// whatever its texts hold. The header "VER012" goes in front of the first line, so a run that
+// writes no line leaves an empty file. Errors are the program's Exception.
 #include "Z72.Util.Money.h"
 
 #include <QByteArray>
@@ -67,11 +68,18 @@ QString TextImportCNT(Money parImport, QChar parSeparador);
 // The document number as written: blanks removed, padded to 8, and for a blank entry code the
 // marker of a receipt without series ("N", "-N", "-" or blanks).
 QString NumeroDocumentCNT(const QString& parCodi, const QString& parNumDoc);
-// A line in the program's text, without CR LF. An amount or rate too long for its field throws,
-// naming the document: no digit is ever cut.
+// A line as the file holds it, without CR LF: every field padded or cut by bytes of code page
+// 1252. An amount or rate too long for its field throws, naming the document: no digit is ever cut.
+QByteArray LiniaCNT(const tZ72ApuntCNT& parApunt, tTipusFitxerExternComptabilitzacio parTipus, QChar parSeparador);
+// The same line read back as text.
 QString FormataLiniaCNT(const tZ72ApuntCNT& parApunt, tTipusFitxerExternComptabilitzacio parTipus, QChar parSeparador);
-// Text to code page 1252 through iconv; a character it cannot hold becomes "?".
+// Text to code page 1252, exactly one byte per character: a character the code page cannot hold
+// (an emoji, a letter of another script) becomes "?", and a line break, tab or other control
+// character inside a text becomes a blank, so that no text can end or shift a line.
 QByteArray TextACodi1252CNT(const QString& parText);
+// Bytes of a single-byte code page ("CP1252", "CP850") as text, byte by byte: a byte the code
+// page leaves undefined becomes one replacement character, so the text keeps one character per byte.
+QString DescodificaCNT(const QByteArray& parBytes, const char* parCodi);
 
 // The open transfer file of one run. The file appears whole when Tanca succeeds; a run that
 // stops leaves no half file behind.

@@ -9,15 +9,6 @@ namespace {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-// Half away from zero of a / b (b > 0).
-qint64 DivideiArrodoneix(__int128 a, __int128 b)
-{
-    const bool negatiu = a < 0;
-    const __int128 abs = negatiu ? -a : a;
-    const __int128 q = (abs + b / 2) / b;
-    return qint64(negatiu ? -q : q);
-}
-
 }  // namespace
 
 Money ValorMoneda(const QVariantMap& parFila, const QString& parCamp)
@@ -80,9 +71,7 @@ QDate ValorData(const QVariantMap& parFila, const QString& parCamp)
 
 Money PercentatgeA2Decimals(Money parImport, Money parPercentatge)
 {
-    // units × units is in 1/10^8; / 100 for the percentage; rounded to 1/100 = 100 units.
-    const __int128 producte = __int128(parImport.units()) * parPercentatge.units();
-    return Money::fromUnits(DivideiArrodoneix(producte, __int128(Money::Scale) * 100 * 100) * 100);
+    return PercentatgeArrodonit(parImport, parPercentatge, 2);
 }
 
 tZ72Departaments CalculaDepartaments(int parCostat, const QVariantMap& f, const QVariantMap& ini,

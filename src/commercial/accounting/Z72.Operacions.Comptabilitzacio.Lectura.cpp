@@ -4,8 +4,6 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Text.h"
 
-#include <iconv.h>
-
 namespace {
 
 QString L(const char* s) { return QString::fromUtf8(s); }
@@ -141,32 +139,37 @@ const QString kMarcaCR = QStringLiteral("\r");
 const QString kMarcaFi = QString(QChar(0x1A));
 const QString kData3000 = QStringLiteral("01/01/3000");
 
-// Bytes of one code page to text, through iconv; plain ASCII needs none.
-QString Descodifica(const QByteArray& b, const char* parCodi)
+// The receiving columns of the texts a delimited line may carry whole.
+const struct {
+    int camp;
+    const char *taula, *columna;
+} kColumnesText[] = {
+    {cDESCRIP, "JXASS", "A_DESCRIP"},   {cNUM_FCO, "JXASS", "A_NUM_FCO"},   {cUSUARIO, "JXASS", "A_USUARIO"},
+    {cCONCEPTO, "JXSBC", "S_CONCEPTO"}, {cPERSONA, "JXSBC", "S_PERSONA"},   {cDOMICIL, "JXSBC", "S_DOMICIL"},
+    {cLOCALID, "JXSBC", "S_LOCALID"},   {cPAIS, "JXSBC", "S_PAIS"},         {cTELEFONO, "JXSBC", "S_TELEFONO"},
+    {cTELEFAX, "JXSBC", "S_TELEFAX"},   {cE_MAIL, "JXSBC", "S_E_MAIL"},     {cNOM_FIS, "JXSBC", "S_NOM_FIS"},
+    {cNIF, "JXSBC", "S_NIF"},           {cCOMENTAR, "JXSBC", "S_COMENTAR"},
+};
+
+// A field of a line longer than this is no field of a transfer file.
+constexpr int kLimitLinia = 4096;
+
+// The integer of a numeric field: blanks around it, an optional sign, then digits only.
+bool LlegeixEnter(const QString& parText, qint64& parValor)
 {
-    bool ascii = true;
-    for (char c : b)
-        if (uchar(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    if (ascii)
-        return QString::fromLatin1(b);
-    iconv_t cd = iconv_open("UTF-8", parCodi);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(b);
-    QByteArray out(b.size() * 4 + 4, '\0');
-    char* pin = const_cast<char*>(b.constData());
-    size_t inLeft = size_t(b.size());
-    char* pout = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0 && iconv(cd, &pin, &inLeft, &pout, &outLeft) == size_t(-1)) {
-        // A byte the code page lacks: skipped as the conversion does, the rest read on.
-        ++pin;
-        --inLeft;
+    const QString t = parText.trimmed();
+    qsizetype i = t.startsWith(u'-') ? 1 : 0;
+    if (i >= t.size())
+        return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9' || v > (qint64(1) << 58))
+            return false;
+        v = v * 10 + (c - u'0');
     }
-    iconv_close(cd);
-    return QString::fromUtf8(out.constData(), qsizetype(out.size() - qsizetype(outLeft)));
+    parValor = t.startsWith(u'-') ? -v : v;
+    return true;
 }
 
 }  // namespace
@@ -216,7 +219,31 @@ tZ72LectorCNT::tZ72LectorCNT(const QString& parFitxer, QChar parSeparador) : fFi
 
 QString tZ72LectorCNT::Text(const QByteArray& b) const
 {
-    return Descodifica(b, fVersio >= tfVer1 && fVersio <= tfVer4 ? "CP850" : "CP1252");
+    return DescodificaCNT(b, fVersio >= tfVer1 && fVersio <= tfVer4 ? "CP850" : "CP1252");
+}
+
+QHash<QString, int> MidesTextosComptabilitat(dal::Connection& parConnexio)
+{
+    QHash<QString, int> mides;
+    QHash<QString, QHash<QString, int>> columnes;
+    for (const char* taula : {"JXASS", "JXSBC"}) {
+        dal::Query q(parConnexio, L("SELECT * FROM ") + L(taula) + L(" {LIMIT(1)}"));
+        if (!q.Open())
+            continue;
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            const dal::FieldInfo f = q.Field(i);
+            // A memo holds any length; a text column its characters.
+            const int n = f.type == dal::FieldType::Char || f.type == dal::FieldType::VarChar ? f.length
+                          : f.type == dal::FieldType::TextBlob                                 ? kLimitLinia
+                                                                                               : 0;
+            columnes[L(taula)].insert(f.name.toUpper(), n);
+        }
+        q.Close();
+    }
+    for (const auto& c : kColumnesText)
+        if (const int n = columnes.value(L(c.taula)).value(L(c.columna)); n > 0)
+            mides.insert(L(kNomCamp[c.camp]), n);
+    return mides;
 }
 
 qint64 tZ72LectorCNT::Posicio() const { return fFitxer.pos() - (fBuffer.size() - fPtr); }
@@ -250,10 +277,12 @@ QString tZ72LectorCNT::LlegeixCaracter()
     return QString(QLatin1Char(c));
 }
 
-QString tZ72LectorCNT::LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg)
+QString tZ72LectorCNT::LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg, bool* parMalFormat)
 {
     if (parLlarg)
         *parLlarg = false;
+    if (parMalFormat)
+        *parMalFormat = false;
     QByteArray valor;
     auto llegeix = [&]() -> int {
         if (fPtr >= fBuffer.size() && !OmpleBuffer())
@@ -268,11 +297,37 @@ QString tZ72LectorCNT::LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg)
         ++fPtr;
         return uchar(c);
     };
+    auto afegeix = [&](int c) {
+        // Past the line limit nothing more is kept: the field is cut there in any case.
+        if (valor.size() <= kLimitLinia)
+            valor += char(c);
+    };
     auto marcaCR = [&](int c) {
         // After a carriage return its line feed goes too.
         if (c == '\r' && (fPtr < fBuffer.size() || OmpleBuffer()) && fBuffer.at(fPtr) == '\n')
             ++fPtr;
         return kMarcaCR;
+    };
+    // What follows a value must end the field: a separator or the line's end (which stays to be
+    // read). Anything else was part of the value: the field is malformed and read up to its end,
+    // so that the following fields stay in their places.
+    auto acaba = [&](int c) {
+        while (c == ' ')
+            c = llegeix();
+        if (c == '\r' || c == '\n') {
+            --fPtr;
+            return;
+        }
+        if (c < 0 || c == ',' || c == ';')
+            return;
+        if (parMalFormat)
+            *parMalFormat = true;
+        while ((c = llegeix()) >= 0 && c != ',' && c != ';') {
+            if (c == '\r' || c == '\n') {
+                --fPtr;
+                return;
+            }
+        }
     };
     int c = llegeix();
     if (c != ',' && c != ';') {
@@ -293,24 +348,24 @@ QString tZ72LectorCNT::LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg)
             return kMarcaFi;
         if (c == '"') {
             for (c = llegeix(); c >= 0 && c != '"' && c != '\r' && c != '\n'; c = llegeix())
-                valor += char(c);
+                afegeix(c);
             if (c < 0)
                 return kMarcaFi;
             if (c == '\r' || c == '\n')
                 return marcaCR(c);
-            c = llegeix();  // the separator after the closing quote
-            if (c == '\r' || c == '\n')
-                --fPtr;
+            acaba(llegeix());  // the separator after the closing quote
         } else {
             for (; c >= 0 && EsDigitCNT(char(c)); c = llegeix())
-                valor += char(c);
-            if (c == '\r' || c == '\n')
-                --fPtr;  // the line end of the last field stays to be read
+                afegeix(c);
+            acaba(c);
         }
     }
     QString v = Text(valor);
-    if (parTipus == 0 || parTipus == 5)
+    if (parTipus == 0 || parTipus == 5) {
+        if (parLlarg && v.size() > parAmplada)
+            *parLlarg = true;
         return v.left(parAmplada);
+    }
     if (parTipus >= 1 && parTipus <= 4) {
         v.replace(u'.', fSeparador);
         if (parLlarg && v.size() > parAmplada)
@@ -410,8 +465,17 @@ bool tZ72LectorCNT::Obre(const tZ72ConfigJX& parConfig)
                 const QStringList parts = decl.split(u' ', Qt::SkipEmptyParts);
                 if (parts.isEmpty())
                     continue;
+                // A width is a kind letter and digits, from 1 up to what a line may hold: a
+                // width that is none, negative or beyond the line would shift or empty every line.
+                qint64 amplada = 0;
+                if (parts.size() < 2 || !LlegeixEnter(parts.at(1).mid(1), amplada) || amplada < 1 || amplada > kLimitLinia) {
+                    MissatgeError = L("El campo adicional \"%1\" declara una longitud que no es válida (de 1 a 4.096).")
+                                        .arg(decl.trimmed());
+                    fVersio = tfVerErroni;
+                    return false;
+                }
                 fCampsExtra << parts.join(QChar(1));
-                fAmpladesExtra << (parts.size() > 1 ? TextAEnter(parts.at(1).mid(1).trimmed()) : 0);
+                fAmpladesExtra << int(amplada);
             }
             inici += cr + 2;
         }
@@ -529,69 +593,109 @@ tZ72LectorCNT::tResultat tZ72LectorCNT::LlegeixFix()
         Refusa(QStringLiteral("la línea no acaba en la posición %1.").arg(longitud));
         return Error;
     }
-    const QString t = Text(b.left(longitud - 2));
+    // Fields are cut by their byte positions and then read as text, each on its own: a byte the
+    // code page leaves undefined stays one character of its field and never moves the next.
+    QByteArray cos = b.left(longitud - 2);
+    if (const qsizetype zero = cos.indexOf('\0'); zero >= 0)
+        cos.truncate(zero);
     auto camp = [&](int c) -> QString {
         const tPos p = kFix[c][col];
-        return p.w == 0 ? QString() : t.mid(p.p - 1, p.w);
+        return p.w == 0 ? QString() : Text(cos.mid(p.p - 1, p.w));
     };
     const int posExtra = kFix[cUSUARIO][col].p + kFix[cUSUARIO][col].w;
     QStringList extra;
     int pos = posExtra;
     for (int w : fAmpladesExtra) {
-        extra << t.mid(pos - 1, w).trimmed();
+        extra << Text(cos.mid(pos - 1, w)).trimmed();
         pos += w;
     }
     QString valors[cNombreCamps];
     for (int c = 0; c < cNombreCamps; ++c)
         valors[c] = camp(c);
+    QString& codMun = valors[cCOD_MUN];
+    if (fVersio == tfver12 && !codMun.trimmed().isEmpty() && codMun.trimmed().size() < 5)
+        codMun = codMun.trimmed().rightJustified(5, u'0');
+    OmpleApunt(valors, nullptr, nullptr, false);
+    ApuntLlegit.L_EXTRA = extra;
+    return Llegit;
+}
+
+void tZ72LectorCNT::OmpleApunt(QString* parValors, const bool* parLlargs, const bool* parMalFormats, bool parDelimitat)
+{
+    const int col = Columna(fVersio);
+    const QString* v = parValors;
+    for (int c = 0; c < cNombreCamps && parMalFormats; ++c)
+        if (parMalFormats[c])
+            Refusa(QStringLiteral("el campo %1 no se puede leer: a su valor le sigue algo que no es un separador.")
+                       .arg(QLatin1String(kNomCamp[c])));
+    // A numeric field is its digits and nothing else: one wider than its width, or with any other
+    // character, is refused rather than read as another number. Blank reads as 0, but for the
+    // entry number, which groups the lines into entries.
+    auto numero = [&](int c) -> qint64 {
+        const int amplada = kFix[c][col].w;
+        if (amplada == 0)
+            return 0;
+        const QString t = v[c].trimmed();
+        if ((parLlargs && parLlargs[c]) || t.size() > amplada) {
+            Refusa(QStringLiteral("el campo %1 pasa de %2 caracteres.").arg(QLatin1String(kNomCamp[c])).arg(amplada));
+            return 0;
+        }
+        if (t.isEmpty()) {
+            if (c == cNUMERO)
+                Refusa(QStringLiteral("el campo %1 está en blanco.").arg(QLatin1String(kNomCamp[c])));
+            return 0;
+        }
+        qint64 n = 0;
+        if (!LlegeixEnter(t, n))
+            Refusa(QStringLiteral("el campo %1 (\"%2\") no es un número.").arg(QLatin1String(kNomCamp[c]), t));
+        return n;
+    };
+    auto import = [&](int c) { return Import(v[c], kFix[c][col].w, kNomCamp[c], parLlargs && parLlargs[c]); };
+    auto data = [&](int c) { return Data(v[c], parDelimitat, kNomCamp[c]); };
+    auto retallat = [&](int c) { return parDelimitat ? v[c].trimmed() : v[c]; };
+    if (parDelimitat && v[cNUM_DOC].trimmed().size() > 8)
+        Refusa(QStringLiteral("el campo L_NUM_DOC pasa de 8 caracteres."));
     TApunt& a = ApuntLlegit;
-    a.L_NUM_DOC = valors[cNUM_DOC];
-    auto data = [&](int c) { return Data(valors[c], false, kNomCamp[c]); };
+    a.L_CODIGO = v[cCODIGO];
+    a.L_NUM_DOC = parDelimitat ? v[cNUM_DOC].trimmed().leftJustified(8, u' ') : v[cNUM_DOC];
     a.L_FECHA = data(cFECHA);
     a.L_FINI_VAC = data(cFINI_VAC);
     a.L_FFIN_VAC = data(cFFIN_VAC);
     a.L_FECH_FCO = data(cFECH_FCO);
-    QString codMun = valors[cCOD_MUN];
-    if (fVersio == tfver12 && !codMun.trimmed().isEmpty() && codMun.trimmed().size() < 5)
-        codMun = codMun.trimmed().rightJustified(5, u'0');
-    valors[cCOD_MUN] = codMun;
-    a.L_EXTRA = extra;
-    // Shared conversions of both kinds.
-    a.L_CODIGO = valors[cCODIGO];
-    a.L_DESCRIP = valors[cDESCRIP];
-    a.L_CL_IVA = valors[cCL_IVA];
-    a.L_TC_IVA = Import(valors[cTC_IVA], 5, "L_TC_IVA", false);
-    a.L_IMPORTE = Import(valors[cIMPORTE], 13, "L_IMPORTE", false);
-    a.L_SUBCNTA = TextAEnter64(valors[cSUBCNTA]);
-    a.L_DEB_HAB = valors[cDEB_HAB];
-    a.L_CONCEPTO = valors[cCONCEPTO];
-    a.L_PERSONA = valors[cPERSONA];
-    a.L_IDIOMA = TextAEnter(valors[cIDIOMA]);
-    a.L_DOMICIL = valors[cDOMICIL];
-    a.L_LOCALID = valors[cLOCALID];
-    a.L_CODPAIS = valors[cCODPAIS];
-    a.L_PAIS = valors[cPAIS];
-    a.L_TELEFONO = valors[cTELEFONO];
-    a.L_TELEFAX = valors[cTELEFAX];
-    a.L_E_MAIL = valors[cE_MAIL];
-    a.L_NOM_FIS = valors[cNOM_FIS];
-    a.L_NIF = valors[cNIF];
-    a.L_COMENTAR = valors[cCOMENTAR];
-    a.L_REF_CAT = valors[cREF_CAT];
-    a.L_COD_MUN = valors[cCOD_MUN];
-    a.L_SII_SBC = valors[cSII_SBC];
-    a.L_SCTA_BCO = TextAEnter64(valors[cSCTA_BCO]);
-    a.L_FOR_PAGO = valors[cFOR_PAGO];
-    a.L_DIAPAGOA = TextAEnter(valors[cDIAPAGOA]);
-    a.L_DIAPAGOB = TextAEnter(valors[cDIAPAGOB]);
-    a.L_PROIVACJ = valors[cPROIVACJ];
-    a.L_REM_BCO = valors[cREM_BCO];
-    a.L_ICCP_ID = valors[cICCP_ID];
-    a.L_NUMERO = TextAEnter(valors[cNUMERO]);
-    a.L_NUM_FCO = valors[cNUM_FCO];
-    a.L_SII_ASS = valors[cSII_ASS];
-    a.L_USUARIO = valors[cUSUARIO];
-    const QString abo = valors[cFECH_ABO];
+    a.L_DESCRIP = v[cDESCRIP];
+    a.L_CL_IVA = v[cCL_IVA];
+    a.L_TC_IVA = import(cTC_IVA);
+    a.L_IMPORTE = import(cIMPORTE);
+    a.L_SUBCNTA = numero(cSUBCNTA);
+    a.L_DEB_HAB = v[cDEB_HAB];
+    a.L_CONCEPTO = v[cCONCEPTO];
+    a.L_PERSONA = v[cPERSONA];
+    a.L_IDIOMA = int(numero(cIDIOMA));
+    a.L_DOMICIL = v[cDOMICIL];
+    a.L_LOCALID = v[cLOCALID];
+    a.L_CODPAIS = v[cCODPAIS];
+    a.L_PAIS = v[cPAIS];
+    a.L_TELEFONO = v[cTELEFONO];
+    a.L_TELEFAX = v[cTELEFAX];
+    a.L_E_MAIL = v[cE_MAIL];
+    a.L_NOM_FIS = v[cNOM_FIS];
+    a.L_NIF = v[cNIF];
+    a.L_COMENTAR = v[cCOMENTAR];
+    a.L_REF_CAT = v[cREF_CAT];
+    a.L_COD_MUN = v[cCOD_MUN];
+    a.L_SII_SBC = retallat(cSII_SBC);
+    a.L_SCTA_BCO = numero(cSCTA_BCO);
+    a.L_FOR_PAGO = v[cFOR_PAGO];
+    a.L_DIAPAGOA = int(numero(cDIAPAGOA));
+    a.L_DIAPAGOB = int(numero(cDIAPAGOB));
+    a.L_PROIVACJ = v[cPROIVACJ];
+    a.L_REM_BCO = v[cREM_BCO];
+    a.L_ICCP_ID = v[cICCP_ID];
+    a.L_NUMERO = int(numero(cNUMERO));
+    a.L_NUM_FCO = v[cNUM_FCO];
+    a.L_SII_ASS = retallat(cSII_ASS);
+    a.L_USUARIO = retallat(cUSUARIO);
+    const QString abo = v[cFECH_ABO];
     const int vAbo = TextAEnter(abo.trimmed());
     a.L_FECH_ABO = vAbo == 0 ? a.L_FECHA : vAbo == 1 ? DataMarcaU() : Data(abo, false, "L_FECH_ABO");
     if (a.L_CODIGO == u"C") {
@@ -600,7 +704,6 @@ tZ72LectorCNT::tResultat tZ72LectorCNT::LlegeixFix()
     }
     if (fVersio >= tfVer2 && fVersio <= tfVer5 && !a.L_PERSONA.startsWith(u'-'))
         a.L_NOM_FIS = a.L_PERSONA;
-    return Llegit;
 }
 
 tZ72LectorCNT::tResultat tZ72LectorCNT::LlegeixDelimitat()
@@ -622,11 +725,14 @@ tZ72LectorCNT::tResultat tZ72LectorCNT::LlegeixDelimitat()
             ordre.append({kOrdre[c][col], c});
     std::sort(ordre.begin(), ordre.end(), [](const tOrdre& x, const tOrdre& y) { return x.ordinal < y.ordinal; });
     QString valors[cNombreCamps];
-    bool llargs[cNombreCamps] = {};
+    bool llargs[cNombreCamps] = {}, mals[cNombreCamps] = {};
     valors[cCODIGO] = primer;
     for (const tOrdre& o : ordre) {
-        const int amplada = kFix[o.camp][col].w;
-        const QString v = LlegeixCamp(TipusCamp(o.camp), amplada, &llargs[o.camp]);
+        // A text is kept whole up to the size of the column that receives it; a document number
+        // is read whole, so that one too long is refused rather than cut into another.
+        const int amplada = o.camp == cNUM_DOC ? kLimitLinia
+                                               : fMidesTextos.value(QLatin1String(kNomCamp[o.camp]), kFix[o.camp][col].w);
+        const QString v = LlegeixCamp(TipusCamp(o.camp), amplada, &llargs[o.camp], &mals[o.camp]);
         if (v == kMarcaCR || v == kMarcaFi) {
             Refusa(QStringLiteral("faltan campos (acaba antes de %1).").arg(QLatin1String(kNomCamp[o.camp])));
             return Llegit;
@@ -648,56 +754,7 @@ tZ72LectorCNT::tResultat tZ72LectorCNT::LlegeixDelimitat()
         // The rest of the line is skipped so that the error names one line.
         return Llegit;
     }
-    TApunt& a = ApuntLlegit;
-    a.L_CODIGO = valors[cCODIGO];
-    a.L_NUM_DOC = valors[cNUM_DOC].trimmed().leftJustified(8, u' ');
-    auto data = [&](int c) { return Data(valors[c], true, kNomCamp[c]); };
-    a.L_FECHA = data(cFECHA);
-    a.L_FINI_VAC = data(cFINI_VAC);
-    a.L_FFIN_VAC = data(cFFIN_VAC);
-    a.L_FECH_FCO = data(cFECH_FCO);
-    a.L_DESCRIP = valors[cDESCRIP];
-    a.L_CL_IVA = valors[cCL_IVA];
-    a.L_TC_IVA = Import(valors[cTC_IVA], 5, "L_TC_IVA", llargs[cTC_IVA]);
-    a.L_IMPORTE = Import(valors[cIMPORTE], 13, "L_IMPORTE", llargs[cIMPORTE]);
-    a.L_SUBCNTA = TextAEnter64(valors[cSUBCNTA]);
-    a.L_DEB_HAB = valors[cDEB_HAB];
-    a.L_CONCEPTO = valors[cCONCEPTO];
-    a.L_PERSONA = valors[cPERSONA];
-    a.L_IDIOMA = TextAEnter(valors[cIDIOMA]);
-    a.L_DOMICIL = valors[cDOMICIL];
-    a.L_LOCALID = valors[cLOCALID];
-    a.L_CODPAIS = valors[cCODPAIS];
-    a.L_PAIS = valors[cPAIS];
-    a.L_TELEFONO = valors[cTELEFONO];
-    a.L_TELEFAX = valors[cTELEFAX];
-    a.L_E_MAIL = valors[cE_MAIL];
-    a.L_NOM_FIS = valors[cNOM_FIS];
-    a.L_NIF = valors[cNIF];
-    a.L_COMENTAR = valors[cCOMENTAR];
-    a.L_REF_CAT = valors[cREF_CAT];
-    a.L_COD_MUN = valors[cCOD_MUN];
-    a.L_SII_SBC = valors[cSII_SBC].trimmed();
-    a.L_SCTA_BCO = TextAEnter64(valors[cSCTA_BCO]);
-    a.L_FOR_PAGO = valors[cFOR_PAGO];
-    a.L_DIAPAGOA = TextAEnter(valors[cDIAPAGOA]);
-    a.L_DIAPAGOB = TextAEnter(valors[cDIAPAGOB]);
-    a.L_PROIVACJ = valors[cPROIVACJ];
-    a.L_REM_BCO = valors[cREM_BCO];
-    a.L_ICCP_ID = valors[cICCP_ID];
-    a.L_NUMERO = TextAEnter(valors[cNUMERO]);
-    a.L_NUM_FCO = valors[cNUM_FCO];
-    a.L_SII_ASS = valors[cSII_ASS].trimmed();
-    a.L_USUARIO = valors[cUSUARIO].trimmed();
-    a.L_EXTRA = extra;
-    const QString abo = valors[cFECH_ABO];
-    const int vAbo = TextAEnter(abo.trimmed());
-    a.L_FECH_ABO = vAbo == 0 ? a.L_FECHA : vAbo == 1 ? DataMarcaU() : Data(abo, false, "L_FECH_ABO");
-    if (a.L_CODIGO == u"C") {
-        a.L_NUM_FCO.clear();
-        a.L_FECH_FCO = QDate();
-    }
-    if (fVersio >= tfVer2 && fVersio <= tfVer5 && !a.L_PERSONA.startsWith(u'-'))
-        a.L_NOM_FIS = a.L_PERSONA;
+    OmpleApunt(valors, llargs, mals, true);
+    ApuntLlegit.L_EXTRA = extra;
     return Llegit;
 }

@@ -307,6 +307,7 @@ tZ72ResultatRecepcio ComprovaFitxerCNT(const QString& parFitxer, const QString& 
     }
     const tZ72ConfigJX config = LlegeixConfigJX(parConnexio);
     tZ72LectorCNT lector(parFitxer, parSeparador);
+    lector.SetMidesTextos(MidesTextosComptabilitat(parConnexio));
     if (!lector.Obre(config)) {
         r.Missatge = Texte(6152, "El archivo no es un traspaso a contabilidad reconocible.");
         if (!lector.MissatgeError.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -56,6 +57,9 @@ struct tZ72ConfigJX {
 };
 tZ72ConfigJX LlegeixConfigJX(dal::Connection& parConnexio);
 
+// The sizes of the accounting company's columns that receive the texts of a line, by field name.
+QHash<QString, int> MidesTextosComptabilitat(dal::Connection& parConnexio);
+
 // The date text of a file field as "dd/MM/yyyy", trying both orders; "01/01/3000" when none fits.
 QString NormalitzaDataFitxer(const QString& parText, const tZ72ConfigJX& parConfig);
 bool EsDataTextValida(const QString& parText);
@@ -85,14 +89,20 @@ public:
     QString MissatgeError;
 
     // The next field of a delimited line: type 0/5 text, 1-4 number, 6 date; the markers "\r"
-    // (line ended) and "\x1A" (data ended). A number or text wider than parAmplada sets parLlarg.
-    QString LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg = nullptr);
+    // (line ended) and "\x1A" (data ended). A number or text wider than parAmplada sets parLlarg;
+    // a value followed by anything but a separator sets parMalFormat.
+    QString LlegeixCamp(int parTipus, int parAmplada, bool* parLlarg = nullptr, bool* parMalFormat = nullptr);
+    // The characters a delimited line may carry in each text field ("L_DESCRIP" and the like):
+    // the size of the column that receives it. A field not given keeps its fixed width.
+    void SetMidesTextos(const QHash<QString, int>& parMides) { fMidesTextos = parMides; }
 
 private:
     QString LlegeixCaracter();
     TVerFitxer DonaVersioFitxer();
     tResultat LlegeixFix();
     tResultat LlegeixDelimitat();
+    // The line's fields as text, in the order of the delimited kind, converted into ApuntLlegit.
+    void OmpleApunt(QString* parValors, const bool* parLlargs, const bool* parMalFormats, bool parDelimitat);
     bool OmpleBuffer();
     QString Text(const QByteArray& parBytes) const;
     Money Import(const QString& parText, int parAmplada, const char* parCamp, bool parLlarg);
@@ -106,6 +116,7 @@ private:
     TVerFitxer fVersio = tfVerErroni;
     QStringList fCampsExtra;
     QVector<int> fAmpladesExtra;
+    QHash<QString, int> fMidesTextos;
     QByteArray fBuffer;
     qsizetype fPtr = 0;
     bool fFinalDades = false;

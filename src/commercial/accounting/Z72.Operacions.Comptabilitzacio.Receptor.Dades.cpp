@@ -273,7 +273,7 @@ void TZ72CNCNF::InsereixLiniaRemesa(int parLinia)
                  "A_TC_IVA, A_IMPORTE, A_SUBCNTA, A_DEB_HAB, A_BANCO, A_FECHA_M) VALUES (")
                + st(L("a_codigo"), L(" ")) + L(", ") + st(L("a_codigobd"), L("Z")) + L(", ") + st(L("a_num_doce"), e) + L(", ")
                + st(L("a_num_docs"), s) + L(", ") + st(L("a_num_docn"), TextAEnter64(n)) + L(", ") + st(L("a_fecha"), Apunt.L_FECH_ABO)
-               + L(", ") + st(L("a_linea"), qint64(parLinia)) + L(", ") + st(L("a_descrip"), (L("REMESA ") + Apunt.L_REM_BCO).left(25))
+               + L(", ") + st(L("a_linea"), qint64(parLinia)) + L(", ") + st(L("a_descrip"), (L("REMESA ") + Apunt.L_REM_BCO).left(MidaDescripcio))
                + L(", ") + st(L("a_cl_iva"), L(" ")) + L(", ") + st(L("a_tc_iva"), QVariant::fromValue(Money())) + L(", ")
                + st(L("a_importe"), QVariant::fromValue(Money())) + L(", ") + st(L("a_subcnta"), Apunt.L_SUBCNTA) + L(", ")
                + st(L("a_deb_hab"), QStringLiteral("")) + L(", ") + st(L("a_banco"), QStringLiteral("")) + L(", ")
@@ -321,7 +321,7 @@ bool TZ72CNCNF::AcumulaLiniaRemesa(int parComptador, const QString& parDescripci
                      "A_TC_IVA, A_IMPORTE, A_SUBCNTA, A_DEB_HAB, A_BANCO, A_FECHA_M, A_USUARIO) VALUES (")
                    + st(L("a_codigo"), L(" ")) + L(", ") + st(L("a_codigobd"), L("Z")) + L(", ") + st(L("a_num_doce"), e) + L(", ")
                    + st(L("a_num_docs"), s) + L(", ") + st(L("a_num_docn"), TextAEnter64(n)) + L(", ") + st(L("a_fecha"), parDataAbonament)
-                   + L(", ") + st(L("a_linea"), qint64(linies.size())) + L(", ") + st(L("a_descrip"), parDescripcio.left(25)) + L(", ")
+                   + L(", ") + st(L("a_linea"), qint64(linies.size())) + L(", ") + st(L("a_descrip"), parDescripcio.left(MidaDescripcio)) + L(", ")
                    + st(L("a_cl_iva"), parClauIva) + L(", ") + st(L("a_tc_iva"), QVariant::fromValue(parTipusIva)) + L(", ")
                    + st(L("a_importe"), QVariant::fromValue(parImport)) + L(", ") + st(L("a_subcnta"), parSubcompte) + L(", ")
                    + st(L("a_deb_hab"), parCostat) + L(", ") + st(L("a_banco"), QStringLiteral("")) + L(", ") + st(L("a_fecha_m"), fDataUsuari)
@@ -329,7 +329,7 @@ bool TZ72CNCNF::AcumulaLiniaRemesa(int parComptador, const QString& parDescripci
         return true;
     }
     linies[linia - 1] = {parSubcompte, parCostat};
-    st.Afegeix(L("UPDATE JXASS SET A_FECHA=") + st(L("a_fecha"), parDataAbonament) + L(", A_DESCRIP=") + st(L("a_descrip"), parDescripcio.left(25))
+    st.Afegeix(L("UPDATE JXASS SET A_FECHA=") + st(L("a_fecha"), parDataAbonament) + L(", A_DESCRIP=") + st(L("a_descrip"), parDescripcio.left(MidaDescripcio))
                + L(", A_CL_IVA=") + st(L("a_cl_iva"), parClauIva) + L(", A_TC_IVA=") + st(L("a_tc_iva"), QVariant::fromValue(parTipusIva))
                + L(", A_SUBCNTA=") + st(L("a_subcnta"), parSubcompte) + L(", A_DEB_HAB=") + st(L("a_deb_hab"), parCostat)
                + L(", A_IMPORTE=A_IMPORTE+") + st(L("a_importe"), QVariant::fromValue(parImport)) + L(", A_USUARIO=") + st(L("a_usuario"), parUsuari)

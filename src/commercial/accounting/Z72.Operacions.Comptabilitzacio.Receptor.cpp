@@ -296,7 +296,7 @@ void TZ72CNCNF::ComptabilitzaApunt(bool parPrimeraLinia, QString& parNumDocument
                       + doce + L(", ") + docs + L(", ") + docn + L(", ") + fecha + L(", ")
                       + L("(SELECT COALESCE(MAX(A_LINEA) + 1, 1) FROM JXASS AS JXASS2 WHERE (A_CODIGO=") + codigo + L(") AND (A_CODIGOBD=")
                       + codigobd + L(") AND (A_NUM_DOCE=") + doce + L(") AND (A_NUM_DOCS=") + docs + L(") AND (A_FECHA=") + fecha
-                      + L(") AND (A_NUM_DOCN=") + docn + L(")), ") + st(L("a_descrip"), a.L_DESCRIP.left(25)) + L(", ")
+                      + L(") AND (A_NUM_DOCN=") + docn + L(")), ") + st(L("a_descrip"), a.L_DESCRIP.left(MidaDescripcio)) + L(", ")
                       + st(L("a_cl_iva"), a.L_CL_IVA) + L(", ") + st(L("a_tc_iva"), QVariant::fromValue(a.L_TC_IVA)) + L(", ")
                       + st(L("a_importe"), QVariant::fromValue(a.L_IMPORTE)) + L(", ") + st(L("a_subcnta"), a.L_SUBCNTA) + L(", ")
                       + st(L("a_deb_hab"), a.L_DEB_HAB) + L(", ") + st(L("a_banco"), QStringLiteral("")) + L(", ")
@@ -464,6 +464,9 @@ tZ72ResultatComptabilitzacio TZ72CNCNF::ProcessaFitxer(const QString& parExercic
     BuidaScript();
     CarregaLlistaSubcomptes();
     tZ72LectorCNT lector(parFitxer, parSeparador);
+    const QHash<QString, int> mides = MidesTextosComptabilitat(fConnexio);
+    lector.SetMidesTextos(mides);
+    MidaDescripcio = mides.value(L("L_DESCRIP"), 25);
     if (!lector.Obre(config)) {
         r.Missatge = L("El archivo no es un traspaso a contabilidad reconocible.");
         if (!lector.MissatgeError.isEmpty())

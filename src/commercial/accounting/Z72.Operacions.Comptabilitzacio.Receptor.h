@@ -85,6 +85,7 @@ public:
     QString NumDocRemesa;
     bool ExisteixMemoOBSERVACIO_JXSBC = false, ExisteixMemoOBSERVACIO_JXASC = false;
     QDate IniciExercici;  // I_INI_EJER of the accounting company
+    int MidaDescripcio = 25;  // the characters of A_DESCRIP in the accounting company
     // Tries of a script whose new document number met a duplicate key.
     int IntentsDuplicat = 5;
     // Called before each entry's script runs (tests make a concurrent reception here).

@@ -204,6 +204,36 @@ QString DonaHoraCaixa(const QDateTime& parAra, const QDate& parDataUsuari)
 
 QString DonaHoraCaixa() { return DonaHoraCaixa(QDateTime::currentDateTime(), DataUsuari()); }
 
+QStringList CodisMitjansEfectiu(dal::Connection* parConnexio, dal::Transaction* parTransaccio)
+{
+    tKDOperacioBD op(parConnexio, parTransaccio);
+    QStringList codis;
+    for (const QVariantMap& f : op.Files(QStringLiteral("SELECT M_CODIGO FROM KDMCB WHERE M_LECTOR=:pTIPUS"),
+                                         {{QStringLiteral("pTIPUS"), QString(QChar(kTipusMitjaEfectiu))}}))
+        codis << f.value(QStringLiteral("M_CODIGO")).toString().trimmed();
+    op.Confirma();
+    return codis;
+}
+
+QString CodiMitjaCaixa(const QString& parCodi, dal::Connection* parConnexio, dal::Transaction* parTransaccio)
+{
+    const QString codi = parCodi.trimmed();
+    if (codi.isEmpty() || codi == QLatin1String("RR") || codi == QLatin1String("PE"))
+        return parCodi;
+    tKDOperacioBD op(parConnexio, parTransaccio);
+    const QVariantList f = op.PrimeraFila(QStringLiteral("SELECT M_LECTOR FROM KDMCB WHERE M_CODIGO=:pCODIGO"),
+                                          {{QStringLiteral("pCODIGO"), codi}});
+    op.Confirma();
+    const QString tipus = f.isEmpty() ? QString() : f.first().toString().trimmed().toUpper();
+    return tipus == QString(QChar(kTipusMitjaEfectiu)) ? QString() : codi;
+}
+
+QString CondicioEfectiuCaixa()
+{
+    return QStringLiteral("(COALESCE(J_MONEDA,'')='' OR J_MONEDA IN (SELECT M_CODIGO FROM KDMCB WHERE M_LECTOR='")
+           + QChar(kTipusMitjaEfectiu) + QStringLiteral("'))");
+}
+
 void CreaMitjaCobramentSiNoExisteix(const QString& parCodi, dal::Transaction* parTransaccio,
                                     dal::Connection* parConnexio)
 {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace dal {
 class Connection;
@@ -71,6 +72,19 @@ void ActualitzaDataHoraCaixa(const QString& parTerminal, const QString& parHora,
 // "hh:mm", its first digit coded A, B, C when the day is later than the working date.
 QString DonaHoraCaixa();
 QString DonaHoraCaixa(const QDateTime& parAra, const QDate& parDataUsuari);
+
+// Cash is a payment with no means (the drawer's own row) or one through a means whose kind
+// (M_LECTOR, the device a means goes through) is the drawer: "E". The sale windows, the cash
+// closings, the count and the movements report all read cash so.
+inline constexpr char16_t kTipusMitjaEfectiu = u'E';
+// The codes of the company's means of the cash kind.
+QStringList CodisMitjansEfectiu(dal::Connection* parConnexio = nullptr, dal::Transaction* parTransaccio = nullptr);
+// The means a journal row keeps for a payment by parCodi: none for a means of the cash kind, else
+// the code as given.
+QString CodiMitjaCaixa(const QString& parCodi, dal::Connection* parConnexio = nullptr,
+                       dal::Transaction* parTransaccio = nullptr);
+// The condition a query of KDCAJ puts for its cash rows (no means, or a means of the cash kind).
+QString CondicioEfectiuCaixa();
 
 // Creates the payment means when missing (RR rounding, PE pending, with their names).
 void CreaMitjaCobramentSiNoExisteix(const QString& parCodi, dal::Transaction* parTransaccio = nullptr,

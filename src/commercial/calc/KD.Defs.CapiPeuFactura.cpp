@@ -132,7 +132,7 @@ void GravaCapiPeuFactura(const tKDCapiPeuFactura& d, dal::Transaction* parTransa
     for (int dep = 0; dep < 10; ++dep) {
         Money import = d.Explotacio[size_t(dep)];
         if (!d.DTO.isZero() && !especials.contains(QString::number(dep))) {
-            const Money dte = ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(import, d.DTO), Money::fromInteger(100)));
+            const Money dte = PercentatgeArrodonit(import, d.DTO, 2);
             import = ArrodoneixA2Decimals(import - dte);
         }
         c.insert(L("F_IMP_DEP") + QString::number(dep), V(Ajusta(import, decimals, 10)));

@@ -19,6 +19,8 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
         {21010, N | L | A | T, AcTotal},  // payment means
         {21011, N | L | A | T, AcTotal},  // suppliers
         {10256, N | L, AcLectura},        // suppliers: summary of purchases
+        {30550, N | T, AcTotal},          // suppliers: search by tax id
+        {30631, N | T, AcTotal},          // suppliers: import
         {21031, N | L | T, AcTotal},      // suppliers list
         {21012, N | L | A | T, AcTotal},  // agents and waiters
         {21013, N | L | A | T, AcTotal},  // pre-customers
@@ -110,7 +112,7 @@ const QList<tKDDeclaracioAcces>& DeclaracionsAccesKD()
 const QList<tKDDeclaracioPareFills>& RelacionsAccesKD()
 {
     static const QList<tKDDeclaracioPareFills> relacions{
-        {21011, {10256}, 0},
+        {21011, {10256, 30550, 30631}, 0},
         {21014, {32063, 32140, 32141, 32143}, 0},
         {21016, {33087, 33181, 33182, 33183, 33184, 33185, 33186, 33083}, 0},
         {21018, {34527}, 0},

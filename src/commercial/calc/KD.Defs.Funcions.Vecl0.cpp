@@ -11,8 +11,8 @@ namespace {
 const Money k100 = Money::fromInteger(100);
 
 Money r2(Money m) { return ArrodoneixA2Decimals(m); }
-// r2(a * b / 100)
-Money r2Pct(Money a, Money pct) { return r2(DivideixMoneda(MultiplicaMoneda(a, pct), k100)); }
+// a * pct / 100 to cents, rounded once.
+Money r2Pct(Money a, Money pct) { return PercentatgeArrodonit(a, pct, 2); }
 
 QString Camp(const tZ72Opcions& o, const char* nom)
 {
@@ -166,7 +166,7 @@ void tAcumulats::SumaParcial(tEstatCompraVenda parEstatCompraVenda, bool parEsFa
     } else {
         const Money importLinia = import;
         if (!parPercentDTOLin.isZero()) {
-            const Money g = r2(DivideixMoneda(MultiplicaMoneda(import, k100), k100 - parPercentDTOLin));
+            const Money g = ProporcioArrodonida(import, k100, k100 - parPercentDTOLin, 2);
             d = g - import;
             import = g;
         }
@@ -175,7 +175,7 @@ void tAcumulats::SumaParcial(tEstatCompraVenda parEstatCompraVenda, bool parEsFa
                 // The whole gross is discount: nothing is left to divide back from.
                 d = r2(MultiplicaMoneda(parQuantitat, preu)) - importLinia;
             } else {
-                const Money g = r2(DivideixMoneda(MultiplicaMoneda(import, k100), k100 - parDTOGen));
+                const Money g = ProporcioArrodonida(import, k100, k100 - parDTOGen, 2);
                 d = d + g - import;
             }
         }

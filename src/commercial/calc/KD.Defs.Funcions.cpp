@@ -98,6 +98,16 @@ bool OpcioActiva(tZ72DadesDeThread* thread, const QString& camp)
     return EsSi(ValorOpcio(thread, camp));
 }
 
+QString SerieFacturesSimplificades(tZ72DadesDeThread* thread)
+{
+    return ValorOpcio(thread, QStringLiteral("I_SER_FACT")).trimmed().left(1).toUpper();
+}
+
+QString SerieFacturesPerDefecte(tZ72DadesDeThread* thread)
+{
+    return SerieFacturesSimplificades(thread) == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A");
+}
+
 int ValorOpcioEnter(tZ72DadesDeThread* thread, const QString& camp)
 {
     if (!EmpresaConnectada(thread))

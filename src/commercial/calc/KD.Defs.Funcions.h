@@ -29,6 +29,13 @@ bool OpcioActiva(tZ72DadesDeThread* thread, const QString& camp);
 QString ValorOpcio(tZ72DadesDeThread* thread, const QString& camp);
 int ValorOpcioEnter(tZ72DadesDeThread* thread, const QString& camp);
 
+// The series of the simplified invoices (the tickets and their grouping): I_SER_FACT, its first
+// letter in upper case.
+QString SerieFacturesSimplificades(tZ72DadesDeThread* thread);
+// The invoice series of a new customer: "A", or "B" when the simplified invoices number in "A".
+// An invoice never shares its series, and so its numbers, with the tickets.
+QString SerieFacturesPerDefecte(tZ72DadesDeThread* thread);
+
 bool PreusEspecialsActius(tZ72DadesDeThread* thread);
 bool TallesColorsActius(tZ72DadesDeThread* thread);
 bool IvaIncluitPreu1(tZ72DadesDeThread* thread);

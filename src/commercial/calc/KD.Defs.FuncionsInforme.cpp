@@ -213,7 +213,7 @@ double FnL_IMPORTE(void* const* v, int h)
     const int decimals = DonaDecimalsPreu(f.thread);
     const Money cent = Money::fromInteger(100);
     const auto menysPercentatge = [&](Money import, Money percentatge) {
-        return ArrodoneixMoneda(decimals, DivideixMoneda(MultiplicaMoneda(import, cent - percentatge), cent));
+        return PercentatgeArrodonit(import, cent - percentatge, decimals);
     };
     return D(menysPercentatge(menysPercentatge(ImportLinia(f), f.Moneda("L_DTO_GEN")), f.Moneda("L_DTO_PP")));
 }

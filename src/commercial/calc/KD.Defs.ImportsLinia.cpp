@@ -87,9 +87,10 @@ Money CalculaImportLinia(int tarifa, Money quantitat, Money preu, Money descompt
     if (p == 100)
         return Money();
     const Money brut = MultiplicaMoneda(quantitat, preu);
-    Money net = ArrodoneixA2Decimals(brut - DivideixMoneda(brut * p, k100));
+    // What is left after each discount, rounded once to cents.
+    Money net = PercentatgeArrodonit(brut, k100 - Money::fromInteger(p), 2);
     if (tarifa == 5)
-        net = ArrodoneixA2Decimals(MultiplicaMoneda(net, UMenysPercentatge(descompteGeneral)));
+        net = PercentatgeArrodonit(net, k100 - descompteGeneral, 2);
     return net;
 }
 
@@ -199,9 +200,8 @@ Money CalculaImportDescomptes(int tipusIva, tZ72DadesDeThread* thread, Money imp
     Q_UNUSED(thread);
     if (import.isZero())
         return Money();
-    const Money g = ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(import, descompteGeneral), k100));
-    return ArrodoneixA2Decimals(
-        g + ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(import - g, descomptePP), k100)));
+    const Money g = PercentatgeArrodonit(import, descompteGeneral, 2);
+    return ArrodoneixA2Decimals(g + PercentatgeArrodonit(import - g, descomptePP, 2));
 }
 
 Money CalculaImportIvaLinia(int tipusIva, const QString& serie, tZ72DadesDeThread* thread, Money base)
@@ -210,7 +210,7 @@ Money CalculaImportIvaLinia(int tipusIva, const QString& serie, tZ72DadesDeThrea
     if (serie == QLatin1String("_") || tipusIva == 0 || tipusIva == 4 || base.isZero())
         return Money();
     const int index = tipusIva == 2 ? 1 : tipusIva == 3 ? 2 : 0;
-    return ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(base, DonaPercentatgeIva(index, thread)), k100));
+    return PercentatgeArrodonit(base, DonaPercentatgeIva(index, thread), 2);
 }
 
 bool AplicaRecarrec(const QString& classeIva, const QString& costat)
@@ -227,7 +227,7 @@ Money CalculaImportRecarrecLinia(int tipusIva, const QString& classeIva, const Q
     if (serie == QLatin1String("_") || tipusIva == 0 || base.isZero() || !AplicaRecarrec(classeIva, costat)
         || !DonaIndexRecarrec(tipusIva, index))
         return Money();
-    return ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(base, DonaPercentatgeIva(index, thread)), k100));
+    return PercentatgeArrodonit(base, DonaPercentatgeIva(index, thread), 2);
 }
 
 Money CalculaImportRetencioLinia(const QString& classeIva, const QString& serie, Money base, Money baseExtra,
@@ -236,7 +236,7 @@ Money CalculaImportRetencioLinia(const QString& classeIva, const QString& serie,
     if (percentatge.isZero() || serie == QLatin1String("_"))
         return Money();
     const Money b = classeIva == QLatin1String("A") ? base + baseExtra : base;
-    return ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(percentatge, b), k100));
+    return PercentatgeArrodonit(b, percentatge, 2);
 }
 
 void DonaRetencioClient(tKDValorsRetencio& valors, const QString& numClient, dal::Connection* connexio)

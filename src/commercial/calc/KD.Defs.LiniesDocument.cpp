@@ -105,6 +105,11 @@ void DonaIvaCorresponentClasse(const QString& parCostat, const QString& parClass
     if (parCostat.startsWith(u'C')) {
         if (QStringView(u"AOR").contains(classe)) {
             parTipusIva = propi;
+        } else if (classe == u'D') {
+            // The retail class (a new customer's and the counter's) sells each article at its own
+            // rate: a bar's 10 % is the article's default, never an override of a 21 % bottle. A
+            // free line has no article of its own and keeps the retail rate.
+            parTipusIva = codi == QLatin1String("0") ? L("2") : propi;
         } else if (QStringView(u"CEVX").contains(classe)) {
             const int dep = codi == QLatin1String("0") ? 0 : parSeccio / 100;
             const bool embalatgeTransport = EmbalatgeTransportActiu(parThread)
@@ -112,8 +117,6 @@ void DonaIvaCorresponentClasse(const QString& parCostat, const QString& parClass
                                                 || dep == Departament(parThread, "I_DEP_TRA"));
             const bool suplits = OpcioActiva(parThread, L("I_SUP_IRPF")) && dep == Departament(parThread, "I_DEP_SUP");
             parTipusIva = embalatgeTransport || suplits ? L("3") : L("0");
-        } else if (classe == u'D') {
-            parTipusIva = L("2");
         } else if (classe == u'G') {
             parTipusIva = L("1");
         }

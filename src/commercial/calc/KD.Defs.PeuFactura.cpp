@@ -85,8 +85,7 @@ void DonaBasesFacturaPerSerie(const tKDFila& parFactura, tAcumulats& parAcumulat
         const Money re = VariantAMoneda(parFactura.Valor(QStringLiteral("F_T_RE") + n));
         const Money iva = VariantAMoneda(parFactura.Valor(QStringLiteral("F_T_IVA") + n));
         if (!re.isZero() && !serieTiquets) {
-            slot.ImpRec = ArrodoneixA2Decimals(
-                DivideixMoneda(MultiplicaMoneda(re, slot.Base), Money::fromInteger(100)));
+            slot.ImpRec = PercentatgeArrodonit(slot.Base, re, 2);
             slot.ImpIva -= slot.ImpRec;
         }
         if (tipus >= 1 && tipus <= 3) {

@@ -25,6 +25,13 @@ bool Executa(dal::Connection& c, const QString& sql, const QVariantMap& p)
     return c.ExecSQL(sql, p);
 }
 
+// A card picture ("S") or a fixed colour ("C"): a record has at most one such row per table.
+bool EsMarcaAnnex(const QVariant& parAfitxa)
+{
+    const QString m = parAfitxa.toString().trimmed();
+    return m == QLatin1String("S") || m == QLatin1String("C");
+}
+
 int NumTaula(tZ72DadesDeThread* thread, const QString& nom)
 {
     return thread->QuinaTaulaEs(nom);
@@ -189,22 +196,70 @@ bool CopiaAnexosPreclient(int preclient, int client)
     dal::Connection& a = thread->ConnexioTextesiAnnexes();
     if (!a.Connected())
         return true;
-    if (!a.StartTransaction())
-        return false;
-    const bool ok =
-        a.ExecSQL(QStringLiteral("DELETE FROM ANEXOS WHERE (X_TABLA=:pX_TABLA) AND (X_CODIGO=:pX_CODIGO)"),
-                  {{QStringLiteral("pX_TABLA"), QStringLiteral("KDCLI")}, {QStringLiteral("pX_CODIGO"), QString::number(client)}})
-        && a.ExecSQL(QStringLiteral("INSERT INTO ANEXOS (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO)"
-                                    "SELECT 'KDCLI' AS X_TABLA,'")
-                         + QString::number(client)
-                         + QStringLiteral("' AS X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO FROM ANEXOS "
-                                          "WHERE (X_TABLA=:pX_TABLA) AND (X_CODIGO=:pX_CODIGO)"),
-                     {{QStringLiteral("pX_TABLA"), QStringLiteral("KDPCL")}, {QStringLiteral("pX_CODIGO"), QString::number(preclient)}});
-    if (!ok) {
-        a.Rollback();
-        return false;
+    // The stored attachments every company sees are another company's as much as this one's: the
+    // pre-customer's are copied into this company's own attachments of the new customer, and no
+    // shared row (of the pre-customer, or of another company's customer of that number) changes.
+    struct Anex {
+        QVariant nom, extensio, marca, data, anex;
+    };
+    QList<Anex> anexos;
+    {
+        dal::Query q(a, QStringLiteral("SELECT X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO FROM ANEXOS "
+                                       "WHERE (X_TABLA=:pX_TABLA) AND (X_CODIGO=:pX_CODIGO) ORDER BY X_NOMBRE"));
+        q.SetParam(QStringLiteral("pX_TABLA"), QStringLiteral("KDPCL"));
+        q.SetParam(QStringLiteral("pX_CODIGO"), QString::number(preclient));
+        if (!q.Open())
+            return false;
+        for (; !q.Eof(); q.Next())
+            anexos.append({q.Value(0), q.Value(1), q.Value(2), q.Value(3), q.Value(4)});
     }
-    return a.Commit();
+    a.Commit();
+    if (anexos.isEmpty())
+        return true;
+    dal::Connection& c = thread->GetConnexioEmpresa();
+    // Inside a caller's transaction the rows go with it; else in one of their own.
+    const bool propia = !c.InTransaction();
+    if (propia && !c.StartTransaction())
+        return false;
+    const auto falla = [&] {
+        if (propia)
+            c.Rollback();
+        return false;
+    };
+    // The customer's own rows (those moved from the pre-customer) win a name, and keep the one mark.
+    QStringList noms;
+    bool marcat = false;
+    {
+        dal::Query q(c, QStringLiteral("SELECT X_NOMBRE,X_AFICHA FROM KDANX WHERE (X_TABLA='KDCLI') AND (X_CODIGO=:pX_CODIGO)"));
+        q.SetParam(QStringLiteral("pX_CODIGO"), QString::number(client));
+        if (!q.Open())
+            return falla();
+        for (; !q.Eof(); q.Next()) {
+            noms << q.Value(0).toString().trimmed();
+            marcat = marcat || EsMarcaAnnex(q.Value(1));
+        }
+    }
+    bool ok = true;
+    for (const Anex& x : std::as_const(anexos)) {
+        if (noms.contains(x.nom.toString().trimmed()))
+            continue;
+        const bool marca = EsMarcaAnnex(x.marca);
+        const bool ambMarca = !marca || !marcat;
+        marcat = marcat || marca;
+        ok = ok
+             && Executa(c,
+                        QStringLiteral("INSERT INTO KDANX (X_TABLA,X_CODIGO,X_NOMBRE,X_EXTENSION,X_AFICHA,X_FECHA,X_ANEXO) "
+                                       "VALUES ('KDCLI',:pX_CODIGO,:pX_NOMBRE,:pX_EXTENSION,:pX_AFICHA,:pX_FECHA,:pX_ANEXO)"),
+                        {{QStringLiteral("pX_CODIGO"), QString::number(client)},
+                         {QStringLiteral("pX_NOMBRE"), x.nom},
+                         {QStringLiteral("pX_EXTENSION"), x.extensio},
+                         {QStringLiteral("pX_AFICHA"), ambMarca ? x.marca : QVariant(QString())},
+                         {QStringLiteral("pX_FECHA"), x.data},
+                         {QStringLiteral("pX_ANEXO"), x.anex}});
+    }
+    if (!ok || (propia && !c.Commit()))
+        return falla();
+    return true;
 }
 
 bool TraspassaTelefonsPreclient(int preclient, int client)

@@ -23,12 +23,13 @@ int CopiaPreclientAClient(const QString& nom, const QString& domicili, const QSt
 // decimals. No pre-customer: true, nothing changed.
 bool ActualitzaClientDesDePreclient(int preclient, int client);
 // Document lines, CRM tasks and (with images and attachments on) the attachment index move to
-// the customer; with ambAnexos the stored attachments are copied too (ANEXOS, in the texts and
-// attachments database).
+// the customer; with ambAnexos the stored attachments every company sees are copied too, into
+// this company's own (CopiaAnexosPreclient).
 bool TraspassaPreclientAClient(int preclient, int client, bool ambAnexos = true);
-// Copies the stored attachments of the pre-customer to the customer, replacing any the
-// customer number had; false when the texts and attachments database is open and a statement
-// fails. Nothing to do with attachments off.
+// Copies the pre-customer's stored attachments that every company sees (ANEXOS) into this
+// company's attachments of the customer (KDANX), beside those it has, which win a name and the
+// card-picture mark; no row of ANEXOS changes. False when a statement fails (nothing copied
+// then). Nothing to do with attachments off.
 bool CopiaAnexosPreclient(int preclient, int client);
 // The phone numbers move; a company without the phone table answers true.
 bool TraspassaTelefonsPreclient(int preclient, int client);

@@ -36,17 +36,6 @@ dal::Connection* ConnexioDe(tLLInforme& parInforme, tZ72DadesDeThread* parThread
     return parInforme.ConnexioSQL;
 }
 
-// A query with its parameters bound, opened; database errors go to the report run.
-std::unique_ptr<dal::Query> Obre(dal::Connection& parConnexio, const QString& parSQL, const QVariantMap& parParametres)
-{
-    auto q = std::make_unique<dal::Query>(parConnexio, parSQL);
-    for (auto it = parParametres.cbegin(); it != parParametres.cend(); ++it)
-        q->SetParam(it.key(), it.value());
-    if (!q->Open())
-        throw Exception(q->LastError().message);
-    return q;
-}
-
 QString Text(const tKDFila& f, const char* camp) { return f.Valor(L(camp)).toString(); }
 Money Moneda(const tKDFila& f, const char* camp) { return VariantAMoneda(f.Valor(L(camp))); }
 
@@ -264,17 +253,19 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                 retencio = f.Valor(L("C_RET_IRPF"));
             } else if (connexio != nullptr && !numero.isNull()) {
                 const QString taula = preclient ? L("KDPCL") : L("KDCLI");
-                auto q = Obre(*connexio,
-                              L("SELECT C_CL_IVA,C_TARIFA,C_SER_FAC,C_SER_FAC,V_SER_FAC,C_RET_IRPF FROM ") + taula
-                                  + L(" LEFT JOIN KDVEN ON (V_NUMERO=C_NUM_VEN) WHERE C_NUMERO=:pnumero"),
-                              {{L("pnumero"), numero}});
-                if (!q->Eof()) {
-                    classe = q->Value(0);
-                    tarifa = q->Value(1);
-                    serieClient = q->Value(3);
-                    serieVenedor = q->Value(4);
-                    retencio = q->Value(5);
+                dal::Query& q = Consulta(preclient ? fConsultaPreclient : fConsultaClient, *connexio,
+                                         L("SELECT C_CL_IVA,C_TARIFA,C_SER_FAC,C_SER_FAC,V_SER_FAC,C_RET_IRPF FROM ") + taula
+                                             + L(" LEFT JOIN KDVEN ON (V_NUMERO=C_NUM_VEN) WHERE C_NUMERO=:pnumero"),
+                                         {{L("pnumero"), numero}});
+                if (!q.Eof()) {
+                    classe = q.Value(0);
+                    tarifa = q.Value(1);
+                    serieClient = q.Value(3);
+                    serieVenedor = q.Value(4);
+                    retencio = q.Value(5);
                 }
+                q.Close();
+                AcabaLectura();
             }
             fCacheCLI_PCL.fPosaValorOpcio(L("C_CL_IVA"), classe.isNull() ? QString() : classe.toString());
             fCacheCLI_PCL.fPosaValorOpcio(L("C_TARIFA"), tarifa);
@@ -293,12 +284,15 @@ void tKDVECLVariables::fSumaParcial(tLLInforme& parInforme, const tKDFila* parFi
                 classe = f.Valor(L("P_CL_IVA"));
                 retencio = f.Valor(L("P_RET_IRPF"));
             } else if (connexio != nullptr && !numero.isNull()) {
-                auto q = Obre(*connexio, L("SELECT P_CL_IVA,P_RET_IRPF FROM KDPRO WHERE P_NUMERO=:pnumero"),
-                              {{L("pnumero"), numero}});
-                if (!q->Eof()) {
-                    classe = q->Value(0);
-                    retencio = q->Value(1);
+                dal::Query& q = Consulta(fConsultaProveidor, *connexio,
+                                         L("SELECT P_CL_IVA,P_RET_IRPF FROM KDPRO WHERE P_NUMERO=:pnumero"),
+                                         {{L("pnumero"), numero}});
+                if (!q.Eof()) {
+                    classe = q.Value(0);
+                    retencio = q.Value(1);
                 }
+                q.Close();
+                AcabaLectura();
             }
             fCachePRO.Clear();
             fCachePRO.fPosaValorOpcio(L("P_NUMERO"), numero.toString());
@@ -391,6 +385,9 @@ dal::Query& tKDVECLVariables::Consulta(std::unique_ptr<dal::Query>& parConsulta,
     if (&parConnexio != fConnexioConsultes) {
         fConsultaIvas.reset();
         fConsultaCapcalera.reset();
+        fConsultaClient.reset();
+        fConsultaPreclient.reset();
+        fConsultaProveidor.reset();
         fLectura.reset();
         fConnexioConsultes = &parConnexio;
     }

@@ -55,13 +55,15 @@ public:
     static constexpr int FacturesPerLectura = 200;
 
 private:
-    // The two statements that read the invoices, a batch at a time, prepared once per connection
-    // and run again with each batch's values (nullptr until first needed).
+    // The two statements that read the invoices, a batch at a time, and the three that read a
+    // document's party (customer, pre-customer, supplier), prepared once per connection and run
+    // again with each batch's or party's values (nullptr until first needed).
     dal::Connection* fConnexioConsultes = nullptr;
     // Firebird: a read-only read-committed transaction for them while the connection has none of
     // its own, cheaper to start and end than one per statement.
     std::unique_ptr<dal::Transaction> fLectura;
     std::unique_ptr<dal::Query> fConsultaIvas, fConsultaCapcalera;
+    std::unique_ptr<dal::Query> fConsultaClient, fConsultaPreclient, fConsultaProveidor;
     void AcabaLectura();
     dal::Query& Consulta(std::unique_ptr<dal::Query>& parConsulta, dal::Connection& parConnexio, const QString& parSQL,
                          const QVariantMap& parParametres);

@@ -109,22 +109,22 @@ bool tKDCRMF_B::ObraQueryCRM(const QString& parUsuari, const QStringList& parFil
     QVariantMap p{{QStringLiteral("pFECHA1"), des}, {QStringLiteral("pFECHA2"), fins}};
 
     // Users: the codes are values, never text of the statement.
-    QString usuaris;
+    QStringList nomsUsuaris;
     if (parTipusPlanner == tDiarioOtrosUsuarios) {
-        QStringList termes;
         for (const QString& u : parFiltreAltresUsuaris) {
-            const QString nom = QStringLiteral("pUSU%1").arg(termes.size());
-            termes << QStringLiteral("(X_USUARIO=:%1)").arg(nom);
+            const QString nom = QStringLiteral("pUSU%1").arg(nomsUsuaris.size());
+            nomsUsuaris << u':' + nom;
             p.insert(nom, u.trimmed());
         }
-        if (termes.size() == 1)
-            usuaris = QStringLiteral(" AND ") + termes.first();
-        else if (termes.size() > 1)
-            usuaris = QStringLiteral(" AND (") + termes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     } else if (!parUsuari.trimmed().isEmpty()) {
-        usuaris = QStringLiteral(" AND (X_USUARIO=:pUSU0)");
+        nomsUsuaris << QStringLiteral(":pUSU0");
         p.insert(QStringLiteral("pUSU0"), parUsuari.trimmed());
     }
+    QString usuaris;
+    if (nomsUsuaris.size() == 1)
+        usuaris = QStringLiteral(" AND (X_USUARIO=") + nomsUsuaris.first() + u')';
+    else if (nomsUsuaris.size() > 1)
+        usuaris = QStringLiteral(" AND (X_USUARIO IN (") + nomsUsuaris.join(u',') + QStringLiteral("))");
     QString tasques;
     const QString lletres = NetejaFiltreTasquesCRM(parFiltreTasques);
     for (qsizetype i = 0; i < lletres.size(); ++i) {
@@ -134,17 +134,32 @@ bool tKDCRMF_B::ObraQueryCRM(const QString& parUsuari, const QStringList& parFil
     }
 
     const QString inici = DataHora(motor, "X_FECHA_I", "X_HORA_I");
-    const QString sql =
+    const QString columnes =
         QStringLiteral("SELECT CAST(X_NUMERO AS CHAR(8)) AS KEYFIELD, ") + inici + QStringLiteral(" AS STARTTIME, ")
         + QStringLiteral("{fn IIF((X_TAREA='C') OR (X_TAREA='O'), ") + UnMinutMes(motor, inici) + QStringLiteral(", ")
         + DataHora(motor, "X_FECHA_F", "X_HORA_F") + QStringLiteral(")} AS ENDTIME, X_ASUNTO AS SUBJECT, ")
         + QStringLiteral("X_NUMERO, X_FECHA_I, X_HORA_I, X_FECHA_F, X_HORA_F, X_FECHA_R, X_HORA_R, X_USUARIO, "
                          "X_TIP_DEST, X_NUM_PRO, X_NUM_VEN, X_NUM_PCL, X_NUM_CLI, X_TAREA, X_STATUS, X_ASUNTO, "
-                         "{fn IIF(X_TAREA='O',' ',X_DETALLE)} AS X_DETALLE FROM KDCRM \r\n"
-                         "WHERE (((X_TAREA<>'O') AND (X_FECHA_I<=:pFECHA2) AND (X_FECHA_F>=:pFECHA1)) OR "
-                         "((X_TAREA='O') AND (X_FECHA_I>=:pFECHA1) AND (X_FECHA_I<=:pFECHA2)))\r\n")
-        + usuaris + QStringLiteral("\r\n") + tasques + QStringLiteral("\r\n")
-        + QStringLiteral("ORDER BY X_USUARIO, STARTTIME, X_NUMERO, X_TAREA, X_STATUS");
+                         "{fn IIF(X_TAREA='O',' ',X_DETALLE)} AS X_DETALLE FROM KDCRM \r\n");
+    const QString filtres = usuaris + QStringLiteral("\r\n") + tasques + QStringLiteral("\r\n");
+    // A task is in the window when it overlaps it, correspondence ("O") when it starts inside it.
+    QString sql;
+    if (nomsUsuaris.isEmpty()) {
+        sql = columnes
+              + QStringLiteral("WHERE (((X_TAREA<>'O') AND (X_FECHA_I<=:pFECHA2) AND (X_FECHA_F>=:pFECHA1)) OR "
+                               "((X_TAREA='O') AND (X_FECHA_I>=:pFECHA1) AND (X_FECHA_I<=:pFECHA2)))\r\n")
+              + filtres + QStringLiteral("ORDER BY X_USUARIO, STARTTIME, X_NUMERO, X_TAREA, X_STATUS");
+    } else {
+        // The same rows for the users' days in two parts, each bounded through a user's index: the
+        // tasks that start inside the window (by user and start), and the ones that started before
+        // it and still run into it (by user and end). Ordered as above, by the columns' places.
+        sql = columnes
+              + QStringLiteral("WHERE (X_FECHA_I>=:pFECHA1) AND (X_FECHA_I<=:pFECHA2) AND ((X_TAREA='O') OR "
+                               "((X_TAREA<>'O') AND (X_FECHA_F>=:pFECHA1)))\r\n")
+              + filtres + QStringLiteral("UNION ALL\r\n") + columnes
+              + QStringLiteral("WHERE (X_FECHA_F>=:pFECHA1) AND (X_FECHA_I<:pFECHA1) AND (X_TAREA<>'O')\r\n") + filtres
+              + QStringLiteral("ORDER BY 12, 2, 5, 18, 19");
+    }
 
     TancaQueryCRM();
     fQueryCRM = std::make_unique<dal::Query>(Connexio(), sql);

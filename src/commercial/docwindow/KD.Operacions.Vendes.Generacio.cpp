@@ -596,7 +596,7 @@ struct tKDGeneracioDocuments_B::Impl {
         for (int i = 0; i < 10; ++i) {
             Money v = deps[size_t(i)];
             if (!dtoGen.isZero() && !especials.contains(i))
-                v = ArrodoneixA2Decimals(v - ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(v, dtoGen), Money::fromInteger(100))));
+                v = ArrodoneixA2Decimals(v - PercentatgeArrodonit(v, dtoGen, 2));
             f.insert(L("pIMP_DEP%1").arg(i), V(ArrodoneixMoneda(decMon, v)));
         }
         f.insert(L("pIMP_COMI"), V(ArrodoneixMoneda(decMon, acum.Comisio)));

@@ -168,9 +168,7 @@ qint64 DivideixMeitatsAParells(__int128 a, __int128 b)
 
 Money ArrodoneixBaseXTipus(Money parBase, Money parTipus)
 {
-    // base units × rate units is 10^8 per unit²; / 100 and back to units of 10^-4: divide by 10^6.
-    const __int128 producte = __int128(parBase.units()) * parTipus.units();
-    return ArrodoneixA2Decimals(Money::fromUnits(DivideixMeitatsAParells(producte, 1000000)));
+    return PercentatgeArrodonit(parBase, parTipus, 2);
 }
 
 void tTKDDVariables::AfegeixFuncions(tLLInforme& parInforme)

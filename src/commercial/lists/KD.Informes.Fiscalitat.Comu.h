@@ -30,8 +30,9 @@ enum tKDDVIVLista { lNormal = 0, lIntra = 1, lAutoISP = 2 };
 
 // a / b to the nearest integer, halves to even (b > 0).
 qint64 DivideixMeitatsAParells(__int128 a, __int128 b);
-// A product of an amount and a rate divided by 100: four decimals (halves to even), then two
-// (halves away from zero).
+// A product of an amount and a rate divided by 100, rounded once to two decimals (halves away
+// from zero), as the invoice's surcharge and the accounting entries take it: rounding to four
+// decimals first would turn 20.45498 into 20.46.
 Money ArrodoneixBaseXTipus(Money parBase, Money parTipus);
 
 class tTKDDVariables : public tLLVariables {

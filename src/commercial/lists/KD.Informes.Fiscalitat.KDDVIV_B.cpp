@@ -414,12 +414,15 @@ QList<tKDDVIVFila> tKDDVIV_B::FilesDeFactura(const QVariantMap& q, const tKDDVIV
             especialTrobada = true;
         }
         if (!cobrament) {
-            const Money quota = R.isZero() ? (b == 1 && llista == lIntra ? ArrodoneixBaseXTipus(B, T) : V) : ArrodoneixBaseXTipus(B, T);
+            // The invoice's own amounts: its band's VAT holds the surcharge, which is split off as
+            // the invoice and the accounting entries split it, so that the book adds up to them.
+            const Money recarrec = R.isZero() ? Money() : ArrodoneixBaseXTipus(B, R);
+            const Money quota = b == 1 && llista == lIntra ? ArrodoneixBaseXTipus(B, T) : V - recarrec;
             afegeix(B, T, quota, QString(), TextTipus(T), especial);
             if (b == 1)
                 primeraFila = false;
             if (!R.isZero() && (b > 1 || !B.isZero()))
-                afegeix(B, R, ArrodoneixBaseXTipus(B, R), L("R"), L("R") + TextTipus(R), especial);
+                afegeix(B, R, recarrec, L("R"), L("R") + TextTipus(R), especial);
         } else {
             const Money base = ArrodoneixBaseXTipus(B, part);
             const Money quota = R.isZero() ? ArrodoneixBaseXTipus(V, part) : ArrodoneixBaseXTipus(base, T);

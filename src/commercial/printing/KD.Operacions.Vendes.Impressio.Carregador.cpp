@@ -94,6 +94,17 @@ void tCarregador::LlegeixFiles()
         // a series or number no document can have: no lines
         files.clear();
     }
+    filesTiquet.clear();
+    if (v.Canal == u"TK")
+        for (int i = 0; i < files.size(); ++i)
+            filesTiquet[FE(files[i], "L_NUM_DOC")].append(i);
+}
+
+const QList<int>& tCarregador::FilesTiquet(int parTiquet) const
+{
+    static const QList<int> cap;
+    const auto it = filesTiquet.constFind(parTiquet);
+    return it == filesTiquet.cend() ? cap : *it;
 }
 
 void tCarregador::LlegeixClientSenseFitxa(int& i)
@@ -135,6 +146,9 @@ Money tCarregador::PreuImpres(const tFila& f) const
     Money preu = FM(f, "L_P_UNIT");
     const QString canalLinia = FT(f, "L_CANAL");
     const bool ticket = canalLinia == u"TK" || v.EsTicket;
+    // A consumption prints at the cost it was recorded with: no VAT is added to it.
+    if (canalLinia.startsWith(L("C4")) || v.Canal.startsWith(L("C4")))
+        return preu;
     const bool ambIva = ticket || (!compra && PreuAmbIvaSegonsNivell(v.Tarifa, th)) ||
                         (canalLinia == u"C3" && !compra &&
                          EsTiquetFacturable(QString::number(FE(f, "L_NUM_CLI")), FT(f, "L_SERIE"), eVenda, true,
@@ -155,8 +169,8 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
     p.Append();
     p.SetValue(L("ID"), v.ID++);
     for (auto it = f.constBegin(); it != f.constEnd(); ++it)
-        if (p.FieldIndex(it.key()) >= 0 && !EsNul(it.value()))
-            p.SetValue(it.key(), it.value());
+        if (const int camp = p.FieldIndex(it.key()); camp >= 0 && !EsNul(it.value()))
+            p.SetValue(camp, it.value());
     p.SetValue(L("L_LINEA"), ultimaLinia + 1);
     const int pcl = FE(f, "L_NUM_PCL"), cli = FE(f, "L_NUM_CLI"), pro = FE(f, "L_NUM_PRO");
     const int part = pcl != 0 ? pcl : cli != 0 ? cli : pro;
@@ -297,13 +311,20 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     }
     QList<dal::FieldInfo> campsCap;
     {
-        dal::Query q(cx, sql);
+        // A range reads one header per document: the statement is kept prepared between them.
+        if (!consultaCapcalera || &cx != connexioCapcalera || sql != consultaCapcalera->SQL()) {
+            consultaCapcalera = std::make_unique<dal::Query>(cx, sql);
+            connexioCapcalera = &cx;
+        }
+        dal::Query& q = *consultaCapcalera;
+        q.Close();
         for (auto it = par.constBegin(); it != par.constEnd(); ++it)
             q.SetParam(it.key(), it.value());
         try {
             if (!q.Open())
                 throw Exception(q.LastError().message);
         } catch (const std::exception&) {
+            consultaCapcalera.reset();
             return;
         }
         for (int c = 0; c < q.FieldCount(); ++c)
@@ -314,6 +335,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
                 if (!capcalera.contains(nom))
                     capcalera.insert(nom, q.Value(c));
             }
+        q.Close();
     }
     for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
         if (it.key().startsWith(L("C_")))
@@ -365,21 +387,24 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             v.NIvas[6] = FM(capcalera, "F_T_IRPF");
     }
 
-    // Totals of the document per VAT type, from the lines at the prices they print with.
+    // Totals of the document per VAT type, from the lines at the prices they print with; a
+    // consumption's total is the sum of its lines at cost.
     tAcumulats ac;
     ac.Inicialitza(!factura);
+    Money totalConsum;
     double articles = 0;
     // A range of tickets adds up each ticket on its own.
     const bool perTiquet = v.Canal == u"TK";
-    const int tiquet = FE(primera, "L_NUM_DOC");
-    for (const tFila& f : files) {
-        if (perTiquet && FE(f, "L_NUM_DOC") != tiquet)
-            continue;
+    const QList<int>* propies = perTiquet ? &FilesTiquet(FE(primera, "L_NUM_DOC")) : nullptr;
+    const qsizetype nFiles = propies ? propies->size() : files.size();
+    for (qsizetype k = 0; k < nFiles; ++k) {
+        const tFila& f = files[propies ? propies->at(k) : k];
         articles += Real(f.value(L("L_CANTIDAD")));
         if (FT(f, "L_CODIGO").isEmpty())
             continue;
         const Money import = CalculaImportLinia(v.Tarifa < 0 ? 0 : v.Tarifa, FM(f, "L_CANTIDAD"), PreuImpres(f),
                                                 FM(f, "L_DTO"), FM(f, "L_DTO_GEN"));
+        totalConsum = ArrodoneixA2Decimals(totalConsum + import);
         ac.SumaParcial(compra ? eCompra : eVenda, factura, serie == u"_",
                        tKDEnumKDLIN_IVA(NormalitzaTipusIva(FE(f, "L_TIPO_IVA"))), FM(f, "L_DTO_GEN"), FM(f, "L_DTO_PP"),
                        FM(f, "L_P_UNIT"), FM(f, "L_CANTIDAD"), import, Money(), Money(), FM(f, "L_DTO"), v.NIvas, matCLI,
@@ -480,9 +505,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
                     pIva = FM(capcalera, ("F_T_IVA" + k).constData());
                     pRec = FM(capcalera, ("F_T_RE" + k).constData());
                     const Money impost = FM(capcalera, ("F_IMP_IVA" + k).constData());
-                    b.ImpRec = pRec.isZero() ? Money()
-                                             : ArrodoneixA2Decimals(DivideixMoneda(MultiplicaMoneda(b.Base, pRec),
-                                                                                   Money::fromInteger(100)));
+                    b.ImpRec = pRec.isZero() ? Money() : PercentatgeArrodonit(b.Base, pRec, 2);
                     b.ImpIva = impost - b.ImpRec;
                 }
             }
@@ -554,7 +577,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             Var("P_BIC_BCO", C("C_BIC_BCO"));
         }
     }
-    const Money total = factura ? FM(capcalera, "F_TOTAL") : ac.Total;
+    const Money total = factura ? FM(capcalera, "F_TOTAL") : c4 ? totalConsum : ac.Total;
     VarM("P_TOTAL", total);
     v.P_TOTAL = total.toDouble();
 
@@ -808,12 +831,11 @@ void tCarregador::CapcaleraTiquetSeguent()
         p->GotoRecNo(pos);
     if (seguent < 0 || seguent == actual)
         return;
-    for (const tFila& f : files)
-        if (FE(f, "L_NUM_DOC") == seguent) {
-            o.fPosaValorOpcio(L("numerodocumento"), seguent);
-            CarregaCapcaleraDocument(f);
-            break;
-        }
+    const QList<int>& propies = FilesTiquet(seguent);
+    if (!propies.isEmpty()) {
+        o.fPosaValorOpcio(L("numerodocumento"), seguent);
+        CarregaCapcaleraDocument(files[propies.first()]);
+    }
 }
 
 void tCarregador::Seguent()

@@ -27,7 +27,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
+#include <memory>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,13 +91,13 @@ inline const char* DefecteText(int id)
     case 39758: return "Petición de presupuesto";
     case 39759: return "Plantilla";
     case 39760: return "Orden de trabajo";
-    case 39761: return "Albaranes de cliente";
+    case 39761: return "Consumo";
     case 32100: return "FACTURA";
     case 32101: return "FACTURA (COPIA)";
     case 32102: return "FACTURA RECTIFICATIVA";
     case 32103: return "FACTURA RECTIFICATIVA (COPIA)";
     case 32104: return "PRESUPUESTO";
-    case 32105: return "ALBARANES";
+    case 32105: return "CONSUMO";
     case 32106: return "FACTURA PROFORMA";
     case 32107: return "PLANTILLA";
     case 32110: return "IVA";
@@ -170,6 +172,9 @@ private:
     tZ72Opcions& o;
     QList<tFila> files;
     QList<dal::FieldInfo> camps;
+    // A ticket range's rows by ticket number, in their order in files: a ticket's header reads
+    // only its own rows, never the whole range's.
+    QHash<int, QList<int>> filesTiquet;
     bool compra = false;
     int seguent = 0;        // the next row of the line query the pipe has not seen
     bool interns = false;   // internal lines ("-" without article) are left out
@@ -178,12 +183,16 @@ private:
     bool capcaleraPendent = true;
     // The header query's row and the party's fields.
     tFila capcalera;
+    // The header's statement, kept prepared for the next document of a range on the same connection.
+    std::unique_ptr<dal::Query> consultaCapcalera;
+    dal::Connection* connexioCapcalera = nullptr;
     tZ72Opcions matCLI, matPRO;
     QString nomLliure, domLliure, locLliure, nifLliure;
     bool ambClientLliure = false;
 
     void CreaPipe();
     void LlegeixFiles();
+    const QList<int>& FilesTiquet(int parTiquet) const;
     void LlegeixClientSenseFitxa(int& i);
     void AfegeixFila(const tFila& f, int& i);
     void SaltaComentarisInterns();

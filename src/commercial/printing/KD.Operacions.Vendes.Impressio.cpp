@@ -408,6 +408,9 @@ void tKDVECLImpressio::ImprimeixAmbCopies(tZ72DestiLlista& parDesti, tZ72Opcions
         numDesc = Opcio(B, "{num_alb_dinsfac}");
     else if (canalDesc == u"C3" || canalDesc == u"C3_PARK" || canalDesc == u"P3")
         numDesc = serie + u'/' + numeroText;
+    // A numbered ticket (a simplified invoice) is named by its series too, as an invoice is.
+    else if (canalDesc.startsWith(L("TK")) && !canalDesc.endsWith(L("_PARK")) && !serie.isEmpty() && numero != 0)
+        numDesc = serie + u'/' + numeroText;
     const int idDesc = kdimpressio::TextDescripcio(canalDesc, OpcioEs(B, "proforma", "P"));
     // A caller may add to it (the point of sale names the printer, by which the queue reports a
     // job the printer refused).

@@ -237,8 +237,16 @@ qint64 EsborraEnviamentsFinsA(dal::Connection& parConnexio, const QDate& parData
     return n;
 }
 
-qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAutomatic& o, QString* parError)
+qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAutomatic& o, QString* parError,
+                                tKDResumOmpleAutomatic* parResum)
 {
+    tKDResumOmpleAutomatic resum;
+    const auto torna = [&](qint64 parAfegits) {
+        resum.Afegits = parAfegits;
+        if (parResum != nullptr)
+            *parResum = resum;
+        return parAfegits;
+    };
     if (!o.DataEnviament.isValid() || (!o.PerNumeros && !o.Data.isValid())) {
         PosaError(parError, QStringLiteral("Fecha no válida"));
         return -1;
@@ -282,16 +290,34 @@ qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAuto
     QList<qint64> albarans;
     for (; !sel.Eof(); sel.Next()) {
         tKDDadesEnviament d = Dades(sel, 1);
-        if (d.Ruta == 0 || sel.Value(1).isNull())
+        if (sel.Value(1).isNull())
             continue;
+        if (d.Ruta == 0) {
+            resum.SenseRuta << sel.Value(0).toLongLong();
+            continue;
+        }
         albarans << sel.Value(0).toLongLong();
         files << d;
     }
     if (sel.LastError().isError())
         return falla(sel.LastError());
     sel.Close();
+    // How many delivery notes the selection holds at all, shipped or not: what a fill that adds
+    // nothing tells the user.
+    dal::Query total(parConnexio,
+                     QStringLiteral("SELECT COUNT(DISTINCT COALESCE(L_NUM_ALB, 0)) FROM KDLIN WHERE ((L_CANAL='C2') OR "
+                                    "(L_CANAL='C3')) AND ") +
+                         condicio + QStringLiteral("(L_NUM_CLI IS NOT NULL)"),
+                     &t);
+    for (auto it = par.constBegin(); it != par.constEnd(); ++it)
+        if (it.key() != QLatin1String("pFechaEnvio"))
+            total.SetParam(it.key(), it.value());
+    if (!total.Open())
+        return falla(total.LastError());
+    resum.Albarans = total.Eof() ? 0 : total.Value(0).toLongLong();
+    total.Close();
     if (files.isEmpty())
-        return t.Commit() ? 0 : falla(t.LastError());
+        return t.Commit() ? torna(0) : falla(t.LastError());
     dal::Query maxim(parConnexio, QStringLiteral("SELECT COALESCE(MAX(E_LINEA), 0) FROM KDLNV WHERE E_FECHA=:pData"), &t);
     maxim.SetParam(QStringLiteral("pData"), o.DataEnviament);
     if (!maxim.Open())
@@ -335,7 +361,30 @@ qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAuto
     }
     if (!t.Commit())
         return falla(t.LastError());
-    return files.size();
+    return torna(files.size());
+}
+
+QString TextResumOmpleAutomatic(const tKDOmpleAutomatic& o, const tKDResumOmpleAutomatic& r)
+{
+    const qint64 primer = o.Primer == 0 ? 1 : o.Primer, ultim = o.Ultim == 0 ? 999999 : o.Ultim;
+    const QString quins = o.PerNumeros ? QStringLiteral("entre los números %1 y %2").arg(primer).arg(ultim)
+                                       : QStringLiteral("del %1").arg(o.Data.toString(QStringLiteral("dd/MM/yy")));
+    QStringList numeros;
+    for (qint64 n : r.SenseRuta)
+        numeros << QString::number(n);
+    const QString senseRuta =
+        QStringLiteral("%1 albaranes no tienen ruta de envío (ni su cliente ni su agente la tienen) y no se han añadido: "
+                       "%2. Ponga la ruta en la ficha del cliente o del agente y vuelva a actualizar.")
+            .arg(r.SenseRuta.size())
+            .arg(numeros.join(QStringLiteral(", ")));
+    if (r.Afegits > 0)
+        return QStringLiteral("Se han añadido %1 envíos con los albaranes %2.").arg(r.Afegits).arg(quins) +
+               (r.SenseRuta.isEmpty() ? QString() : QStringLiteral("\n") + senseRuta);
+    if (r.Albarans == 0)
+        return QStringLiteral("No hay albaranes %1: no se ha añadido ningún envío.").arg(quins);
+    if (!r.SenseRuta.isEmpty())
+        return QStringLiteral("No se ha añadido ningún envío. ") + senseRuta;
+    return QStringLiteral("No se ha añadido ningún envío: los albaranes %1 ya están en los envíos.").arg(quins);
 }
 
 tKDSeleccioInformeEnviaments SeleccioInformeEnviaments(const QDate& parInici, const QDate& parFi,

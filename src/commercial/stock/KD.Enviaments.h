@@ -98,11 +98,20 @@ struct tKDOmpleAutomatic {
     // Asked before each row is inserted (its index from 0); false stops the run as a failure.
     std::function<bool(int)> AbansInsercio;
 };
+// What a fill found: the shipments added, the delivery notes left out for want of a route, and
+// how many delivery notes of the selection were there at all (shipped before or not).
+struct tKDResumOmpleAutomatic {
+    qint64 Afegits = 0;
+    QList<qint64> SenseRuta;
+    qint64 Albarans = 0;
+};
+// The words of that summary for the user: what was added and why anything was not.
+QString TextResumOmpleAutomatic(const tKDOmpleAutomatic& parOpcions, const tKDResumOmpleAutomatic& parResum);
 // The most shipments one date holds (the line number has five digits).
 inline constexpr qint64 MaxLiniesEnviamentDia = 99999;
 // Runs in one transaction: the rows added, or -1 with KDLNV as it was and the reason in parError.
 qint64 OmpleEnviamentsAutomatic(dal::Connection& parConnexio, const tKDOmpleAutomatic& parOpcions,
-                                QString* parError = nullptr);
+                                QString* parError = nullptr, tKDResumOmpleAutomatic* parResum = nullptr);
 
 // The report's selection: the condition on KDLNV with its bound values, and the recipient column.
 struct tKDSeleccioInformeEnviaments {

@@ -526,27 +526,53 @@ tKDErrorMoviment GravaMovimentNou(dal::Connection& parConnexio, tKDMoviment& par
     return r;
 }
 
-bool CreaArticlesInexistents(dal::Connection& parConnexio, const QStringList& parCodis, QString* parError)
+bool CreaArticlesInexistents(dal::Connection& parConnexio, const QStringList& parCodis, QString* parError,
+                             const std::function<bool(const QString&)>& parCrea)
 {
+    // The codes that are missing, read first; each is then created on its own (the predefined
+    // values' creation runs its own transaction).
+    QStringList falten;
+    {
+        dal::Transaction t(parConnexio);
+        if (!t.Start()) {
+            Falla(parError, t.LastError().message);
+            return false;
+        }
+        dal::Query hiEs(parConnexio, L("SELECT COUNT(*) FROM KDART WHERE A_CODIGO=:c"), &t);
+        for (const QString& c : parCodis) {
+            const QString codi = c.trimmed().toUpper();
+            if (!EsArticle(codi) || falten.contains(codi))
+                continue;
+            hiEs.SetParam(L("c"), codi);
+            if (!hiEs.Open()) {
+                Falla(parError, hiEs.LastError().message);
+                t.Rollback();
+                return false;
+            }
+            if (Enter(hiEs.Value(0)) == 0)
+                falten << codi;
+            hiEs.Close();
+        }
+        if (!t.Commit()) {
+            Falla(parError, t.LastError().message);
+            return false;
+        }
+    }
+    if (parCrea) {
+        for (const QString& codi : std::as_const(falten))
+            if (!parCrea(codi)) {
+                Falla(parError, QStringLiteral("No se ha podido crear el artículo %1.").arg(codi));
+                return false;
+            }
+        return true;
+    }
     dal::Transaction t(parConnexio);
     if (!t.Start()) {
         Falla(parError, t.LastError().message);
         return false;
     }
-    dal::Query hiEs(parConnexio, L("SELECT COUNT(*) FROM KDART WHERE A_CODIGO=:c"), &t);
     dal::Query ins(parConnexio, L("INSERT INTO KDART (A_CODIGO,A_DESCRIP) VALUES (:c,:d)"), &t);
-    for (const QString& c : parCodis) {
-        const QString codi = c.trimmed().toUpper();
-        if (!EsArticle(codi))
-            continue;
-        hiEs.SetParam(L("c"), codi);
-        if (!hiEs.Open()) {
-            Falla(parError, hiEs.LastError().message);
-            t.Rollback();
-            return false;
-        }
-        if (Enter(hiEs.Value(0)) > 0)
-            continue;
+    for (const QString& codi : std::as_const(falten)) {
         ins.SetParam(L("c"), codi);
         ins.SetParam(L("d"), codi.left(30));
         if (!ins.Exec()) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace dal {
@@ -105,7 +106,10 @@ tKDErrorMoviment GravaMovimentNou(dal::Connection& parConnexio, tKDMoviment& par
                                   const tKDOpcionsMoviment& parOpcions);
 
 // Articles created with the table's defaults for the codes given (those that exist are left).
-bool CreaArticlesInexistents(dal::Connection& parConnexio, const QStringList& parCodis, QString* parError = nullptr);
+// parCrea, when given, creates one missing article (with the file's predefined values); without
+// it the article gets its code and description only.
+bool CreaArticlesInexistents(dal::Connection& parConnexio, const QStringList& parCodis, QString* parError = nullptr,
+                             const std::function<bool(const QString&)>& parCrea = {});
 
 // The movement of that number with every item's cell filled, the display items included; none
 // when it has no row.

@@ -51,7 +51,7 @@ QString BicOBanc(const QString& parBic, const QString& parIban)
 // Columns of the remittance statement, in its order.
 enum : int {
     cNumPro, cNomPro, cIbanRebut, cRemesa, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco,
-    cSumaAcumulada, cFechMin, cIban, cBic, cEmpresa, cNomFis, cNif, cIdioma
+    cIban, cBic, cEmpresa, cNomFis, cNif, cIdioma
 };
 
 // The key of a supplier and a due date.
@@ -70,21 +70,26 @@ Money tKDRemesaPagaments::Total() const { return Norma34 ? Norma34->CalculaImpor
 
 QString SQLRemesaPagaments()
 {
-    // Two correlated sums per row: the supplier's unpaid total of the due date in any remittance,
-    // and the supplier's first unpaid due date.
     return L("SELECT R_NUM_PRO, R_NOM_PRO, R_IBAN_BCO, R_REM_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, "
-             "R_NUM_FAC, R_NUM_FCO, R_FECH_FCO, (SELECT SUM(KDREC2.R_IMP_REC) FROM KDREC KDREC2 WHERE "
-             "(KDREC2.R_NUM_PRO = KDREC.R_NUM_PRO) AND (KDREC2.R_VEN_REC = KDREC.R_VEN_REC) AND (KDREC2.R_IMP_PAG = 0)) "
-             "AS SUMAACUMULADA, (SELECT MIN(KDREC3.R_VEN_REC) FROM KDREC KDREC3 WHERE (KDREC3.R_NUM_PRO = KDREC.R_NUM_PRO) "
-             "AND (KDREC3.R_IMP_PAG = 0)) AS FECH_MIN, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS "
+             "R_NUM_FAC, R_NUM_FCO, R_FECH_FCO, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS "
              "IBAN_BCO, CASE WHEN R_SERIE = '*' THEN P_BIC_BCO ELSE R_BIC_BCO END AS BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF, "
              "P_IDIOMA FROM KDREC INNER JOIN KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
              "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
 }
 
+QString SQLSumesRemesaPagaments()
+{
+    // Once per supplier and due date of the remittance, through the supplier-and-date index: the
+    // rows it sums are the pair's own, whatever else the supplier owes.
+    return L("SELECT P.R_NUM_PRO, P.R_VEN_REC, (SELECT SUM(X.R_IMP_REC) FROM KDREC X WHERE (X.R_NUM_PRO = P.R_NUM_PRO) "
+             "AND (X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)) AS SUMAACUMULADA FROM (SELECT DISTINCT R_NUM_PRO, "
+             "R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)) P");
+}
+
 QString DescripcioFacturaProveidor(const QString& parNumFco, const QDate& parDataFco)
 {
-    QString t = L("S/F ") + QString(parNumFco).remove(QRegularExpression(QStringLiteral("\\s+$"))) + u' ';
+    static const QRegularExpression blancsFinals(QStringLiteral("\\s+$"));
+    QString t = L("S/F ") + QString(parNumFco).remove(blancsFinals) + u' ';
     if (parDataFco.isValid())
         t += parDataFco.toString(QStringLiteral("dd-MM-yy"));
     return t;
@@ -148,6 +153,21 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
     QList<tKDFilaPagament> files;
     try {
         tKDOperacioBD op(nullptr);
+        // Each supplier's unpaid total of a due date, in any remittance: read first, in the same
+        // transaction as the rows.
+        QHash<Clau, Money> sumes;
+        {
+            dal::Query s(op.Connexio(), SQLSumesRemesaPagaments(), &op.Transaccio());
+            if (!s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !s.Open())
+                throw Exception(s.LastError().message);
+            for (; !s.Eof(); s.Next()) {
+                const QDate venciment = Data(s.Value(1));
+                sumes.insert({s.Value(0).toInt(), venciment.isValid() ? venciment.toJulianDay() : 0},
+                             VariantAMoneda(s.Value(2)));
+            }
+            if (s.LastError().isError())
+                throw Exception(s.LastError().message);
+        }
         dal::Query q(op.Connexio(), SQLRemesaPagaments(), &op.Transaccio());
         if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !q.Open())
             throw Exception(q.LastError().message);
@@ -164,7 +184,7 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
             f.DataFactura = Data(v.value(cFechFac));
             f.Venciment = Data(v.value(cVenRec));
             f.Import = VariantAMoneda(v.value(cImpRec));
-            f.SumaAcumulada = VariantAMoneda(v.value(cSumaAcumulada));
+            f.SumaAcumulada = sumes.value(ClauDe(f));
             f.Descripcio = bestreta ? Text(v.value(cIbanRebut)).trimmed()
                                     : DescripcioFacturaProveidor(Text(v.value(cNumFco)), Data(v.value(cFechFco)));
             f.IBAN = Text(v.value(cIban)).trimmed();

@@ -103,6 +103,9 @@ QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa);
 
 // The statement that reads the remittance's receipts (parameter "pRemesa").
 QString SQLRemesaPagaments();
+// The statement that reads, for each supplier and due date of the remittance's receipts, the
+// supplier's unpaid total of that date in any remittance (parameter "pRemesa").
+QString SQLSumesRemesaPagaments();
 
 // Test seam: runs before each receipt row of the remittance is read; throwing stands for a
 // failure of the reading.

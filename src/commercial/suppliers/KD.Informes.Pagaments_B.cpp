@@ -795,7 +795,24 @@ bool tKDPANX_B::Previ(tLLComponent& c)
         RegistraFuncionsXecs(*i);
     }
     InstallaIdiomaProveidor(*i);
+    InstallaProveidorsCarta(*i);
     return true;
+}
+
+void tKDPANX_B::InstallaProveidorsCarta(tLLInforme& parInforme)
+{
+    // "PROVEEDOR" is the supplier of the row before the current one: the one a letter's footer,
+    // printed once the next supplier's row is read, belongs to.
+    auto seguent = std::make_shared<QString>();
+    parInforme.CalculEspecialDocumentPADURE = [seguent](tLLInforme& i, const tZ72Opcions&, tLLSaltaEF parMoviment) {
+        if (!i.Avaluador || (parMoviment != tLLSEF_Primer && parMoviment != tLLSEF_Seguent))
+            return;
+        const tKDFilaAvaluador f(i.Avaluador.get());
+        const QString actual = f.Valor(L("P_EMPRESA")).toString().trimmed();
+        i.Avaluador->AfegeixVariable(L("PROVEEDOR"), parMoviment == tLLSEF_Primer ? actual : *seguent);
+        i.Avaluador->AfegeixVariable(L("PROVEEDOR_SIGUIENTE"), actual);
+        *seguent = actual;
+    };
 }
 
 bool tKDPALP_B::EscriuExpressions(tZ72Opcions& o, QVariantMap& p)

@@ -112,6 +112,9 @@ public:
     static std::pair<QString, QString> CanviIOrdre(int parModalitat, int parDocument, bool parAgrupar);
     static bool EscriuExpressions(tZ72Opcions& parOpcions, QVariantMap& parParametres);
     static bool Previ(tLLComponent& parComponent);
+    // The per-row hook of the letters: "PROVEEDOR" the previous row's supplier name and
+    // "PROVEEDOR_SIGUIENTE" the current row's.
+    static void InstallaProveidorsCarta(tLLInforme& parInforme);
 };
 // Payments made, of invoices or of advances.
 class tKDPALP_B {

@@ -1,7 +1,9 @@
 #include "KD.Llistes.Proveidors.KDPRFX.h"
 
+#include "KD.Defs.FilaInforme.h"
 #include "KD.Defs.Textos.h"
 #include "KD.Llistes.Clients.Funcions.h"
+#include "KD.Proveidors.Regles.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Llistats.Motor.Fitxer.h"
@@ -19,6 +21,28 @@ void Registra(tLLInforme& i, void (*omple)(TFunctionRecord&))
     omple(r);
     if (i.Avaluador && i.Avaluador->Functions().IndexOf(r.Name) < 0)
         i.Avaluador->AfegeixFuncio(r, static_cast<tLLComponent*>(&i));
+}
+
+// The supplier's VAT class in the report's language (the customer's classes use other letters).
+void FnDesc_IvaProveidor(void* const* v, int h, QString& r)
+{
+    r.clear();
+    tLLInforme* i = InformeDeLaFuncio(v, h);
+    const tKDClasseIvaProveidor* c = ClasseIvaProveidor(*static_cast<const QString*>(v[0]));
+    if (i == nullptr || i->Document() == nullptr || c == nullptr)
+        return;
+    r = IdiomaDeLInforme(i->NumeroIdioma).LlegeixText(c->Text);
+    if (r.trimmed().isEmpty() || r == QString::number(c->Text))
+        r = QString::fromUtf8(c->Defecte);
+}
+
+void RegistraFuncioDesc_IvaProveidor(TFunctionRecord& r)
+{
+    tLLAvaluador::FunctionRecordPredefinit(r);
+    r.Name = QStringLiteral("Desc_Iva");
+    r.InputDataTypes = {rdtString};
+    r.ResultType = rdtString;
+    r.Function.S = FnDesc_IvaProveidor;
 }
 
 }  // namespace
@@ -62,7 +86,7 @@ bool tKDPRFX_B::Previ(tLLComponent& parDocument, const tZ72Opcions& parRespostes
             text = descompte ? QStringLiteral("Descuentos") : QStringLiteral("Márgenes");
         informe->Avaluador->AfegeixVariable(QStringLiteral("MARGEN_DEPART"), text);
         Registra(*informe, RegistraFuncioDesc_Tarifa);
-        Registra(*informe, RegistraFuncioDesc_Iva);
+        Registra(*informe, RegistraFuncioDesc_IvaProveidor);
         Registra(*informe, RegistraFuncioForma_Pago);
     }
     return true;

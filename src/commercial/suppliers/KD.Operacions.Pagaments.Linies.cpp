@@ -153,6 +153,18 @@ bool ValidaCella(tKDPAMPReixa& r, int parFila, int parCol, QString& parText, con
     if (parCol > cLinia)
         f[cUsuari] = c.Usuari;
     switch (parCol) {
+    case cVenciment: {
+        // A date as the date fields take it ("150326" is 15/03/26); one that reads as no date is refused.
+        QString t = parText.trimmed();
+        if ((t.size() == 6 || t.size() == 8) && std::all_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isDigit(); }))
+            t = t.left(2) + u'/' + t.mid(2, 2) + u'/' + t.mid(4);
+        const QDate d = DataCella(t);
+        if (!EsBuit(parText) && !d.isValid())
+            return false;
+        parText = d.isValid() ? Data(d) : QString();
+        f[cVenciment] = parText;
+        return true;
+    }
     case cLinia:
         if (EsBuit(parText) && parFila > 0)
             parText = QString::number(TextAEnter(r[parFila - 1][cLinia]) + 1);

@@ -164,3 +164,29 @@ tZ72Opcions OpcionsImportacioProveidors()
                                          "((S_NUMERO>=41000000) AND (S_NUMERO<=41099999)))"));
     return o;
 }
+
+const QList<tKDClasseIvaProveidor>& ClassesIvaProveidor()
+{
+    static const QList<tKDClasseIvaProveidor> classes{
+        {u'E', 32176, "Exento"},
+        {u'I', 32177, "Importación"},
+        {u'C', 32178, "Comunitario"},
+        {u'O', 32179, "Operación interior"},
+        {u'N', 32180, "IVA no deducible"},
+        {u'R', 32181, "Recargo de equivalencia"},
+        {u'A', 32182, "Agrícola"},
+        {u'V', 32183, "Inversión del sujeto pasivo"},
+        {u'J', 32184, "Bienes de inversión"},
+    };
+    return classes;
+}
+
+const tKDClasseIvaProveidor* ClasseIvaProveidor(const QString& parLletra)
+{
+    if (parLletra.size() != 1)
+        return nullptr;
+    for (const tKDClasseIvaProveidor& c : ClassesIvaProveidor())
+        if (c.Lletra == parLletra.at(0))
+            return &c;
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -19,6 +20,11 @@ class Connection;
 inline constexpr int OperacioProveidors = 21011;
 inline constexpr int ColorMarcsProveidors = 234;
 inline constexpr int TextTitolProveidors = 30500;
+// The rights of the window's search by tax id and of its import of suppliers (their buttons'
+// captions), and the currencies file its F2 opens from the currency.
+inline constexpr int OperacioBuscaNifProveidor = 30550;
+inline constexpr int OperacioImportaProveidors = 30631;
+inline constexpr int OperacioDivisesProveidor = 21010;
 // The highest supplier number: five nines.
 inline constexpr int NumeroMaximProveidor = 99999;
 
@@ -66,3 +72,15 @@ inline constexpr int TextTitolImportacioProveidors = 2020;  // "Proveedores", lo
 inline constexpr int TextCopiarPreusEspecialsProveidor = 30549;
 inline constexpr int TextNifRepetitProveidor = 30575;
 inline constexpr int TextErrorRepeticioProveidor = 30548;
+
+// The VAT classes of a supplier (P_CL_IVA), in the order the window offers them: the letter, the
+// report catalogue's text and its Spanish words. "O" is the ordinary supplier of the home
+// country, whose invoices carry VAT; "I" (imports), "C" and "V" carry none on the invoice.
+struct tKDClasseIvaProveidor {
+    QChar Lletra;
+    int Text;
+    const char* Defecte;
+};
+const QList<tKDClasseIvaProveidor>& ClassesIvaProveidor();
+// The class of a letter (compared exactly); nullptr for any other text.
+const tKDClasseIvaProveidor* ClasseIvaProveidor(const QString& parLletra);

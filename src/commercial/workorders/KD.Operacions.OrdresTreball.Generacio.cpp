@@ -72,9 +72,10 @@ Money tKDOTRGeneraDocument::CalculaImportDepartament(int parTarifa, Money parDto
         return Money();
     const Money cent = Money::fromInteger(100);
     Money import = ArrodoneixMoneda(4, MultiplicaMoneda(parQuantitat, parPreu));
-    import = ArrodoneixA2Decimals(import - DivideixMoneda(MultiplicaMoneda(import, Money::fromInteger(dto)), cent));
+    // What is left after each discount, rounded once to cents, as a line's amount is.
+    import = PercentatgeArrodonit(import, cent - Money::fromInteger(dto), 2);
     if (parTarifa == 5)
-        import = ArrodoneixA2Decimals(import - DivideixMoneda(MultiplicaMoneda(import, parDtoGeneral), cent));
+        import = PercentatgeArrodonit(import, cent - parDtoGeneral, 2);
     return import;
 }
 

@@ -116,17 +116,10 @@ bool DinsLimitsPreu(int parDecimals, Money parPreu, Money& parLimit, int& parMis
 QString DonaIvaCorresponentOrdreTreball(const QString& parClasseIva, const QString& parCodi, int parTipusArticle,
                                         int parSeccio, tZ72DadesDeThread* parThread)
 {
-    if (parCodi.trimmed().isEmpty())
-        return {};
-    const QString classe = parClasseIva.trimmed().left(1).toUpper();
-    if (classe == QLatin1String("C") || classe == QLatin1String("E") || classe == QLatin1String("V") ||
-        classe == QLatin1String("X"))
-        return EsDepartamentEspecial(parSeccio, 3, parThread) ? L("3") : L("0");
-    if (classe == QLatin1String("D"))
-        return L("2");
-    if (classe == QLatin1String("G"))
-        return L("1");
-    return QString::number(parTipusArticle);
+    // The sales documents' rule, so an order bills each line at the rate its invoice will.
+    QString tipus = QString::number(parTipusArticle);
+    DonaIvaCorresponentClasse(L("C"), parClasseIva, parCodi, parTipusArticle, parSeccio, tipus, parThread);
+    return tipus;
 }
 
 // --- The engine -----------------------------------------------------------------------------------------

@@ -435,6 +435,11 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
                       ":pNUM_CLI, NULL, :pCODIGO, :pSECCION, NULL, :pDTO_GEN, :pDTO_PP, :pFOR_PAGO, 0, :pFECH_DOC, NULL, "
                       ":pDESCRIP, :pATTR, :pADIC1, :pADIC2, :pTIPO_IVA, :pDTO, :pP_UNIT, :pCANTIDAD, :pIMP_COM, :pIMP_BEN, "
                       "NULL, :pALMACEN_S, :pNUM_VEN, :pST_STOCK, :pUSUARIO)");
+                // The rates the prices were typed with: those of the order as loaded, or, for an
+                // order that was never loaded here, the company's for its state and date.
+                tKDPercentatgesIVA ivas = PercentIvas;
+                if (ivas[tpIva1].isZero() && ivas[tpIva2].isZero() && ivas[tpIva3].isZero())
+                    DonaPercentatgesIvaOrdreTreball(&fContext, ivas, estat, SNUM_FAC, dataOT);
                 const bool llarga = fOpcionsEspecials12 == topc12_DescripcioLlarga;
                 const bool multiMagatzem = MultiMagatzemActiu(&fContext);
                 const int decimalsPreu = DonaDecimalsPreu(&fContext);
@@ -448,7 +453,7 @@ bool tKDOTMF_B::Grava(tKDOTRCapcalera& parCap, tKDOTRLinies& parLinies, bool par
                     // The price stored is without VAT when the customer's price level includes it.
                     Money net = ValorCelda(parLinies.Cella(otcPreu, f));
                     if (tarifa >= 0 && PreuAmbIvaSegonsNivell(tarifa, &fContext))
-                        net = TreuIva(NormalitzaTipusIva(tipusIva), 4, PercentIvas, net);
+                        net = TreuIva(NormalitzaTipusIva(tipusIva), 4, ivas, net);
                     parLinies.PosaCella(otcPreuNet, f, MonedaAText(net));
                     // The additional values.
                     QString adic1, adic2;

@@ -4,6 +4,7 @@
 #include "Z72.Core.Glob.h"
 
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QVariant>
 #include <QWidget>
@@ -16,6 +17,16 @@ bool potEnfocar(const QWidget* w)
 {
     return (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(w->window())
         && !w->isWindow();
+}
+
+// The form a control belongs to: its window, or the MDI child that holds it (a child window of
+// the main window is no window of its own, and its focus chain runs on into its siblings').
+QWidget* formulari(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p->parentWidget()))
+            return p;
+    return nullptr;
 }
 }
 
@@ -34,8 +45,11 @@ QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipI
     if (!from)
         return nullptr;
     QWidget* window = from->window();
+    QWidget* form = formulari(from);
     // The focus chain is circular and passes through the window: forwards the search goes on
-    // past it to the first field, backwards it stops there; it ends when it comes round.
+    // past it to the first field, backwards it stops there; it ends when it comes round. An MDI
+    // child keeps the search among its own fields: forwards it comes round to its first one,
+    // backwards it stops where its fields end.
     QWidget* w = from;
     for (int pas = 0; pas < 100000; ++pas) {
         w = endavant ? w->nextInFocusChain() : w->previousInFocusChain();
@@ -44,6 +58,11 @@ QWidget* DonaSeguentControlTabOrder(QWidget* from, bool endavant, QWidget* skipI
         if (w == from)
             return endavant && potEnfocar(from) ? from : nullptr;
         if (w == window) {
+            if (!endavant)
+                return nullptr;
+            continue;
+        }
+        if (form != window && w != form && !form->isAncestorOf(w)) {
             if (!endavant)
                 return nullptr;
             continue;

@@ -5,6 +5,7 @@
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.Calculadora.h"
 #include "Z72.Controls.Format.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.RadioGroup.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Lletres.h"
@@ -47,6 +48,8 @@ namespace {
 // Text ids of the edit's own refusals.
 constexpr int IdTextCaractersNoValids = 31041;
 constexpr int IdTextNumeroMassaLlarg = 31042;
+constexpr int IdTextSenseDecimals = 31044;
+constexpr int IdTextDecimalsComplets = 31045;
 
 bool esTipusNumero(tZ72TipusDada t) { return t == tNumeric || t == tNumericPositiu || t == tMoneda; }
 
@@ -801,6 +804,8 @@ void tZ72Edit::teclaCaracter(QKeyEvent* e, QChar k)
         k = mapaMajuscules(k);
     if (Minuscules)
         k = mapaMinuscules(k);
+    if (!k.isDigit() && k != sep)
+        fDecimalsRefusats = false;
     if (!CaractersValids.isEmpty() && k.unicode() >= 32 && k.unicode() <= 255 && !CaractersValids.contains(k)) {
         if (hasFocus())
             SonaAvis(TipusAvis::Avis);
@@ -844,9 +849,28 @@ void tZ72Edit::teclaCaracter(QKeyEvent* e, QChar k)
         }
         const int d = fTipus == tMoneda && decimalsEfectius() == 0 ? 2 : decimalsEfectius();
         bool accepta = false;
-        if (k == sep)
-            accepta = (decimalsEfectius() > 0 || fTipus == tMoneda) && !senseSeleccio.contains(sep);
-        else if (k == u'-')
+        // The digits typed after a decimal separator the field refused were meant as decimals:
+        // they are refused too, so "0,5" never becomes 5.
+        const bool decimalsRefusats = fDecimalsRefusats && k.isDigit() && !hasSelectedText() && p >= t.size();
+        fDecimalsRefusats = decimalsRefusats;
+        const auto senseDecimals = [this] {
+            fDecimalsRefusats = true;
+            AvisaCaracterRefusat(this, TextIdiomaOReserva(IdTextSenseDecimals,
+                                                          QStringLiteral("Este campo no admite decimales: los de las "
+                                                                         "cantidades y los precios se fijan en la "
+                                                                         "configuración de la empresa.")));
+        };
+        if (k == sep) {
+            const bool admet = decimalsEfectius() > 0 || fTipus == tMoneda;
+            accepta = admet && !senseSeleccio.contains(sep);
+            if (!admet) {
+                senseDecimals();
+                return;
+            }
+        } else if (decimalsRefusats) {
+            senseDecimals();
+            return;
+        } else if (k == u'-')
             accepta = p == 0 && fTipus != tNumericPositiu && !senseSeleccio.startsWith(u'-');
         else if (k == DonaSeparadorMilers() && fTipus == tMoneda)
             accepta = true;
@@ -858,6 +882,13 @@ void tZ72Edit::teclaCaracter(QKeyEvent* e, QChar k)
                     accepta = cursorPosition() < q + 1 + d;
                 else
                     accepta = t.mid(q + 1).trimmed().size() < d;
+                // A decimal past those the field keeps is refused where the user sees it.
+                if (!accepta) {
+                    AvisaCaracterRefusat(this, TextIdiomaOReserva(IdTextDecimalsComplets,
+                                                                  QStringLiteral("Este campo admite %1 decimales."))
+                                                   .arg(d));
+                    return;
+                }
             }
             if (accepta) {
                 // The integer part must keep room for the decimals (never the display mask).
@@ -1253,6 +1284,7 @@ void tZ72Edit::focusInEvent(QFocusEvent* e)
 void tZ72Edit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    fDecimalsRefusats = false;
     fAmpleCaret = 0;
         update();
     // A menu or another window taking the focus is no field change.
@@ -1285,8 +1317,12 @@ void tZ72Edit::focusOutEvent(QFocusEvent* e)
         if (OnSortirControl)
             OnSortirControl();
         fSortint = true;
-        const bool ok = Valida(v, true, true);
-        fSortint = false;
+        bool ok = false;
+        {
+            // A validation that raises (a lost connection) leaves the field as it was.
+            const auto fi = qScopeGuard([this] { fSortint = false; });
+            ok = Valida(v, true, true);
+        }
         if (ok) {
             setText(v);
             if (Formatat)

@@ -198,6 +198,7 @@ private:
     bool fSimulaMemo = false;
     bool fDins = false;  // the focus entered the field and has not left it for another field
     int fAmpleCaret = 0;  // width of the block caret, 0 for the normal caret
+    bool fDecimalsRefusats = false;  // the last key was a refused decimal separator, or a digit after it
     bool fCaretAlFinal = false;  // overwrite mode put the caret back on the last place of a full field
 };
 

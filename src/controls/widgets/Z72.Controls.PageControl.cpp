@@ -15,7 +15,7 @@ constexpr int kAlcadaPestanya = 20;
 constexpr TColor clBtnHighlight = 0x00FFFFFF;
 constexpr TColor clBtnShadow = 0x00808080;
 constexpr TColor clGray = 0x00808080;
-constexpr TColor clSilver = 0x00C0C0C0;
+constexpr TColor kSilver = 0x00C0C0C0;
 
 // The tab row: fixed height, its own painting of disabled captions (and of every tab when the
 // visual style is off), and no mouse choice of a disabled sheet.
@@ -77,7 +77,7 @@ private:
 
         QPainter p(this);
         p.setFont(font());
-        p.setPen(QColorDeTColor(EsWindows6AmbEstil() ? clGray : clSilver));
+        p.setPen(QColorDeTColor(EsWindows6AmbEstil() ? clGray : kSilver));
         const QFontMetrics fm(font());
         for (int i = 0; i < count(); ++i) {
             if (!isTabVisible(i) || pestanyaActiva(i))

@@ -71,8 +71,10 @@ bool tZ72InplaceEdit::Surt()
     JaValidatOK = false;
     QFocusEvent ev(QEvent::FocusOut, Qt::OtherFocusReason);
     fSemaforNoActualitzarReixa = true;  // the real focus-out that follows is already handled
+    // Also when the validation raises (a lost connection): the edit keeps what was typed, and
+    // the same key given again validates it again.
+    const auto fi = qScopeGuard([this] { fSemaforNoActualitzarReixa = false; });
     tZ72Edit::focusOutEvent(&ev);
-    fSemaforNoActualitzarReixa = false;
     return fResultatValida.value_or(false);
 }
 

@@ -72,6 +72,12 @@ void tZ72DocumentRTF::Neteja()
 
 void tZ72DocumentRTF::Pren(tZ72DocumentRTF& parAltre)
 {
+    PrenSenseBuidar(parAltre);
+    parAltre.Neteja();
+}
+
+void tZ72DocumentRTF::PrenSenseBuidar(tZ72DocumentRTF& parAltre)
+{
     std::swap(fCos, parAltre.fCos);
     for (int i = 0; i < 3; ++i) {
         std::swap(fCapcaleres[i], parAltre.fCapcaleres[i]);
@@ -83,7 +89,6 @@ void tZ72DocumentRTF::Pren(tZ72DocumentRTF& parAltre)
     ObjectesOpacs = std::move(parAltre.ObjectesOpacs);
     fDarrerIdCamp = parAltre.fDarrerIdCamp;
     fDarrerImatge = parAltre.fDarrerImatge;
-    parAltre.Neteja();
 }
 
 namespace {

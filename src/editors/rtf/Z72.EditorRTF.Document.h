@@ -170,6 +170,9 @@ public:
     QString NomNouImatge();
 
 private:
+    // Pren without emptying the other document: for one that goes right after (its texts then hold
+    // what this one held).
+    void PrenSenseBuidar(tZ72DocumentRTF& parAltre);
     std::unique_ptr<QTextDocument> fCos;
     std::unique_ptr<QTextDocument> fCapcaleres[3];
     std::unique_ptr<QTextDocument> fPeus[3];

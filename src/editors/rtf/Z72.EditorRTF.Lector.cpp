@@ -1135,6 +1135,7 @@ bool tZ72DocumentRTF::LlegeixRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* 
     Lector l(parRTF, nou);
     if (!l.Llegeix(parError))
         return false;
-    Pren(nou);
+    // What this document held goes with the temporary, which is not emptied first.
+    PrenSenseBuidar(nou);
     return true;
 }

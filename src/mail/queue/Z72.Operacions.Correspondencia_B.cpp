@@ -1,5 +1,7 @@
 #include "Z72.Operacions.Correspondencia_B.h"
 
+#include "Z72.Core.DataStatements.h"
+
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
@@ -388,12 +390,15 @@ tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& pa
                           QStringLiteral(" AND (X_NOMBRE='')");
         parametres << p;
     } else {
-        // Rows the user does not see are never deleted unseen: the deletion is refused.
+        // Rows the user does not see are never deleted unseen, nor other users' reserved texts and
+        // folders, which only their owners (and the installation's supervisor) delete: the deletion
+        // is refused.
         QVariantMap p;
         const QString cond = CondicioSubarbre(cami, p);
         p.insert(QStringLiteral("USU"), fUsuari.trimmed().toUpper());
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM TEXTOS WHERE ") + cond +
-                      QStringLiteral(" AND (X_ACCESO='V') AND (UPPER(X_USUARIO)<>:USU)");
+        QString sql = QStringLiteral("SELECT SUM(CASE WHEN X_ACCESO='V' THEN 1 ELSE 0 END), "
+                                     "SUM(CASE WHEN X_ACCESO='R' THEN 1 ELSE 0 END) FROM TEXTOS WHERE ")
+                      + cond + QStringLiteral(" AND (UPPER(X_USUARIO)<>:USU)");
         if (fSupervisorReal)
             sql += QStringLiteral(" AND (X_NOMBRE='')");
         dal::Query q(c, sql, &tr);
@@ -405,6 +410,8 @@ tZ72ResultatTextos tZ72Correspondencia_B::ExecutaOperacio(tZ72OperacioTextos& pa
         }
         if (q.Value(0).toLongLong() > 0)
             return rtt_ContingutOcult;
+        if (!fSupervisorReal && q.Value(1).toLongLong() > 0)
+            return rtt_ContingutReservat;
         q.Close();
         p.remove(QStringLiteral("USU"));
         sentencies << QStringLiteral("DELETE FROM TEXTOS WHERE ") + cond;
@@ -440,6 +447,10 @@ tZ72CamiCarpeta CamiDeCercaTextos(const QString& parCamiCerca)
         s.remove(0, 1);
     return NormalitzaCami(s.split(kSep));
 }
+
+tZ72CercaTextos::tZ72CercaTextos(const tZ72Correspondencia_B& parBackEnd) : fB(parBackEnd) {}
+
+tZ72CercaTextos::~tZ72CercaTextos() = default;
 
 void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QString& parValor,
                              bool parIncloureSubdirs, bool parBuscaDinsRTF)
@@ -517,10 +528,12 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
     const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
-    tZ72DocumentRTF doc;
-    if (!doc.LlegeixRTF(rtf))
+    // One document for the whole search: each text read replaces the one before.
+    if (!fDocument)
+        fDocument = std::make_unique<tZ72DocumentRTF>();
+    if (!fDocument->LlegeixRTF(rtf))
         return false;  // any failure counts as no match
-    return fValor.isEmpty() || fPatro.match(doc.EscriuText()).hasMatch();
+    return fValor.isEmpty() || fPatro.match(fDocument->EscriuText()).hasMatch();
 }
 
 QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parProgres)
@@ -528,6 +541,8 @@ QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parP
     if (fIdx + 1 < fCoincidents.size())
         return fCoincidents.at(++fIdx);
     fActiva = true;
+    // Every folder gone through runs the same two reads: each prepared once for this step.
+    dal::StatementReuse reutilitza(fB.Connexio());
     while (!fPendents.isEmpty()) {
         const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
         while (fPosArxiu < fArxius.size()) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class tZ72DadesDeThread;
@@ -55,6 +56,7 @@ enum tZ72ResultatTextos {
     rtt_Duplicat,          // the name exists already in that folder (or the statement failed)
     rtt_MassaNivells,      // a sixth level was asked for
     rtt_ContingutOcult,    // the folder holds rows the user may not see: not deleted
+    rtt_ContingutReservat, // the folder holds other users' reserved ("R") texts or folders: not deleted
     rtt_NoExisteix,        // the row is gone
     rtt_SenseDrets,        // a text of another owner with access "R"
     rtt_Error,             // any other failure of the engine
@@ -137,13 +139,18 @@ private:
 QString CamiCercaTextos(const tZ72CamiCarpeta& parCami);
 tZ72CamiCarpeta CamiDeCercaTextos(const QString& parCamiCerca);
 
+class tZ72DocumentRTF;
+
 // Search for texts by name, and optionally by content, from a folder and optionally its subfolders,
 // depth first with the children of a folder in name order. Only what the tree shows the user is
 // looked at: other users' private folders are skipped and, for users who are not real
 // supervisors, other users' private texts too.
 class tZ72CercaTextos {
 public:
-    explicit tZ72CercaTextos(const tZ72Correspondencia_B& parBackEnd) : fB(parBackEnd) {}
+    explicit tZ72CercaTextos(const tZ72Correspondencia_B& parBackEnd);
+    ~tZ72CercaTextos();
+    tZ72CercaTextos(const tZ72CercaTextos&) = delete;
+    tZ72CercaTextos& operator=(const tZ72CercaTextos&) = delete;
 
     void Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QString& parValor, bool parIncloureSubdirs,
                 bool parBuscaDinsRTF);
@@ -172,6 +179,7 @@ private:
     QString fValor;
     QRegularExpression fPatro;           // the value as a pattern, built once per search
     QHash<QString, QByteArray> fContinguts;  // rich texts of the current folder's texts (content searches)
+    mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the text being matched, read into one document
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
     QStringList fPendents;           // folders still to explore; the first is the current one
     QStringList fArxius;             // names of the current folder

@@ -14,6 +14,7 @@
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Operacions.Correspondencia.h"
 #include "Z72.Util.Dates.h"
+#include "Z72.Util.FitxerSencer.h"
 #include "Z72.Controls.InfoImpre.h"
 #include "Z72.Defs.Impressores.h"
 
@@ -198,6 +199,7 @@ int TextIdResultatTextos(tZ72ResultatTextos parResultat)
     case rtt_Duplicat: return 916;
     case rtt_MassaNivells: return 95401;
     case rtt_ContingutOcult: return 95402;
+    case rtt_ContingutReservat: return 95406;
     case rtt_NoExisteix: return 95403;
     case rtt_SenseDrets: return 95404;
     case rtt_Error: return 95405;
@@ -819,12 +821,10 @@ void tZ72PaginaTextosCorrespondencia::UsaTexte()
         f.SetCorrespondenciaTipusEnviament(f.CorrespondenciaTipusEnviament());
     } else {
         const QString fitxer = CreaFitxerTemporalCorreu();
-        QFile out(fitxer);
-        if (fitxer.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(rtf) != rtf.size()) {
+        if (fitxer.isEmpty() || !EscriuFitxerSencer(fitxer, rtf)) {
             Missatge(993, T(993, "No se ha podido leer o escribir el archivo."));
             return;
         }
-        out.close();
         f.EAdjuntar->Add(nom, {{fitxer, true, nom + QStringLiteral(".RTF")}});
     }
     if (f.EAsunto->text().trimmed().isEmpty())
@@ -845,8 +845,8 @@ void tZ72PaginaTextosCorrespondencia::ExportaTexte()
                                                                   QStringLiteral("Formato RTF (*.RTF *.rtf)"));
         if (fitxer.isEmpty())
             return;
-        QFile f(fitxer);
-        if (f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size())
+        // Whole or not at all: a failed write (a full disc) leaves the file that was there.
+        if (EscriuFitxerSencer(fitxer, rtf))
             return;
         Missatge(993, T(993, "No se ha podido leer o escribir el archivo."));
         if (OnFitxerExportar)

@@ -2,6 +2,8 @@
 #include "Z72.Operacions.Correspondencia.Estat.h"
 #include "Z72.Operacions.Correspondencia.Textos.h"
 
+#include <utility>
+
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
 #include "Z72.Controls.EditorRTF.h"
@@ -624,6 +626,7 @@ void TZ72Correspondencia::BotoINTClick()
 void TZ72Correspondencia::BuidaEnviament()
 {
     TipusEnviamentAdjunts = teaNormal;
+    OnEnviamentEnCua = nullptr;
     SeleccioTots->setChecked(true);
     for (QLineEdit* e : {ENumero, EEmpresa, EPersona, EEmail, EDomicili, ELocalitat, EPais, ENumGrup, ENomGrup, ECondicions, EAsunto})
         e->clear();
@@ -788,8 +791,11 @@ void TZ72Correspondencia::EnviaCorrespondencia(bool parPreview)
         return;
     default: break;
     }
-    if (r.Codi == kEnviamentFet && !parPreview)
+    if (r.Codi == kEnviamentFet && !parPreview) {
         RegistraEnviamentPrograma();
+        if (auto enCua = std::exchange(OnEnviamentEnCua, nullptr))
+            enCua();
+    }
     if (r.CancelatPerUsuari)
         Missatge(94001, T(94001, "Se han puesto en cola %d envíos antes de cancelar.")
                             .replace(QLatin1String("%d"), QString::number(r.IDs.size())));

@@ -159,6 +159,10 @@ public:
     static bool ComprovaModulSSL() { return true; }
     // The result of the last EnviaCorrespondencia.
     tZ72ResultatEnviament DarrerResultat;
+    // Called once, when the sending the window holds is put in the queue; dropped when the
+    // sending is cleared or replaced, or the window closes. Program mail that marks what it
+    // delivers (the accounting transfer) sets it after Envia.
+    std::function<void()> OnEnviamentEnCua;
 
 protected:
     void FormCreate() override;

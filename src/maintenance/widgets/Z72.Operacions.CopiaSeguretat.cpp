@@ -19,13 +19,17 @@
 #include "Z72.Util.Hooks.h"
 #include "Z72.Util.System.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QDomDocument>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -173,6 +177,11 @@ void tZ72FinestraCopiaSeguretat::MostraClauArxiu()
     const QString titol = DonaTextIdioma(1007).remove(u'&');
     if (!ExisteixGLOB() || !GLOB().EsSupervisorReal())
         return;
+    // None yet: made now, and shown to be kept.
+    if (FaltaClauArxiuInstalacio()) {
+        CreaClauArxiuAmbConfirmacio(this);
+        return;
+    }
     QString error;
     const QString clau = ClauArxiuInstalacio(&error);
     if (clau.isEmpty()) {
@@ -280,6 +289,19 @@ void tZ72FinestraCopiaSeguretat::BotoINTClick()
     tZ72Opcions opcions;
     if (!ConstrueixOpcions(opcions))
         return;
+    // A copy without a password needs the installation's archive key: the first one is made by the
+    // installation's supervisor, who is shown it and confirms it has been kept; never silently.
+    if (opcions.fBuscaValorOpcio(QStringLiteral("contraseña")).toString().isEmpty() && FaltaClauArxiuInstalacio()) {
+        if (!ExisteixGLOB() || !GLOB().EsSupervisorReal()) {
+            QString error;
+            ClauArxiuInstalacio(&error);
+            MostraMissatge(error, mtWarning, mbOK, 0, DonaTextIdioma(1041), bdAceptar);
+            EContrassenya->setFocus();
+            return;
+        }
+        if (!CreaClauArxiuAmbConfirmacio(this))
+            return;
+    }
     hide();
     int resultat = mrCancel;
     QStringList arxius;
@@ -315,6 +337,55 @@ QString TextCopiaAcabada(const QStringList& parArxius, bool parGravatCD)
             .arg(noms.join(u'\n'));
     return TextIdiomaOReserva(kTextCopiaAcabada, QStringLiteral("La copia de seguridad ha terminado. Archivo de la copia:\n\n%1"))
         .arg(noms.join(u'\n'));
+}
+
+bool CreaClauArxiuAmbConfirmacio(QWidget* parPare)
+{
+    const QString clau = NovaClauArxiu();
+    const QString grups = ClauArxiuEnGrups(clau);
+    QDialog d(parPare);
+    d.setObjectName(QStringLiteral("Z72DialegClauArxiuNova"));
+    d.setWindowTitle(QStringLiteral("Clave de archivo de la instalación"));
+    auto* capa = new QVBoxLayout(&d);
+    auto* text = new QLabel(
+        QStringLiteral("Las copias de seguridad sin contraseña de esta instalación se cifrarán con esta clave de archivo:"
+                       "\n\n%1\n%2\n\n"
+                       "Anótela y guárdela fuera de este equipo (en un gestor de contraseñas o en un sobre cerrado). "
+                       "Si este equipo se pierde o se reinstala, esas copias solo se podrán recuperar en otro "
+                       "escribiendo allí esta clave. No se volverá a mostrar sin que la pida el supervisor.\n\n"
+                       "Para confirmar que la ha guardado, escriba sus últimos ocho caracteres:")
+            .arg(grups.left(35), grups.mid(36)),
+        &d);
+    text->setObjectName(QStringLiteral("LClauArxiuNova"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* confirmacio = new QLineEdit(&d);
+    confirmacio->setObjectName(QStringLiteral("EConfirmacioClau"));
+    auto* botons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QPushButton* accepta = botons->button(QDialogButtonBox::Ok);
+    accepta->setObjectName(QStringLiteral("BotoAcceptaClau"));
+    accepta->setText(QStringLiteral("Guardada"));
+    accepta->setEnabled(false);
+    botons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    capa->addWidget(text);
+    capa->addWidget(confirmacio);
+    capa->addWidget(botons);
+    QObject::connect(confirmacio, &QLineEdit::textChanged, &d, [&](const QString& t) {
+        QString escrit = t;
+        escrit.remove(u' ').remove(u'-');
+        accepta->setEnabled(escrit.compare(clau.right(8), Qt::CaseInsensitive) == 0);
+    });
+    QObject::connect(botons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(botons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    d.resize(560, d.sizeHint().height());
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    QString error;
+    if (!DesaClauArxiuInstalacio(clau, error)) {
+        MostraMissatge(error, mtError, mbOK, 0, d.windowTitle(), bdAceptar);
+        return false;
+    }
+    return true;
 }
 
 int MostraCopiaSeguretat()

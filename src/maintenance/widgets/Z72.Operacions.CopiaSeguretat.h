@@ -55,6 +55,10 @@ private:
     void MostraClauArxiu();
 };
 
+// The installation's first archive key, made by its supervisor: a new key shown to be written down
+// and kept away from the machine, kept only once its last eight characters are typed back. False
+// when cancelled or it could not be kept (said).
+bool CreaClauArxiuAmbConfirmacio(QWidget* parPare);
 // What the user is told when the backup has ended: each archive's full path (on the CD writer,
 // its name on the disc).
 QString TextCopiaAcabada(const QStringList& parArxius, bool parGravatCD);

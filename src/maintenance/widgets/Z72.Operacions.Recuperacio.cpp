@@ -1,6 +1,7 @@
 #include "Z72.Operacions.Recuperacio.h"
 
 #include "Z72.Controls.Boto.h"
+#include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.TreeCarpetes.h"
 #include "Z72.Core.Data.h"
@@ -35,6 +36,8 @@ constexpr int kOperacioRecuperacio = 1041;
 constexpr int kMenuRecuperacio = kOperacioRecuperaCopia;
 constexpr TColor kColorTitol = 0x8B4500;
 constexpr int kTextConfirmaCorreu = 92006;
+constexpr int kTextRecuperada = 3404;
+constexpr int kTextSegueixEmpresa = 3405;
 
 void PosaTitol(TZ72TRAREspecialF* f, tZ72Label* titol, const QString& text)
 {
@@ -353,11 +356,11 @@ void TZ72FinestraCopiaSeguretatRecuperacio2::BotoINTClick()
     opcions.fPosaValorOpcio(QStringLiteral("ruta"), Carpeta());
     for (int i = 0; i < files.size(); ++i)
         opcions.fPosaValorOpcio(QStringLiteral("OP") + QString::number(i), Files.at(files.at(i)).Fitxer);
-    if (TipusCopiaSeguretat == tcsComunicacions) {
+    // The company the user was in: where the restore leaves them.
+    opcions.fPosaValorOpcio(QStringLiteral("activo_numempresa"), Text(Opcions, QStringLiteral("activo_numempresa")));
+    opcions.fPosaValorOpcio(QStringLiteral("activo_ejercicio"), Text(Opcions, QStringLiteral("activo_ejercicio")));
+    if (TipusCopiaSeguretat == tcsComunicacions)
         opcions.fPosaValorOpcio(QStringLiteral("{escomunicacions}"), QStringLiteral("S"));
-        opcions.fPosaValorOpcio(QStringLiteral("activo_numempresa"), Text(Opcions, QStringLiteral("activo_numempresa")));
-        opcions.fPosaValorOpcio(QStringLiteral("activo_ejercicio"), Text(Opcions, QStringLiteral("activo_ejercicio")));
-    }
     hide();
     const tZ72ArxiuLlistat& darrera = Files.at(files.last());
     tZ72GLOB& glob = GLOB();
@@ -513,8 +516,29 @@ void TZ72FinestraCopiaSeguretatRecuperacio3::MessageInicia()
     ProgressBar->setValue(1000);
     if (recuperacio.TipusCopiaSeguretat != tcsComunicacions && !recuperacio.EmpresaDesti.isEmpty()
         && !recuperacio.ExerciciDesti.isEmpty() && GLOB().PotTancarEmpresa()) {
-        GLOB().TancaEmpresa(false);
-        GLOB().ObraEmpresa(recuperacio.ExerciciDesti, recuperacio.EmpresaDesti, false, false);
+        // Said what was restored and where. A company restored over the one the user was in opens
+        // again; restored into another, the user stays where they were unless they choose to go.
+        const QString activa = Text(Opcions, QStringLiteral("activo_numempresa")).trimmed();
+        const QString exerciciActiu = Text(Opcions, QStringLiteral("activo_ejercicio")).trimmed();
+        const bool mateixa = activa.isEmpty()
+                             || (activa.toInt() == recuperacio.EmpresaDesti.trimmed().toInt()
+                                 && exerciciActiu.toInt() == recuperacio.ExerciciDesti.trimmed().toInt());
+        QString text = TextIdiomaOReserva(kTextRecuperada, QStringLiteral("Se ha recuperado %1."))
+                           .arg(recuperacio.Resum.join(QStringLiteral("; ")));
+        bool obre = mateixa;
+        if (mateixa) {
+            MostraMissatge(text, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
+        } else {
+            text += u'\n'
+                    + TextIdiomaOReserva(kTextSegueixEmpresa,
+                                         QStringLiteral("Sigue en la empresa %1. ¿Desea abrir ahora la empresa %2?"))
+                          .arg(activa, recuperacio.EmpresaDesti.trimmed());
+            obre = MostraMissatge(text, mtConfirmation, mbYes | mbNo, 0, windowTitle(), bdNo) == mrYes;
+        }
+        if (obre) {
+            GLOB().TancaEmpresa(false);
+            GLOB().ObraEmpresa(recuperacio.ExerciciDesti, recuperacio.EmpresaDesti, false, false);
+        }
     }
     done(mrOk);
 }
@@ -784,6 +808,8 @@ void TZ72FinestraCopiaSeguretatRecuperacio4::ObreRecuperacio()
     opcions.fPosaValorOpcio(QStringLiteral("OP0"), MatriuFitxers.first());
     opcions.fPosaValorOpcio(QStringLiteral("NOMOP0"), fNomAnnex);
     opcions.fPosaValorOpcio(QStringLiteral("remitente"), fRemitent);
+    opcions.fPosaValorOpcio(QStringLiteral("activo_numempresa"), Text(Opcions, QStringLiteral("activo_numempresa")));
+    opcions.fPosaValorOpcio(QStringLiteral("activo_ejercicio"), Text(Opcions, QStringLiteral("activo_ejercicio")));
     const auto esborraDelServidor = [this, titol] {
         Estat = etBorrantMissatges;
         QList<int> fallats;

@@ -252,6 +252,13 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
     // rows it is to mark are read as it will, waiting for a movement being written among them.
     const QString bloqueig = parTransaccio && con.engine() == dal::Engine::MySQL ? L(" LOCK IN SHARE MODE") : QString();
     const QString horaAra = DonaHoraCaixa();
+    // Rows a means of the cash kind took (written before such rows were kept as the drawer's)
+    // count as cash.
+    const QStringList efectiu = CodisMitjansEfectiu(&con, &t);
+    const auto moneda = [&efectiu](const QVariant& parValor) {
+        const QString m = Text(parValor).trimmed();
+        return efectiu.contains(m) ? QString() : m;
+    };
     struct tRedatar {
         int Numero, Linia;
     };
@@ -275,7 +282,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
             s.Numero = q.Value(0).toInt();
             s.Linia = q.Value(1).toInt();
             s.Terminal = Text(q.Value(2)).trimmed();
-            s.Moneda = Text(q.Value(4)).trimmed();
+            s.Moneda = moneda(q.Value(4));
             s.Saldo = Mon(q.Value(5));
             auto it = std::find_if(parCaixesResum.begin(), parCaixesResum.end(), [&](const tVQSaldoCaixa& x) {
                 return x.Terminal == s.Terminal && x.Moneda == s.Moneda;
@@ -336,7 +343,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
         for (; !q.Eof(); q.Next()) {
             tVQDetallCaixa d;
             d.Terminal = Text(q.Value(0)).trimmed();
-            d.Moneda = Text(q.Value(1)).trimmed();
+            d.Moneda = moneda(q.Value(1));
             d.Import = Mon(q.Value(2));
             d.Tipus = Text(q.Value(3)).trimmed();
             d.Grup = d.Tipus == u"M" ? (d.Import >= Money() ? gdcEntrada : gdcSortida) : gdcCobrament;
@@ -362,7 +369,7 @@ void tVQTPCSaldosCaixa::CalculSaldos(tZ72DadesDeThread* parThread, const QString
         if (!q.Open())
             ThrowDb(sql, q.LastError());
         for (; !q.Eof(); q.Next())
-            suma(Text(q.Value(0)).trimmed(), Text(q.Value(1)).trimmed(), Mon(q.Value(2)));
+            suma(Text(q.Value(0)).trimmed(), moneda(q.Value(1)), Mon(q.Value(2)));
         if (q.LastError().isError())
             ThrowDb(sql, q.LastError());
         if (parPrepararPerTancament) {
@@ -748,11 +755,13 @@ QList<tVQFilaArqueig> tVQTPC_ArqueigCaixa::SaldosEsperats(tZ72DadesDeThread* par
     QList<tVQFilaArqueig> files;
     files.append({QString(), TextCaixa(55905), Money()});
     QHash<QString, Money> canvis;
+    const QStringList efectiu = CodisMitjansEfectiu(&c.ConnexioEmpresa());
     {
         tKDOperacioBD op(&c.ConnexioEmpresa());
         for (const QVariantMap& f : op.Files(L("SELECT M_CODIGO, M_NOMBRE, M_CAMBIO FROM KDMCB ORDER BY M_CODIGO"))) {
             const QString codi = Text(f.value(L("M_CODIGO"))).trimmed();
-            if (codi.isEmpty() || codi == u"RR" || codi == u"PE")
+            // A means of the cash kind is counted in the cash row.
+            if (codi.isEmpty() || codi == u"RR" || codi == u"PE" || efectiu.contains(codi))
                 continue;
             files.append({codi, Text(f.value(L("M_NOMBRE"))).trimmed(), Money()});
             canvis.insert(codi, Mon(f.value(L("M_CAMBIO"))));

@@ -9,6 +9,7 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Operacions.IdentificaUsuari_B.h"
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
@@ -216,6 +217,7 @@ tVQTPC_ResultatCarrega tVQTPC_Dades::FerCarregaDocumentSegonsTaulaoClient(tTPC_B
     }
     ffEstat = eTPC_Carregat;
     DocumentAparcat = doc;
+    DocumentGuardat = doc;
     DadesEmpresa.Numero = c.V_CLIENTE;
     DadesEmpresa.Empresa = c.V_NOMBRE;
     DadesEmpresa.Domicili = c.V_DOMICILI;
@@ -318,6 +320,7 @@ void tVQTPC_Dades::FerGravaDocument(tEstatDocumentTPV parNouEstat, int parNumTau
             if (c.V_NUM_CAP != 0)
                 EnTransaccio([&] { tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA); }, {});
             DocumentAparcat.Buida();
+            DocumentGuardat.Buida();
             ffEstat = eTPC_Buit;
             if (cuina)
                 cuina->ImprimeixResultatCalculsElaboracions(*this);
@@ -340,6 +343,10 @@ void tVQTPC_Dades::FerGravaDocument(tEstatDocumentTPV parNouEstat, int parNumTau
         tVQTPC_B::RefrescaStatusTaulaAPlanell(guardada.V_MESA);
         tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
     }
+    // What was stored, read back as any later read will find it (the columns round what the screen
+    // holds).
+    if (!tVQTPC_B::CarregaDocumentSegonsID(doc.Capcalera.V_NUM_CAP, DocumentGuardat))
+        DocumentGuardat.Buida();
     // The model keeps the lines it showed: they are the kitchen's baseline for the next park.
     doc.Linies = linies.Linies;
     DocumentAparcat = doc;
@@ -385,6 +392,16 @@ bool tVQTPC_Dades::BloquejaPerDocumentAparcat(bool& parBloquejatAltraUsuariICont
             if (OnBloqueigPerdut)
                 OnBloqueigPerdut(parId);
         };
+        // Taken again after a lost connection, but changed meanwhile by another terminal: nothing
+        // of this screen is written over it; the window is told as when the lock was lost.
+        Bloqueig->OnRepres = [this](const QString& parId) {
+            if (!DocumentCanviatPerAltreTerminal())
+                return true;
+            Bloqueig->Release_Lock();
+            if (OnBloqueigPerdut)
+                OnBloqueigPerdut(parId);
+            return false;
+        };
     }
     const QString id = L("cap=") + QString::number(num);
     if (Bloqueig->Get_Lock(id, tZ72BD_Empresa, GLOB().LUsuari()))
@@ -418,6 +435,17 @@ void tVQTPC_Dades::DesBloqueja2PerDocumentAparcat()
 {
     if (Bloqueig2)
         Bloqueig2->Release_Lock();
+}
+
+bool tVQTPC_Dades::DocumentCanviatPerAltreTerminal()
+{
+    const int num = DocumentAparcat.Capcalera.V_NUM_CAP;
+    if (num == 0)
+        return false;
+    tVQTPC_B_DadesDocumentAparcat ara;
+    if (!tVQTPC_B::CarregaDocumentSegonsID(num, ara))
+        return true;
+    return !MateixDocumentGuardat(ara, DocumentGuardat);
 }
 
 bool tVQTPC_Dades::EstatTaulaCanviatPerAltreTerminal(const QString& parNumTaula)
@@ -492,7 +520,15 @@ void tVQTPC_Dades::MostraInformacioClient()
 void tVQTPC_Dades::PassarDocumentACobrat(int parNumTaula, int parPersones, const tVQTPC_Cobraments* parCobraments)
 {
     const tVQTPC_B_DadesDocumentAparcat abans = DocumentAparcat;
+    // The stored document is read back inside the posting's transaction: rolled back, it is again
+    // what was stored before, or the next lock taken again would find it changed by another terminal.
+    const tVQTPC_B_DadesDocumentAparcat guardatAbans = DocumentGuardat;
     const tTPC_Estat estatAbans = ffEstat;
+    const auto restaura = [&] {
+        DocumentAparcat = abans;
+        DocumentGuardat = guardatAbans;
+        ffEstat = estatAbans;
+    };
     try {
         EnTransaccio(
             [&] {
@@ -503,13 +539,9 @@ void tVQTPC_Dades::PassarDocumentACobrat(int parNumTaula, int parPersones, const
                 if (EstatVolnikQuelm() == eVolnik || c.V_MESA == 0 || MultiplesDocumentsObertsTPV(c.V_MESA))
                     tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
             },
-            [&] {
-                DocumentAparcat = abans;
-                ffEstat = estatAbans;
-            });
+            restaura);
     } catch (...) {
-        DocumentAparcat = abans;
-        ffEstat = estatAbans;
+        restaura();
         throw;
     }
 }
@@ -520,6 +552,10 @@ bool tVQTPC_Dades::RutinaJuntarTaules(int parTaulaDesti)
         tVQTPC_B::CanviarLiniesDeTaula(DocumentAparcat.Capcalera.V_NUM_CAP, parTaulaDesti,
                                        VQRetornaNumeroTarifa(EsTiquet()));
     } catch (const Exception& e) {
+        // The lines moved in one transaction, rolled back with a lost connection: the program's
+        // handler asks to connect again and gives the step again; the client's words are no message.
+        if (ConnexioSessioTancada())
+            throw;
         MostraMissatge(57129, {QString::fromUtf8(e.what())});
         return false;
     }

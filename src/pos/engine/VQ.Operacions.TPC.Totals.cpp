@@ -163,14 +163,17 @@ void tVQTPC_Dades::CalculaBeneficiiComissio(int Fila)
         else
             cost = compra;
     }
-    // The percentage of the general-discount lines over the other lines.
+    // The percentage of the general-discount lines over the other lines; the other lines are
+    // summed only when there is a discount to share (most documents have none).
     Money sumaDescomptes, sumaAltres;
-    for (int r = 0; r < Reixa->GetRowCount(); ++r) {
-        if (tpcdto::EsLiniaDescompteGeneral(C(kColTPVCodi, r), C(kColTPVDescripcio, r)))
+    const auto descompte = [this](int r) { return tpcdto::EsLiniaDescompteGeneral(C(kColTPVCodi, r), C(kColTPVDescripcio, r)); };
+    for (int r = 0; r < Reixa->GetRowCount(); ++r)
+        if (descompte(r))
             sumaDescomptes += M(kColTPVPreu, r);
-        else
-            sumaAltres += M(kColTPVImport, r);
-    }
+    if (!sumaDescomptes.isZero())
+        for (int r = 0; r < Reixa->GetRowCount(); ++r)
+            if (!descompte(r))
+                sumaAltres += M(kColTPVImport, r);
     Money u;
     if (!sumaDescomptes.isZero() && !sumaAltres.isZero())
         u = ArrodoneixMoneda(0, DivideixMoneda(MultiplicaMoneda(sumaDescomptes, k100), sumaAltres));

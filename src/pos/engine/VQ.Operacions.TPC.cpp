@@ -89,6 +89,7 @@ void tVQTPC_Dades::PosaTotEnBlanc()
 {
     CancelaEstatBarreja();
     DocumentAparcat.Buida();
+    DocumentGuardat.Buida();
     DadesEmpresa.PosaTotEnBlanc(fTipusDocumentPredefinit);
     Acumulats.Inicialitza(true);
     PeuPosaTotalsEnBlanc();

@@ -309,8 +309,15 @@ public:
     // Logical locks "cap=<open-document number>" of the loaded document and of a second one.
     std::unique_ptr<tZ72BDLock> Bloqueig, Bloqueig2;
     // Called when the loaded document's lock, lost with the connection, could not be taken again
-    // on connecting again: another terminal opened the document meanwhile.
+    // on connecting again, or was but the document had been changed: another terminal opened the
+    // document meanwhile. The model then holds no lock on it.
     std::function<void(const QString& parId)> OnBloqueigPerdut;
+    // The open document as it was stored when this terminal last loaded or stored it (empty when
+    // none): what tells another terminal's changes apart once the lock is taken again.
+    tVQTPC_B_DadesDocumentAparcat DocumentGuardat;
+    // Whether the stored open document is no longer DocumentGuardat: another terminal changed,
+    // billed, paid or removed it since this one last read or wrote it. Raises on a database failure.
+    bool DocumentCanviatPerAltreTerminal();
     // Loads the open document of a table (restaurant) or customer, or by number when both are -1,
     // into the model and its grid.
     tVQTPC_ResultatCarrega FerCarregaDocumentSegonsTaulaoClient(tTPC_BDireccio parDireccio, int parNumTaula,

@@ -635,8 +635,10 @@ void tVQTPC_B::GravaCobramentsTPC(const tVQTPC_B_DadesTPV& parCapcalera, const t
         const tVQTPC_B_DadesTPV& c = parCapcalera;
         tVQTPC_Cobrament p1 = parCobraments.Cobrat1;
         tVQTPC_Cobrament p2 = parCobraments.Cobrat2;
-        p1.Moneda = p1.Moneda.trimmed();
-        p2.Moneda = p2.Moneda.trimmed();
+        // A means of the cash kind is cash, as a payment with no means: change comes off it and
+        // its row is the drawer's.
+        p1.Moneda = CodiMitjaCaixa(p1.Moneda, &con, &con.DefaultTransaction()).trimmed();
+        p2.Moneda = CodiMitjaCaixa(p2.Moneda, &con, &con.DefaultTransaction()).trimmed();
         const Money arrodoniment = parCobraments.Arrodoniment;
         const Money pendent = parCobraments.Pendent;
         // 1. An empty first payment gives its place to the second.

@@ -11,6 +11,8 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <algorithm>
+
 namespace {
 
 QString L(const char* s)
@@ -155,6 +157,17 @@ tZ72DadesDeThread& tVQTPC_B::Context()
 dal::Connection& tVQTPC_B::Connexio()
 {
     return Context().GetConnexioEmpresa();
+}
+
+bool MateixDocumentGuardat(const tVQTPC_B_DadesDocumentAparcat& a, const tVQTPC_B_DadesDocumentAparcat& b)
+{
+    const auto mateixaLinia = [](const tVQTPC_B_DadesTPL& x, const tVQTPC_B_DadesTPL& y) {
+        return x.V_CODIGO == y.V_CODIGO && x.V_DESCRIP == y.V_DESCRIP && x.V_TIPO_IVA == y.V_TIPO_IVA
+               && x.V_DTO == y.V_DTO && x.V_CANTIDAD == y.V_CANTIDAD && x.V_P_UNIT == y.V_P_UNIT
+               && x.V_SECCION == y.V_SECCION && x.V_IMP_COM == y.V_IMP_COM && x.V_IMP_BEN == y.V_IMP_BEN;
+    };
+    return a.Capcalera == b.Capcalera
+           && std::equal(a.Linies.begin(), a.Linies.end(), b.Linies.begin(), b.Linies.end(), mateixaLinia);
 }
 
 bool tVQTPC_B::CarregaDocumentSegonsID(int parID, tVQTPC_B_DadesDocumentAparcat& parDades)

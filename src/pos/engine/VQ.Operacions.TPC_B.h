@@ -52,6 +52,7 @@ struct tVQTPC_B_DadesTPV {
     Money V_TOTAL;
     QString V_HABITACI;
     int V_CLI_HOT = 0;
+    bool operator==(const tVQTPC_B_DadesTPV&) const = default;
 };
 
 // One stored line.
@@ -74,6 +75,9 @@ struct tVQTPC_B_DadesDocumentAparcat {
     QList<tVQTPC_B_DadesTPL> Linies;
     void Buida() { *this = tVQTPC_B_DadesDocumentAparcat(); }
 };
+// Whether two reads of stored documents hold the same header and lines (what a line takes from its
+// article aside, which is no part of the document).
+bool MateixDocumentGuardat(const tVQTPC_B_DadesDocumentAparcat& a, const tVQTPC_B_DadesDocumentAparcat& b);
 
 // Bounds of the waits and retries of a posting: a locked row is waited for at most
 // EsperaBloqueigSegons per try, a taken number or a locked row is retried at most MaxIntents

@@ -41,8 +41,11 @@ TVQMCMF::TVQMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     ComboLector = new tZ72ComboBox(p);
     ComboLector->setObjectName(QStringLiteral("ComboLector"));
     ComboLector->CampTaula = QStringLiteral("M_LECTOR");
-    ComboLector->SetItems({QStringLiteral("No"), QStringLiteral("Crédito/Débito"), QStringLiteral("Fidelización")});
-    ComboLector->SetItemsFitxer({QStringLiteral("N"), QStringLiteral("S"), QStringLiteral("F")});
+    // The means' kind: the device its money goes through. Cash ("E") goes to the drawer and counts
+    // as cash in the closings; a card or loyalty means goes to its reader when the user has one.
+    ComboLector->SetItems({QStringLiteral("No"), QStringLiteral("Efectivo"), QStringLiteral("Crédito/Débito"),
+                           QStringLiteral("Fidelización")});
+    ComboLector->SetItemsFitxer({QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("F")});
     ComboLector->setGeometry(360, 108, 160, 24);
     LComboLector->setBuddy(ComboLector);
 
@@ -61,11 +64,16 @@ TVQMCMF::TVQMCMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
 void TVQMCMF::FormCreate()
 {
     TKDMCMF::FormCreate();
-    // The reader is offered only when some user has a card terminal, or else a loyalty reader.
+    // The kind is always offered: whether a means is cash is its own. The card and loyalty kinds
+    // need a reader of some user.
     const bool lector = AlgunUsuariAmbLector("U_LTC_COD") || AlgunUsuariAmbLector("U_LTF_COD");
-    LComboLector->setVisible(lector);
-    ComboLector->setVisible(lector);
-    ComboLector->setEnabled(lector);
+    if (!lector) {
+        ComboLector->SetItems({QStringLiteral("No"), QStringLiteral("Efectivo")});
+        ComboLector->SetItemsFitxer({QStringLiteral("N"), QStringLiteral("E")});
+    }
+    LComboLector->setVisible(true);
+    ComboLector->setVisible(true);
+    ComboLector->setEnabled(true);
     ColocaControls();
     const QRect marc = MarcGeneral->geometry();
     Previsualitzacio.Inicia(this, &static_cast<tVQMCMF_B*>(BackEnd())->Previsualitzacio,
@@ -78,7 +86,7 @@ void TVQMCMF::CarregaIdioma()
     // The catalogue's texts of this range are the words of amounts written out: the label is the
     // window's own text.
     if (LComboLector)
-        LComboLector->SetCaption(QStringLiteral("TPV : &Usar Lector tarjetas"));
+        LComboLector->SetCaption(QStringLiteral("TPV : &Tipo de cobro"));
 }
 
 void MostraMitjansCobramentVQ()

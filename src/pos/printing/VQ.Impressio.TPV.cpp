@@ -239,8 +239,9 @@ void tVQTPVImpressio::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ7
                              : canal.startsWith(L("C2"))  ? L("Albarán")
                                                           : L("Factura");
         const int numDoc = Enter(parOpcions.fBuscaValorOpcio(L("numerodocumento")));
+        const QString serie = Opcio(parOpcions, "serie").trimmed();
         if (numDoc != 0 && !canal.endsWith(L("_PARK")))
-            descripcio += u' ' + QString::number(numDoc);
+            descripcio += u' ' + (serie.isEmpty() ? QString() : serie + u'/') + QString::number(numDoc);
         const QString nom = NomImpressoraUsuari(impressora >= 1 && impressora <= 3 ? impressora : 1);
         if (!ComprovaImpressora(nom, descripcio)) {
             parOpcions.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));

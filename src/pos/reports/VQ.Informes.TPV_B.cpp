@@ -1,5 +1,6 @@
 #include "VQ.Informes.TPV_B.h"
 
+#include "KD.Defs.Caixa.h"
 #include "KD.Defs.FilaInforme.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Informes.Cobraments.Llistes_B.h"
@@ -154,7 +155,7 @@ QString ExpressioMonedaCaixa(bool parTotsMitjans, const QString& parMitja)
     if (parTotsMitjans)
         return U;
     const QString m = parMitja.trimmed();
-    return m.isEmpty() ? L("(J_MONEDA IS NULL)") : L("(J_MONEDA=") + dal::QuoteString(m) + u')';
+    return m.isEmpty() ? CondicioEfectiuCaixa() : L("(J_MONEDA=") + dal::QuoteString(m) + u')';
 }
 
 QString NomUsuariCaixa(tZ72DadesDeThread* parThread, const QString& parCodi)

@@ -457,6 +457,22 @@ int ValidaSerieFacturacio(const QString& parSerie, bool parGlobal)
     return valor > 21 ? 51228 : 0;
 }
 
+int ComprovaSerieFacturesSimplificades(dal::Connection& parEmpresa, const QString& parSerie)
+{
+    const QString serie = parSerie.trimmed().left(1).toUpper();
+    if (serie.isEmpty())
+        return 0;
+    for (const char* sql : {"SELECT COUNT(*) FROM KDCLI WHERE C_SER_FAC=:pSERIE",
+                            "SELECT COUNT(*) FROM KDPCL WHERE C_SER_FAC=:pSERIE",
+                            "SELECT COUNT(*) FROM KDVEN WHERE V_SER_FAC=:pSERIE"}) {
+        dal::Query q(parEmpresa, L(sql));
+        q.SetParam(L("pSERIE"), serie);
+        if (q.Open() && !q.Eof() && q.Value(0).toLongLong() > 0)
+            return 51242;
+    }
+    return 0;
+}
+
 bool PreuVendaValid(int parNivell) { return parNivell >= 0 && parNivell <= 3; }
 
 bool HiHaTickets(dal::Connection& parEmpresa) { return Compte(parEmpresa, L("SELECT COUNT(*) FROM KDTIK")) > 0; }

@@ -122,6 +122,9 @@ bool CopiaTPV(dal::Connection& parConnexio, const QString& parTipus, const QStri
 int ComprovaCanviFacturacio(dal::Connection& parEmpresa, const QString& parEmmagatzemat, const QString& parNou);
 // The invoicing series: 0 valid, -1 refused silently (empty with global invoicing), 51228 beyond "U".
 int ValidaSerieFacturacio(const QString& parSerie, bool parGlobal);
+// Whether the simplified invoices may number in parSerie: 0 yes, 51242 when a customer, a
+// pre-customer or an agent invoices in it (an invoice and a ticket would share its numbers).
+int ComprovaSerieFacturesSimplificades(dal::Connection& parEmpresa, const QString& parSerie);
 // The price level of room charges: 0 to 3.
 bool PreuVendaValid(int parNivell);
 // Whether KDTIK holds any ticket.

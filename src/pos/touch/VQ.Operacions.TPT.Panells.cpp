@@ -16,13 +16,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 // --- Picture cache ---------------------------------------------------------------------------
 
@@ -74,8 +80,47 @@ bool PreparaDirectoriCache()
 // over the old one, without a disk flush (a file torn by a crash is only a cache miss the next
 // time). The folders (for their owner only) are made, in order, only when the write finds them
 // missing: a folder's permissions changed for each file would stop every other writer meanwhile.
+// A new cache file written unnamed in its folder and linked in under its name once whole: the
+// folder is changed once, where a file written beside and renamed changes it three times, and
+// every worker making pictures waits for the folder's lock at each change. False (nothing left
+// behind) when the file is there already, or the system cannot (the caller then writes beside and
+// renames).
+bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
+{
+#ifdef O_TMPFILE
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(parFitxer).path());
+    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const char* p = parDades.constData();
+    qsizetype resta = parDades.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        p += n;
+        resta -= n;
+    }
+    bool ok = resta == 0;
+    if (ok) {
+        const QByteArray font = "/proc/self/fd/" + QByteArray::number(fd);
+        ok = ::linkat(AT_FDCWD, font.constData(), AT_FDCWD, QFile::encodeName(parFitxer).constData(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(parFitxer);
+    Q_UNUSED(parDades);
+    return false;
+#endif
+}
+
 bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris)
 {
+    if (EscriuFitxerNouCache(parFitxer, parDades))
+        return true;
     // Each thread writes beside under a name of its own: two workers making the same picture (two
     // articles sharing it) never write into one temporary file.
     const QString temporal =
@@ -681,22 +726,67 @@ QString Segell(const QDateTime& parData)
     return parData.isValid() ? parData.toString(Qt::ISODateWithMs) : QStringLiteral("-");
 }
 
-// Writes a button picture (lossless, so that it reads back as drawn, and quickly compressed) with
-// its stamp, replacing the file at once; a failure leaves no file behind and is only a cache miss
-// the next time, as is a file torn by a crash (it does not read back with its stamp).
+// A button picture as PNG: 8-bit RGB rows without a filter, compressed at zlib's fastest level
+// with a window no bigger than the rows, its stamp in a text chunk before the pixels. It reads back
+// pixel for pixel as drawn; a general writer's choice of a filter for every row costs more than
+// the rest of the picture's work. Empty when zlib fails.
+QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
+{
+    const QImage rgb = parImatge.convertToFormat(QImage::Format_RGB888);
+    const qsizetype ample = 3 * qsizetype(rgb.width());
+    QByteArray files;
+    files.reserve(rgb.height() * (1 + ample));
+    for (int y = 0; y < rgb.height(); ++y) {
+        files.append('\0');  // the row's filter: none
+        files.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), ample);
+    }
+    int finestra = 9;
+    while (finestra < 15 && (qsizetype(1) << finestra) < files.size())
+        ++finestra;
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, finestra, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray idat(qsizetype(deflateBound(&z, uLong(files.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(files.data());
+    z.avail_in = uInt(files.size());
+    z.next_out = reinterpret_cast<Bytef*>(idat.data());
+    z.avail_out = uInt(idat.size());
+    const int fet = deflate(&z, Z_FINISH);
+    idat.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    if (fet != Z_STREAM_END)
+        return {};
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto peca = [&png](const char* tipus, const QByteArray& dades) {
+        const quint32 mida = qToBigEndian(quint32(dades.size()));
+        png.append(reinterpret_cast<const char*>(&mida), 4);
+        const qsizetype inici = png.size();
+        png.append(tipus, 4);
+        png.append(dades);
+        const quint32 crc = qToBigEndian(
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + inici), uInt(png.size() - inici))));
+        png.append(reinterpret_cast<const char*>(&crc), 4);
+    };
+    QByteArray capcalera(13, '\0');
+    qToBigEndian(quint32(rgb.width()), capcalera.data());
+    qToBigEndian(quint32(rgb.height()), capcalera.data() + 4);
+    capcalera[8] = 8;  // bits per sample
+    capcalera[9] = 2;  // RGB; no palette, compression 0, filter method 0, not interlaced
+    peca("IHDR", capcalera);
+    peca("tEXt", kSegell.toLatin1() + '\0' + parSegell.toLatin1());
+    peca("IDAT", idat);
+    peca("IEND", QByteArray());
+    return png;
+}
+
+// Writes a button picture (lossless, so that it reads back as drawn) with its stamp, replacing the
+// file at once; a failure leaves no file behind and is only a cache miss the next time, as is a
+// file torn by a crash (it does not read back with its stamp).
 void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const QString& parSegell)
 {
-    QByteArray dades;
-    {
-        QBuffer buf(&dades);
-        buf.open(QIODevice::WriteOnly);
-        QImageWriter w(&buf, "png");
-        w.setText(kSegell, parSegell);
-        w.setQuality(80);  // the fastest compression but one
-        if (!w.write(parImatge))
-            return;
-    }
-    EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
+    const QByteArray dades = PngBoto(parImatge, parSegell);
+    if (!dades.isEmpty())
+        EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
 }
 
 tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)

@@ -134,7 +134,8 @@ bool TVQTPV::JuntaAmbTaula(int parTaula, int parNumCap)
     try {
         junt = m.RutinaJuntarTaules(parTaula);
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        m.DesBloqueja2PerDocumentAparcat();
+        MostraError(e);
     }
     m.DesBloqueja2PerDocumentAparcat();
     if (!junt)
@@ -169,6 +170,8 @@ bool TVQTPV::ValidaCambrer(const QString& parText)
     m.DocumentAparcat.Capcalera.V_VEN_CAM = n;
     if (EditPersones->isEnabled()) {
         EditPersones->setFocus();
+        // The table's seats are a proposal: typed over, not appended to.
+        EditPersones->selectAll();
     } else {
         if (m.fEstat() == eTPC_Buit)
             m.SerFEstat(eTPC_Alta);
@@ -312,7 +315,7 @@ bool TVQTPV::CarregaDocument(tTPC_BDireccio parDireccio, int parTaula, int parNu
     try {
         r = fDades->FerCarregaDocumentSegonsTaulaoClient(parDireccio, parTaula, parTaula == -1 ? -1 : 0, parNumCap);
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        MostraError(e);
         return false;
     }
     if (r == rcTPC_AltraVenedorCambrer) {
@@ -346,7 +349,7 @@ bool TVQTPV::TeBloqueigLliure(int parNumCap, int parTaula)
         qui = fBloqueig.Get_QuiBloqueja(id, tZ72BD_Empresa).trimmed();
     } catch (const Exception&) {
     }
-    Missatge(51203, QStringLiteral("La mesa %1 está abierta en otro terminal (usuario %2)."),
+    Missatge(51250, QStringLiteral("La mesa %1 está abierta en otro terminal (usuario %2)."),
              {QString::number(parTaula), qui.isEmpty() ? QStringLiteral("?") : qui}, mtWarning, 4);
     return false;
 }
@@ -383,7 +386,44 @@ bool TVQTPV::ComprovaDocumentLliure()
     }
     if (d.Capcalera.V_ESTADO == etCobrat)
         return true;
-    return Bloqueja();
+    if (!Bloqueja())
+        return false;
+    // Held again, but another terminal may have worked on the document while it was free: what
+    // this screen shows is never written over that.
+    if (!fDades->DocumentCanviatPerAltreTerminal())
+        return true;
+    MostraDocumentCanviat();
+    return false;
+}
+
+void TVQTPV::MostraDocumentCanviat()
+{
+    const int numCap = fDades->DocumentAparcat.Capcalera.V_NUM_CAP;
+    const int taula = fDades->DocumentAparcat.Capcalera.V_MESA;
+    PosaTotEnBlanc();
+    const bool carregat = numCap != 0 && FerCarregaDocumentSegonsID(numCap);
+    if (carregat) {
+        PosaPosicio(epBotons);
+        BotoINT->setFocus();
+    } else {
+        PosaTotEnBlancIEnfocaCapcalera();
+    }
+    const QString que = taula != 0 ? QStringLiteral("La mesa %1").arg(taula) : QStringLiteral("El documento %1").arg(numCap);
+    const QString ara = carregat ? QStringLiteral(": se muestra lo que hay guardado ahora")
+                                 : QStringLiteral(" y ya no se puede abrir aquí");
+    Missatge(0,
+             QStringLiteral("%1 se ha modificado en otro terminal mientras tanto%2. Lo que no estaba guardado en esta "
+                            "pantalla no se ha guardado."),
+             {que, ara}, mtWarning, 4);
+}
+
+void TVQTPV::MostraError(const Exception& parError)
+{
+    // Met the closed connection: the program's handler offers to connect again and then gives the
+    // step again; the client's own words are never the person's message.
+    if (ConnexioSessioTancada())
+        throw;
+    MostraMissatge(parError.message(), mtError, 4, 0, windowTitle(), bdAceptar);
 }
 
 bool TVQTPV::FerGravaDocument(tEstatDocumentTPV parEstat)

@@ -42,6 +42,7 @@
 #include "Z72.Util.Text.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QHash>

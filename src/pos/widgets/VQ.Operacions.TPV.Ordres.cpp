@@ -184,11 +184,12 @@ void TVQTPV::BotoFINClick()
             if (!ComprovaDocumentLliure())
                 return;
             if (!HooksVendaTPV().PassaAFacturat) {
-                NoDisponible(Tx(51213, "la facturación de mesas"));
+                NoDisponible(Tx(51243, "la facturación de mesas"));
                 return;
             }
             QString error;
             if (!HooksVendaTPV().PassaAFacturat(m, EditNumeroTaula->text().toInt(), EditPersones->text().toInt(), error)) {
+                ComprovaConnexioTancada(error);
                 MostraMissatge(error, mtError, 4, 0, windowTitle(), bdAceptar);
                 return;
             }
@@ -210,7 +211,14 @@ void TVQTPV::BotoFINClick()
 bool TVQTPV::Cobra()
 {
     tVQTPC_Dades& m = *fDades;
-    if (m.EstatDocument() == etCobrat || !ComprovaDocumentLliure())
+    if (m.EstatDocument() == etCobrat)
+        return false;
+    if (m.LiniesDeReixa().isEmpty()) {
+        // Nothing to charge: no sale of 0,00 is posted for a table or a ticket without lines.
+        Missatge(0, TextSenseLiniesACobrar(EditNumeroTaula->text().trimmed().toInt()), {}, mtInformation, 4);
+        return false;
+    }
+    if (!ComprovaDocumentLliure())
         return false;
     if (!HooksVendaTPV().PassaACobrat) {
         // Nothing is charged that could not be posted.
@@ -377,7 +385,7 @@ void TVQTPV::EntregaAlbara()
     const bool restaurant = tVQTPC_Dades::EstatVolnikQuelm() == eQuelm;
     if (m.EstatDocument() < etFacturat) {
         if (!HooksVendaTPV().PassaAlbaraAEntregat) {
-            NoDisponible(Tx(51214, "los albaranes del TPV"));
+            NoDisponible(Tx(51244, "los albaranes del TPV"));
             return;
         }
         TreuFilesBuidesFinals();
@@ -385,6 +393,7 @@ void TVQTPV::EntregaAlbara()
         QString error;
         if (!HooksVendaTPV().PassaAlbaraAEntregat(m, EditNumeroTaula->text().trimmed().toInt(),
                                                   EditPersones->text().trimmed().toInt(), error)) {
+            ComprovaConnexioTancada(error);
             MostraMissatge(error, mtError, 4, 0, windowTitle(), bdAceptar);
             return;
         }
@@ -402,7 +411,7 @@ void TVQTPV::EntregaAlbara()
         try {
             tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
         } catch (const Exception& e) {
-            MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+            MostraError(e);
         }
     }
     AlliberaBloqueigDocument();
@@ -536,7 +545,7 @@ void TVQTPV::BotoSUPClick()
             tVQTPC_B::PassaAlbaraAConsum(c.V_NUM_DOC);
         tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        MostraError(e);
         return;
     }
     tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
@@ -558,7 +567,7 @@ void TVQTPV::BotoF4Click()
     else if (OnMostraInformesTPV)
         OnMostraInformesTPV();
     else
-        NoDisponible(Tx(51217, "los informes del TPV"));
+        NoDisponible(Tx(51245, "los informes del TPV"));
 }
 
 tVQDocumentPreCompte TVQTPV::DocumentPreCompte() const
@@ -590,7 +599,7 @@ void TVQTPV::ImprimeixDocumentAparcat()
         const tZ72Opcions o = OpcionsDocumentAparcat(GLOB().ThreadPrincipal.get(), DocumentPreCompte());
         MostraPreCompteTPV(o, property("HelpContext").toInt());
     } catch (const Exception& e) {
-        MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+        MostraError(e);
     }
 }
 
@@ -618,7 +627,7 @@ void TVQTPV::PegaLinies()
     QString error;
     const std::optional<QList<QStringList>> linies = LlegeixLiniesTPV(dades, &error);
     if (!linies) {
-        Missatge(51218, QStringLiteral("El portapapeles no contiene líneas válidas (%1)."), {error}, mtWarning, 4);
+        Missatge(51246, QStringLiteral("El portapapeles no contiene líneas válidas (%1)."), {error}, mtWarning, 4);
         return;
     }
     if (Reixa->MostrantInplaceEdit())
@@ -638,5 +647,5 @@ void TVQTPV::PegaLinies()
         fDades->SerFEstat(eTPC_Rectificat);
     MostraDisplay();
     if (!fora.isEmpty())
-        Missatge(51219, QStringLiteral("Líneas no pegadas:\n%1"), {fora.join(QStringLiteral("\n"))}, mtWarning, 4);
+        Missatge(51247, QStringLiteral("Líneas no pegadas:\n%1"), {fora.join(QStringLiteral("\n"))}, mtWarning, 4);
 }

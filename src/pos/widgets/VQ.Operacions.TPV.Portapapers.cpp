@@ -1,6 +1,9 @@
 #include "VQ.Operacions.TPV.Portapapers.h"
 
 #include "VQ.Operacions.TPC.h"
+#include "Z72.Core.DadesDeThread.h"
+#include "Z72.Core.DataStatements.h"
+#include "Z72.Core.Glob.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 // The payload: the first line is the format name; the second the number of lines; then one line
 // per sale line with exactly twelve cells separated by tabs. Cells are percent-encoded (UTF-8),
@@ -133,6 +137,10 @@ QList<bool> PegaLiniesTPV(tVQTPC_Dades& m, const QList<QStringList>& parLinies, 
     // The footer once, after the last line, whatever way the paste ends.
     m.AjornaTotals();
     const auto totals = qScopeGuard([&m] { m.ReprenTotals(); });
+    // Every line runs the same lookups (article, promotions, sync): each prepared once for the paste.
+    std::optional<dal::StatementReuse> reutilitza;
+    if (ExisteixGLOB() && GLOB().ThreadPrincipal)
+        reutilitza.emplace(GLOB().ThreadPrincipal->GetConnexioEmpresa());
     for (const QStringList& l : parLinies) {
         g->InsertaFila(fila);
         g->SetRow(fila);

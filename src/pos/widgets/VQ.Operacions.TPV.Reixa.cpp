@@ -538,15 +538,43 @@ void TVQTPV::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     if (Key == Qt::Key_Escape && EsPosicioReixa(fPosicioTPV) && !Reixa->MostrantInplaceEdit()) {
         Key = 0;
-        // Typed lines are never thrown away unasked: as Home, Escape asks first.
-        if (fDades->fEstat() != eTPC_Buit && !Reixa->EstaReixaBuida() &&
-            Missatge(55502, QStringLiteral("Se perderán los cambios. ¿Continuar?"), {}, mtConfirmation, 3) != 6)
-            return;
-        AlliberaTaulaSenseComanda();
+        // Asked first when typed lines would go (FormCloseQuery).
         close();
         return;
     }
     tZ72FillaMDIF::FormKeyDown(Key, Shift);
+}
+
+bool TVQTPV::PerdriaLinies() const
+{
+    if (!fDades || fDades->fEstat() == eTPC_Buit || Reixa->EstaReixaBuida())
+        return false;
+    // In the lines anything may have been typed; elsewhere the document is as parked or loaded
+    // unless it was changed since.
+    return EsPosicioReixa(fPosicioTPV) || fDades->fEstat() != eTPC_Carregat;
+}
+
+bool TVQTPV::FormCloseQuery()
+{
+    if (!tZ72FillaMDIF::FormCloseQuery())
+        return false;
+    // Typed lines are never thrown away unasked, whichever way the window is closed (Escape, its
+    // title bar, the program ending): as Home, it asks first.
+    return !PerdriaLinies()
+           || Missatge(55502, QStringLiteral("Se perderán los cambios. ¿Continuar?"), {}, mtConfirmation, 3) == 6;
+}
+
+void TVQTPV::closeEvent(QCloseEvent* e)
+{
+    tZ72FillaMDIF::closeEvent(e);
+    if (!e->isAccepted())
+        return;
+    // A table taken here where nothing was parked is free again; a lost connection leaves it to
+    // the next terminal that opens it.
+    try {
+        AlliberaTaulaSenseComanda();
+    } catch (const std::exception&) {
+    }
 }
 
 // Leaving a table where nothing was parked (its document still the empty one stored when the
@@ -563,7 +591,7 @@ void TVQTPV::AlliberaTaulaSenseComanda()
             tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
             tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
         } catch (const Exception& e) {
-            MostraMissatge(e.message(), mtError, 4, 0, windowTitle(), bdAceptar);
+            MostraError(e);
         }
     }
     AlliberaBloqueigDocument();

@@ -51,6 +51,18 @@ tHooksVendaTPV HooksVendaTPVPerDefecte()
     return h;
 }
 
+void ComprovaConnexioTancada(const QString& parError)
+{
+    if (ConnexioSessioTancada())
+        throw Exception(parError);
+}
+
+QString TextSenseLiniesACobrar(int parTaula)
+{
+    return parTaula > 0 ? QStringLiteral("La mesa %1 no tiene ninguna línea: no hay nada que cobrar.").arg(parTaula)
+                        : QStringLiteral("El documento no tiene ninguna línea: no hay nada que cobrar.");
+}
+
 tHooksVendaTPV& HooksVendaTPV()
 {
     static tHooksVendaTPV h = HooksVendaTPVPerDefecte();
@@ -212,6 +224,14 @@ void TVQTPV::FormCreate()
                                 "se ha guardado. Vuelva a abrir la mesa."),
                  {QString::number(taula), qui.isEmpty() ? QStringLiteral("?") : qui}, mtWarning, 4);
     };
+    // Taken again on connecting again, but another terminal may have opened, changed and parked
+    // the table while it was free: then the table is shown as stored, before anything is written.
+    fBloqueig.OnRepres = [this](const QString&) {
+        if (!fDades->DocumentCanviatPerAltreTerminal())
+            return true;
+        MostraDocumentCanviat();
+        return false;
+    };
     fReixaModel = std::make_unique<tVQReixaTPVGrid>(Reixa);
     fDisplay = std::make_unique<tVQDisplayEtiqueta>(Display);
     fDades->Reixa = fReixaModel.get();
@@ -328,7 +348,7 @@ void TVQTPV::ConnectaBotons()
         if (fPosicioTPV == epNumeroTaula && OnMostraEstatTaulesTPV)
             OnMostraEstatTaulesTPV();
         else if (fPosicioTPV == epNumeroTaula)
-            NoDisponible(Tx(51200, "el plano de mesas en vivo"));
+            NoDisponible(Tx(51248, "el plano de mesas en vivo"));
         else if (fPosicioTPV == epReixaCodi)
             BuscaArticleF3();
     });
@@ -483,6 +503,6 @@ void MostraFinestraTPVSegonsUsuari()
         OnMostraTPVTactil();
         return;
     }
-    MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51220, "el TPV táctil")), mtInformation, 4, 0,
+    MostraMissatge(Tx(51199, "No disponible todavía: %1").arg(Tx(51249, "el TPV táctil")), mtInformation, 4, 0,
                    QStringLiteral("TPV"), bdAceptar);
 }

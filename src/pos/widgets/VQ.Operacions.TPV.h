@@ -9,6 +9,7 @@
 #include "VQ.Operacions.TPV.Posicions.h"
 #include "Z72.Core.BDLock.h"
 #include "Z72.Finestres.FillaMDI.h"
+#include "Z72.Util.Exception.h"
 
 #include <QHash>
 #include <QStringList>
@@ -50,6 +51,15 @@ struct tHooksVendaTPV {
 tHooksVendaTPV& HooksVendaTPV();
 // The hooks on the sale document's own posting (what HooksVendaTPV starts with).
 tHooksVendaTPV HooksVendaTPVPerDefecte();
+// A step of a sale window that failed with parError (a posting, a collection): when it met the
+// closed connection of the session, the failure is raised (Exception with parError) for the
+// program's handler, which asks once whether to connect again and then gives the step again; the
+// posting is one transaction, so nothing of it was stored. Otherwise it returns, and the window
+// shows parError itself.
+void ComprovaConnexioTancada(const QString& parError);
+// What a sale window says when asked to collect a document without lines (table parTaula, 0 for
+// none): nothing is charged and no sale of 0,00 is posted.
+QString TextSenseLiniesACobrar(int parTaula);
 
 class TVQTPV : public tZ72FillaMDIF {
     Q_OBJECT
@@ -148,9 +158,12 @@ public:
     void TancaTaules() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // Asks before lines typed since the last park would be lost.
+    bool FormCloseQuery() override;
 
 protected:
     void FormCreate() override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -172,7 +185,18 @@ private:
     static bool ProducteSenseBloqueig();
     void AlliberaBloqueigDocument();
     void AlliberaTaulaSenseComanda();
+    // Whether closing now would lose lines typed since the document was parked or loaded.
+    bool PerdriaLinies() const;
+    // Before the document shown is worked on: its lock held, or taken again with the document as
+    // this terminal last left it; false when another terminal holds it, or changed it meanwhile
+    // (then shown as stored, and the person told).
     bool ComprovaDocumentLliure();
+    // Another terminal changed the document shown while this one held no lock on it: it is shown
+    // again as stored, and the person told that what the screen held was not stored.
+    void MostraDocumentCanviat();
+    // Shows a failure of a step (call it from the catch block); one that met the closed connection
+    // is passed on instead to the program's handler, which offers to connect again.
+    void MostraError(const Exception& parError);
     void TreuFilesBuidesFinals();
     void AnarALinies();
     void MostraDisplay();

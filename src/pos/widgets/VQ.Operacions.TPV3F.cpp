@@ -350,7 +350,7 @@ bool TVQTPV3F::NumClientValida()
     // A refused number goes back to the one before, before the message takes the focus away.
     if (!c.Trobat) {
         NumClient->setText(fNumeroValidat);
-        MostraMissatge(Tx(51075, "El cliente %1 no existe.").arg(text), mtWarning, 4, 0, windowTitle(), bdAceptar);
+        MostraMissatge(Tx(51251, "El cliente %1 no existe.").arg(text), mtWarning, 4, 0, windowTitle(), bdAceptar);
         NumClient->setFocus();
         return false;
     }

@@ -374,7 +374,9 @@ void TVQTPVCobrament::BotoINTClick()
         }
         return;
     }
-    Cobra(13);
+    // Accepted as FIN accepts: the caller prints the ticket (or, with no printer, offers the
+    // preview or a PDF).
+    Cobra(1);
 }
 
 void TVQTPVCobrament::BotoFINClick()
@@ -415,6 +417,8 @@ void TVQTPVCobrament::Cobra(int parResultat)
         // Nothing is lost: what was collected stays collected and a new accept collects the rest.
         fCancelarActivat = !fJaCobrat[0] && !fJaCobrat[1];
         PosaPosicio(fPosicio);
+        // The payment method not read for the closed connection: asked about, and given again.
+        ComprovaConnexioTancada(QStringLiteral("El cobro no se ha hecho: la conexión con el servidor de datos está cerrada."));
         return;
     }
     fCancelarActivat = false;
@@ -439,8 +443,11 @@ void TVQTPVCobrament::Cobra(int parResultat)
         if (!autoritzacions.isEmpty())
             t += QStringLiteral("\n") + Tx(56331, "Autorización de la tarjeta: %1").arg(autoritzacions.join(QStringLiteral(", ")));
         t += QStringLiteral("\n") + Tx(56332, "Vuelva a aceptar para reintentarlo: no se cobrará de nuevo.");
-        MostraMissatge(t, mtError, 4, 0, windowTitle(), bdAceptar);
         PosaPosicio(fPosicio);
+        // Not posted for the closed connection: once connected again the accept is given again,
+        // which posts what was collected without collecting it again.
+        ComprovaConnexioTancada(t);
+        MostraMissatge(t, mtError, 4, 0, windowTitle(), bdAceptar);
         return;
     }
     const Money cobratEmpresa = c.Cobrat();

@@ -24,10 +24,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -110,18 +112,69 @@ bool Costat(const QString& parValor, bool parVendes)
     return v == QLatin1String("S") || v == (parVendes ? QLatin1String("V") : QLatin1String("C"));
 }
 
+// What the run did, said once it is done.
+void DiuResultat(const QString& parText)
+{
+    AmagaFinestraOperacioEnProces();
+    MostraMissatge(parText, mtInformation, mbOK, 0, Texte(29500, "Traspaso a contabilidad"), bdAceptar);
+}
+
+QString Nadiu(const QString& parFitxer) { return QDir::toNativeSeparators(QFileInfo(parFitxer).absoluteFilePath()); }
+
+// The password of the mailed archive as typed (blanks count).
+QString ClauArxiu(const tZ72Opcions& o) { return o.fBuscaValorOpcio(L("ContrasenaArchivo")).toString(); }
+
+// A copy written whole under its final name, or nothing.
+bool DesaFitxerSencer(const QString& parOrigen, const QString& parDesti, QString& parError)
+{
+    QFile origen(parOrigen);
+    QSaveFile desti(parDesti);
+    if (!origen.open(QIODevice::ReadOnly) || !desti.open(QIODevice::WriteOnly)) {
+        parError = origen.isOpen() ? desti.errorString() : origen.errorString();
+        return false;
+    }
+    const QByteArray dades = origen.readAll();
+    if (desti.write(dades) != dades.size() || !desti.commit()) {
+        parError = desti.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A file removed when the run leaves, whichever way.
+struct tEsborraAlSortir {
+    QString Fitxer;
+    ~tEsborraAlSortir()
+    {
+        if (!Fitxer.isEmpty())
+            QFile::remove(Fitxer);
+    }
+};
+
 }  // namespace
 
 // Checks a transfer file against the accounting company of the current fiscal year and lists
 // the refused entries in a preview; nothing is posted.
-static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const QString& parFitxer, const QString& parEmpresa)
+static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const QString& parFitxer, const QString& parEmpresa,
+                          const QString& parClau)
 {
     dal::Connection jx;
     if (!ctx.ObraBDEmpresaDeterminada(L("JX"), ctx.Exercici(), parEmpresa.trimmed(), jx)) {
         Missatge(p, TextEmpresaNoOberta(parEmpresa, ctx.Exercici()), L("NumeroEmpresaDRAVIK"), 6150);
         return;
     }
-    const tZ72ResultatRecepcio r = ComprovaFitxerCNT(parFitxer.trimmed().isEmpty() ? QString() : LocalPath(parFitxer.trimmed()), ctx.Exercici(), jx);
+    QString fitxer = parFitxer.trimmed().isEmpty() ? QString() : LocalPath(parFitxer.trimmed());
+    // A mailed archive is read through its password (or, made by older versions, the
+    // installation's shared one) into a folder of this run.
+    QTemporaryDir extret;
+    if (fitxer.endsWith(QLatin1String(".ZQ8"), Qt::CaseInsensitive) && QFileInfo::exists(fitxer)) {
+        QString error;
+        if (!extret.isValid() || !ExtreuArxiuZipCNT(fitxer, parClau, extret.path(), fitxer, error)) {
+            Missatge(p, error.isEmpty() ? extret.errorString() : error, L("ContrasenaArchivo"), 6150);
+            return;
+        }
+    }
+    const tZ72ResultatRecepcio r = ComprovaFitxerCNT(fitxer, ctx.Exercici(), jx);
     jx.Close();
     if (!r.Errors.isEmpty()) {
         tZ72Opcions o = OpcionsErrorsRecepcio(&r.Errors);
@@ -142,8 +195,8 @@ static void ComprovaArxiu(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, const
 }
 
 // Posts the file straight into the accounting company (into two fiscal years when its year is
-// split), lists the refused or failed entries, and marks transferred only the documents whose
-// entries were posted. The file stays unless every reception was complete.
+// split), lists the refused or failed entries, marks transferred only the documents whose entries
+// were posted, and says what it posted. The work file goes with the run (the caller's).
 static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread& ctx, tKDTraspasComptabilitat& parRun,
                                      const tKDComprovacioEmpresaCNT& parComprovacio, const QString& parFitxer, const QString& parEmpresa,
                                      const std::function<bool()>& parMarca)
@@ -185,6 +238,11 @@ static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread&
             break;
         }
         const tKDRecepcioCNT r = RepFitxerCNT(ctx, parFitxer, any, parEmpresa, cancel);
+        if (r.SenseDret) {
+            complet = false;
+            missatges << r.Resultat.Missatge;
+            break;
+        }
         if (!r.Oberta) {
             complet = false;
             missatges << TextEmpresaNoOberta(parEmpresa, any);
@@ -200,10 +258,16 @@ static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread&
             missatges << r.Resultat.Missatge;
     }
     parRun.Documents = DocumentsComptabilitzats(parRun.Documents, resultats);
+    const qsizetype documents = parRun.Documents.size();
+    int assentaments = 0;
+    QStringList anysPosats;
+    for (qsizetype i = 0; i < resultats.size(); ++i) {
+        assentaments += resultats.at(i).Comptabilitzats;
+        if (resultats.at(i).Comptabilitzats > 0)
+            anysPosats << anys.value(i);
+    }
     if (!parRun.Documents.isEmpty() && !parMarca())
         return;
-    if (complet)
-        QFile::remove(parFitxer);
     if (!errors.isEmpty()) {
         AmagaFinestraOperacioEnProces();
         tZ72Opcions o = OpcionsErrorsRecepcio(&errors);
@@ -211,10 +275,18 @@ static void ComptabilitzaDirectament(tZ72ParemetresProces& p, tZ72DadesDeThread&
         tZ72DestiLlista desti = tZ72DestiLlistaPantalla;
         tZ72LISRDef::ExecutaDocument(ClasseLlista<tZ72ComptabilitzacioRecepcioErrorsF>(), desti, o);
     }
+    QString fet = Texte(29566, "Se han contabilizado %1 asientos en la empresa de contabilidad %2 (ejercicio %3): %4 documentos "
+                               "marcados como traspasados.")
+                      .arg(assentaments)
+                      .arg(parEmpresa.trimmed(), anysPosats.isEmpty() ? anys.join(QStringLiteral(", ")) : anysPosats.join(QStringLiteral(", ")))
+                      .arg(documents);
+    if (!complet)
+        fet += u'\n' + Texte(29569, "Los documentos de los asientos que no se han contabilizado quedan pendientes de traspasar.");
     if (!missatges.isEmpty()) {
-        Missatge(p, missatges.join(u'\n') + (complet ? QString() : L("\n") + parFitxer), L("DestinoContabilizacion"), 6150);
+        Missatge(p, missatges.join(u'\n') + L("\n\n") + fet, L("DestinoContabilizacion"), 6150);
         return;
     }
+    DiuResultat(fet);
     p.Resultat = rp_Ok;
 }
 
@@ -279,7 +351,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     limit.HelpContext = 4709;
     q << limit;
 
-    marc.LiniesDinsMarc = 6;
+    marc.LiniesDinsMarc = 7;  // the destination and what goes with it, the password of a mailed archive the last
     q << marc;
 
     tZ72DialegDefObjecteFormulari desti;
@@ -350,6 +422,21 @@ tZ72LisrDefArrayObjecteFormulari TKDCNCNF::DefineixPreguntes(tZ72DadesDeThread* 
     arxiu.HelpContext = 4717;
     q << arxiu;
 
+    // The mailed archive's password (and a mailed archive's to check): typed each time, never
+    // kept, given to the receiver apart from the mail.
+    tZ72DialegDefObjecteFormulari clau;
+    clau.Tipus = tZ72DialegDefTipusObjecteEdit;
+    clau.Name = L("ContrasenaArchivo");
+    clau.TexteLabelSenseTag = Texte(29562, "Contraseña del archivo");
+    clau.TipusEdit = tCaracter;
+    clau.Longitud = 40;
+    clau.LongitudMaxima = 64;
+    clau.AdmetBuit = true;
+    clau.FormulaVisible = es.arg(L("9999")) + L(" or ") + es.arg(L("9998"));
+    clau.FormulaEnabled = es.arg(L("9999")) + L(" or (") + es.arg(L("9998")) + L(" and ComprobarArchivoTraspaso.Checked)");
+    clau.HelpContext = 4717;
+    q << clau;
+
     const QString dataTreball = treball.toString(QStringLiteral("dd/MM/yy"));
     c = Check("ContabilizarConFechaDocumento", 29514, "Contabilizar con la fecha de cada documento", ambDataDocument, 4712);
     if (!ambDataDocument)
@@ -390,6 +477,19 @@ bool TKDCNCNF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* 
     return r;
 }
 
+// The file a transfer to a folder is written to: asked every time, the answer's file proposed.
+static QString TriaFitxer(const QString& parProposta)
+{
+    if (TKDCNCNF::OnTriaFitxer)
+        return TKDCNCNF::OnTriaFitxer(parProposta);
+    QWidget* pare = ExisteixGLOB() ? qobject_cast<QWidget*>(GLOB().FinestraPrincipal()) : nullptr;
+    AmagaFinestraOperacioEnProces();
+    const QString triat = QFileDialog::getSaveFileName(pare, Texte(29570, "Guardar el archivo de traspaso"), parProposta,
+                                                       Texte(29571, "Traspaso a contabilidad (*.TXT *.TXD);;Todos los archivos (*)"));
+    MostraFinestraOperacioEnProces();
+    return triat;
+}
+
 void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
 {
     p.Resultat = rp_Ok;
@@ -409,13 +509,20 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         arrel += u'/';
     const QString valorDesti = Opcio(o, "DestinoContabilizacion");
     const QString serie = Opcio(o, "Serie");
-    const tKDDestiCNT desti = DonaDestiCNT(valorDesti, Opcio(o, "ArchivoaGenerar"), serie, Opcio(o, "NumeroEmpresaDRAVIK"), arrel);
+    const QString empresaCnt = Opcio(o, "NumeroEmpresaDRAVIK");
+    const tKDDestiCNT desti = DonaDestiCNT(valorDesti, Opcio(o, "ArchivoaGenerar"), serie, empresaCnt, arrel);
     tKDComprovacioEmpresaCNT comprovacio;  // never split when the check was skipped
     if (desti.Tipus == tKDDestiCNT::Directe) {
+        // Posting and checking reach another company's books: only one the user may post into,
+        // asked again when the run was confirmed past the company's check.
+        if (!empresaCnt.isEmpty() && !PotComptabilitzarA(*ctx, empresaCnt)) {
+            Missatge(p, TextSenseDretComptabilitzar(empresaCnt), L("NumeroEmpresaDRAVIK"));
+            return;
+        }
         if (confirmacio != QLatin1String("mryes")) {
             tKDComprovacioEmpresaCNT& c = comprovacio;
             try {
-                c = ComprovaEmpresaComptabilitat(*ctx, Opcio(o, "NumeroEmpresaDRAVIK"));
+                c = ComprovaEmpresaComptabilitat(*ctx, empresaCnt);
             } catch (const Exception& e) {
                 c.Missatge = e.message();
             }
@@ -427,23 +534,36 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
             }
         }
         if (OpcioSi(o, "ComprobarArchivoTraspaso")) {
-            ComprovaArxiu(p, *ctx, Opcio(o, "ArchivoaComprobar"), Opcio(o, "NumeroEmpresaDRAVIK"));
+            ComprovaArxiu(p, *ctx, Opcio(o, "ArchivoaComprobar"), empresaCnt, ClauArxiu(o));
             return;
         }
+    }
+    // The mailed archive travels under a password the receiver is given apart from the mail.
+    const QString clau = ClauArxiu(o);
+    if (desti.Tipus == tKDDestiCNT::Correu && clau.size() < MidaMinimaClauArxiuCNT) {
+        Missatge(p, Texte(29563, "Escriba una contraseña de al menos 8 caracteres para cifrar el archivo. El correo no la "
+                                 "lleva: désela al destinatario por otro medio."),
+                 L("ContrasenaArchivo"));
+        return;
     }
     tKDTraspasComptabilitat run(*ctx);
     if (!run.Bloqueja()) {
         Missatge(p, run.Error, L("Serie"));
         return;
     }
-    QTemporaryDir privada;  // the mailed file, the complement's password and its mail request
+    QTemporaryDir privada;  // the mailed file, the file for a folder, the complement's password and its mail request
     if (!privada.isValid()) {
         Missatge(p, privada.errorString(), L("DestinoContabilizacion"));
         return;
     }
-    QString fitxer = desti.Tipus == tKDDestiCNT::Correu ? privada.filePath(desti.Nom) : desti.Fitxer();
+    QString fitxer = desti.Fitxer();
+    // Mail and a folder: written here first; a folder is asked once the file holds something.
+    if (desti.Tipus == tKDDestiCNT::Correu || desti.Tipus == tKDDestiCNT::Desada)
+        fitxer = privada.filePath(desti.Nom.isEmpty() ? L("KDCNT.TXT") : desti.Nom);
+    tEsborraAlSortir treball;
     if (desti.Tipus == tKDDestiCNT::Directe) {
-        // A fresh name in the temporary folder: the file stays there when an entry is not posted.
+        // A fresh name in the temporary folder, removed when the run ends whatever it posted:
+        // what was not posted stays pending for the next run.
         QTemporaryFile temporal(QDir::tempPath() + L("/KDCNT_XXXXXX.TXT"));
         temporal.setAutoRemove(false);
         if (!temporal.open()) {
@@ -453,6 +573,7 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         fitxer = temporal.fileName();
         temporal.close();
         QFile::remove(fitxer);
+        treball.Fitxer = fitxer;
     }
     tZ72OpcionsCNT opcions;
     opcions.Fitxer = fitxer;
@@ -499,6 +620,7 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         Missatge(p, Texte(29522, "No hay nada que traspasar."), L("Serie"), 100);
         return;
     }
+    const qsizetype documents = run.Documents.size();
     const auto marca = [&]() -> bool {
         try {
             run.MarcaTraspassats();
@@ -512,31 +634,47 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         const QString nom = QFileInfo(parFitxer).fileName();
         const tZ72ArrayOfAdjunts adjunts{{Texte(3319, "Copia de seguridad"), false, {{parFitxer, true, nom}}, false}};
         TZ72Correspondencia::Envia(QString(), -1, QString(), Texte(3339, "Contabilización"), {}, adjunts, parTipus);
-        return TZ72Correspondencia::Finestra() != nullptr;
+        return TZ72Correspondencia::Finestra();
     };
     switch (desti.Tipus) {
     case tKDDestiCNT::Correu: {
         const QString arxiu = NomArxiuZipCNT(arrel, ctx->Identitat().Programa2, ctx->Exercici(), ctx->NumEmpresa(),
                                              QDateTime::currentDateTime());
         QString error;
-        if (!CreaArxiuZipCNT(fitxer, arxiu, error)) {
+        if (!CreaArxiuZipCNT(fitxer, arxiu, clau, error)) {
             Missatge(p, Texte(29535, "No se ha podido crear el archivo comprimido:") + L("\n") + error, L("DestinoContabilizacion"));
             return;
         }
         QFile::remove(fitxer);
-        if (envia(arxiu, teaComptabilitzacio))
-            marca();
+        TZ72Correspondencia* correu = envia(arxiu, teaComptabilitzacio);
+        if (!correu)
+            return;
+        // Marked once the mail is put in the queue; a mail cleared or a window closed leaves
+        // every document pending.
+        const QString empresa = ctx->NumEmpresa(), exercici = ctx->Exercici();
+        const QList<tZ72DocumentCNT> pendents = run.Documents;
+        correu->OnEnviamentEnCua = [empresa, exercici, pendents] {
+            tZ72DadesDeThread* c = Context(nullptr);
+            QString motiu = QStringLiteral("?");
+            if (!c || !MarcaTraspassatsDiferit(*c, empresa, exercici, pendents, motiu))
+                MostraMissatge(motiu, mtWarning, mbOK, 0, Texte(29500, "Traspaso a contabilidad"), bdAceptar);
+        };
+        DiuResultat(Texte(29567, "El correo con el archivo cifrado %1 (%2 documentos) está preparado en la ventana de "
+                                 "correspondencia: los documentos quedarán traspasados cuando lo envíe. Dé la contraseña "
+                                 "al destinatario por otro medio.")
+                        .arg(QFileInfo(arxiu).fileName())
+                        .arg(documents));
         return;
     }
     case tKDDestiCNT::Complement: {
-        const QString clau = privada.filePath(L("clau"));
+        const QString clauUsuari = privada.filePath(L("clau"));
         const QString peticio = privada.filePath(L("peticion"));
-        if (!EscriuFitxerClauCNT(clau, TransformaClauServidor(ctx->ValorUSU(L("U_CLAVE")).toString()))) {
+        if (!EscriuFitxerClauCNT(clauUsuari, TransformaClauServidor(ctx->ValorUSU(L("U_CLAVE")).toString()))) {
             Missatge(p, Texte(29536, "No se ha podido preparar el complemento."), L("DestinoContabilizacion"));
             return;
         }
         tKDOrdreComplementCNT ordre =
-            OrdreComplementCNT(arrel, desti.CodiComplement, QCoreApplication::arguments(), ctx->LUsuari(), clau, fitxer,
+            OrdreComplementCNT(arrel, desti.CodiComplement, QCoreApplication::arguments(), ctx->LUsuari(), clauUsuari, fitxer,
                                ctx->NumEmpresa(), peticio, Idioma().NumIdioma);
         // The complement opens over the main window: told its place and size as every complement is.
         for (const QString& a : ParametresComplement({}, QString(), 0, DonaEntornPantalla()))
@@ -547,7 +685,7 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
         QString error;
         const int codi = ExecutaComplementIEspera(ordre, error);
         MostraFinestraOperacioEnProces();
-        QFile::remove(clau);
+        QFile::remove(clauUsuari);
         if (codi != 0) {
             // The transfer file stays for another try; nothing is marked.
             Missatge(p, (codi < 0 ? Texte(29537, "No se ha podido iniciar el complemento %1.").arg(ordre.Programa) + L("\n") + error
@@ -564,13 +702,49 @@ void TKDCNCNF::ExecutaProces(tZ72ParemetresProces& p)
             if (QFileInfo(req.FitxerAEnviar).absoluteFilePath() != QFileInfo(fitxer).absoluteFilePath())
                 QFile::remove(fitxer);
         }
+        DiuResultat(Texte(29568, "El complemento de contabilidad ha recibido el archivo %1: %2 documentos marcados como "
+                                 "traspasados.")
+                        .arg(Nadiu(fitxer))
+                        .arg(documents));
         return;
     }
     case tKDDestiCNT::Directe:
-        ComptabilitzaDirectament(p, *ctx, run, comprovacio, fitxer, Opcio(o, "NumeroEmpresaDRAVIK"), marca);
+        ComptabilitzaDirectament(p, *ctx, run, comprovacio, fitxer, empresaCnt, marca);
         return;
     default:
-        marca();
+        if (desti.Tipus == tKDDestiCNT::Desada) {
+            const QString triat = TriaFitxer(desti.Fitxer());
+            if (triat.isEmpty()) {
+                p.Resultat = rp_ContinuaPreguntes;
+                p.ControlAEnfocar = L("ArchivoaGenerar");
+                return;
+            }
+            QString error;
+            // A name of the other kind (".TXD" or not) is written again in its own kind.
+            bool desat = false;
+            if (TipusFitxerPerNom(triat) == TipusFitxerPerNom(fitxer)) {
+                desat = DesaFitxerSencer(fitxer, triat, error);
+            } else {
+                opcions.Fitxer = triat;
+                try {
+                    desat = run.Genera(opcions);
+                } catch (const Exception& e) {
+                    error = e.message();
+                }
+            }
+            if (!desat) {
+                Missatge(p, error, L("ArchivoaGenerar"));
+                return;
+            }
+            fitxer = triat;
+        }
+        if (!marca())
+            return;
+        DiuResultat(Texte(29565, "Se ha guardado el archivo de traspaso %1 (%2 líneas de asiento): %3 documentos marcados "
+                                 "como traspasados.")
+                        .arg(Nadiu(fitxer))
+                        .arg(run.Linies)
+                        .arg(documents));
         return;
     }
 }

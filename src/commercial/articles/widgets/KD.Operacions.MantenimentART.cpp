@@ -744,7 +744,8 @@ void TKDARMF::MostraMotiuNoEsborrat()
 
 void TKDARMF::ActivaPreusSegonsSeccio(int parSeccio)
 {
-    const bool ambPreu = parSeccio >= 100;
+    // An article with no section yet (0) is priced too: only the sections 1 to 99 are not for sale.
+    const bool ambPreu = parSeccio == 0 || parSeccio >= 100;
     // Only while the record can be changed: the section prompt is open then.
     const bool editable = SECCION->isEnabled() && fEstat != etBuit && fEstat != etMostra;
     if (editable) {
@@ -758,9 +759,10 @@ void TKDARMF::ActivaPreusSegonsSeccio(int parSeccio)
 
 void TKDARMF::PosaMotiuPreusTancats()
 {
-    const bool senseSeccio = fEstat != etBuit && TextAEnter(SECCION->TextSenseFormat()) < 100;
-    const QString motiu = senseSeccio ? QStringLiteral("Los precios de venta se escriben en artículos de una sección "
-                                                       "numerada de 100 en adelante: escriba antes la sección.")
+    const int seccio = TextAEnter(SECCION->TextSenseFormat());
+    const bool senseSeccio = fEstat != etBuit && seccio > 0 && seccio < 100;
+    const QString motiu = senseSeccio ? QStringLiteral("Las secciones 1 a 99 no llevan precios de venta: los artículos "
+                                                       "que se venden van en una sección de 100 en adelante.")
                                       : QString();
     for (tZ72Edit* e : {P_VENTA1, P_VENTA2, P_VENTA3})
         e->setToolTip(motiu);

@@ -136,9 +136,11 @@ void MissatgeSerie(bool mostra)
     MostraInformacio(text, DonaTextIdioma(100));
 }
 
-tZ72ValidaEvent ValidaSerie(bool agent)
+// parVendes: the series of a party's sales invoices (a customer's, a pre-customer's, an agent's),
+// which may not be the tickets' own.
+tZ72ValidaEvent ValidaSerie(bool agent, bool parVendes)
 {
-    return [agent](const QString&, bool expressio, QString& parExpressio, QString& valor, bool mostra) {
+    return [agent, parVendes](const QString&, bool expressio, QString& parExpressio, QString& valor, bool mostra) {
         if (expressio) {
             parExpressio = CondicioSerie(agent);
             return true;
@@ -146,14 +148,24 @@ tZ72ValidaEvent ValidaSerie(bool agent)
         valor = valor.toUpper();
         if (valor.trimmed().isEmpty()) {
             if (!agent)
-                valor = QStringLiteral("A");
+                valor = parVendes ? SerieFacturesPerDefecte(Principal()) : QStringLiteral("A");
             return true;
         }
         // Only the series letters and the ticket series: a digit, quote or "#" is no series.
         const bool ok = SerieValida(valor);
-        if (!ok)
+        if (!ok) {
             MissatgeSerie(mostra);
-        return ok;
+            return false;
+        }
+        // An invoice in the tickets' series would take a number a ticket has.
+        const QString simplificades = SerieFacturesSimplificades(Principal());
+        if (parVendes && !simplificades.isEmpty() && valor.trimmed().left(1) == simplificades) {
+            if (mostra)
+                MostraInformacio(DonaTextIdioma(39576).replace(QStringLiteral("%s"), simplificades),
+                                 DonaTextIdioma(100));
+            return false;
+        }
+        return true;
     };
 }
 
@@ -232,15 +244,13 @@ tZ72Opcions DefectesClient(const QString& n)
     o.fPosaValorOpcio(QStringLiteral("C_ALB_VAL"), n == QLatin1String("0") ? QStringLiteral("N") : QStringLiteral("S"));
     o.fPosaValorOpcio(QStringLiteral("C_CL_IVA"), QStringLiteral("D"));
     o.fPosaValorOpcio(QStringLiteral("C_TARIFA"), 1);
-    o.fPosaValorOpcio(QStringLiteral("C_SER_FAC"), QStringLiteral("A"));
+    // Never the tickets' series, whose numbers the tickets take.
+    o.fPosaValorOpcio(QStringLiteral("C_SER_FAC"), SerieFacturesPerDefecte(Principal()));
     o.fPosaValorOpcio(QStringLiteral("C_SIS_FACT"), QStringLiteral("0"));
     o.fPosaValorOpcio(QStringLiteral("C_IMPU_ESP"), QStringLiteral("S"));
     o.fPosaValorOpcio(QStringLiteral("C_DTO_GRAL"), QStringLiteral("0"));
     o.fPosaValorOpcio(QStringLiteral("C_DTO_PP"), QStringLiteral("0"));
     o.fPosaValorOpcio(QStringLiteral("C_NUM_VEN"), QStringLiteral("0"));
-    if (!HiHaPADURE())
-        o.fPosaValorOpcio(QStringLiteral("C_SER_FAC"),
-                          OmpleDreta(ValorOpcio(Principal(), QStringLiteral("I_SER_FACT")).left(1), 1));
     o.fPosaValorOpcio(QStringLiteral("C_SUBCTA"), Subcompte("43000000", n));
     o.fPosaValorOpcio(QStringLiteral("C_FOR_PAGO"), QStringLiteral("0000000"));
     return o;
@@ -287,10 +297,16 @@ bool PreuDivisaActiu(const QStringList& noms, const QVariantList& valors)
     }
 }
 
+// Sale prices are written on articles of a section numbered 100 or more, and on an article with no
+// section yet (0, what a new company and a new article start with); the sections 1 to 99 hold what
+// is not sold by itself.
 bool EsArticleDeSeccioAmbPreu(const QStringList& noms, const QVariantList& valors)
 {
-    return EnterRegistre(noms, valors, "A_SECCION") > 99;
+    const int seccio = EnterRegistre(noms, valors, "A_SECCION");
+    return seccio == 0 || seccio > 99;
 }
+
+const QString kCondicioSeccioAmbPreu = QStringLiteral("(A_SECCION>=100 OR COALESCE(A_SECCION,0)=0)");
 
 QString DonaValorCodiArticle(const QStringList& noms, const QVariantList& valors)
 {
@@ -354,7 +370,7 @@ tZ72ActivaEvent DonaCallbackActivacio(const QString& nom)
                 if (Dret(codi) != AcTotal)
                     text = kMai;
                 else if (noms.isEmpty() && valors.isEmpty())
-                    text = QStringLiteral("(A_SECCION>=100)");
+                    text = kCondicioSeccioAmbPreu;
                 else
                     text = EsArticleDeSeccioAmbPreu(noms, valors) ? kSempre : kMai;
                 return true;
@@ -363,7 +379,7 @@ tZ72ActivaEvent DonaCallbackActivacio(const QString& nom)
     if (nom == QLatin1String("ActivaDescomptePreu2"))
         return [](const QString&, bool, QString& text, const QStringList& noms, const QVariantList& valors) {
             if (noms.isEmpty() && valors.isEmpty()) {
-                text = QStringLiteral("(A_SECCION>=100)");
+                text = kCondicioSeccioAmbPreu;
                 return true;
             }
             return EsArticleDeSeccioAmbPreu(noms, valors);
@@ -421,9 +437,11 @@ tZ72ValidaEvent DonaCallbackValidacio(const QString& nom)
             return ValidaPrimerCaracter(valor, QStringLiteral("ACDEGORVX"));
         };
     if (nom == QLatin1String("ValidaSerie"))
-        return ValidaSerie(false);
+        return ValidaSerie(false, false);
+    if (nom == QLatin1String("ValidaSerieVendes"))
+        return ValidaSerie(false, true);
     if (nom == QLatin1String("ValidaSerieAgent"))
-        return ValidaSerie(true);
+        return ValidaSerie(true, true);
     if (nom == QLatin1String("ValidaTipusIva"))
         return [](const QString&, bool expressio, QString& text, QString& valor, bool mostra) {
             if (expressio) {
@@ -493,7 +511,10 @@ tZ72CalculaCampsPerDefecte DonaCallbackDefectes(const QString& nomTaula)
                 o.fPosaValorOpcio(QStringLiteral("A_TIPO_IVA"), 0);
                 o.fPosaValorOpcio(QStringLiteral("A_UBICACIO"), QStringLiteral("00000"));
             } else {
-                o.fPosaValorOpcio(QStringLiteral("A_TIPO_IVA"), 1);
+                // A restaurant's menu sells at the hospitality rate (type 2) unless the article
+                // says otherwise; other products start at the general rate.
+                const bool restaurant = ExisteixGLOB() && GLOB().Programa2B() == QLatin1String("VQ");
+                o.fPosaValorOpcio(QStringLiteral("A_TIPO_IVA"), restaurant ? 2 : 1);
             }
             o.fPosaValorOpcio(QStringLiteral("A_DTO_PV2"), 0);
             return o;
@@ -559,7 +580,7 @@ void AfegeixCallbacksTaulesEmpresa(tZ72DefTaules& taules)
         {"KDCLI,KDPCL", "C_TARIFA", "ValidaTarifa"},
         {"KDPRO", "P_CL_IVA", "ValidaClasseIvaProveidor"},
         {"KDCLI,KDPCL", "C_CL_IVA", "ValidaClasseIvaClient"},
-        {"KDCLI,KDPCL", "C_SER_FAC", "ValidaSerie"},
+        {"KDCLI,KDPCL", "C_SER_FAC", "ValidaSerieVendes"},
         {"KDPRO", "P_SER_FAC", "ValidaSerie"},
         {"KDCVC", "V_DOC_SERF", "ValidaSerie"},
         {"KDVEN", "V_SER_FAC", "ValidaSerieAgent"},

@@ -4,9 +4,6 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Opcions.h"
-#include "Z72.Util.Paths.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -20,7 +17,8 @@ using ValorsCamps = QList<ValorCamp>;
 QVariant Text(const char* text) { return QString::fromLatin1(text); }
 QVariant Diners(qint64 centesimes) { return QVariant::fromValue(Money::fromUnits(centesimes * 100)); }
 
-// Series letter of the invoices made from tickets; a new customer without series of its own takes it.
+// Series letter of the simplified invoices (the tickets and the invoices made from them); the
+// invoices of the customers number apart, in series A.
 const char* const kSerieFacturesTiquets = "B";
 
 // The starting settings of a company, in the order they are set.
@@ -98,17 +96,16 @@ ValorsCamps ValorsAgent0()
             {QStringLiteral("V_REC_TPV"), Text("S")}};
 }
 
-// What the new-record rules give the customer numbered 0. Its invoice series is that of the
-// ticket invoices, unless the commercial-management program shares this install (it has series A).
-// It is the counter and table customer: its sales are tickets (invoicing system 9), not invoices.
+// What the new-record rules give the customer numbered 0. It is the counter and table customer:
+// its sales are tickets (invoicing system 9); an invoice made to it takes the invoices' series A,
+// never the tickets' own, so no number is given twice.
 ValorsCamps ValorsClient0()
 {
-    const bool ambGestioComercial = QFileInfo::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\PADURE.EXE")));
     return {{QStringLiteral("C_NUMERO"), 0},
             {QStringLiteral("C_ALB_VAL"), Text("N")},
             {QStringLiteral("C_CL_IVA"), Text("D")},
             {QStringLiteral("C_TARIFA"), 1},
-            {QStringLiteral("C_SER_FAC"), ambGestioComercial ? Text("A") : Text(kSerieFacturesTiquets)},
+            {QStringLiteral("C_SER_FAC"), Text("A")},
             {QStringLiteral("C_SIS_FACT"), 9},
             {QStringLiteral("C_IMPU_ESP"), Text("S")},
             {QStringLiteral("C_DTO_GRAL"), 0},

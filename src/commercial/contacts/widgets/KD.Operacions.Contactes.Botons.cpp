@@ -530,9 +530,9 @@ void TKDCRMF::TotElDiaManteniment()
             const QDate treball = Principal().DataUsuari().date().isValid() ? Principal().DataUsuari().date() : QDate::currentDate();
             fi->setText(treball.toString(QStringLiteral("dd/MM/yy")));
         }
-        hi->setText(QStringLiteral("0000"));
+        hi->setText(QStringLiteral("00:00"));
         ff->setText(fi->text());
-        hf->setText(QStringLiteral("2359"));
+        hf->setText(QStringLiteral("23:59"));
         if (ComboStatus->currentIndex() < 0)
             ComboStatus->setFocus(Qt::OtherFocusReason);
         else
@@ -551,7 +551,7 @@ void TKDCRMF::TotElDiaManteniment()
     }
     const QString usuari = Camp("USUARIO") ? Camp("USUARIO")->text().trimmed() : QString();
     IncrementaContadorCRM(Principal(), usuari.isEmpty() ? Usuari() : usuari);
-    for (auto [e, v] : {std::pair{hi, QStringLiteral("0000")}, std::pair{hf, QStringLiteral("2359")}}) {
+    for (auto [e, v] : {std::pair{hi, QStringLiteral("00:00")}, std::pair{hf, QStringLiteral("23:59")}}) {
         e->setText(v);
         e->vOriginal = e->text();
     }

@@ -31,12 +31,22 @@
 #include <QMimeData>
 #include <QFocusEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 
 TKDCRMF* KDCRMF = nullptr;
 
 namespace {
+
+// A date or time edit holds more than its separators.
+bool Donat(const QString& parText)
+{
+    for (const QChar c : parText)
+        if (c != u' ' && c != u'/' && c != u':' && c != u'_')
+            return true;
+    return false;
+}
 
 constexpr TColor kColor = 0xEA7500;
 
@@ -312,9 +322,10 @@ TKDCRMF::TKDCRMF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
                          TextIdiomaOReserva(37039, QStringLiteral("R. Realizado"))},
                         {QStringLiteral("P"), QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("R")});
     fCamps.Afegeix(p, "FECHA_I", "X_FECHA_I", tData, 8, 0, 16, y += 30, xe, 100, 0, "Inicio");
-    fCamps.Afegeix(p, "HORA_I", "X_HORA_I", tCaracter, 4, 0, 0, y, 260, 50, 0, QString());
+    // Times show as "hh:mm" and are stored "HHMM" (the framework's time edits).
+    fCamps.Afegeix(p, "HORA_I", "X_HORA_I", tHora, 5, 0, 0, y, 260, 50, 0, QString());
     fCamps.Afegeix(p, "FECHA_F", "X_FECHA_F", tData, 8, 0, 400, y, 480, 100, 0, "Fin");
-    fCamps.Afegeix(p, "HORA_F", "X_HORA_F", tCaracter, 4, 0, 0, y, 590, 50, 0, QString());
+    fCamps.Afegeix(p, "HORA_F", "X_HORA_F", tHora, 5, 0, 0, y, 590, 50, 0, QString());
     fCamps.Etiqueta(p, QStringLiteral("LDestinatario"), 16, (y += 30) + 3, 0, QStringLiteral("Destinatario"));
     // Prospective customers are listed only while the company uses them.
     QStringList destins{TextIdiomaOReserva(37031, QStringLiteral("Proveedor")), TextIdiomaOReserva(37032, QStringLiteral("Vendedor"))};
@@ -406,9 +417,12 @@ void TKDCRMF::FormCreate()
     for (const char* nom : {"FECHA_I", "HORA_I", "FECHA_F", "HORA_F"})
         if (tZ72Edit* e = Camp(nom)) {
             e->installEventFilter(this);
-            // A date typed with its four-digit year fits before it is shortened.
+            // A date typed with its four-digit year fits before it is shortened; a blank time
+            // stays blank.
             if (e->Tipus() == tData)
                 e->SetMaxLength(10);
+            else
+                e->Opcions |= toe_AcceptaHoraEnBlanc;
         }
     // The pending list follows the working date the user sets in its dialog.
     if (ExisteixGLOB())
@@ -651,10 +665,18 @@ bool TKDCRMF::eventFilter(QObject* watched, QEvent* e)
         tZ72Edit* ff = Camp("FECHA_F");
         const bool donadaFI = fi && !DataCampCRM(fi->text()).isNull();
         if (e->type() == QEvent::FocusIn) {
-            if (edit == hi && hi->text().trimmed().isEmpty() && donadaFI)
-                hi->setText(QTime::currentTime().toString(QStringLiteral("HHmm")));
-            else if (edit == ff && ff->text().trimmed().isEmpty() && donadaFI)
+            if (edit == hi && !Donat(hi->text()) && donadaFI)
+                hi->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+            else if (edit == ff && !Donat(ff->text()) && donadaFI)
                 ff->setText(fi->text());
+            // Entered by any means, a date or time is all selected (once the click that entered
+            // it has placed its cursor): what the user types replaces the value the window
+            // proposed whole, never mixes with it.
+            if (Donat(edit->text()))
+                QTimer::singleShot(0, edit, [edit] {
+                    if (edit->hasFocus())
+                        edit->selectAll();
+                });
         } else {
             if (edit->Tipus() == tData && edit->text().size() == 10)
                 edit->setText(DataCurtaCRM(edit->text()));
@@ -760,7 +782,7 @@ void TKDCRMF::HoraIValida()
     if (!p.Proposa)
         return;
     ff->setText(p.FechaF);
-    hf->setText(p.HoraF.toString(QStringLiteral("HHmm")));
+    hf->setText(p.HoraF.toString(QStringLiteral("HH:mm")));
 }
 
 bool TKDCRMF::Manteniment_ValidaRegistre(bool parMostrarMissatgeiEnfocar)
@@ -1238,13 +1260,13 @@ bool TKDCRMF::CreaTascaDesDeLlegenda(tCRMtareas parTipus, const QDateTime& parIn
     ComboTarea->setCurrentIndex(IndexComboTascaCRM(parTipus));
     const QDateTime fi = parInici.addSecs(qint64(DonaIntervalCRM(Principal())) * 60);
     Camp("FECHA_I")->setText(parInici.date().toString(QStringLiteral("dd/MM/yy")));
-    Camp("HORA_I")->setText(parInici.time().toString(QStringLiteral("HHmm")));
+    Camp("HORA_I")->setText(parInici.time().toString(QStringLiteral("HH:mm")));
     if (parTipus == ttarea_Correo) {
         Camp("FECHA_F")->clear();
         Camp("HORA_F")->clear();
     } else {
         Camp("FECHA_F")->setText(fi.date().toString(QStringLiteral("dd/MM/yy")));
-        Camp("HORA_F")->setText(fi.time().toString(QStringLiteral("HHmm")));
+        Camp("HORA_F")->setText(fi.time().toString(QStringLiteral("HH:mm")));
     }
     ComboStatus->setCurrentIndex(0);
     RefrescaBotonsSegonsPosicio();

@@ -227,6 +227,7 @@ void TKDPCMF::ConstrueixPaginaDades()
     ImatgeWeb->installEventFilter(this);
     fNif.AvisaRepetit = [this](const QString& parNif) { AvisaNifRepetit(parNif); };
     fNif.BuitNomesBusca = true;
+    fNif.AcceptaMantingut = true;
     kdtercers::PreparaNif(*this, identitat.Nif, fNif);
     fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, 16, identitat.Y + 24, 150, 50, 31534, "Clave Selección");
 

@@ -190,11 +190,12 @@ void PreparaNif(TZ72MANTRF& f, tZ72Edit* nif, tKDControlNif& control)
             return true;
         QString camp = parText;
         bool valid = false;
-        ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
+        // One corrected is taken corrected; without questions only a right one passes.
+        const bool mantingut = ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
         if (valid)
             parText = camp;
         if (!valid || !parMissatges || !estat->AvisaAlValidar)
-            return valid;
+            return valid || (parMissatges && estat->AcceptaMantingut && mantingut);
         // A new party has no stored tax id of its own (the editor may still hold the one of the
         // party shown before).
         const tEstat e0 = finestra->Estat();

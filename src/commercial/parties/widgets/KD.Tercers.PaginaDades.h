@@ -86,6 +86,9 @@ struct tKDControlNif {
     bool NomesSiCanvia = false;
     // The search button with no party shown ends there even when no search is possible.
     bool BuitNomesBusca = false;
+    // A wrong tax id the user chose to keep as typed after the question is accepted (else only a
+    // right one passes).
+    bool AcceptaMantingut = false;
 };
 void PreparaNif(TZ72MANTRF& parFinestra, tZ72Edit* parNif, tKDControlNif& parControl);
 

@@ -65,7 +65,7 @@ Money Producte(Money a, Money b, qint64 divisor)
         q += p < 0 ? -1 : 1;
     return Money::fromUnits(qint64(q));
 }
-Money Pct(Money base, Money taxa) { return ArrodoneixA2Decimals(Producte(base, taxa, 100)); }
+Money Pct(Money base, Money taxa) { return PercentatgeArrodonit(base, taxa, 2); }
 // a / b written with six decimals (to the nearest millionth, halves away from zero): a unit price
 // finer than the amounts' four decimals.
 QString Quocient6Dec(Money a, Money b)
@@ -968,9 +968,10 @@ Money ImportNetLiniaFacturaE(int parTarifa, int parDescompteGeneral, int parDesc
     const int dto = AjustaDescompte(parDescompteLinia);
     if (dto == 100)
         return Money();
-    Money r = ArrodoneixA2Decimals(parImport - Producte(parImport, Money::fromInteger(dto), 100));
+    const Money cent = Money::fromInteger(100);
+    Money r = PercentatgeArrodonit(parImport, cent - Money::fromInteger(dto), 2);
     if (parTarifa == 5)
-        r = ArrodoneixA2Decimals(r - Producte(r, Money::fromInteger(parDescompteGeneral), 100));
+        r = PercentatgeArrodonit(r, cent - Money::fromInteger(parDescompteGeneral), 2);
     return r;
 }
 

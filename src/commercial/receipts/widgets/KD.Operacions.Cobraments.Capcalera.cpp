@@ -282,5 +282,9 @@ bool TKDCBMC::GravaRebuts()
     fRebutsActualitzables = false;
     PosaEstat(tKDCBMCEstat::Mostra);
     Pinta();
+    // The save named in the status line, until other receipts are edited.
+    const QString document = cap.Serie.trimmed().isEmpty() ? cap.NomClient.trimmed()
+                                                           : cap.Serie.trimmed() + u'/' + cap.Numero.trimmed();
+    MostraEstat(Tx(kTextRebutsGravats, "Recibos grabados: %1").arg(document));
     return true;
 }

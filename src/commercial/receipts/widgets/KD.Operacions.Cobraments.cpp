@@ -352,6 +352,8 @@ void TKDCBMC::CalculaTotals()
 
 void TKDCBMC::PosaEstat(tKDCBMCEstat parEstat)
 {
+    if (parEstat != fEstatC && (parEstat == tKDCBMCEstat::Alta || parEstat == tKDCBMCEstat::Modificant))
+        MostraEstat(QString());
     fEstatC = parEstat;
     SetEstat(EstatFinestra(parEstat));
     // The remittances tab is entered only from an empty window.

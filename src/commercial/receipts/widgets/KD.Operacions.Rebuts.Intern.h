@@ -23,6 +23,9 @@ class QWidget;
 
 namespace kdrebutsintern {
 
+// The status line's word after receipts are saved.
+inline constexpr int kTextRebutsGravats = 41580;
+
 // A language text, or the fixed Spanish text while the catalogue lacks it.
 inline QString Tx(int parId, const char* parDefecte)
 {

@@ -227,10 +227,11 @@ void TKDCPMCF::ExecutaProces(tZ72ParemetresProces& parParametres)
     }
     // The framework's question check may not have run (a remittance emptied meanwhile).
     bool hiHa = false;
+    int marcats = 0;
     try {
         hiHa = RemesaTeRebutsOberts(costat, r.Remesa);
         if (hiHa)
-            MarcaRemesaCobrada(costat, r);
+            marcats = MarcaRemesaCobrada(costat, r);
     } catch (const std::exception& e) {
         parParametres.DialegTitol = pagaments ? Tx(41802, "Remesa pagada") : Tx(41800, "Remesa cobrada");
         parParametres.DialegDescripcio =
@@ -247,6 +248,11 @@ void TKDCPMCF::ExecutaProces(tZ72ParemetresProces& parParametres)
         parParametres.Resultat = rp_ContinuaPreguntes;
         return;
     }
+    // What was done, said before the dialog closes.
+    MostraMissatge((pagaments ? Tx(41811, "La remesa %1 se ha marcado como pagada: %2 recibos.")
+                              : Tx(41812, "La remesa %1 se ha marcado como cobrada: %2 recibos."))
+                       .arg(r.Remesa.trimmed(), QString::number(marcats)),
+                   mtInformation, mbOK, 0, pagaments ? Tx(41802, "Remesa pagada") : Tx(41800, "Remesa cobrada"), bdAceptar);
     parParametres.Resultat = rp_Ok;
 }
 

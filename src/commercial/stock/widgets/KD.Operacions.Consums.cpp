@@ -369,6 +369,20 @@ QPushButton* TKDFAIC::Boto(tKDFAICBotoBarra parBoto) const
 
 void TKDFAIC::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
+    // Enter in a line's cell is taken as leaving it forwards: the cell is checked even when
+    // nothing was typed (an empty date takes the working date) and the next cell of the row is
+    // entered, so what is typed next goes there.
+    if (Shift == Qt::NoModifier && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+        QWidget* enfocat = QApplication::focusWidget();
+        auto* editor = qobject_cast<QLineEdit*>(enfocat);
+        if (editor && !Reixa->isAncestorOf(editor))
+            editor = nullptr;
+        const bool reixa = enfocat == Reixa && Reixa->editTriggers() != QAbstractItemView::NoEditTriggers;
+        if ((editor || reixa) && AvancaCella(editor)) {
+            Key = 0;
+            return;
+        }
+    }
     if (Shift == Qt::NoModifier) {
         const QWidget* enfocat = QApplication::focusWidget();
         // The window itself holds the focus on the bar (and none at all may be focused).
@@ -1012,6 +1026,30 @@ void TKDFAIC::AlliberaStock(bool parAvisa)
         if (parAvisa)
             Avisa(QStringLiteral("No se han podido borrar las existencias pendientes.\n") + QString::fromUtf8(e.what()));
     }
+}
+
+bool TKDFAIC::AvancaCella(QLineEdit* parEditor)
+{
+    const int r = Reixa->currentRow(), c = Reixa->currentColumn();
+    QTableWidgetItem* i = r >= 0 && c >= 0 ? Reixa->item(r, c) : nullptr;
+    if (i == nullptr)
+        return false;
+    // The editor hands its text over; unchanged (or with no editor open), the cell is checked all
+    // the same.
+    if (parEditor == nullptr || parEditor->text() == i->text())
+        ValidaCellaEditada(r, c);
+    else
+        i->setText(parEditor->text());
+    if (!fMissatgeCellaRefusada.isEmpty())
+        return true;
+    for (int s = c + 1; s < Reixa->columnCount(); ++s) {
+        const QTableWidgetItem* seguent = Reixa->item(r, s);
+        if (!Reixa->isColumnHidden(s) && seguent && (seguent->flags() & Qt::ItemIsEditable)) {
+            Reixa->setCurrentCell(r, s);
+            return true;
+        }
+    }
+    return true;
 }
 
 bool TKDFAIC::EscriuCella(int r, tKDFAICColumna k, const QString& parValor)

@@ -72,6 +72,9 @@ public:
     void PosaFila(int parFila, const tKDFAICFila& parCelles);
     // Types a value into a cell as the user does: checked, the row completed, refused with a message.
     bool EscriuCella(int parFila, tKDFAICColumna parTipus, const QString& parValor);
+    // Enter on a cell (its editor, or none open): the cell checked (also when nothing was typed)
+    // and the row's next editable cell entered; false when no cell is current.
+    bool AvancaCella(QLineEdit* parEditor);
     // The new article of a row over its lots and description lines (once per code entry).
     void DesplegaFila(int parFila);
     // The current row's recipe unfolded into its components.

@@ -27,6 +27,7 @@
 #include "Z72.Util.Exception.h"
 #include "Z72.Util.Text.h"
 
+#include <QTableView>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
@@ -206,11 +207,19 @@ void TKDLNMF::ReixaObtePropietatsCelda(tZ72GridAbstracte* Sender, int parCol, in
     p.HelpContext = d.ajuda;
     p.AmpladaPixelsForcada = d.amplada;
     p.Visible = d.amplada != -1000;
+    // A column is at least as wide as its title reads whole.
+    if (p.Visible && !p.TitolText.isEmpty() && Reixa) {
+        const int titol = QFontMetrics(Reixa->Site()->font()).horizontalAdvance(p.TitolText) + 16;
+        if (p.CalculaWidth() < titol)
+            p.AmpladaPixelsForcada = titol;
+    }
     if (parCol == tKDLNMF_B::cImport) {
         p.Decimals = 2;
         p.Formatat = true;
-        p.AmpladaAutomatica = true;
     }
+    // The address takes the width the other columns leave, so the amounts read whole.
+    if (parCol == tKDLNMF_B::cDomicili)
+        p.AmpladaAutomatica = true;
     if (parCol == tKDLNMF_B::cPortes)
         p.EditorMajuscules = true;
     if (parCol == tKDLNMF_B::cEmpresa)

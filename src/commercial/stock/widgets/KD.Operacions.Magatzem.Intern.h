@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the stock movements window's source files share.
 
+#include "KD.Calc.Schema.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.HintAPreview.ObreDocument.h"
 #include "KD.Operacions.Vendes.Accions.h"
@@ -21,6 +22,7 @@
 #include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
+#include "Z72.Finestres.MantenimentR_B.h"
 #include "Z72.Finestres.SgridPegar.h"
 #include "Z72.Finestres.Tractament.h"
 #include "Z72.Controls.PregTipus.h"

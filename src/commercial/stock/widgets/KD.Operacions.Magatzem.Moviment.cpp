@@ -142,7 +142,10 @@ bool TKDALIR::Nou()
     Data->setText((du.isValid() ? du.date() : QDate::currentDate()).toString(QStringLiteral("dd/MM/yy")));
     if (fOpcions.MultiMagatzem)
         Magatzem->setText(QStringLiteral("0"));
-    ComboTipusMoviment->setCurrentIndex(tipus >= 0 ? tipus : 0);
+    // A new movement starts as an adjustment (the first entry when the user may not adjust).
+    Q_UNUSED(tipus);
+    const int regularitzacio = ComboTipusMoviment->findData(int(tKDTipusMoviment::Regularitzacio));
+    ComboTipusMoviment->setCurrentIndex(regularitzacio >= 0 ? regularitzacio : 0);
     fEstat = tEstat::Alta;
     ConfiguraColumnesReixa();
     AfegeixLinia();
@@ -320,7 +323,9 @@ bool TKDALIR::Grava()
         if (!Confirma(e.Text + QStringLiteral("\n¿Desea crearlos?")))
             return false;
         QString error;
-        if (!CreaArticlesInexistents(Connexio(), e.Articles, &error)) {
+        // Each one with the article file's predefined values, as the article window creates it.
+        const auto crea = [](const QString& parCodi) { return CreaRegistrePerDefecte(NumTaulaKDART, parCodi); };
+        if (!CreaArticlesInexistents(Connexio(), e.Articles, &error, crea)) {
             Avisa(error);
             return false;
         }
@@ -332,7 +337,18 @@ bool TKDALIR::Grava()
     }
     Buida();
     Codi->setText(QString::number(m.Numero));
-    return Carrega(m.Numero);
+    const bool carregat = Carrega(m.Numero);
+    // What was saved, said once the movement shows as stored.
+    int linies = 0;
+    for (const tKDCellesMoviment& l : m.Linies)
+        if (const QString codi = l[size_t(itCodi)].trimmed(); !codi.isEmpty() && codi != QLatin1String("0"))
+            ++linies;
+    Informa(QStringLiteral("Se ha grabado el movimiento %1 (%2) con %3 %4.")
+                .arg(m.Numero)
+                .arg(ComboTipusMoviment->itemText(ComboTipusMoviment->findData(int(m.Tipus))).toLower())
+                .arg(linies)
+                .arg(linies == 1 ? QStringLiteral("línea") : QStringLiteral("líneas")));
+    return carregat;
 }
 
 bool TKDALIR::Abandona(bool parPregunta)

@@ -54,6 +54,7 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     setObjectName(QStringLiteral("KDALIR"));
     setWindowTitle(QStringLiteral("Movimientos de Almacén"));
     setMinimumSize(760, 440);
+    resize(900, 520);
     setStyleSheet(QStringLiteral("QFrame#Capcalera { border: 2px solid rgb(128,0,128); } "
                                  "QLabel#TitolFitxer2 { color: rgb(128,0,128); font-weight: bold; }"));
     auto* principal = new QVBoxLayout(this);
@@ -92,6 +93,14 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     titol2->setObjectName(QStringLiteral("TitolFitxer2"));
     gc->addWidget(titol2, 1, 4, Qt::AlignRight);
     gc->setColumnStretch(4, 1);
+    // Where the transfers come from when the company keeps one warehouse only.
+    LMultiMagatzem = new QLabel(QStringLiteral("Para traspasar entre almacenes, active Multialmacén en Configuración > "
+                                               "Opciones de la empresa."),
+                                capcalera);
+    LMultiMagatzem->setObjectName(QStringLiteral("LMultiMagatzem"));
+    LMultiMagatzem->setWordWrap(true);
+    LMultiMagatzem->hide();
+    gc->addWidget(LMultiMagatzem, 2, 0, 1, 5);
     principal->addWidget(capcalera);
 
     Reixa = new QTableWidget(0, 0, this);
@@ -110,12 +119,16 @@ TKDALIR::TKDALIR(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     LNomUsuari->setObjectName(QStringLiteral("LNomUsuari"));
     principal->addWidget(LNomUsuari);
 
-    auto* botons = new QHBoxLayout;
+    // Two rows of buttons, each wide enough for its caption: the line tools, then the record's.
+    auto* botons = new QGridLayout;
+    int numBoto = 0;
     const auto boto = [&](const char* nom, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(nom));
         b->setAutoDefault(false);
-        botons->addWidget(b);
+        b->setMinimumWidth(b->sizeHint().width());
+        botons->addWidget(b, numBoto / 7, numBoto % 7);
+        ++numBoto;
         return b;
     };
     BotoAnterior = boto("BotoANTERIOR", QStringLiteral("Anterior"));
@@ -222,6 +235,7 @@ void TKDALIR::FormCreate()
     const bool multi = fOpcions.MultiMagatzem;
     Magatzem->setVisible(multi);
     LMagatzem->setVisible(multi);
+    LMultiMagatzem->setVisible(!multi && TeAcces(DretTraspassos));
     OmpleTipusMoviment();
     ConfiguraColumnesReixa();
     Buida();
@@ -261,10 +275,17 @@ void TKDALIR::ConfiguraColumnesReixa()
     for (int c = 0; c < Reixa->columnCount(); ++c) {
         const int item = DonaItemColumna(c, fOpcions.Columnes);
         titols << TitolItem(item, recompte, EsTraspas());
-        const bool amagada = item == itPreu || item == itUsuari || item == itDescOrig;
+        // The blank column keeps a place in the layout and shows nothing: it is not shown.
+        const bool amagada = item == itPreu || item == itUsuari || item == itDescOrig || item == itBuida;
         Reixa->setColumnHidden(c, amagada);
     }
     Reixa->setHorizontalHeaderLabels(titols);
+    // Each column as wide as its title reads whole; the description takes what is left.
+    const QFontMetrics fm(Reixa->horizontalHeader()->font());
+    for (int c = 0; c < Reixa->columnCount(); ++c)
+        if (!Reixa->isColumnHidden(c) && c != Columna(itDescripcio))
+            Reixa->setColumnWidth(c, std::max(Reixa->horizontalHeader()->defaultSectionSize(),
+                                              fm.horizontalAdvance(titols.value(c)) + 24));
     Reixa->horizontalHeader()->setSectionResizeMode(Columna(itDescripcio), QHeaderView::Stretch);
     fOmplint = false;
     // The pending stock's columns.
@@ -334,6 +355,11 @@ QList<tKDCellesMoviment> TKDALIR::LiniesReixa() const
 void TKDALIR::Avisa(const QString& parTexte)
 {
     MostraMissatge(parTexte, mtWarning, mbOK, 0, windowTitle(), bdAceptar);
+}
+
+void TKDALIR::Informa(const QString& parTexte)
+{
+    MostraMissatge(parTexte, mtInformation, mbOK, 0, windowTitle(), bdAceptar);
 }
 
 bool TKDALIR::Confirma(const QString& parTexte)

@@ -41,6 +41,7 @@ public:
     QComboBox* ComboTipusMoviment = nullptr;
     QLineEdit* Magatzem = nullptr;
     QLabel* LMagatzem = nullptr;
+    QLabel* LMultiMagatzem = nullptr;
     QLabel* LNomUsuari = nullptr;
     QTableWidget* Reixa = nullptr;
     // The bar: previous, next, the two-line buttons A to D, F2, F3, F4, Insert, save, cancel, delete.
@@ -125,6 +126,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Messages and questions (overridden by the tests).
     virtual void Avisa(const QString& parTexte);
+    // What a save did.
+    virtual void Informa(const QString& parTexte);
     virtual bool Confirma(const QString& parTexte);
     // The first number of the delete process (none: cancelled).
     virtual std::optional<qint64> DemanaNumeroInicial();

@@ -109,8 +109,13 @@ void TKDLNAAF::ExecutaProces(tZ72ParemetresProces& p)
     if (!o.DataEnviament.isValid())
         o.DataEnviament = DataTreball(t);
     QString error;
-    if (OmpleEnviamentsAutomatic(t->ConnexioEmpresa(), o, &error) < 0)
+    tKDResumOmpleAutomatic resum;
+    if (OmpleEnviamentsAutomatic(t->ConnexioEmpresa(), o, &error, &resum) < 0) {
         Error(p, error);
+        return;
+    }
+    // What was added, or why nothing was.
+    MostraMissatge(TextResumOmpleAutomatic(o, resum), mtInformation, mbOK, 0, Text(40500, "Gestión de Envíos"), bdAceptar);
 }
 
 TKDLNAGF::TKDLNAGF(QObject* aOwner) : tZ72TrarDef(aOwner) { setObjectName(QStringLiteral("KDLNAGF")); }

@@ -28,6 +28,7 @@
 #include "Z72.Controls.PageControl.h"
 #include "Z72.Controls.SGrid.h"
 #include "Z72.Core.Acces.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Core.Arrenca.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
@@ -447,6 +448,9 @@ int TKDPRMF::CodiRecercaF3() const
         return 10030;
     if (n == QLatin1String("BIC_BCO"))
         return 10021;
+    // The currency is looked up in its own table, as the customer's is.
+    if (n == QLatin1String("DIVISA"))
+        return -1;
     return 0;
 }
 
@@ -477,10 +481,13 @@ void TKDPRMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBoto2LinB].pTresPuntsSotaCaptionLlGranABoto2Lin = fTipusPreusEspecialsPRO;
         const bool enCodi = QApplication::focusWidget() == Codi;
         m[tBoto2LinC].pVisible = true;
-        m[tBoto2LinC].pEnabled = fEstat == etBuit && enCodi && TeDretModificar();
+        // The search by tax id and the import are each a right of their own, given in full only.
+        m[tBoto2LinC].pEnabled = fEstat == etBuit && enCodi && TeDretModificar()
+                                 && NivellAccesOperacio(OperacioBuscaNifProveidor) == AcTotal;
         if (fEstat == etBuit) {
             m[tBoto2LinD].pVisible = true;
-            m[tBoto2LinD].pEnabled = enCodi && TeDretModificar();
+            m[tBoto2LinD].pEnabled = enCodi && TeDretModificar()
+                                     && NivellAccesOperacio(OperacioImportaProveidors) == AcTotal;
         } else {
             PreparaBotoAnnexos(m[tBoto2LinD], AnnexosActius(), registre, fPosicio == poMRBotons, kOperacioAnnexos, AcTotal,
                                HiHaImatgesoAnnexesAnnexes());
@@ -498,6 +505,14 @@ void TKDPRMF::PreparaModificacions(tModificacionsAFerAControls& m)
         m[tBotoF4].pVisible = true;
         m[tBotoF4].pEnabled = (registre && fPosicio == poMRBotons) || (fEstat == etBuit && enCodi);
         m[tBotoF4].pEnllac = fEstat == etBuit ? kOperacioLlistats : 0;
+        // F2 on the currency opens the currencies and payment means (the bar leaves it disabled
+        // without access to them).
+        if (f3 == -1) {
+            m[tBotoF2].pVisible = true;
+            m[tBotoF2].pEnabled = true;
+            m[tBotoF2].pEnllac = OperacioDivisesProveidor;
+            m[tBotoF2].pTag = 5004;
+        }
         return;
     }
     for (const auto b : {tBoto2LinC, tBoto2LinD, tBotoINS, tBotoSUP})
@@ -632,6 +647,9 @@ void TKDPRMF::BotoF2Click()
     }
     if (pagina == FullComptabilitat)
         return;
+    // On the currency the button carries its linked file, which the bar opens.
+    if (BotoF2->TagNumEnllac() == OperacioDivisesProveidor)
+        return;
     TZ72MANTRF::BotoF2Click();
 }
 
@@ -667,6 +685,15 @@ void TKDPRMF::BotoF3Click()
             edit->setFocus(Qt::OtherFocusReason);
             if (fEstat == etMostra)
                 SetEstat(etModificant);
+        }
+    } else if (codi == -1 && fEstat != etBuit) {
+        QPointer<tZ72Edit> edit = qobject_cast<tZ72Edit*>(QApplication::focusWidget());
+        const QString triat = BuscaValorTaula(QStringLiteral("KDMCB"));
+        if (!triat.isEmpty() && edit) {
+            edit->setText(triat);
+            if (fEstat == etMostra)
+                SetEstat(etModificant);
+            edit->setFocus();
         }
     } else {
         TZ72MANTRF::BotoF3Click();

@@ -223,11 +223,12 @@ void TKDPRMF::ConstrueixPaginaDades()
     ComboClIva = new tZ72ComboBox(p);
     ComboClIva->setObjectName(QStringLiteral("COMBOCLIVA"));
     ComboClIva->CampTaula = QStringLiteral("P_CL_IVA");
-    const QStringList classes{QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("O"), QStringLiteral("N"),
-                              QStringLiteral("R"), QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("J")};
-    ComboClIva->SetItems({QStringLiteral("E. Exento"), QStringLiteral("I. Interior"), QStringLiteral("C. Comunitario"),
-                          QStringLiteral("O. Otros países"), QStringLiteral("N. No sujeto"), QStringLiteral("R. Recargo de equivalencia"),
-                          QStringLiteral("A. Agrícola"), QStringLiteral("V. Inversión del sujeto pasivo"), QStringLiteral("J. Bienes de inversión")});
+    QStringList classes, textos;
+    for (const tKDClasseIvaProveidor& c : ClassesIvaProveidor()) {
+        classes << QString(c.Lletra);
+        textos << QString(c.Lletra) + QStringLiteral(". ") + QString::fromUtf8(c.Defecte);
+    }
+    ComboClIva->SetItems(textos);
     ComboClIva->SetItemsFitxer(classes);
     ComboClIva->setGeometry(xce, yc - 3, 220, 24);
     fCamps.Etiqueta(p, "LDteMD", xc, yc += 24, 30520, "Descuentos");

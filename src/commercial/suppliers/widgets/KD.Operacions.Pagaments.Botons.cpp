@@ -72,6 +72,51 @@ void TKDPAMP::ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnteri
     RefrescaBotonsSegonsPosicio();
 }
 
+void TKDPAMP::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Reixa && Shift == Qt::NoModifier && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+        QWidget* enfocat = QApplication::focusWidget();
+        auto* editor = qobject_cast<QLineEdit*>(enfocat);
+        if (editor && !Reixa->isAncestorOf(editor))
+            editor = nullptr;
+        if ((editor || enfocat == Reixa) && Reixa->isEnabled() && AvancaCella(editor)) {
+            Key = 0;
+            return;
+        }
+    }
+    tZ72FillaMDIF::FormKeyDown(Key, Shift);
+}
+
+bool TKDPAMP::AvancaCella(QLineEdit* parEditor)
+{
+    const int r = Reixa->currentRow(), c = Reixa->currentColumn();
+    if (r < 0 || c < 0 || Reixa->item(r, c) == nullptr)
+        return false;
+    if (parEditor) {
+        // The typed text goes into the cell and is validated there; refused, the cell stays.
+        setProperty("DarreraValidacio", true);
+        QMetaObject::invokeMethod(Reixa, "commitData", Q_ARG(QWidget*, parEditor));
+        QMetaObject::invokeMethod(Reixa, "closeEditor", Q_ARG(QWidget*, parEditor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        Reixa->setFocus();
+        if (!property("DarreraValidacio").toBool())
+            return true;
+    }
+    // The next cell of the row that can be typed in, else the first one of the next row.
+    for (int fila = r; fila < Reixa->rowCount(); ++fila)
+        for (int col = fila == r ? c + 1 : 0; col < Reixa->columnCount(); ++col) {
+            const QTableWidgetItem* it = Reixa->item(fila, col);
+            if (!Reixa->isColumnHidden(col) && it && (it->flags() & Qt::ItemIsEditable)) {
+                Reixa->setCurrentCell(fila, col);
+                // What the cell proposes is typed over.
+                if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget()); e && Reixa->isAncestorOf(e))
+                    e->selectAll();
+                return true;
+            }
+        }
+    return true;
+}
+
 // --- Bar ---------------------------------------------------------------------------------------
 
 Money TKDPAMP::SaldoAnticips() const
@@ -205,7 +250,8 @@ TKDPAMP::tBoto TKDPAMP::Boto(const QString& n) const
         // At the button bar with a record: the receipts shown go out by correspondence.
         b.Actiu = botons && fEstatP == tKDPAMPEstat::Mostra && acces;
     } else if (n == QLatin1String("BotoF3")) {
-        b.Actiu = false;
+        // At the supplier code: the search of suppliers.
+        b.Actiu = fPosicioP == tKDPAMPPosicio::Codi && acces;
     } else if (n == QLatin1String("BotoF4")) {
         b.Actiu = (fPosicioP == tKDPAMPPosicio::Codi && NivellAccesOperacio(21012) != AcNingun);
     }

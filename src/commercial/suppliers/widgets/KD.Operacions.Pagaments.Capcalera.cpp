@@ -27,6 +27,15 @@ void TKDPAMP::OmpleProveidor(const QVariantMap& p)
     fIBAN = TextV(p.value("P_IBAN_BCO"));
     fBIC = TextV(p.value("P_BIC_BCO"));
     fB.AssignarBackEndNumSubcompte(p.value("P_SUBCTA").toLongLong());
+    // Until an invoice fills the header, the terms shown are the supplier's: those a payment
+    // without an invoice is saved with.
+    if (fVista == tvNormal && FormaPagament->text().trimmed().isEmpty()) {
+        const QString forma = TextV(p.value("P_FOR_PAGO"));
+        FormaPagament->setText(forma);
+        DescripcioFPagam->setText(TextFormaPago(forma, true, true, 1).trimmed());
+        setProperty("DiaPagamentA", QString::number(p.value("P_DIAPAGOA").toInt()));
+        setProperty("DiaPagamentB", QString::number(p.value("P_DIAPAGOB").toInt()));
+    }
 }
 
 void TKDPAMP::CodiEnter()
@@ -36,16 +45,26 @@ void TKDPAMP::CodiEnter()
         Serie->setFocus();
         return;
     }
-    const QVariantMap p = fB.ConsultaProveidor(TextAEnter(text));
+    QVariantMap p = fB.ConsultaProveidor(TextAEnter(text));
     if (p.isEmpty()) {
-        Missatge(41064);
-        return;
+        // A number no supplier has: the search of suppliers offers one.
+        const QString triat = BuscaProveidor();
+        if (!triat.isEmpty())
+            p = fB.ConsultaProveidor(TextAEnter(triat));
+        if (p.isEmpty()) {
+            Codi->setFocus();
+            Codi->selectAll();
+            return;
+        }
+        Codi->setText(triat);
     }
     OmpleProveidor(p);
     if (!TextV(p.value("P_SER_FAC")).isEmpty())
         Serie->setText(TextV(p.value("P_SER_FAC")));
     NumeroFactura->setFocus();
 }
+
+QString TKDPAMP::BuscaProveidor() { return BuscaValorTaula(QStringLiteral("KDPRO")); }
 
 bool TKDPAMP::SerieEnter()
 {

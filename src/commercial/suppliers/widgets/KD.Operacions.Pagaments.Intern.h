@@ -17,6 +17,7 @@
 #include "Z72.Core.Acces.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Busca.h"
 #include "Z72.Finestres.BuscaDBGrid.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.h"

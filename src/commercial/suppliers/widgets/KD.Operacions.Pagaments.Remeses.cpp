@@ -126,8 +126,16 @@ void TKDPAMP::BotoF2Click()
 
 void TKDPAMP::BotoF3Click()
 {
-    if (PageControl->currentWidget() != PaginaRemeses)
+    if (PageControl->currentWidget() != PaginaRemeses) {
+        if (fPosicioP != tKDPAMPPosicio::Codi || !Boto(QStringLiteral("BotoF3")).Actiu)
+            return;
+        const QString triat = BuscaProveidor();
+        if (!triat.isEmpty()) {
+            Codi->setText(triat);
+            CodiEnter();
+        }
         return;
+    }
     CommutaCercaRemeses(DBGridRemeses, 41000, TagDretAccesFinestra);
     RefrescaBotonsSegonsPosicio();
     DBGridRemeses->setFocus();

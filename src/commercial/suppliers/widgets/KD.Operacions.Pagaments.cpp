@@ -249,10 +249,30 @@ void TKDPAMP::CarregaIdioma()
         titols << (id ? Tx(id, c.text) : QString());
     }
     Reixa->setHorizontalHeaderLabels(titols);
-    for (int i = 0; i < NombreColumnes; ++i)
-        if (kColumnes[i].amplada)
-            Reixa->setColumnWidth(i, kColumnes[i].amplada);
+    AjustaColumnes();
     TitolFitxer->setText(fVista == tvNormal ? Tx(41001, "Recibos") : Tx(41004, "Anticipos"));
+}
+
+void TKDPAMP::AjustaColumnes()
+{
+    // Each column at its width and at least as wide as its title; when the grid is narrower than
+    // all of them (a small screen), the IBAN gives up what the state needs to read whole.
+    const QFontMetrics fm(Reixa->horizontalHeader()->font());
+    int fixes = 0;
+    for (int i = 0; i < NombreColumnes; ++i) {
+        if (!kColumnes[i].amplada || Reixa->isColumnHidden(i))
+            continue;
+        const QTableWidgetItem* h = Reixa->horizontalHeaderItem(i);
+        const int w = std::max(kColumnes[i].amplada, h ? fm.horizontalAdvance(h->text()) + 16 : 0);
+        Reixa->setColumnWidth(i, w);
+        if (i != cIban && i != cEstat)
+            fixes += w;
+    }
+    const int disponible = Reixa->viewport()->width();
+    constexpr int kIbanMinim = 180, kEstatMinim = 130;
+    const int iban = std::clamp(disponible - fixes - kEstatMinim, kIbanMinim, kColumnes[cIban].amplada);
+    Reixa->setColumnWidth(cIban, iban);
+    Reixa->setColumnWidth(cEstat, std::max(kEstatMinim, disponible - fixes - iban));
 }
 
 bool TKDPAMP::AccesTotal() const { return NivellAccesOperacio(OperacioPagaments) > AcNomesAlta; }
@@ -473,6 +493,9 @@ bool TKDPAMP::eventFilter(QObject* o, QEvent* e)
     }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backspace && o == BotoINT)
         return true;
+    // The grid resized (the window, the screen): its columns are fitted once its view has its size.
+    if (o == Reixa && e->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, [this] { AjustaColumnes(); }, Qt::QueuedConnection);
     return tZ72FillaMDIF::eventFilter(o, e);
 }
 

@@ -110,6 +110,8 @@ public:
     void CarregaIdioma() override;
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void PosaTotEnBlanc() override;
+    // Enter in the grid writes the cell and moves on to the next one that can be typed in.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
 
 protected:
     void FormCreate() override;
@@ -135,10 +137,14 @@ private:
     void ComencaAlta();
     void ReixaCellChanged(int parFila, int parCol);
     void ReixaCurrentCellChanged(int parFila, int parCol, int parFilaAnterior, int parColAnterior);
+    bool AvancaCella(QLineEdit* parEditor);
+    void AjustaColumnes();
     bool PotModificar() const;
     bool AccesTotal() const;
     int Missatge(int parId, const QString& parArg = QString(), int parBotons = 0, int parTitol = 175);
     void OmpleProveidor(const QVariantMap& parProveidor);
+    // The search of suppliers: the number chosen, empty when none.
+    QString BuscaProveidor();
     void CanviPagina(int parPagina);
     void PreparaGridRemeses();
     void AnotaClauRemesa();

@@ -39,6 +39,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 TKDFAGO* KDFAGO = nullptr;
@@ -191,29 +193,42 @@ TKDFAGO::TKDFAGO(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpci
     l->addWidget(TSumaI, fila, 4);
     fPagina = pagina;
 
-    auto enter = [this](QLineEdit* e, auto valida, QWidget* seguent) {
-        connect(e, &QLineEdit::returnPressed, this, [this, e, valida, seguent] {
-            if ((this->*valida)(e->text()) && seguent && seguent->isEnabled())
-                seguent->setFocus();
+    // Enter validates the field and moves on in the header's order; the last fields lead out of
+    // the header (to finishing the order, or into the grid).
+    auto enter = [this](QLineEdit* e, auto valida) {
+        connect(e, &QLineEdit::returnPressed, this, [this, e, valida] {
+            if ((this->*valida)(e->text()))
+                if (QWidget* s = SeguentCapcalera(e))
+                    s->setFocus(Qt::TabFocusReason);
         });
     };
     connect(Codi, &QLineEdit::returnPressed, this, [this] { CodiValida(Codi->text()); });
-    enter(Cliente, &TKDFAGO::ClienteValida, CodigoArticulo);
-    enter(CodigoArticulo, &TKDFAGO::CodigoArticuloValida, Cantidad);
-    enter(Cantidad, &TKDFAGO::CantidadValida, Fase);
-    enter(Fase, &TKDFAGO::FaseValida, FechaFase);
-    enter(Partida, &TKDFAGO::PartidaValida, FechaPartida);
-    connect(FechaFase, &QLineEdit::returnPressed, this, [this] {
-        if (Estat() == etAlta || Estat() == etModificant)
-            BotoFINClick();
+    enter(Cliente, &TKDFAGO::ClienteValida);
+    connect(CodigoArticulo, &QLineEdit::returnPressed, this, [this] {
+        if (!CodigoArticuloValida(CodigoArticulo->text()))
+            return;
+        // An article's description is passed over unless it holds a "_" to complete.
+        QWidget* s = SeguentCapcalera(CodigoArticulo);
+        if (s == DescripcionArticulo && Real(CodigoArticulo->text()) && !DescripcionArticulo->text().contains(u'_'))
+            s = SeguentCapcalera(DescripcionArticulo);
+        if (s)
+            s->setFocus(Qt::TabFocusReason);
     });
+    enter(DescripcionArticulo, &TKDFAGO::SempreValid);
+    enter(Cantidad, &TKDFAGO::CantidadValida);
+    enter(Fase, &TKDFAGO::FaseValida);
+    enter(Cajas, &TKDFAGO::CajasValida);
+    enter(FechaEntrega, &TKDFAGO::SempreValid);
+    enter(AlmacenE, &TKDFAGO::SempreValid);
+    enter(Partida, &TKDFAGO::PartidaValida);
+    connect(FechaFase, &QLineEdit::returnPressed, this, [this] { FinalCapcalera(FechaFase); });
+    connect(AlmacenS, &QLineEdit::returnPressed, this, [this] { FinalCapcalera(AlmacenS); });
     connect(FechaPartida, &QLineEdit::returnPressed, this, [this] {
         if (Estat() != etAlta && Estat() != etModificant)
             return;
         if (Real(CodigoArticulo->text()) && !Partida->text().trimmed().isEmpty() && FechaPartida->text().trimmed().isEmpty())
             FechaPartida->setText(TextData(DataTreball()));
-        fAutomatismePartidesiQuantitats = true;
-        BotoFINClick();
+        SurtDeCapcalera(true);
     });
     connect(Reixa, &QTableWidget::cellChanged, this, [this](int f, int c) { CellaCanviada(f, c); });
     connect(Reixa, &QTableWidget::currentCellChanged, this, [this] {
@@ -306,6 +321,7 @@ void TKDFAGO::ConfiguraSegonsOpcions()
     }
     Reixa->setHorizontalHeaderLabels(titols);
     fPintant = false;
+    AmpliaFinestraPerReixa(this, Reixa);
 }
 
 void TKDFAGO::PosaTotEnBlanc()
@@ -567,6 +583,87 @@ bool TKDFAGO::PartidaValida(const QString& parText)
     }
     ActualitzaEstocsPendents();
     return true;
+}
+
+bool TKDFAGO::CajasValida(const QString& parText) { return Real(parText); }
+
+QWidget* TKDFAGO::SeguentCapcalera(QWidget* parCamp) const
+{
+    const QWidget* const ordre[] = {Cliente,  CodigoArticulo, DescripcionArticulo, Cantidad, Fase,     Cajas,  FechaEntrega,
+                                    FechaFase, RebajarExistencia, AlmacenE,        AlmacenS, Partida, FechaPartida};
+    const auto* des = std::find(std::begin(ordre), std::end(ordre), parCamp);
+    for (const auto* i = des == std::end(ordre) ? des : des + 1; i != std::end(ordre); ++i)
+        if (!(*i)->isHidden() && (*i)->isEnabled() && (*i)->focusPolicy() != Qt::NoFocus)
+            return const_cast<QWidget*>(*i);
+    return nullptr;
+}
+
+void TKDFAGO::FinalCapcalera(QWidget* parDes)
+{
+    if (Estat() != etAlta && Estat() != etModificant)
+        return;
+    // From the phase date the reduce-stock box, then the warehouses, then the batch; from the
+    // box the warehouses or the batch; from the exit warehouse straight on.
+    QList<QWidget*> seguents;
+    if (parDes == FechaFase)
+        seguents = {RebajarExistencia, AlmacenE, Partida};
+    else if (parDes == RebajarExistencia)
+        seguents = {AlmacenE, Partida};
+    for (QWidget* w : std::as_const(seguents))
+        if (!w->isHidden() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    if (fFiles.isEmpty()) {
+        // An order with no component yet: its first one is typed.
+        fPosicio = poReixa;
+        RefrescaBotonsSegonsPosicio();
+        Reixa->setFocus(Qt::TabFocusReason);
+        InsereixFilaBuida(0);
+        if (QTableWidgetItem* it = Reixa->item(0, ColumnaReixa(fcCodi)))
+            Reixa->editItem(it);
+        return;
+    }
+    SurtDeCapcalera(false);
+}
+
+int TKDFAGO::PrimeraFila(bool parSensePartida) const
+{
+    for (int f = 0; f < fFiles.size(); ++f)
+        if (fFiles[f].Real() && (!parSensePartida || fFiles[f][fcPartida].trimmed().isEmpty()))
+            return f;
+    return -1;
+}
+
+void TKDFAGO::SurtDeCapcalera(bool parAutomatisme)
+{
+    const tKDFAGOConfColumnesaReixa& conf = fStore->ConfCol();
+    const auto acaba = [this, parAutomatisme] {
+        // From the batch date the finishing assigns the components' batches by itself.
+        if (parAutomatisme)
+            fAutomatismePartidesiQuantitats = true;
+        BotoFINClick();
+    };
+    if (!conf.Te(fcPartida)) {
+        acaba();
+        return;
+    }
+    // With a finished article and the configurable column, the first component row is where the
+    // batches start; otherwise the first one still without its batch.
+    int fila = Real(CodigoArticulo->text()) && conf.Te(fcConfigurable1) ? PrimeraFila(false) : -1;
+    if (Cantidad->isEnabled() || fila < 0)
+        fila = PrimeraFila(true);
+    if (Cantidad->isEnabled() || fila < 0) {
+        acaba();
+        return;
+    }
+    // The first component whose batch is still to be typed.
+    fPosicio = poReixa;
+    Reixa->setFocus(Qt::TabFocusReason);
+    Reixa->setCurrentCell(fila, ColumnaReixa(fcPartida));
+    if (QTableWidgetItem* it = Reixa->item(fila, ColumnaReixa(fcPartida)))
+        Reixa->editItem(it);
+    RefrescaBotonsSegonsPosicio();
 }
 
 // --- Grid -----------------------------------------------------------------------------------------
@@ -1391,6 +1488,13 @@ bool TKDFAGO::eventFilter(QObject* o, QEvent* e)
             if (fFiles.isEmpty() && ReixaPotCreixer())
                 InsereixFilaBuida(0);
         });
+    if (o == RebajarExistencia && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            FinalCapcalera(RebajarExistencia);
+            return true;
+        }
+    }
     // Only this window's own fields: the filter also sees the focus moving in other windows
     // (the dialogs this window opens), which must not start a modification here.
     auto* w = qobject_cast<QWidget*>(o);
@@ -1406,6 +1510,19 @@ bool TKDFAGO::eventFilter(QObject* o, QEvent* e)
                 AplicaEstatEditors();
             }
             fPosicio = poCapcalera;
+            // The phase date is typed over whole; a description to complete from its "_".
+            if (o == FechaFase)
+                QTimer::singleShot(0, FechaFase, [this] {
+                    if (FechaFase->hasFocus())
+                        FechaFase->selectAll();
+                });
+            else if (o == DescripcionArticulo && DescripcionArticulo->text().contains(u'_'))
+                QTimer::singleShot(0, DescripcionArticulo, [this] {
+                    const QString t = DescripcionArticulo->text();
+                    const qsizetype i = t.indexOf(u'_');
+                    if (DescripcionArticulo->hasFocus() && i >= 0)
+                        DescripcionArticulo->setSelection(int(i), int(t.size() - i));
+                });
         }
         RefrescaBotonsSegonsPosicio();
     }

@@ -56,6 +56,7 @@ public:
     bool CantidadValida(const QString& parText);
     bool FaseValida(const QString& parText);
     bool PartidaValida(const QString& parText);
+    bool CajasValida(const QString& parText);
     // A grid cell typed (a column kind), validated as the grid does; false when refused.
     bool EscriuCella(int parFila, tKDFAGOColumna parTipus, const QString& parText);
 
@@ -129,6 +130,15 @@ private:
     void BuscaCapcalera(QLineEdit* parCamp);
     void ObreCercaCapcalera(QLineEdit* parCamp);
     void CellaCanviada(int parFila, int parColumna);
+    bool SempreValid(const QString&) { return true; }
+    // The next header field Enter reaches from parCamp: shown, enabled, in the header's order.
+    QWidget* SeguentCapcalera(QWidget* parCamp) const;
+    // Enter at the end of the header (phase date, reduce-stock box, exit warehouse).
+    void FinalCapcalera(QWidget* parDes);
+    // Out of the header: finishing the order, or the first component whose batch is to be typed.
+    void SurtDeCapcalera(bool parAutomatisme);
+    // The first row with an article (and, asked, without a batch); -1 when none.
+    int PrimeraFila(bool parSensePartida) const;
     int Missatge(int parId, const QString& parDefecte, int parBotons = 0);
 
     QWidget* fPagina = nullptr;

@@ -295,6 +295,7 @@ void TKDOTMF::PreparaReixa()
     }
     GridLIN->setHorizontalHeaderLabels(titols);
     fPintant = false;
+    AmpliaFinestraPerReixa(this, GridLIN);
     // The stock reads the lines by column kind: code, boxes, quantity, warehouse (no destination),
     // batch, line date and stock state.
     const auto columna = [&conf](tKDOTRColumna k) { return conf.Te(k) ? int(k) : -1; };
@@ -404,7 +405,10 @@ void TKDOTMF::CodiEnter()
     fCap.Data = DataTreball();
     DataOT->setText(TextData(fCap.Data));
     fMotor->Data = fCap.Data;
-    DonaPercentatgesIvaOrdreTreball(&fStore->Context(), fMotor->NIvas, etOTRAnotada, {}, fCap.Data);
+    // The new order's rates are the store's as well: the save takes the VAT out of the prices with
+    // the rates the footer put it in with.
+    DonaPercentatgesIvaOrdreTreball(&fStore->Context(), fStore->PercentIvas, etOTRAnotada, {}, fCap.Data);
+    fMotor->NIvas = fStore->PercentIvas;
     MostraEstat(etOTRAnotada);
     SetEstat(etAlta);
     AplicaEstatEditors();
@@ -518,6 +522,7 @@ void TKDOTMF::CarregaDadesClient(bool parMostraDades)
     fStore->SerieFacturacio = serie.isEmpty() ? L("A") : serie;
     fMotor->SerieFacturacio = fStore->SerieFacturacio;
     fMotor->NIvas[tpIRPF] = VariantAMoneda(c.fBuscaValorOpcio(L("C_RET_IRPF")));
+    fStore->PercentIvas[tpIRPF] = fMotor->NIvas[tpIRPF];
     fMotor->DescompteGEN = fStore->DescompteGEN;
     fMotor->DescomptePP = fStore->DescomptePP;
     const bool canvi = numero != fMotor->Client;
@@ -876,8 +881,11 @@ void TKDOTMF::Boto2LinBClick()
         Missatge(0, QStringLiteral("No se ha cerrado la orden; no se ha guardado ningún documento.\n") + r.Error);
         return;
     }
-    // The order as stored now: closed, with the reference of its document.
+    // The order as stored now: closed, with the reference of its document, which is said.
     MouOrdre(tKDOTRMoviment::PerNumero);
+    const QString document = QStringLiteral("%1/%2").arg(r.Serie.trimmed(), QString::number(r.Numero));
+    Missatge(0, albara ? Tx(39097, "La orden %1 se ha cerrado en el albarán %2.").arg(numero).arg(document)
+                       : Tx(39098, "La orden %1 se ha cerrado en la factura %2.").arg(numero).arg(document));
 }
 
 // --- Clipboard ------------------------------------------------------------------------------------

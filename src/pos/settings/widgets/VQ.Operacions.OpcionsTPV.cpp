@@ -86,9 +86,17 @@ TVQTPCOF::TVQTPCOF(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOp
     SerieFactura->Majuscules = true;
     etiqueta(factures, "LabelSerieFactura", 10, 59, 51207, "Serie Facturación", SerieFactura);
     SerieFactura->OnValida = [this](tZ72Edit*, QString& valor, bool missatges) {
-        const int r = ValidaSerieFacturacio(valor, RBFacturacioIG->ValorCampAFitxer() == QLatin1String("G"));
+        int r = ValidaSerieFacturacio(valor, RBFacturacioIG->ValorCampAFitxer() == QLatin1String("G"));
         if (r == 51228 && missatges)
             MostraMissatge(T(51228, "Serie no válida"), mtWarning, mbOK, 0, windowTitle(), bdAceptar);
+        // The tickets never number in a series the invoices take.
+        if (r == 0 && ExisteixGLOB() && GLOB().ThreadPrincipal)
+            r = ComprovaSerieFacturesSimplificades(GLOB().ThreadPrincipal->ConnexioEmpresa(), valor);
+        if (r == 51242 && missatges)
+            MostraMissatge(T(51242, "La serie %1 es la de las facturas de los clientes: las facturas "
+                                    "simplificadas llevan otra serie.")
+                               .arg(valor.trimmed().toUpper()),
+                           mtWarning, mbOK, 0, windowTitle(), bdAceptar);
         return r == 0;
     };
     NumeroTicket = Edit(factures, "NumeroTicket", "I_N_TICKET", 6, tNumericPositiu, QRect(190, 86, 80, 24));

@@ -102,7 +102,7 @@ bool TVQTPT::AcceptaTaulaSegonsPlanol(int parTaula)
     try {
         planol = tpt::EstatTaulaAlPlanol(*Dades, parTaula, &places);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return false;
     }
     if (planol != tpt::tEstatPlanol::ForaDelPlanol) {
@@ -120,7 +120,7 @@ void TVQTPT::MostraTaulesTactil()
     try {
         planol = tpt::EstatTaulaAlPlanol(*Dades, 0) == tpt::tEstatPlanol::SensePlanol ? 0 : 1;
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return;
     }
     if (!planol) {
@@ -201,7 +201,7 @@ bool TVQTPT::ValidaTaula()
             return false;
         }
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return false;
     }
     tpt::tResultatTaula r = tpt::tResultatTaula::NoExisteix;
@@ -210,7 +210,7 @@ bool TVQTPT::ValidaTaula()
         r = tpt::ObreTaula(*Dades, taula, venedor, TextAEnter(EditPersones->text()), &fBloquejatAltraUsuariIContinuar,
                            true);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         PosaTotEnBlancIEnfocaCapcalera();
         return false;
     }
@@ -289,7 +289,7 @@ void TVQTPT::AccioOK()
         Dades->DocumentAparcat.Capcalera.V_PERSONAS = TextAEnter(EditPersones->text());
         tpt::Aparca(*Dades);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return;
     }
     PosaTotEnBlancIEnfocaCapcalera();
@@ -384,7 +384,7 @@ void TVQTPT::AccioSALIR()
                 tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
             }
         } catch (const std::exception& e) {
-            Missatge(QString::fromUtf8(e.what()), mtError);
+            MostraError(e);
             return;
         }
         PosaTotEnBlancIEnfocaCapcalera();

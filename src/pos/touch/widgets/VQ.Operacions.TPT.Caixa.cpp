@@ -41,7 +41,8 @@ QStringList Items(int id)
     return TextFrameTPT(id).split(u'$');
 }
 
-void Error(TVQTPT& f, const std::exception& e) { f.Missatge(QString::fromUtf8(e.what()), mtWarning); }
+// Call it from the catch block: a closed connection goes to the program's handler.
+void Error(TVQTPT& f, const std::exception& e) { f.MostraError(e, mtWarning); }
 
 }  // namespace
 

@@ -293,7 +293,7 @@ bool tVQFrameTPTClient::GuardaDadesClient()
             m.FerGravaDocument(m.EstatDocument() <= etReserva ? etOcupat : m.EstatDocument(), TextAEnter(m.pTaula),
                                TextAEnter(f.EditPersones->text()));
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        f.MostraError(e);
         return false;
     }
     return true;
@@ -473,7 +473,7 @@ bool tVQFrameTPTClientNou::GuardaDadesClient()
     if (NumeroCreat < 0) {
         const tpt::tResultatClientNou r = tpt::CreaClientNou(c, TextAEnter(NumClient->text()), &CreaFilaClient);
         if (r.Numero < 0) {
-            Missatge(r.Error, mtError);
+            Finestra()->MostraError(r.Error);
             return false;
         }
         NumeroCreat = r.Numero;
@@ -495,7 +495,7 @@ bool tVQFrameTPTClientNou::GuardaDadesClient()
     d.SerFac = t.Serie;
     QString error;
     if (!tpt::GravaDadesClientNou(c, NumeroCreat, d, error)) {
-        Missatge(error, mtError);
+        Finestra()->MostraError(error);
         return false;
     }
     Finestra()->Dades->SincronitzaKDCLI(NumeroCreat);

@@ -3,6 +3,7 @@
 #include "VQ.Operacions.TPC.h"
 #include "VQ.Operacions.TPT.h"
 #include "VQ.Operacions.TPT.Venda.h"
+#include "VQ.Operacions.TPV.h"
 #include "Z72.Controls.Boto.TPT.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Finestres.Dlg.h"
@@ -526,14 +527,19 @@ void TVQFrameTPTCobrament::Completa(bool parFIN)
     case tpt::tResultatCobramentTPT::NoCobrat:
         // What was charged stays charged: those lines are locked and the frame cannot be cancelled.
         PosaPosicio(fUltimSenderPosicio);
+        // A payment method that could not be read for the closed connection: the program's handler
+        // asks to connect again and gives the step again, which charges only what is not charged.
+        ComprovaConnexioTancada(QStringLiteral("El cobro no se ha hecho: la conexión con el servidor de datos está cerrada."));
         return;
     case tpt::tResultatCobramentTPT::NoComptabilitzat: {
         QString t = T(56330).arg(fCalcul->Error());
         if (!fCalcul->Autoritzacions().isEmpty())
             t += QLatin1Char('\n') + T(56331).arg(fCalcul->Autoritzacions());
         t += QLatin1Char('\n') + T(56332);
-        f->Missatge(t, mtError);
         PosaPosicio(fUltimSenderPosicio);
+        // Not posted for the closed connection: nothing of the posting is stored (one transaction),
+        // and once connected again the step is given again, posting what was charged.
+        f->MostraError(t);
         return;
     }
     case tpt::tResultatCobramentTPT::Cobrat: break;
@@ -583,8 +589,9 @@ void TVQTPT::RecarregaTaulaCobrada(int parTaula)
     try {
         r = tpt::NavegaTaula(m, tTPCF_Igual, parTaula, 0, &fBloquejatAltraUsuariIContinuar);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        // The payment is stored: what is left on the table is read when it is opened again.
         PosaTotEnBlancIEnfocaCapcalera();
+        MostraError(e);
         return;
     }
     if (r == tpt::tResultatTaula::Bloquejada || r == tpt::tResultatTaula::Refusada) {
@@ -620,7 +627,7 @@ void TVQTPT::SeleccionaMedioCobroEuro()
 
 void TVQTPT::ObreCobrament()
 {
-    if (!HiHaDocument() || Dades->EstatDocument() == etCobrat || FrameActiu())
+    if (!HiHaDocument() || Dades->EstatDocument() == etCobrat || FrameActiu() || RefusaSenseLinies())
         return;
     if (!Dades->pTaula.trimmed().isEmpty() && Dades->EstatTaulaCanviatPerAltreTerminal(Dades->pTaula)) {
         Missatge(QStringLiteral("Otro terminal ha cambiado esta mesa: vuelva a abrirla."));

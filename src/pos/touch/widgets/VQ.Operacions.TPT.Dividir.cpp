@@ -399,11 +399,8 @@ void TVQTPT::DivideixCompte()
             m.DocumentAparcat.Capcalera.V_ESTADO = etFacturat;
             m.SerFEstat(eTPC_Carregat);
         }
-    } catch (const Exception& e) {
-        Missatge(e.message(), mtError);
-        return;
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return;
     }
     tZ72Opcions opcions;

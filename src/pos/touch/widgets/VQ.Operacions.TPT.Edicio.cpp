@@ -44,7 +44,7 @@ bool TVQTPT::CanviaTaula(int parTaula)
         // A free table: the document moves there.
         tpt::MouATaula(m, parTaula, persones);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return refusa();
     }
     EditNumeroTaula->setText(text);
@@ -201,7 +201,7 @@ bool TVQTPT::NavegaDocuments(tTPC_BDireccio parDireccio)
     try {
         r = tpt::NavegaTaula(m, parDireccio, taula, numCap, &fBloquejatAltraUsuariIContinuar);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return false;
     }
     if (r == tpt::tResultatTaula::NoExisteix) {
@@ -269,7 +269,7 @@ bool TVQTPT::CarrecHabitacio()
             PosaNomDocument();
         }
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return false;
     }
     m.PeuCalculaTotals();
@@ -306,7 +306,7 @@ void TVQTPT::FinalitzaAlbara()
         }
         tVQTPC_B::EsborraDocument(c.V_NUM_CAP, c.V_NUM_DOC, c.V_MESA);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return;
     }
     PosaTotEnBlancIEnfocaCapcalera();

@@ -6,9 +6,17 @@
 
 using namespace VQTPTIntern;
 
+bool TVQTPT::RefusaSenseLinies()
+{
+    if (!Reixa->EstaReixaBuida() && !Dades->LiniesDeReixa().isEmpty())
+        return false;
+    Missatge(TextSenseLiniesACobrar(TextAEnter(Dades->pTaula)), mtInformation);
+    return true;
+}
+
 void TVQTPT::AccioFIN()
 {
-    if (!HiHaDocument() || Reixa->EstaReixaBuida() || Dades->EstatDocument() == etCobrat)
+    if (!HiHaDocument() || Dades->EstatDocument() == etCobrat || RefusaSenseLinies())
         return;
     tVQTPC_Dades& m = *Dades;
     const int taula = TextAEnter(m.pTaula);
@@ -63,11 +71,8 @@ void TVQTPT::AccioFIN()
             PosaPosicio(epTPTBotons);
             return;
         }
-    } catch (const Exception& e) {
-        Missatge(e.message(), mtError);
-        return;
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return;
     }
     PosaTotEnBlancIEnfocaCapcalera();
@@ -106,7 +111,9 @@ bool TVQTPT::CobramentRapid(int parTaula, int parPersones, Money parTotal)
         if (!fCobramentRapid.Autoritzacio.trimmed().isEmpty())
             t += QStringLiteral("\nAutorización: %1").arg(fCobramentRapid.Autoritzacio.trimmed());
         t += QStringLiteral("\nPulse FIN de nuevo para reintentarlo: no se cobrará otra vez.");
-        Missatge(t, mtError);
+        // Not posted for the closed connection: the program's handler asks to connect again and
+        // gives FIN again, which posts without collecting a second time.
+        MostraError(t);
         return false;
     }
     fCobramentRapid = {};
@@ -371,7 +378,14 @@ void TVQTPT::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
             if (!fBufferCodi.isEmpty()) {
                 const QString codi = fBufferCodi;
                 fBufferCodi.clear();
-                EntraCodi(codi);
+                try {
+                    EntraCodi(codi);
+                } catch (...) {
+                    // Kept for Return given again once connected again (the step failed before
+                    // it took the code).
+                    fBufferCodi = codi;
+                    throw;
+                }
                 Key = 0;
                 return;
             }

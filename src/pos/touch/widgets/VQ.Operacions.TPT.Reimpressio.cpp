@@ -274,7 +274,7 @@ void TVQFrameTPTMovimentsPendents::Accepta()
     try {
         res = tpt::NavegaTaula(m, tTPCF_Igual_SegonsNumeroAparcat, p.Taula, p.NumCap, &f.fBloquejatAltraUsuariIContinuar);
     } catch (const std::exception& e) {
-        f.Missatge(QString::fromUtf8(e.what()), mtError);
+        f.MostraError(e);
         return;
     }
     if (res == tpt::tResultatTaula::NoExisteix || res == tpt::tResultatTaula::Bloquejada) {

@@ -153,7 +153,7 @@ bool TVQTPT::ClickFetAArticle(const QString& parCodi)
     try {
         ok = tpt::AfegeixArticle(*Dades, parCodi, QString(), &fila, &entrada);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
         return false;
     }
     if (menuAbans || !tpt::SeccioMenuActiva(*Dades).isEmpty())

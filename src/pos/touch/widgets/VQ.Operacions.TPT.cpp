@@ -151,6 +151,20 @@ int TVQTPT::Missatge(const QString& parText, int parTipus, int parBotons)
     return MostraMissatge(parText, parTipus, parBotons, 0, T(55461), parBotons == (mbYes | mbNo) ? 2 : 1);
 }
 
+void TVQTPT::MostraError(const std::exception& parError, int parTipus)
+{
+    if (ConnexioSessioTancada())
+        throw;
+    const auto* propia = dynamic_cast<const Exception*>(&parError);
+    Missatge(propia ? propia->message() : QString::fromUtf8(parError.what()), parTipus);
+}
+
+void TVQTPT::MostraError(const QString& parText, int parTipus)
+{
+    ComprovaConnexioTancada(parText);
+    Missatge(parText, parTipus);
+}
+
 bool TVQTPT::event(QEvent* e)
 {
     if (e->type() == QEvent::Type(QEvent::User + kMissatgeInicial)) {
@@ -299,7 +313,7 @@ void TVQTPT::PosaTotEnBlanc()
     try {
         tpt::Deixa(*Dades);
     } catch (const std::exception& e) {
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
     }
     fBloquejatAltraUsuariIContinuar = false;
     fCambrerIdentificat = false;
@@ -394,7 +408,7 @@ void TVQTPT::CanviaIdiomaDocument()
                            TextAEnter(EditPersones->text()));
     } catch (const std::exception& e) {
         m.DadesEmpresa.Idioma = abans;
-        Missatge(QString::fromUtf8(e.what()), mtError);
+        MostraError(e);
     }
     PosaPosicio(fPosicio);
 }

@@ -2,6 +2,7 @@
 #include "VQ.Operacions.TPT.Abstracte.h"
 #include "VQ.Operacions.TPT.Posicio.h"
 #include "VQ.Operacions.TPT.Venda.h"
+#include "Z72.Finestres.Dlg.h"
 
 #include <QPointer>
 
@@ -136,12 +137,21 @@ public:
     bool SalirTancaFinestra() const;
     void PosaRotulBotoSalir();
     void AccioFIN();
+    // A document without lines is not collected nor billed: the waiter is told there is nothing
+    // to charge (true then).
+    bool RefusaSenseLinies();
     void AccioINI();
     void AccioANT();
     void AccioSIG();
     // A barcode (or code) typed by a scanner while a document is open.
     bool EntraCodi(const QString& parCodi);
     int Missatge(const QString& parText, int parTipus = 0, int parBotons = 0x4);
+    // Shows a step's failure (call it from the catch block). One that met the closed connection of
+    // the session is passed on instead to the program's handler, which asks once whether to connect
+    // again and then gives the step again: the client's own words never reach the waiter.
+    void MostraError(const std::exception& parError, int parTipus = mtError);
+    // The same for a failure known by its text (a step that answers its error rather than raising it).
+    void MostraError(const QString& parText, int parTipus = mtError);
     int MissatgeId(int parId, int parTipus = 0) { return Missatge(T(parId), parTipus); }
     bool HiHaDocument() const { return Dades && Dades->fEstat() != eTPC_Buit; }
     void BotoExtraClick(tZ72Boto2LinTPT* parBoto) override { BotoClick(parBoto); }
