@@ -111,7 +111,6 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDLIN", "IDX_KDLIN_NUM_ALB", "L_CANAL,L_SERIE,L_NUM_ALB"},   // lines of a delivery note
     {"KDLIN", "IDX_KDLIN_CODIGO", "L_CODIGO,L_FECH_DOC"},         // an article's lines of a period (stock statistics)
     {"KDLIN", "IDX_KDLIN_ST_STOCK", "L_ST_STOCK"},                 // lines by stock status
-    {"KDLIN", "IDX_KDLIN_PCL_FECH", "L_NUM_PCL,L_FECH_DOC"},       // a pre-customer's lines, newest first
     {"KDFAC", "IDX_KDFAC_FECH_FAC", "F_FECH_FAC"},                 // invoices of a period
     {"KDMOV", "IDX_KDMOV_USUARIO", "O_USUARIO,O_CANAL"},           // a user's pending movements
     {"KDTIK", "IDX_KDTIK_FECHA", "T_FECHA"},                       // tickets up to / between dates
@@ -162,7 +161,21 @@ QString CreaIndex(const tZ72DefTaula& taula, const QString& nom, const QString& 
     return SiNoExisteix(QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$INDEX_NAME"), nom, sentencia.chopped(1));
 }
 
-// The party numbers freed since the free-number search last ran (customers, pre-customers):
+// A descending index on a company table, made over an ascending one of the same name that an
+// older company has (it served none of the newest-first reads it was made for).
+QString CreaIndexDescendent(const tZ72DefTaula& taula, const QString& nom, const QString& camps)
+{
+    QString text;
+    if (taula.TipusBaseDades == tZ72BD_Empresa)
+        text += QStringLiteral("SET TERM ^ ;") + CRLF + QStringLiteral("EXECUTE BLOCK AS") + CRLF + QStringLiteral("BEGIN") + CRLF
+                + QStringLiteral("  IF (EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME='") + nom
+                + QStringLiteral("' AND COALESCE(RDB$INDEX_TYPE, 0) = 0)) THEN") + CRLF + QStringLiteral("    EXECUTE STATEMENT 'DROP INDEX ")
+                + nom + QStringLiteral("';") + CRLF + QStringLiteral("END^") + CRLF + QStringLiteral("SET TERM ; ^") + CRLF;
+    return text + CreaIndex(taula, nom, QStringLiteral("CREATE DESC INDEX ") + nom + QStringLiteral(" ON ") + taula.Nom
+                                           + QStringLiteral(" (") + camps + QStringLiteral(");"));
+}
+
+// The party numbers freed since the free-number search last ran (customers, pre-customers, suppliers):
 // every number a party leaves (deleted, or renumbered) is noted by a trigger in <table>_LLIURES,
 // so that every free number is at or above the lowest note, and the search starts there instead
 // of at the range's first number. Whenever this pass runs (a rebuilt table carries its rows
@@ -249,11 +262,16 @@ QString DDLProcessos(const tZ72DefTaula& taula)
     if (nom == QLatin1String("KDLIN"))
         text += CreaIndex(taula, QStringLiteral("KDLIN_IDX2"),
                           QStringLiteral("CREATE DESC INDEX KDLIN_IDX2 ON KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA);"));
-    // A customer's movements, newest first: the page reads its date bound through this index
-    // (Firebird walks an index backwards only when it is descending).
+    // A party's lines, newest first (the customers' movements, the pre-customers' detail, the
+    // suppliers' operations): the page reads its date bound through these indexes (Firebird walks
+    // an index backwards only when it is descending).
     if (empresa && nom == QLatin1String("KDLIN") && TeCamps(taula, {QStringLiteral("L_NUM_CLI"), QStringLiteral("L_FECH_DOC")}))
         text += CreaIndex(taula, QStringLiteral("IDX_KDLIN_CLI_FECH"),
                           QStringLiteral("CREATE DESC INDEX IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI, L_FECH_DOC);"));
+    if (empresa && nom == QLatin1String("KDLIN") && TeCamps(taula, {QStringLiteral("L_NUM_PCL"), QStringLiteral("L_FECH_DOC")}))
+        text += CreaIndexDescendent(taula, QStringLiteral("IDX_KDLIN_PCL_FECH"), QStringLiteral("L_NUM_PCL, L_FECH_DOC"));
+    if (empresa && nom == QLatin1String("KDLIN") && TeCamps(taula, {QStringLiteral("L_NUM_PRO"), QStringLiteral("L_FECH_DOC")}))
+        text += CreaIndexDescendent(taula, QStringLiteral("IDX_KDLIN_PRO_FECH"), QStringLiteral("L_NUM_PRO, L_FECH_DOC"));
     // The last document of a channel (the document window's End on an empty header, and the
     // number proposed after the highest of a channel) and the last invoice of a series: Firebird
     // reads a maximum, and walks an order backwards, through a descending index only.
@@ -279,6 +297,8 @@ QString DDLProcessos(const tZ72DefTaula& taula)
                           QStringLiteral("CREATE DESC INDEX IDX_KDCLI_NUMERO_DESC ON KDCLI (C_NUMERO);"));
     if (empresa && (nom == QLatin1String("KDCLI") || nom == QLatin1String("KDPCL")) && TeCamps(taula, {QStringLiteral("C_NUMERO")}))
         text += NumerosAlliberats(taula, QStringLiteral("C_NUMERO"));
+    if (empresa && nom == QLatin1String("KDPRO") && TeCamps(taula, {QStringLiteral("P_NUMERO")}))
+        text += NumerosAlliberats(taula, QStringLiteral("P_NUMERO"));
     if (empresa && nom == QLatin1String("KDLIN")
         && TeCamps(taula, {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")}))
         text += TaulaLiniesImportades(taula);
@@ -303,6 +323,18 @@ QString DDLProcessos(const tZ72DefTaula& taula)
                                       + QStringLiteral("));"));
     if (empresa && PortaProcessosEmpresaFireBird(taula))
         text += DonaDDLProcessosEmpresaFireBird(nom);
+    // Firebird keeps an index's selectivity as it was when the index was made or last measured:
+    // made on the empty table of a new company it stays nil however many lines come, and the
+    // optimizer then reads a party's page through its foreign key or the date (all its lines, or
+    // a third of the table, sorted) instead of along the party's own index. Every pass measures
+    // the lines' indexes again over the lines the company has by then.
+    if (empresa && nom == QLatin1String("KDLIN"))
+        text += QStringLiteral("SET TERM ^ ;") + CRLF + QStringLiteral("EXECUTE BLOCK AS") + CRLF
+                + QStringLiteral("  DECLARE NOM VARCHAR(63);") + CRLF + QStringLiteral("BEGIN") + CRLF
+                + QStringLiteral("  FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME='KDLIN' "
+                                 "AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 INTO :NOM DO")
+                + CRLF + QStringLiteral("    EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || NOM || '\"';") + CRLF
+                + QStringLiteral("END^") + CRLF + QStringLiteral("SET TERM ; ^") + CRLF;
     return text;
 }
 

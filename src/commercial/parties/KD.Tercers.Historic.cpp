@@ -67,6 +67,15 @@ bool DocumentMoviment(const QString& parCanal, const QVariant& parNumDoc, const 
     return true;
 }
 
+QList<tZ72DBGridOrdre> OrdresLiniesAmbIndex(dal::Engine parMotor, const QStringList& parOrdre)
+{
+    QList<tZ72DBGridOrdre> ordres{{QStringLiteral("L_FECH_DOC"), true}};
+    if (parMotor == dal::Engine::MySQL)
+        for (const QString& c : parOrdre)
+            ordres << tZ72DBGridOrdre{c, false};
+    return ordres;
+}
+
 QDate DataInicialConta(dal::Connection& parConnexio)
 {
     if (!parConnexio.Connected())

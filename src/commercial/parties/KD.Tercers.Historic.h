@@ -3,6 +3,7 @@
 // party's document lines (one row per line, as the customers' and pre-customers' detail pages
 // show them), and the monthly balances of a party's sub-account read from the accounting
 // program's databases (the customers' and suppliers' balances pages).
+#include "Z72.Controls.DBGridDades.h"
 #include "Z72.Util.Money.h"
 
 #include <QDate>
@@ -36,6 +37,12 @@ Money ImportMoviment(int parTarifa, Money parQuantitat, Money parPreu, Money par
 // Which document of a line F2 opens: none for channels beginning with "O", "C4" and "C5"; the
 // order or delivery note's L_NUM_ALB for "C1" and "C2"; L_NUM_DOC otherwise.
 bool DocumentMoviment(const QString& parCanal, const QVariant& parNumDoc, const QVariant& parNumAlb, QString& parNumero);
+
+// The sort entries a party's index of its lines serves for a page of them newest first, parOrdre
+// (the fields after the date, ascending) after the date: on Firebird the date alone (a page is
+// bounded by it, the rows up to the bound sorted); on MariaDB, whose index holds the whole order,
+// all of them (a page is read along it).
+QList<tZ72DBGridOrdre> OrdresLiniesAmbIndex(dal::Engine parMotor, const QStringList& parOrdre);
 
 // --- Accounting balances --------------------------------------------------------------------
 

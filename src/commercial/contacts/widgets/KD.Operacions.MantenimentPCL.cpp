@@ -1,7 +1,7 @@
 #include "KD.Operacions.MantenimentPCL.h"
 
-#include "KD.Clients.Historic.h"
-#include "KD.Clients.Regles.h"
+#include "KD.Tercers.Historic.h"
+#include "KD.Tercers.Regles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.Preclients.h"
@@ -15,7 +15,7 @@
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Tercers.Fitxer.h"
 #include "KD.Tercers.Formulari.h"
-#include "KD.Proveidors.Historic.h"
+#include "KD.Tercers.Contactes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
@@ -359,19 +359,11 @@ void TKDPCMF::ConstrueixPaginesHistoric()
 void TKDPCMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
-    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
-    Boto2LinB->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinB->SetCaption2Lin(QStringLiteral("Convertir#en Cliente"));
-    Boto2LinC->SetCaptionLlGran(QStringLiteral("I"));
-    Boto2LinC->SetCaption2Lin(QStringLiteral("Importar#Pre-Clientes"));
-    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
-    if (auto* ultim = Edit("UltimEdit"))
-        PosaUltimControl(ultim);
-    const QRect d = Boto2LinD->geometry();
-    BotoAnyAnterior->setGeometry(d.right() + 16, d.top(), 16, 16);
-    BotoAnySeguent->setGeometry(d.right() + 32, d.top(), 16, 16);
+    kdtercers::PreparaBotonsTercer(*this,
+                                   {.LletraA = "C", .TextA = "Copiar#Márgenes", .LletraB = "C", .TextB = "Convertir#en Cliente",
+                                    .LletraC = "I", .TextC = "Importar#Pre-Clientes", .ClicB = [this] { Boto2LinBClick(); },
+                                    .ClicC = [this] { Boto2LinCClick(); }, .ClicD = {}, .MargeAnys = 16},
+                                   BotoAnyAnterior, BotoAnySeguent);
     fUltimPressupostCanal.clear();
     fUltimPressupostSerie.clear();
     fUltimPressupostNumero = 0;
@@ -1054,7 +1046,10 @@ void TKDPCMF::RefrescaMoviments()
         GridMovim->SetConnection(c);
         GridMovim->SetSQL(SQLLiniesPreclient(NumeroPreclient(), MultiMagatzemActiu(t)));
         GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
-        GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
+        // Newest first is served by the pre-customer-and-date index of the lines.
+        GridMovim->Model()->OrdresAmbIndex =
+            OrdresLiniesAmbIndex(c->engine(), {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"),
+                                               QStringLiteral("L_SERIE")});
         GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3").arg(clData).arg(clNumDoc).arg(clLinia));
         fFiltreMoviments.PosaAGrid(t, GridMovim);
         GridMovim->SetActive(true);

@@ -211,48 +211,11 @@ void TKDCLMF::ConstrueixPaginaComptabilitat()
     FullComptabilitat->setObjectName(QStringLiteral("FullComptabilitat"));
     FullComptabilitat->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullComptabilitat, Text(32089, "Saldos Contables"));
-    NumeroNomSubcompte = new QLabel(FullComptabilitat);
-    NumeroNomSubcompte->setObjectName(QStringLiteral("NumeroNomSubcompte"));
-    NumeroNomSubcompte->setGeometry(8, 8, 954, 24);
-    LExercicisTitol1 = new QLabel(FullComptabilitat);
-    LExercicisTitol1->setObjectName(QStringLiteral("LExercicisTitol1"));
-    LExercicisTitol2 = new QLabel(FullComptabilitat);
-    LExercicisTitol2->setObjectName(QStringLiteral("LExercicisTitol2"));
-    DetallGrid = new tZ72StringGrid(FullComptabilitat);
-    DetallGrid->setObjectName(QStringLiteral("DetallGrid"));
-    DetallGrid->SetOpcions(toGrid_CursorLineaEntera | toGrid_NoMostrarMaiCursor | toGrid_MostraLiniesV | toGrid_MostraLiniesH);
-    DetallGrid->setFocusPolicy(Qt::NoFocus);
-    DetallGrid->OnObtePropietatsCelda = [this](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& p) {
-        p.Editable = false;
-        p.Visible = true;
-        p.Ordenable = tZ72Co_No;
-        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
-        p.AmpladaPixelsForcada = (954 - 10) / 7;
-        if (col == 0) {
-            p.TitolText = Text(32095, "Mes");
-            return;
-        }
-        p.Alineacio = tZ72alcDreta;
-        p.TitolText = (col - 1) % 3 == 0 ? Text(32096, "Debe") : (col - 1) % 3 == 1 ? Text(32097, "Haber") : Text(32098, "Saldo");
-    };
-    DetallGrid->SetColCount(7);
-    DetallGrid->SetRowCount(13);
-    DetallGrid->SetScrollBarsVerticals(false);
-    // As high as its rows and the title row.
-    DetallGrid->setGeometry(8, 60, 954, 14 * DetallGrid->DefaultRowHeight() + 12);
-    LExercicisTitol1->setGeometry(8 + (954 - 10) / 7, 40, 3 * ((954 - 10) / 7), 18);
-    LExercicisTitol2->setGeometry(8 + 4 * ((954 - 10) / 7), 40, 3 * ((954 - 10) / 7), 18);
-    for (int i = 0; i < 6; ++i) {
-        auto* l = new QLabel(FullComptabilitat);
-        l->setObjectName(QStringList{QStringLiteral("LSumaDebeAA"), QStringLiteral("LSumaHaberAA"), QStringLiteral("LDiferenciaAA"),
-                                     QStringLiteral("LSumaDebe"), QStringLiteral("LSumaHaber"), QStringLiteral("LDiferencia")}
-                             .at(i));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(8 + (i + 1) * ((954 - 10) / 7) - 2, DetallGrid->geometry().bottom() + 4, (954 - 10) / 7 - 1, 20);
-        TotalsSaldos << l;
-    }
-    auto* total = new QLabel(FullComptabilitat);
-    total->setObjectName(QStringLiteral("LExercicisPeuTotal"));
-    total->setText(Text(32100, "Total"));
-    total->setGeometry(12, DetallGrid->geometry().bottom() + 4, 100, 20);
+    const kdtercers::tKDPaginaSaldos pagina =
+        kdtercers::ConstrueixPaginaSaldos(FullComptabilitat, kTextsSaldos, false, false);
+    NumeroNomSubcompte = pagina.Titol;
+    LExercicisTitol1 = pagina.TitolAnterior;
+    LExercicisTitol2 = pagina.TitolActual;
+    DetallGrid = pagina.Grid;
+    TotalsSaldos = pagina.Totals;
 }

@@ -188,21 +188,11 @@ int TKDCLMF::NumeroClient() const { return Codi->TextSenseFormat().trimmed().toI
 void TKDCLMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
-    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
-    Boto2LinB->SetCaptionLlGran(QStringLiteral("P"));
-    Boto2LinB->SetCaption2Lin(QStringLiteral("Precios#Especiales"));
-    Boto2LinC->SetCaptionLlGran(QStringLiteral("N"));
-    Boto2LinC->SetCaption2Lin(QStringLiteral("Buscar#por NIF"));
-    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
-    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
-    if (auto* ultim = Edit("UltimEdit"))
-        PosaUltimControl(ultim);
-    // The year buttons stand right of the fourth two-line button.
-    const QRect d = Boto2LinD->geometry();
-    BotoAnyAnterior->setGeometry(d.right() + 4, d.top(), 16, 16);
-    BotoAnySeguent->setGeometry(d.right() + 20, d.top(), 16, 16);
+    kdtercers::PreparaBotonsTercer(*this,
+                                   {.LletraA = "C", .TextA = "Copiar#Márgenes", .LletraB = "P", .TextB = "Precios#Especiales",
+                                    .LletraC = "N", .TextC = "Buscar#por NIF", .ClicB = [this] { Boto2LinBClick(); },
+                                    .ClicC = [this] { Boto2LinCClick(); }, .ClicD = [this] { Boto2LinDClick(); }, .MargeAnys = 4},
+                                   BotoAnyAnterior, BotoAnySeguent);
     ColocaControls();
 }
 
@@ -295,12 +285,12 @@ void TKDCLMF::TancaConnexionsHistoric()
 {
     if (GridMovim)
         GridMovim->SetActive(false);
-    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2, &fConnexioContaA, &fConnexioContaB, &fConnexioContaN,
-                    &fConnexioContaAntA, &fConnexioContaAntB, &fConnexioContaAntN}) {
+    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2}) {
         if (*c && (*c)->Connected())
             (*c)->Close();
         c->reset();
     }
+    fConnexionsConta.Tanca();
 }
 
 void TKDCLMF::TancaTaules()

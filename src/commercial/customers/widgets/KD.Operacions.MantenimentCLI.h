@@ -3,6 +3,7 @@
 #include "KD.Mestres.Formulari.h"
 #include "KD.Tercers.PaginaDades.h"
 #include "KD.Tercers.Pagines.h"
+#include "KD.Tercers.Saldos.h"
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
@@ -143,6 +144,7 @@ private:
     void ConstrueixResum();
     void ActualitzaPanells();
     void BuidaSaldos();
+    kdtercers::tKDPaginaSaldos PaginaSaldos() const;
     void ResetHistoric();
     void TancaConnexionsHistoric();
     // The connection the movements page reads for the years back shown; null when none.
@@ -186,9 +188,7 @@ private:
     QString fGridMovimUltimClientCarregat;
     kdtercers::tKDFiltrePagina fFiltreRegistres{QStringLiteral("IDDLG_KDCLMF_REG"), QStringLiteral("KDREG")};
     // Balances page: the accounting connections of the open year and the year before, by pair.
-    std::unique_ptr<dal::Connection> fConnexioContaA, fConnexioContaB, fConnexioContaN;
-    std::unique_ptr<dal::Connection> fConnexioContaAntA, fConnexioContaAntB, fConnexioContaAntN;
-    int fMesInicial = 0;
+    kdtercers::tKDConnexionsConta fConnexionsConta;
 };
 
 extern TKDCLMF* KDCLMF;

@@ -4,11 +4,14 @@
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Tercers.Historic.h"
+#include "Z72.Controls.Boto.h"
 #include "Z72.Controls.DBGrid.h"
+#include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Format.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Finestres.BuscaDBGrid.h"
+#include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Util.Text.h"
 
 #include <QLabel>
@@ -190,6 +193,26 @@ void PreparaGridLinies(tZ72DBGrid* g, const tKDColumnesLinies& c, const tKDTexts
         }
     };
     g->SetColCount(c.Nombre);
+}
+
+void PreparaBotonsTercer(TZ72MANTRF& f, const tKDBotonsTercer& b, QToolButton* parAnyAnterior, QToolButton* parAnySeguent)
+{
+    const auto posa = [](tZ72Boto2Lin* boto, const char* lletra, const char* text) {
+        boto->SetCaptionLlGran(QString::fromUtf8(lletra));
+        boto->SetCaption2Lin(QString::fromUtf8(text));
+    };
+    posa(f.Boto2LinA, b.LletraA, b.TextA);
+    posa(f.Boto2LinB, b.LletraB, b.TextB);
+    posa(f.Boto2LinC, b.LletraC, b.TextC);
+    for (const auto& [boto, clic] : {std::pair{f.Boto2LinB, b.ClicB}, std::pair{f.Boto2LinC, b.ClicC}, std::pair{f.Boto2LinD, b.ClicD}})
+        if (clic)
+            QObject::connect(boto, &QAbstractButton::clicked, &f, clic);
+    if (auto* ultim = f.findChild<tZ72Edit*>(QStringLiteral("UltimEdit")))
+        f.PosaUltimControl(ultim);
+    // The year buttons stand right of the fourth two-line button.
+    const QRect d = f.Boto2LinD->geometry();
+    parAnyAnterior->setGeometry(d.right() + b.MargeAnys, d.top(), 16, 16);
+    parAnySeguent->setGeometry(d.right() + b.MargeAnys + 16, d.top(), 16, 16);
 }
 
 void CreaBotonsAny(QWidget* parFinestra, QToolButton*& parAnterior, QToolButton*& parSeguent,

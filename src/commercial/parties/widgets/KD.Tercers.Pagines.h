@@ -85,6 +85,23 @@ tKDPaginaHistoric ConstrueixPaginaHistoric(QWidget* parPagina, const QString& pa
 void PreparaGridLinies(tZ72DBGrid* parGrid, const tKDColumnesLinies& parColumnes, const tKDTextsLinies& parTextos,
                        const std::function<bool(int& parTarifa)>& parTarifa);
 
+// The two-line buttons of a party window as it opens: the first three's letter and caption ("A"
+// and "Copiar#Márgenes"), the second, third and fourth's clicks (a fourth without one keeps its
+// own), the data page's last editor ("UltimEdit") and the year buttons parMarge pixels right of the
+// fourth button.
+struct tKDBotonsTercer {
+    const char* LletraA;
+    const char* TextA;
+    const char* LletraB;
+    const char* TextB;
+    const char* LletraC;
+    const char* TextC;
+    std::function<void()> ClicB, ClicC, ClicD;
+    int MargeAnys = 4;
+};
+void PreparaBotonsTercer(TZ72MANTRF& parFinestra, const tKDBotonsTercer& parBotons, QToolButton* parAnyAnterior,
+                         QToolButton* parAnySeguent);
+
 // The "-" and "+" buttons that move a history page one fiscal year back and forward, hidden until
 // a page shows a year back.
 void CreaBotonsAny(QWidget* parFinestra, QToolButton*& parAnterior, QToolButton*& parSeguent,
