@@ -21,7 +21,10 @@ QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio
 
 const QString kPrefixArbre = QStringLiteral("DESKTOP\\DRIVES\\");
 
-tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText, int parAjuda)
+}  // namespace
+
+tZ72DialegDefObjecteFormulari PreguntaRemesa(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText,
+                                             int parAjuda)
 {
     tZ72DialegDefObjecteFormulari q;
     q.Tipus = parTipus;
@@ -31,7 +34,25 @@ tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* 
     return q;
 }
 
-}  // namespace
+void AfegeixCapcaleraRemesa(tZ72LisrDefArrayObjecteFormulari& r, const QString& parNomInforme, const QString& parTitol,
+                            TColor parColor)
+{
+    tZ72DialegDefObjecteFormulari nom;
+    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
+    nom.CalculNomInforme = parNomInforme;
+    r << nom;
+    tZ72DialegDefObjecteFormulari titol;
+    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
+    titol.TexteLabelSenseTag = parTitol;
+    titol.Color = parColor;
+    r << titol;
+}
+
+QVariant RespostaGuardadaRemesa(const tZ72Opcions& parGuardades, const char* parNom, const QVariant& parDefecte)
+{
+    const QString v = Opcio(parGuardades, parNom);
+    return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+}
 
 QDate DataTreballRemesa()
 {
@@ -80,11 +101,8 @@ tZ72Opcions CarregaRespostesRemesa(const QString& parIdentificador, const QStrin
 void AfegeixPreguntesBancRemesa(tZ72LisrDefArrayObjecteFormulari& r, const tKDPreguntesBancRemesa& t, const QString& inicial,
                                 const tZ72Opcions& guardades)
 {
-    auto g = [&](const char* nom) -> QVariant {
-        const QString v = Opcio(guardades, nom);
-        return v.trimmed().isEmpty() ? QVariant() : QVariant(v);
-    };
-    auto remesa = Q(tZ72DialegDefTipusObjectePreg, "Numero_Remesa", Tx(t.TextRemesa, "Número de remesa"), t.Ajuda);
+    auto g = [&](const char* nom) { return RespostaGuardadaRemesa(guardades, nom, QVariant()); };
+    auto remesa = PreguntaRemesa(tZ72DialegDefTipusObjectePreg, "Numero_Remesa", Tx(t.TextRemesa, "Número de remesa"), t.Ajuda);
     remesa.TipusPreg = t.TipusRemesa;
     remesa.Longitud = 4;
     remesa.LongitudMaxima = 4;
@@ -93,7 +111,7 @@ void AfegeixPreguntesBancRemesa(tZ72LisrDefArrayObjecteFormulari& r, const tKDPr
     if (!inicial.isEmpty())
         remesa.TipusInicialitzacioPreg = tZ72iValorActual;
     r << remesa;
-    auto banc = Q(tZ72DialegDefTipusObjecteEdit, "Descripcion_Banco", {}, t.Ajuda);
+    auto banc = PreguntaRemesa(tZ72DialegDefTipusObjecteEdit, "Descripcion_Banco", {}, t.Ajuda);
     banc.Longitud = 25;
     banc.LongitudMaxima = 25;
     banc.CoordenadaX = 173;
@@ -101,7 +119,7 @@ void AfegeixPreguntesBancRemesa(tZ72LisrDefArrayObjecteFormulari& r, const tKDPr
     banc.AdmetBuit = true;
     banc.ValorPredefinit = g("Descripcion_Banco");
     r << banc;
-    auto iban = Q(tZ72DialegDefTipusObjecteEdit, "IBAN_Banco", Tx(t.TextIban, "IBAN del banco"), t.Ajuda);
+    auto iban = PreguntaRemesa(tZ72DialegDefTipusObjecteEdit, "IBAN_Banco", Tx(t.TextIban, "IBAN del banco"), t.Ajuda);
     iban.Longitud = 34;
     iban.LongitudMaxima = 34;
     iban.Majuscules = true;
@@ -109,14 +127,14 @@ void AfegeixPreguntesBancRemesa(tZ72LisrDefArrayObjecteFormulari& r, const tKDPr
     iban.TeValidacioEspecial = true;
     iban.ValorPredefinit = g("IBAN_Banco");
     r << iban;
-    auto bic = Q(tZ72DialegDefTipusObjectePreg, "BIC_Banco", Tx(t.TextBic, "BIC del banco"), t.Ajuda);
+    auto bic = PreguntaRemesa(tZ72DialegDefTipusObjectePreg, "BIC_Banco", Tx(t.TextBic, "BIC del banco"), t.Ajuda);
     bic.TipusPreg = tZ72PregBIC;
     bic.AdmetBuit = true;
     bic.ValorPredefinit = g("BIC_Banco");
     if (!bic.ValorPredefinit.toString().isEmpty())
         bic.TipusInicialitzacioPreg = tZ72iValorActual;
     r << bic;
-    auto sufix = Q(tZ72DialegDefTipusObjecteEdit, "Sufijo_Cliente", Tx(t.TextSufix, t.DefecteSufix), t.Ajuda);
+    auto sufix = PreguntaRemesa(tZ72DialegDefTipusObjecteEdit, "Sufijo_Cliente", Tx(t.TextSufix, t.DefecteSufix), t.Ajuda);
     sufix.Longitud = 3;
     sufix.LongitudMaxima = 3;
     sufix.AdmetBuit = true;
@@ -162,7 +180,7 @@ tZ72LisrDefArrayObjecteFormulari tKDComptesErronisRemesaF::DefineixPreguntes(tZ7
         info.TexteLabelSenseTag = Tx(fDialeg.Paragrafs[i], fDialeg.TextParagrafs[i]);
         r << info;
     }
-    auto tanca = Q(tZ72DialegDefTipusObjecteValorConstant, "{CierraVentanaLista}", {}, fDialeg.Ajuda);
+    auto tanca = PreguntaRemesa(tZ72DialegDefTipusObjecteValorConstant, "{CierraVentanaLista}", {}, fDialeg.Ajuda);
     tanca.ValorPredefinit = L("S");
     r << tanca;
     return r;

@@ -28,6 +28,15 @@ QString CarpetaRemesaPredefinida();
 void GravaRespostesRemesa(const QString& parIdentificador, const QStringList& parNoms, const tZ72Opcions& parRespostes);
 tZ72Opcions CarregaRespostesRemesa(const QString& parIdentificador, const QStringList& parNoms);
 
+// A question of a remittance dialog: its kind, name, label and help context.
+tZ72DialegDefObjecteFormulari PreguntaRemesa(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText,
+                                             int parAjuda);
+// The dialog's first objects: the list's name (with its options) and the title in its colour.
+void AfegeixCapcaleraRemesa(tZ72LisrDefArrayObjecteFormulari& parPreguntes, const QString& parNomInforme, const QString& parTitol,
+                            TColor parColor);
+// An answer stored for the bank, else parDefecte (a blank one counts as none).
+QVariant RespostaGuardadaRemesa(const tZ72Opcions& parGuardades, const char* parNom, const QVariant& parDefecte);
+
 // The questions that name the remittance and its bank.
 struct tKDPreguntesBancRemesa {
     int Ajuda;                // help context of every question

@@ -88,12 +88,7 @@ void MostraResultat(tKDRemesaSepa& r, const QString& parFitxer, const QString& p
 
 tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = parTipus;
-    q.Name = L(parNom);
-    q.TexteLabelSenseTag = parText;
-    q.HelpContext = kAjuda;
-    return q;
+    return kdtercers::PreguntaRemesa(parTipus, parNom, parText, kAjuda);
 }
 
 }  // namespace
@@ -129,20 +124,12 @@ tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread*,
     // Opened for a remittance: its code, and its bank's stored answers in place of the defaults.
     const QString inicial = Opcio(parOpcionsConstants, "RemesaInicial").trimmed();
     const tZ72Opcions guardades = inicial.isEmpty() ? tZ72Opcions() : CarregaRespostesRemesa(inicial);
-    auto g = [&](const char* nom, const QVariant& parDefecte) -> QVariant {
-        const QString v = Opcio(guardades, nom);
-        return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+    auto g = [&](const char* nom, const QVariant& parDefecte) {
+        return kdtercers::RespostaGuardadaRemesa(guardades, nom, parDefecte);
     };
     tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}{NoIdioma}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(kOperacio, "Grabación de remesas");
-    titol.Color = kVerd;
-    r << titol;
+    kdtercers::AfegeixCapcaleraRemesa(r, QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}{NoIdioma}"),
+                                      Tx(kOperacio, "Grabación de remesas"), kVerd);
 
     kdtercers::AfegeixPreguntesBancRemesa(r,
                                           {.Ajuda = kAjuda, .TipusRemesa = tZ72PregKDRemesesCobraments, .TextRemesa = 48751,

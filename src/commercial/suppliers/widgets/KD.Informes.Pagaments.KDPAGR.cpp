@@ -57,12 +57,7 @@ void GravaIInforma(tKDRemesaPagaments& r, const QString& parFitxer)
 
 tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = parTipus;
-    q.Name = L(parNom);
-    q.TexteLabelSenseTag = parText;
-    q.HelpContext = kAjuda;
-    return q;
+    return kdtercers::PreguntaRemesa(parTipus, parNom, parText, kAjuda);
 }
 
 }  // namespace
@@ -115,20 +110,12 @@ tZ72LisrDefArrayObjecteFormulari TKDPAGRF::DefineixPreguntes(tZ72DadesDeThread*,
 {
     const QString inicial = Opcio(parOpcionsConstants, "RemesaInicial").trimmed();
     const tZ72Opcions guardades = inicial.isEmpty() ? tZ72Opcions() : CarregaConfiguracioRemesa(inicial);
-    auto g = [&](const char* nom, const QVariant& parDefecte) -> QVariant {
-        const QString v = Opcio(guardades, nom);
-        return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+    auto g = [&](const char* nom, const QVariant& parDefecte) {
+        return kdtercers::RespostaGuardadaRemesa(guardades, nom, parDefecte);
     };
     tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = L("KDPAGR01{GrabacionArchivo}{SinPreview}{NoRectificable}{NoPautado}{NoIdioma}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(kOperacio, "Fichero de transferencias");
-    titol.Color = kColor;
-    r << titol;
+    kdtercers::AfegeixCapcaleraRemesa(r, L("KDPAGR01{GrabacionArchivo}{SinPreview}{NoRectificable}{NoPautado}{NoIdioma}"),
+                                      Tx(kOperacio, "Fichero de transferencias"), kColor);
     kdtercers::AfegeixPreguntesBancRemesa(r,
                                           {.Ajuda = kAjuda, .TipusRemesa = tZ72PregKDRemesesPagaments, .TextRemesa = 48151,
                                            .TextIban = 48160, .TextBic = 48161, .TextSufix = 48152,
