@@ -360,7 +360,7 @@ void TKDPCMF::ConstrueixPaginaDades()
                                   QStringLiteral("4"), QStringLiteral("9")});
     ComboSistFac->setGeometry(xce, yc - 3, 180, 24);
     fCamps.Afegeix(p, "SER_FAC", "C_SER_FAC", tCaracter, 1, 0, xc, yc += 24, xce, 30, 31529, "Serie")->Majuscules = true;
-    fCamps.Afegeix(p, "COPIAS", "C_COPIAS", tNumericPositiu, 1, 0, xc + 200, yc, xc + 250, 30, 31530, "Copias");
+    fCamps.Afegeix(p, "COPIAS", "C_COPIAS", tNumericPositiu, 1, 0, xc + 200, yc, xc + 250, 30, 32030, "Copias");
     tZ72Edit* venedor = fCamps.Afegeix(p, "NUM_VEN", "C_NUM_VEN", tNumericPositiu, 2, 0, xc, yc += 24, xce, 40, 31531, "Vendedor");
     venedor->OnValida = [this](tZ72Edit*, QString& parText, bool) {
         const QString t = parText.trimmed();
