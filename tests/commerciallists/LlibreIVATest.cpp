@@ -1,6 +1,7 @@
 // The VAT book of issued invoices printed from its built-in formats on a company of each engine: the
 // three sections, the cash-basis collections, the summaries by period and series, and the totals
-// read back from the PDF against the same figures computed by SQL.
+// read back from the PDF against the same figures computed by SQL; the book sent to a workbook, read
+// back with openpyxl.
 #include "ComprovacioFormats.h"
 #include "EmpresaProva.h"
 #include "KD.Informes.Fiscalitat.KDDVIV_B.h"
@@ -10,6 +11,7 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -220,6 +222,56 @@ TEST_P(LlibreIVA, BadDatesPrintNothing)
             [](tLLComponent& c) { return tKDDVIV_B::Previ(c); }, dir.path(), QStringLiteral("mal%1").arg(++n));
         EXPECT_FALSE(r.Imprimit) << inici << " " << fi;
     }
+}
+
+// The book sent to a workbook with titles, as its preview's F4 sends it, read back with openpyxl:
+// the columns' own titles on the first row, each series' rows under them with its total row, the
+// general total, and the amounts as numbers.
+TEST_P(LlibreIVA, TheBookToAWorkbookKeepsItsTitlesSeriesAndTotalsWithNumbersAsNumbers)
+{
+    ASSERT_TRUE(testsupport::HavePythonModule(QStringLiteral("openpyxl")));
+    auto doc = CarregaFormat(U("KDDVIV01"), &context);
+    ASSERT_TRUE(doc);
+    doc->Previ = [](tLLComponent& c) { return tKDDVIV_B::Previ(c); };
+    const QString fitxer = dir.filePath(QStringLiteral("libro.xlsx"));
+    tZ72Opcions o = Opcions({{"Serie", U("")}, {"Fecha_Inicial", U("01/01/26")}, {"Fecha_Final", U("31/12/26")},
+                             {"Modalidad", U("0")}, {"Sumar_Trimestres", U("0")}});
+    o.fPosaValorOpcio(U("{NombreFicheroExportacion}"), fitxer);
+    o.fPosaValorOpcio(U("{NoMostrarMensajeNoHayDatos}"), U("S"));
+    ASSERT_TRUE(doc->InicialitzaImprimir(&Empresa(), o, tLLTDIExportXLSTitols, static_cast<QIODevice*>(nullptr)));
+    for (int p = doc->DonaSeguentPlanaaImprimir(), maxim = 100; !doc->EstaTotImpres() && p != -1 && maxim-- > 0;
+         p = doc->DonaSeguentPlanaaImprimir())
+        doc->ImprimirPlana(p, nullptr, nullptr);
+    doc->FinalitzaImprimir();
+    ASSERT_TRUE(QFile::exists(fitxer));
+    const QString fulla = testsupport::RunProgram(testsupport::DebianPython(),
+                                                  {QStringLiteral("-c"),
+                                                   QStringLiteral("import openpyxl,sys\n"
+                                                                  "s = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                                                  "for r in s.iter_rows(values_only=True): print(repr(r))\n"),
+                                                   fitxer});
+    const QStringList files = fulla.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(files.isEmpty());
+    // One row of titles, each the column's own (not the book's title above them).
+    EXPECT_EQ(files.first(), U("('Factura', 'Fecha', 'Cliente', 'NIF', 'Base', '%', 'Cuota', 'L')"));
+    // The sections, each series' head and total row, in the book's order.
+    QStringList caps;
+    for (const QString& f : files)
+        if (f.endsWith(U(", None, None, None, None, None, None, None)")))
+            caps << f.section(u'\'', 1, 1);
+    EXPECT_EQ(caps, (QStringList{U("Facturas emitidas"), U("Serie A"), U("Total serie A"), U("Serie B"), U("Total serie B"),
+                                 U("Inversi\u00f3n del sujeto pasivo"), U("Serie V"), U("Total inversi\u00f3n del sujeto pasivo"),
+                                 U("Adquisiciones intracomunitarias"), U("Serie 0"),
+                                 U("Total adquisiciones intracomunitarias")}))
+        << fulla.toStdString();
+    // An invoice's row: its number, date, party and amounts as numbers and a date, each under its title;
+    // a series' total by rate under the same columns.
+    EXPECT_TRUE(files.contains(U("(5, datetime.datetime(2026, 3, 15, 0, 0), 'NOMBRE A5', 'B12345678', 200, 18, 36, None)")))
+        << fulla.toStdString();
+    EXPECT_TRUE(files.contains(U("(None, None, 21, 'O', 10, 21, 2.1, None)"))) << fulla.toStdString();
+    // The general total, as numbers, equals the book's figures computed by SQL.
+    const auto [base, quota] = TotalsSQL();
+    EXPECT_EQ(files.last(), U("('Total general', None, None, None, %1, None, %2, None)").arg(base).arg(quota)) << fulla.toStdString();
 }
 
 EMPRESA_PROVA_MOTORS(LlibreIVA);

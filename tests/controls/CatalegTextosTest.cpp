@@ -249,6 +249,66 @@ TEST(CatalegTextos, TextsFilledWithValuesGetOneForEachMarker)
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
 
+// The words of a wording, to compare two of them: lower case, without accents, the words of four
+// letters or more cut to their first five ("Cobro" and "cobrar" meet, "Aceptar" and "Cancelar" not).
+std::set<QString> Raels(const QString& parText)
+{
+    QString t = parText;
+    t.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(u'#', u' ').remove(u'&');
+    t = t.normalized(QString::NormalizationForm_D).toLower();
+    QString sensAccents;
+    for (const QChar c : t)
+        if (c.category() != QChar::Mark_NonSpacing)
+            sensAccents += c;
+    std::set<QString> r;
+    static const QRegularExpression paraula(QStringLiteral("[a-z]{4,}"));
+    for (auto m = paraula.globalMatch(sensAccents); m.hasNext();)
+        r.insert(m.next().captured(0).left(5));
+    return r;
+}
+
+// A text the code asks for with its own wording beside it ("Tx(105, \"Aceptar\")") shows the
+// catalogue's text: the two say the same thing. An id taken for another window's text (a caption
+// showing another option's words, a button "Aceptar" that reads "Cancelar") shares no word with
+// the wording the code gives.
+TEST(CatalegTextos, ATextTheCodeAsksForSaysWhatTheCodeMeans)
+{
+    const QRegularExpression crida(QStringLiteral("(?<![\\w.>:])(?:%1|Missatge|Etiqueta|etiqueta|Afegeix)\\(\\s*(?:[\\w>.-]+\\s*,\\s*)?"
+                                                  "(\\d{3,6})\\s*,\\s*(?:QStringLiteral\\(|QString::fromUtf8\\(|L\\(|u8)?\\s*\""
+                                                  "((?:[^\"\\\\]|\\\\.)*)\"")
+                                       .arg(QLatin1String(kCridesInterficie)));
+    // Wordings that name the same thing in other words.
+    const std::set<std::pair<QString, QString>> sinonims = {{QStringLiteral("Aviso"), QStringLiteral("Información")},
+                                                            {QStringLiteral("Agenda"), QStringLiteral("Contactos")}};
+    TextCatalogue pantalles;
+    ASSERT_TRUE(pantalles.Load(testsupport::DataFile(QStringLiteral("data/lang/VQLANG01.txt"))));
+    QString errors;
+    int comparats = 0;
+    for (const auto& [cami, codi] : FitxersCodi()) {
+        for (auto m = crida.globalMatch(codi); m.hasNext();) {
+            const auto c = m.next();
+            const int id = c.captured(1).toInt();
+            const QString propi = c.captured(2);
+            const QString cataleg = pantalles.LlegeixTextiHint(id).section(u'|', 0, 0).trimmed();
+            const std::set<QString> a = Raels(propi), b = Raels(cataleg);
+            if (a.empty() || b.empty() || sinonims.count({cataleg, propi}))
+                continue;
+            ++comparats;
+            bool comu = false;
+            for (const QString& r : a)
+                comu = comu || b.count(r);
+            if (!comu)
+                errors += QStringLiteral("\n  %1:%2 text %3 reads \"%4\" where the code means \"%5\"")
+                              .arg(cami)
+                              .arg(codi.left(c.capturedStart()).count(u'\n') + 1)
+                              .arg(id)
+                              .arg(cataleg, propi);
+        }
+    }
+    EXPECT_GT(comparats, 1000);
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+}
+
 TEST(CatalegTextos, ShippedTextsCarryNoKnownSlips)
 {
     TextCatalogue pantalles;

@@ -266,7 +266,7 @@ TEST_P(EstatCorrespondencia, DeletingOldSendings)
 TEST(EstatCorrespondenciaTextos, ShownTextsAndTheListSelection)
 {
     EXPECT_EQ(TextDiaHoraReixa(L("20240315093005")), L("15/03/24 09:30:05"));
-    EXPECT_EQ(TextDiaHoraReixa(L("")), TextCorrespondencia(932, L("Sin fecha")));
+    EXPECT_EQ(TextDiaHoraReixa(L("")), TextCorrespondencia(1367, L("Sin fecha")));
     EXPECT_EQ(FuncioDiaHoraLlista(L("20240315093005")), L("15/03 09:30"));
     EXPECT_EQ(FuncioDiaHoraLlista(L("")), TextCorrespondencia(1367, L("Sin fecha")));
     EXPECT_EQ(FuncioEstadoLlista(L("O")), TextCorrespondencia(1366, L("O")));

@@ -125,6 +125,7 @@ protected:
 TEST_P(ImpressioTPV, OpenOrPostedDocumentGivesChannelAndSeries)
 {
     const int ticket = DocumentObert(etdTPV_Ticket);
+    const int ticketSerie = DocumentObert(etdTPV_Ticket, S("S"));
     const int albara = DocumentObert(etdTPV_Albara, S("X"));
     const int factura = DocumentObert(etdTPV_Factura, S("B"));
     const struct {
@@ -136,11 +137,13 @@ TEST_P(ImpressioTPV, OpenOrPostedDocumentGivesChannelAndSeries)
         const char* Serie;
         int Numero;
     } casos[] = {
-        {"open ticket", ticket, 0, "G", "TK_PARK", "", 0},
+        // A ticket is named by the tickets' series, or the one it was numbered in.
+        {"open ticket", ticket, 0, "G", "TK_PARK", "T", 0},
         {"open delivery note, always series A", albara, 0, "G", "C2_PARK", "A", 0},
         {"open invoice", factura, 0, "G", "C3_PARK", "B", 0},
         {"open ticket, tickets invoiced one by one", ticket, 0, "I", "TK_PARK", "T", 0},
-        {"posted ticket", ticket, 12, "G", "TK", "", 12},
+        {"posted ticket", ticket, 12, "G", "TK", "T", 12},
+        {"posted ticket numbered in a series of its own", ticketSerie, 13, "G", "TK", "S", 13},
         {"posted ticket printed as its invoice", ticket, 12, "I", "C3", "T", 12},
         {"posted delivery note", albara, 3, "G", "C2", "A", 3},
         {"posted invoice", factura, 41, "G", "C3", "B", 41},

@@ -179,7 +179,7 @@ QString TextDiaHoraReixa(const QString& parDiaHora)
 {
     const QString d = parDiaHora.trimmed();
     if (d.toLongLong() == 0)
-        return T(932, "Sin fecha");
+        return T(1367, "Sin fecha");
     return d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.mid(2, 2) + u' ' + d.mid(8, 2) + u':' + d.mid(10, 2) + u':' +
            d.mid(12, 2);
 }

@@ -140,8 +140,12 @@ bool tVQTPVImpressio::PreparaOpcions(tZ72Opcions& o)
                 o.fPosaValorOpcio(L("serie"), L("A"));
             } else if (tipus == u"T") {
                 posa("TK", "TK_PARK");
-                if (ValorINI(th, "I_FACT_TIC") == u"I")
-                    o.fPosaValorOpcio(L("serie"), ValorINI(th, "I_SER_FACT"));
+                // A ticket is named by its series wherever it prints, as its payment print names it:
+                // the one it was numbered in, or the tickets' own.
+                const QString serie = Text(q.Value(5)).trimmed();
+                o.fPosaValorOpcio(L("serie"), serie.isEmpty() || ValorINI(th, "I_FACT_TIC") == u"I"
+                                                  ? ValorINI(th, "I_SER_FACT")
+                                                  : serie);
             } else if (tipus == u"F") {
                 posa("C3", "C3_PARK");
                 o.fPosaValorOpcio(L("serie"), Text(q.Value(5)).trimmed());
@@ -406,7 +410,8 @@ void ReimprimeixTiquets(int parPrimer, int parUltim, bool parValorat, const QStr
 {
     tZ72Opcions o;
     o.fPosaValorOpcio(L("canal"), L("TK"));
-    o.fPosaValorOpcio(L("serie"), parSerie);
+    // A range with no series given is of the tickets' own series, which names them.
+    o.fPosaValorOpcio(L("serie"), parSerie.trimmed().isEmpty() ? ValorINI(ThreadPrincipal(), "I_SER_FACT") : parSerie);
     o.fPosaValorOpcio(L("numerodocumento"), parPrimer);
     o.fPosaValorOpcio(L("{numerodocumentofinintervalo}"), parUltim);
     o.fPosaValorOpcio(L("{DesdeTPV}"), L("S"));

@@ -541,7 +541,7 @@ void TVQTPV3F::Accepta(int parResultat)
 void TVQTPV3F::PreparaModificacions(tModificacionsAFerAControls& m)
 {
     TZ72TRAREspecialF::PreparaModificacions(m);
-    const QString t = Tx(56365, "Aceptar y recalcular");
+    const QString t = Tx(56365, "Aplicar#cliente");
     Boto2LinA->SetCaption2Lin(t);
     Boto2LinA->setText(t);
     m[tBoto2LinA].pVisible = true;

@@ -37,7 +37,7 @@ TVQTPC_ArticleInexistentF::TVQTPC_ArticleInexistentF(QWidget* aOwner, int parNum
     Titol->setWordWrap(true);
     BotoCancelar = new tZ72Boto2Lin(this);
     BotoCancelar->setObjectName(QStringLiteral("BotoCancelar"));
-    const QString caption = Tx(105, "Aceptar");
+    const QString caption = Tx(104, "Aceptar");
     BotoCancelar->SetCaption2Lin(caption);
     BotoCancelar->setText(caption);
     BotoCancelar->setMinimumSize(110, 48);

@@ -54,7 +54,7 @@ TVQTPVCobrament::TVQTPVCobrament(QWidget* aOwner, int parNumFinestra, const tZ72
     : TZ72TRAREspecialF(aOwner, parNumFinestra, parOpcions)
 {
     setObjectName(QStringLiteral("VQTPVCobrament"));
-    setWindowTitle(Tx(51000, "Cobro"));
+    setWindowTitle(Tx(56300, "Cobro"));
     auto label = [this](const char* nom, const QString& text, QRect r) {
         auto* l = new QLabel(text, this);
         l->setObjectName(QString::fromLatin1(nom));
@@ -160,7 +160,7 @@ int TVQTPVCobrament::Avis(int parId, const QString& parDefecte, const QStringLis
         t = parDefecte;
     for (const QString& a : parArgs)
         t = t.arg(a);
-    return MostraMissatge(t, parTipus, 4, 0, Tx(51000, "Cobro"), bdAceptar);
+    return MostraMissatge(t, parTipus, 4, 0, Tx(56300, "Cobro"), bdAceptar);
 }
 
 void TVQTPVCobrament::AvisRefus(const QString& parEntrada)

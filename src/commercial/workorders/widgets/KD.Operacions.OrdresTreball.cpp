@@ -532,7 +532,7 @@ void TKDOTMF::CarregaDadesClient(bool parMostraDades)
         fLiniesModificades = true;
         PintaLinies();
         if (!fMotor->LiniesRefusades.isEmpty())
-            Missatge(39653, QStringLiteral("Líneas que no se han podido repreciar:\n") + fMotor->LiniesRefusades.join(u'\n'));
+            Missatge(0, Tx(39662, "Líneas que no se han podido repreciar:") + u'\n' + fMotor->LiniesRefusades.join(u'\n'));
     }
     CalculaTotals();
 }

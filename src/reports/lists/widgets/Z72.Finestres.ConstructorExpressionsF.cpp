@@ -179,7 +179,7 @@ void TZ72ConstructorExpressionsF::FormCreate()
         setMinimumHeight(532);
     }
     if (B->EsTextoRTF) {
-        setWindowTitle(Text(990, "Campos"));
+        setWindowTitle(Text(384, "Campos"));
         Titol->setText(Text(373, "Campos de combinación"));
         Boto2LinB->setVisible(!B->SenseInterrogantsRTF);
         Boto2LinB->setChecked(false);

@@ -61,7 +61,7 @@ TZ72ConstructorExpressionsExecutaSQL::~TZ72ConstructorExpressionsExecutaSQL() = 
 void TZ72ConstructorExpressionsExecutaSQL::FormCreate()
 {
     TZ72TRAREspecialF::FormCreate();
-    setWindowTitle(Text(372, "Generador de expresiones"));
+    setWindowTitle(Text(383, "Generador de expresiones"));
     Titol->setText(Text(395, "Consulta SQL"));
     Titol->setStyleSheet(QStringLiteral("color: #0075EA;"));
     LMostrandoPagina->setText(Text(396, "Mostrando página : "));
