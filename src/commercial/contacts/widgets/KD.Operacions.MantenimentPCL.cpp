@@ -233,7 +233,7 @@ void TKDPCMF::ConstrueixPaginaDades()
 
     const kdtercers::tKDBlocsVenda blocs{
         .Condicions = 31518, .Tarifa = 31558, .Iva = 31520, .Marge = 31521, .DtoGeneral = 31524, .DtoPP = 31525, .Irpf = 31526,
-        .Credit = 31527, .SistemaFacturacio = 31528, .Serie = 31529, .Copies = 31530, .Venedor = 31531, .Grup = 31532,
+        .Credit = 31527, .SistemaFacturacio = 31528, .Serie = 31529, .Copies = 32030, .Venedor = 31531, .Grup = 31532,
         .ImpostEspecial = 31555, .Enviament = 31538, .NomEnviament = 31539, .DomiciliEnviament = 31540,
         .LocalitatEnviament = 31541, .AlbaraValorat = 31542, .Magatzem = 31543, .Ruta = 31544, .Ports = 31545,
         .Cobraments = 31546, .FormaCobrament = 31547, .DiesPagament = 31548, .Remesa = 31551, .VacancesInici = 31549,
