@@ -141,7 +141,9 @@ void BM_MovimentsClient(benchmark::State& state)
         tZ72DBGridModel m;
         m.SetConnexio(&e->C());
         m.SetSQL(SQLMovimentsClient(1, false));
-        m.OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};  // as the customer window sets it
+        // As the customer window sets it.
+        m.OrdresAmbIndex = OrdresLiniesAmbIndex(e->C().engine(), {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"),
+                                                                  QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
         m.SetCampsClau({QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
         m.SetCamps(camps);
         m.SetOrdre({{QStringLiteral("L_FECH_DOC"), true}, {QStringLiteral("L_CANAL"), false}, {QStringLiteral("L_SERIE"), false},

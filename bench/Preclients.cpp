@@ -4,12 +4,14 @@
 //   from 10000 on, so that up to 89,999 of them leave MAX + 1 within the range; its floor, the
 //   MAX + 1 read;
 // - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
-//   the table (100,000 by default; one in a hundred its own), as the grid reads it; its floor, one
-//   page of the same rows read by the pre-customer's key.
+//   the table (100,000 by default; one in a hundred its own), as the grid reads it once the
+//   processes pass has run over the lines (before_pass_ms, before it); its floor, one page of the
+//   same rows read by the pre-customer's key.
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
 #include "KD.Operacions.MantenimentPCL.Regles.h"
+#include "KD.Tercers.Historic.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Core.Data.h"
 
@@ -102,6 +104,39 @@ void BM_DetallPreclient(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    static const QStringList camps{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                   QStringLiteral("L_NUM_ALB"), QStringLiteral("L_LINEA"), QStringLiteral("L_DTO"),
+                                   QStringLiteral("L_DTO_GEN"), QStringLiteral("L_CANTIDAD"), QStringLiteral("L_P_UNIT"),
+                                   QString(), QStringLiteral("L_FECH_DOC"), QString(), QString(), QStringLiteral("L_CODIGO"),
+                                   QStringLiteral("L_DESCRIP"), QStringLiteral("ALMACEN"), QStringLiteral("L_CANTIDAD"), QString(),
+                                   QString()};
+    const auto pagina = [&e]() {
+        tZ72DBGridModel m;
+        m.SetConnexio(&e->C());
+        m.SetSQL(SQLLiniesPreclient(20000, false));
+        // As the pre-customer window sets it.
+        m.OrdresAmbIndex = OrdresLiniesAmbIndex(e->C().engine(), {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"),
+                                                                  QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE")});
+        m.SetCampsClau({QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
+        m.SetCamps(camps);
+        m.SetOrdre({{QStringLiteral("L_FECH_DOC"), true}, {QStringLiteral("L_NUM_DOC"), false}, {QStringLiteral("L_LINEA"), false}});
+        m.SetActive(true);
+        return m.rowCount();
+    };
+    // The lines came after the company's last processes pass (on Firebird its party indexes keep
+    // the selectivity of the empty table); then as the next pass (an upgrade, a repair) leaves it.
+    double abansPassada = 0;
+    {
+        const auto t0 = Rellotge::now();
+        for (int i = 0; i < 3; ++i)
+            pagina();
+        abansPassada = Segons(t0) / 3;
+    }
+    error = e->PassaProcessos(QStringLiteral("KDLIN"));
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
     double floor = 0;
     {
         const auto t0 = Rellotge::now();
@@ -115,31 +150,18 @@ void BM_DetallPreclient(benchmark::State& state)
         }
         floor = Segons(t0) / 10;
     }
-    static const QStringList camps{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
-                                   QStringLiteral("L_NUM_ALB"), QStringLiteral("L_LINEA"), QStringLiteral("L_DTO"),
-                                   QStringLiteral("L_DTO_GEN"), QStringLiteral("L_CANTIDAD"), QStringLiteral("L_P_UNIT"),
-                                   QString(), QStringLiteral("L_FECH_DOC"), QString(), QString(), QStringLiteral("L_CODIGO"),
-                                   QStringLiteral("L_DESCRIP"), QStringLiteral("ALMACEN"), QStringLiteral("L_CANTIDAD"), QString(),
-                                   QString()};
     long veces = 0;
     int files = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
-        tZ72DBGridModel m;
-        m.SetConnexio(&e->C());
-        m.SetSQL(SQLLiniesPreclient(20000, false));
-        m.OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};  // as the pre-customer window sets it
-        m.SetCampsClau({QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
-        m.SetCamps(camps);
-        m.SetOrdre({{QStringLiteral("L_FECH_DOC"), true}, {QStringLiteral("L_NUM_DOC"), false}, {QStringLiteral("L_LINEA"), false}});
-        m.SetActive(true);
-        files = m.rowCount();
+        files = pagina();
         ++veces;
     }
     const double cadaU = veces ? Segons(t0) / double(veces) : 0;
     state.counters["ms"] = 1e3 * cadaU;
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    state.counters["before_pass_ms"] = 1e3 * abansPassada;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n / 100) + " lines of the pre-customer in " + std::to_string(n)
                    + ", first page " + std::to_string(files) + " rows");
 }

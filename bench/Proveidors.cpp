@@ -2,16 +2,20 @@
 // server, whose address comes from the file named by QUORVA_TEST_ENV):
 // - a new supplier's number among QUORVA_BENCH_PROVEIDORS suppliers (8,000 by default; 99,999 is
 //   the full case) numbered from 1 with two gaps near the end and 99999 taken, so MAX + 1 does not
-//   fit and the gap search runs; its floor, the MAX + 1 read;
+//   fit and the gap search runs (the first one after the load, which leaves its note, apart); its
+//   floor, the MAX + 1 read;
 // - the operations page of a supplier with one line in four of QUORVA_BENCH_LINES document lines
 //   (100,000 by default; 2,000,000 is the full case): the first page as the grid reads it, and a
-//   keystroke of the grid's incremental search (the description's first letter); their floor, one
-//   page of the same rows read by the supplier's key.
+//   keystroke of the grid's incremental search (the description's first letter), once the
+//   processes pass has run over the lines (before_pass_ms, the first page before it); their floor,
+//   one page of the same rows and columns (the article's reference, the invoice's number) read by
+//   the supplier's key, unordered (floor_lines_ms, of the lines' own columns alone).
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Proveidors.Regles.h"
+#include "KD.Tercers.Historic.h"
 #include "Z72.Controls.DBGridDades.h"
 #include "Z72.Core.Data.h"
 
@@ -75,7 +79,15 @@ void BM_NumeroProveidorNou(benchmark::State& state)
         }
         floor = Segons(t0) / 20;
     }
+    // The first search after the rows were loaded walks the used numbers once and leaves its
+    // note; the ones after it start from that note.
     int numero = 0;
+    double primer = 0;
+    {
+        const auto t1 = Rellotge::now();
+        numero = ProximNumeroProveidor(e->C());
+        primer = Segons(t1);
+    }
     long veces = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
@@ -84,6 +96,7 @@ void BM_NumeroProveidorNou(benchmark::State& state)
         ++veces;
     }
     Resultat(state, veces ? Segons(t0) / double(veces) : 0, floor);
+    state.counters["first_ms"] = 1e3 * primer;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n) + " suppliers, number " + std::to_string(numero)
                    + (numero == forat1 ? " (the first gap)" : " (NOT the first gap)"));
 }
@@ -104,6 +117,9 @@ void ObreOperacions(tZ72DBGridModel& m, dal::Connection& c)
 {
     m.SetConnexio(&c);
     m.SetSQL(SQLOperacionsProveidor(7, false));
+    // As the supplier window sets it.
+    m.OrdresAmbIndex = OrdresLiniesAmbIndex(c.engine(), {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                                         QStringLiteral("L_LINEA")});
     m.SetCampsClau({QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")});
     m.SetCamps(CampsOperacions());
     m.SetOrdre({{QStringLiteral("L_FECH_DOC"), true},
@@ -140,19 +156,38 @@ void BM_OperacionsProveidor(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    double floor = 0;
+    // The lines came after the company's last processes pass (on Firebird its party indexes keep
+    // the selectivity of the empty table); then as the next pass (an upgrade, a repair) leaves it.
+    double abansPassada = 0;
     {
         const auto t0 = Rellotge::now();
+        for (int i = 0; i < 3; ++i) {
+            tZ72DBGridModel m;
+            ObreOperacions(m, e->C());
+        }
+        abansPassada = Segons(t0) / 3;
+    }
+    error = e->PassaProcessos(QStringLiteral("KDLIN"));
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    // A page read by the supplier's key, unordered: of the lines alone, and of the lines with the
+    // article's reference and the invoice the page shows beside them (the floor).
+    const auto llegeix = [&e](const QString& sql) {
+        const auto t0 = Rellotge::now();
         for (int i = 0; i < 10; ++i) {
-            dal::Query q(e->C(), QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
-                                                "L_CANTIDAD, L_P_UNIT FROM KDLIN WHERE L_NUM_PRO=7 {LIMIT(65)}"));
+            dal::Query q(e->C(), sql);
             q.Open();
             while (!q.Eof())
                 q.Next();
             q.Close();
         }
-        floor = Segons(t0) / 10;
-    }
+        return Segons(t0) / 10;
+    };
+    const double floorLinies = llegeix(QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
+                                                      "L_CANTIDAD, L_P_UNIT FROM KDLIN WHERE L_NUM_PRO=7 {LIMIT(65)}"));
+    const double floor = llegeix(SQLOperacionsProveidor(7, false) + QStringLiteral(" {LIMIT(65)}"));
     const bool tecla = state.range(1) != 0;
     long veces = 0;
     int files = 0;
@@ -179,6 +214,8 @@ void BM_OperacionsProveidor(benchmark::State& state)
         ++veces;
     }
     Resultat(state, veces ? total / double(veces) : 0, floor);
+    state.counters["before_pass_ms"] = 1e3 * abansPassada;
+    state.counters["floor_lines_ms"] = 1e3 * floorLinies;
     state.SetLabel(std::string(NomMotor(state)) + (tecla ? " search keystroke, " : " first page, ") + std::to_string(n / 4)
                    + " lines of the supplier in " + std::to_string(n) + ", " + std::to_string(files) + " rows");
 }

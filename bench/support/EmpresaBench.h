@@ -74,6 +74,17 @@ struct EmpresaBench {
         C().Commit();
         return QString();
     }
+    // The processes pass over one company table that has its rows, as a company upgrade or a
+    // repair runs it (on Firebird it measures the indexes of a party's lines again); empty when it
+    // ran, else the error.
+    QString PassaProcessos(const QString& parTaula)
+    {
+        for (const tZ72DefTaula& t : Context().Taules)
+            if (t.TipusBaseDades == tZ72BD_Empresa && t.Nom == parTaula)
+                return Context().CreaTaula(C(), t, te_edProcessos) ? QString()
+                                                                    : parTaula + QStringLiteral(": ") + C().LastError().message;
+        return parTaula + QStringLiteral(": no such table");
+    }
     // n rows from a row source: MariaDB's sequence engine (insertMySQL uses seq), Firebird's
     // EXECUTE BLOCK loop (insertFirebird uses :I).
     QString OmpleFiles(int n, const QString& insertMySQL, const QString& insertFirebird)

@@ -424,6 +424,20 @@ QList<tZ72DBGridOrdre> ordreComplet(const QList<tZ72DBGridOrdre>& ordre, const Q
     return complet;
 }
 
+// Whether the index entries name the whole order, the key fields after the sort's, entry by entry
+// and direction by direction.
+bool OrdreCompletAmbIndex(const QList<tZ72DBGridOrdre>& index, const tZ72DBGridSQL& sql)
+{
+    const auto complet = ordreComplet(sql.Ordre, sql.CampsClau, [&sql](const QString& c) { return sql.ExpressioOrdre({c}); });
+    if (complet.isEmpty() || index.size() < complet.size())
+        return false;
+    for (qsizetype i = 0; i < complet.size(); ++i)
+        if (index.at(i).Camp.compare(complet.at(i).Camp, Qt::CaseInsensitive) != 0 || index.at(i).Descendent != complet.at(i).Descendent ||
+            index.at(i).SenseMajuscules != complet.at(i).SenseMajuscules)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 QString tZ72DBGridSQL::ExpressioOrdre(const tZ72DBGridOrdre& o) const
@@ -760,6 +774,9 @@ bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
     limit = QVariant();
     ambNuls = true;
     if (!ordreAmbIndex())
+        return true;
+    // An index that serves the whole order reads the page along it: no bound to read first.
+    if (OrdreCompletAmbIndex(OrdresAmbIndex, fSQL))
         return true;
     const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
     dal::Query q(*fConnexio, s.SQL);

@@ -226,7 +226,9 @@ public:
     bool PostRetardat = false;
     // First sort entries (field, direction, case) that an index on the source serves, as its
     // owner knows them: a page in such an order is bounded first by the value that entry has at
-    // the page's end, read through the index, so the server sorts only the rows up to it.
+    // the page's end, read through the index, so the server sorts only the rows up to it. When
+    // they name the whole order (the key fields after the sort's), the page is read along the
+    // index in one statement.
     QList<tZ72DBGridOrdre> OrdresAmbIndex;
 
     // Statements sent to the server since the last reset (for diagnostics and tests).

@@ -31,29 +31,31 @@ QString DefinicioColumna(const QString& nomCamp, tZ72TipusDada tipus, tZ72Constr
     return text;
 }
 
-// The customer numbers freed since the free-number search last ran: every number a customer
-// leaves (deleted, or renumbered) is noted by a trigger in KDCLI_LLIURES, so that every free
-// number is at or above the lowest note, and the search starts there instead of at 1. Whenever
-// this pass runs (a rebuilt table carries its rows without notes) the notes start again from a
-// single note of 1.
-QString NumerosClientsAlliberats()
+// The party numbers freed since the free-number search last ran (customers, pre-customers, suppliers):
+// every number a party leaves (deleted, or renumbered) is noted by a trigger in <table>_LLIURES,
+// so that every free number is at or above the lowest note, and the search starts there instead
+// of at the range's first number. Whenever this pass runs (a rebuilt table carries its rows
+// without notes) the notes start again from a single note of 1.
+QString NumerosAlliberats(const QString& taula, const QString& columna)
 {
-    QString text = QStringLiteral("CREATE TABLE IF NOT EXISTS KDCLI_LLIURES (H_ID INT NOT NULL AUTO_INCREMENT, "
-                                  "H_NUMERO INT NOT NULL, PRIMARY KEY (H_ID), KEY IDX_KDCLI_LLIURES (H_NUMERO)) "
-                                  "ENGINE = INNODB;")
-                   + CRLF + QStringLiteral("DELETE FROM KDCLI_LLIURES;") + CRLF
-                   + QStringLiteral("INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (1);") + CRLF;
-    const char* const triggers[][3] = {
-        {"KDCLI_ALLIBERA_DELETE", "DELETE", "INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO);"},
-        {"KDCLI_ALLIBERA_UPDATE", "UPDATE",
-         "IF (NOT (OLD.C_NUMERO <=> NEW.C_NUMERO)) THEN INSERT INTO KDCLI_LLIURES (H_NUMERO) VALUES (OLD.C_NUMERO); END IF;"},
+    const QString notes = taula + QStringLiteral("_LLIURES");
+    QString text = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + notes
+                   + QStringLiteral(" (H_ID INT NOT NULL AUTO_INCREMENT, H_NUMERO INT NOT NULL, PRIMARY KEY (H_ID), KEY IDX_")
+                   + notes + QStringLiteral(" (H_NUMERO)) ENGINE = INNODB;") + CRLF + QStringLiteral("DELETE FROM ") + notes
+                   + u';' + CRLF + QStringLiteral("INSERT INTO ") + notes + QStringLiteral(" (H_NUMERO) VALUES (1);") + CRLF;
+    const QString nota = QStringLiteral("INSERT INTO ") + notes + QStringLiteral(" (H_NUMERO) VALUES (OLD.") + columna + QStringLiteral(");");
+    const QString triggers[][3] = {
+        {taula + QStringLiteral("_ALLIBERA_DELETE"), QStringLiteral("DELETE"), nota},
+        {taula + QStringLiteral("_ALLIBERA_UPDATE"), QStringLiteral("UPDATE"),
+         QStringLiteral("IF (NOT (OLD.") + columna + QStringLiteral(" <=> NEW.") + columna + QStringLiteral(")) THEN ") + nota
+             + QStringLiteral(" END IF;")},
     };
     for (const auto& t : triggers) {
         text += QStringLiteral("DELIMITER |") + CRLF;
-        text += QStringLiteral("DROP TRIGGER IF EXISTS ") + QLatin1String(t[0]) + u'|' + CRLF;
-        text += QStringLiteral("CREATE TRIGGER ") + QLatin1String(t[0]) + QStringLiteral(" AFTER ") + QLatin1String(t[1])
-                + QStringLiteral(" ON KDCLI FOR EACH ROW") + CRLF;
-        text += QStringLiteral("BEGIN") + CRLF + QLatin1String(t[2]) + CRLF + QStringLiteral("END|") + CRLF;
+        text += QStringLiteral("DROP TRIGGER IF EXISTS ") + t[0] + u'|' + CRLF;
+        text += QStringLiteral("CREATE TRIGGER ") + t[0] + QStringLiteral(" AFTER ") + t[1] + QStringLiteral(" ON ") + taula
+                + QStringLiteral(" FOR EACH ROW") + CRLF;
+        text += QStringLiteral("BEGIN") + CRLF + t[2] + CRLF + QStringLiteral("END|") + CRLF;
         text += QStringLiteral("DELIMITER ;") + CRLF;
     }
     return text;
@@ -127,6 +129,27 @@ QString DDLEstructura(const tZ72DefTaula& taula)
     return text;
 }
 
+// The index of one party's lines newest first: the party column, the date descending, then the
+// page's further order. Made (or made again, in place of an index of the same name laid out
+// otherwise) only when the table has no index of that name and layout.
+QString IndexLinies(const QString& nom, const QString& columnaTercer, const QStringList& ordre)
+{
+    QStringList segments{columnaTercer + QStringLiteral(" A"), QStringLiteral("L_FECH_DOC D")};
+    QStringList definicio{columnaTercer, QStringLiteral("L_FECH_DOC DESC")};
+    for (const QString& c : ordre) {
+        segments << c + QStringLiteral(" A");
+        definicio << c;
+    }
+    const QString alter = QStringLiteral("ALTER TABLE KDLIN DROP INDEX IF EXISTS ") + nom + QStringLiteral(", ADD INDEX ") + nom
+                          + QStringLiteral(" (") + definicio.join(u',') + u')';
+    return QStringLiteral("SET @Z72_IX = IF((SELECT GROUP_CONCAT(CONCAT(COLUMN_NAME, ' ', COLLATION) ORDER BY SEQ_IN_INDEX) "
+                          "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = 'KDLIN' "
+                          "AND INDEX_NAME = '")
+           + nom + QStringLiteral("') <=> '") + segments.join(u',') + QStringLiteral("', 'DO 0', '") + alter + QStringLiteral("');")
+           + CRLF + QStringLiteral("PREPARE Z72_IX FROM @Z72_IX;") + CRLF + QStringLiteral("EXECUTE Z72_IX;") + CRLF
+           + QStringLiteral("DEALLOCATE PREPARE Z72_IX;") + CRLF;
+}
+
 // A statement run only when the foreign key is not there yet: company databases run their
 // processes again (data upgrades), and MySQL has no "IF NOT EXISTS" for a constraint.
 QString SiNoHiHaForeignKey(const QString& nomFk, QString sentencia)
@@ -171,17 +194,21 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         text += DDLEstructura(parDefTaula);
     if (processos)
         text += DDLForeignKeys(parDefTaula);
-    // A customer's movements, newest first: the page reads its date bound through this index.
-    // Processes run again on existing companies, so it is made there when missing.
+    // A party's lines newest first (the customers' movements, the pre-customers' detail, the
+    // suppliers' operations), in the order of the page and its key: a page is read along the index
+    // with no sort, however many lines share a day. An older company's index of the same name is
+    // made again this way (one statement: the party's foreign key keeps an index all along).
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
-        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0
-        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
-        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_CLI_FECH ON KDLIN (L_NUM_CLI,L_FECH_DOC);") + CRLF;
-    // A pre-customer's lines, newest first (its detail page), the same way.
-    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
-        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PCL")) >= 0
-        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0)
-        text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDLIN_PCL_FECH ON KDLIN (L_NUM_PCL,L_FECH_DOC);") + CRLF;
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0) {
+        const QStringList clau{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")};
+        if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0)
+            text += IndexLinies(QStringLiteral("IDX_KDLIN_CLI_FECH"), QStringLiteral("L_NUM_CLI"), clau);
+        if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PCL")) >= 0)
+            text += IndexLinies(QStringLiteral("IDX_KDLIN_PCL_FECH"), QStringLiteral("L_NUM_PCL"),
+                                {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE")});
+        if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PRO")) >= 0)
+            text += IndexLinies(QStringLiteral("IDX_KDLIN_PRO_FECH"), QStringLiteral("L_NUM_PRO"), clau);
+    }
     // The last document of a channel and the number proposed after it (the key leads with the
     // series, so it does not serve an order by number across series).
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
@@ -229,9 +256,13 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("X_FECHA_F")) >= 0
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("X_FECHA_I")) >= 0)
         text += QStringLiteral("CREATE INDEX IF NOT EXISTS IDX_KDCRM_USUARIO_FFIN ON KDCRM (X_USUARIO,X_FECHA_F,X_FECHA_I);") + CRLF;
-    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDCLI")
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa
+        && (parDefTaula.Nom == QLatin1String("KDCLI") || parDefTaula.Nom == QLatin1String("KDPCL"))
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("C_NUMERO")) >= 0)
-        text += NumerosClientsAlliberats();
+        text += NumerosAlliberats(parDefTaula.Nom, QStringLiteral("C_NUMERO"));
+    if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDPRO")
+        && parDefTaula.DefCamps.IndexOf(QStringLiteral("P_NUMERO")) >= 0)
+        text += NumerosAlliberats(parDefTaula.Nom, QStringLiteral("P_NUMERO"));
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_LINEA")) >= 0)
         text += TaulaLiniesImportades(parDefTaula);

@@ -294,4 +294,8 @@ void TZ72FinestraAmbBotonsF::RefrescaBotonsSegonsPosicio()
     // A button shown now was placed beside its group just now: resizes keep it there, not where it
     // stood (hidden) when the window was built.
     RecordaAncores();
+    // The status line takes the room between the groups as they stand now, not over a button
+    // shown since it was placed.
+    if (LabelEstat && !LabelEstat->isHidden())
+        ColocaEstat();
 }

@@ -77,7 +77,8 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         });
         f->BotoINTClick();
     });
-    QString opcio, numero, client, nomClient, preclients, titolImportacio, detallContacte;
+    QString opcio, numero, client, nomClient, preclients, titolImportacio, detallContacte, copies;
+    bool copiesSenceres = false;
     bool menuActiu = false, importacioActiva = false, empresaOrigen = false, detallVisible = false;
     user.AtMainWindow([&](TZ72MainF& main) {
         EXPECT_TRUE(TriggerWhenEnabled(main, OperacioOpcionsEmpresa));
@@ -130,6 +131,13 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
         f->BotoFINClick();
         Processa();
         user.Picture(sub, QStringLiteral("pre-customer-kept"));
+        // The copies' label names them and ends before its field.
+        auto* lCopies = f->findChild<QLabel*>(QStringLiteral("LCOPIAS"));
+        auto* eCopies = f->findChild<QWidget*>(QStringLiteral("COPIAS"));
+        if (lCopies && eCopies) {
+            copies = lCopies->text();
+            copiesSenceres = lCopies->x() + lCopies->fontMetrics().horizontalAdvance(copies) <= eCopies->x();
+        }
         // A colleague noted a call to the prospect in the agenda.
         Executa(QStringLiteral("INSERT INTO KDCRM (X_NUMERO, X_TIP_DEST, X_NUM_PCL, X_FECHA_I, X_USUARIO, X_TAREA, X_STATUS, "
                                "X_ASUNTO, X_DETALLE) VALUES (1, 'L', :p, :f, 'ANA', 'L', 'P', 'Primera llamada', "
@@ -182,6 +190,8 @@ TEST_F(Journey, PreCustomersAreTurnedOnKeptAndConvertedIntoACustomer)
     EXPECT_TRUE(detallVisible);
     EXPECT_EQ(detallContacte.toStdString(), "Interesados en el menu de grupos");
     EXPECT_EQ(numero, QStringLiteral("10000")) << "a new company has no customers above 9999";
+    EXPECT_EQ(copies.toStdString(), "Copias");
+    EXPECT_TRUE(copiesSenceres);
     EXPECT_FALSE(client.isEmpty());
     EXPECT_LT(client.toInt(), 10000);
     EXPECT_EQ(preclients, QStringLiteral("0"));

@@ -80,6 +80,48 @@ TEST_P(FitxaPreclients, TheCardPrintsThePreCustomersItsAnswersSelect)
     }
 }
 
+// The card's typed condition reaches the report's statement only as the expression grammar writes
+// it over the pre-customers' columns, its literals bound: a value with a quote selects as a value,
+// and anything that is not one expression over those columns is refused with nothing printed.
+TEST_P(FitxaPreclients, TheTypedConditionIsBoundOrRefused)
+{
+    struct Cas {
+        const char* condicio;
+        QStringList surten;  // empty: refused
+        QStringList noSurten;
+    };
+    const Cas casos[] = {
+        {"C_EMPRESA = 'BAR O''HARA'", {U("BAR O'HARA")}, {U("ASADOR"), U("ZUMOS")}},
+        {"(C_TARIFA >= 1) AND (C_CL_IVA <> 'X')", {U("ASADOR NORTE"), U("BAR O'HARA")}, {U("CAFE DOS"), U("ZUMOS")}},
+        {"C_TARIFA = 2) OR (1=1", {}, {}},
+        {"1=1; DELETE FROM KDPCL", {}, {}},
+        {"C_NUMERO IN (SELECT C_NUMERO FROM KDCLI)", {}, {}},
+        {"NO_SUCH_COLUMN = 1", {}, {}},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.condicio);
+        const tZ72Opcions respostes = Opcions({{"Orden", U("C_NUMERO")}, {"Numero_Primer_Precliente", 1},
+                                               {"Numero_Ultimo_Precliente", 99999}, {"Expresion_Condiciones", U(c.condicio)}});
+        tZ72Opcions o = respostes;
+        QString motiu;
+        EXPECT_EQ(tKDPCFX_B::LlegeixCondicio(o, &context, &motiu), !c.surten.isEmpty()) << motiu.toStdString();
+        if (c.surten.isEmpty())
+            EXPECT_FALSE(motiu.isEmpty());
+        else
+            EXPECT_FALSE(o.fBuscaValorOpcio(U("Expresion_Condiciones")).toString().contains(u'\'')) << "literals are placeholders";
+        auto doc = CarregaFormat(U("KDPCFX01"), &context);
+        ASSERT_TRUE(doc);
+        const tResultat r = Imprimeix(*doc, Empresa(), respostes, [](tLLComponent& cm) { return tKDPCFX_B::Previ(cm); }, dir.path(),
+                                      QStringLiteral("c%1").arg(++n));
+        EXPECT_EQ(r.Imprimit, !c.surten.isEmpty());
+        for (const QString& t : c.surten)
+            EXPECT_TRUE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        for (const QString& t : c.noSurten)
+            EXPECT_FALSE(r.Text.contains(t)) << t.toStdString() << "\n" << r.Text.toStdString();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM KDPCL").toInt(), 4);
+    }
+}
+
 TEST_P(FitxaPreclients, TheOptionsBoundTheRange)
 {
     struct Cas {

@@ -3,11 +3,12 @@
 // in one transaction (or nothing changes when no customer number is left), a refused delete says
 // why, the information panel, the agent's locks, the IBAN filling the bank, the history pages
 // of this year and the two before, the contact's detail under the contacts grid and the pages'
-// filters kept per user.
+// filters kept per user, and the sales list the detail page opens.
 #include "EmpresaProva.h"
 #include "Z72.Finestres.Dlg.h"
 #include "Z72.Util.Hooks.h"
 #include "KD.Operacions.Contactes.DetallContacte.h"
+#include "KD.Llistes.Preclients.KDVEMP.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentPCL.h"
 #include "RespostesMissatges.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -455,6 +457,31 @@ TEST_P(FinestraPreclients, TheContactsDetailAndTheUsersFiltersOfTheHistoryPages)
     f->ImatgeFiltratMovimentsClick();
     Processa();
     EXPECT_EQ(f->GridMovim->Model()->rowCount(), 1);
+}
+
+// The sales list the detail page opens asks the period of the pre-customer's lines and starts with
+// "only totals" unticked, so that it prints the lines; the page's filter and year go with it.
+TEST_P(FinestraPreclients, TheSalesListStartsOnThePreCustomersLinesNotOnlyTheirTotal)
+{
+    Executa("INSERT INTO KDPCL (C_NUMERO, C_EMPRESA) VALUES (20000, 'Pre')");
+    for (const auto& [numero, data] : {std::pair{1, QDate(2026, 3, 10)}, std::pair{2, QDate(2026, 5, 20)}})
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_NUM_PCL, L_CANTIDAD, L_ST_STOCK) "
+                "VALUES ('C0', 'A', :n, 1, :d, 'X', 20000, 2, 0)",
+                {{"n", numero}, {"d", data}});
+    TKDVEMPF definicio;
+    const tZ72LisrDefArrayObjecteFormulari preguntes =
+        definicio.DefineixPreguntes(&context, OpcionsVendesPreclient(20000, U("Pre"), U("L_CANTIDAD > 1"), 0, false));
+    QMap<QString, tZ72DialegDefObjecteFormulari> perNom;
+    for (const tZ72DialegDefObjecteFormulari& q : preguntes)
+        if (!q.Name.isEmpty())
+            perNom.insert(q.Name, q);
+    ASSERT_TRUE(perNom.contains(U("Solo_Totales")));
+    EXPECT_FALSE(perNom[U("Solo_Totales")].CheckBoxValorPredefinitNoChecked);
+    EXPECT_EQ(perNom[U("Fecha_Inicial")].ValorPredefinit.toString(), U("10/03/26"));
+    EXPECT_EQ(perNom[U("Fecha_Final")].ValorPredefinit.toString(), U("20/05/26"));
+    EXPECT_EQ(perNom[U("Numero_Precliente")].ValorPredefinit.toInt(), 20000);
+    EXPECT_EQ(perNom[U("Expresion_Filtro")].ValorPredefinit.toString(), U("L_CANTIDAD > 1"));
+    EXPECT_EQ(perNom[U("NumeroAnysEnrrera")].ValorPredefinit.toInt(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The remittance file dialog on a company of each engine: its answers kept per user and bank and
-// read back without expanding entities, and how a change of one answer sets the others.
+// read back without expanding entities, how a change of one answer sets the others, and a file
+// name that is a path refused.
 #include "EmpresaProva.h"
 #include "KD.Informes.Cobraments.KDCBGR.h"
+#include "KD.Informes.Cobraments.KDCBGR_B.h"
+#include "RespostesMissatges.h"
 #include "Z72.Core.ConfigBlobs.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Util.Dates.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 using empresaprova::EmpresaProva;
@@ -105,6 +110,31 @@ TEST_P(FitxerRemesa, ChangingAnAnswerSetsTheOthers)
             EXPECT_FALSE(canvis.ExisteixOpcio(QStringLiteral("Fecha_Abono")));
         }
     }
+}
+
+// The file's name is a file name only: a path that would leave the chosen folder is refused with
+// nothing written, as the transfer file of the payments refuses it.
+TEST_P(FitxerRemesa, AFileNameThatIsAPathIsRefused)
+{
+    for (const char* nom : {"REMESA1", "R-2026", "Rem_1"})
+        EXPECT_TRUE(NomFitxerRemesaValid(QString::fromLatin1(nom))) << nom;
+    for (const char* nom : {"", "  ", "../x", "..\\x", "a/b", "C:x", ".x", "/etc/x"})
+        EXPECT_FALSE(NomFitxerRemesaValid(QString::fromLatin1(nom))) << nom;
+
+    QTemporaryDir arrel;
+    ASSERT_TRUE(QDir(arrel.path()).mkdir(QStringLiteral("remesas")));
+    const QString carpeta = arrel.path() + QStringLiteral("/remesas");
+    tZ72Opcions o = Respostes(QStringLiteral("0105"));
+    o.fPosaValorOpcio(QStringLiteral("Nombre_Archivo"), QStringLiteral("../fuera"));
+    o.fPosaValorOpcio(QStringLiteral("Carpeta_Destino"), QStringLiteral("DESKTOP\\DRIVES\\") + carpeta);
+    TKDCBGRF def;
+    RespostesMissatges respostes({}, QStringLiteral("Aceptar"));
+    tZ72DestiLlista desti = tZ72DestiLlistaExporta;
+    def.ExecutaDocumentSenseOpEnPro(desti, o, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(respostes.Textos.size(), 1);
+    EXPECT_TRUE(respostes.Textos.first().contains(QStringLiteral("No se puede crear el fichero"))) << respostes.Textos.first().toStdString();
+    EXPECT_TRUE(QDir(arrel.path()).entryList({QStringLiteral("*.XML")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(carpeta).entryList(QDir::Files).isEmpty());
 }
 
 EMPRESA_PROVA_MOTORS(FitxerRemesa);

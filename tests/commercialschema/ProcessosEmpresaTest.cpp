@@ -176,6 +176,83 @@ TEST_P(ProcessosEmpresa, ProcessesPassRunsAgainOverAnExistingCompany)
               6);
 }
 
+// A party's lines are read newest first along an index of their own: on Firebird a descending one
+// (an ascending one of an older company is made again descending, a missing one made again), on
+// MariaDB one with the date descending and the page's further order after it (an index of that
+// name laid out otherwise, as an older company's, is made again in place: the party's foreign key
+// takes it as its own, so it is never missing).
+TEST_P(ProcessosEmpresa, APartysLinesAreIndexedNewestFirst)
+{
+    struct Cas {
+        const char* index;
+        const char* tercer;
+        const char* segmentsMySQL;  // column and direction of each segment
+        bool ascendentFirebird;     // an older company had it ascending on Firebird
+    };
+    const Cas casos[] = {
+        {"IDX_KDLIN_CLI_FECH", "L_NUM_CLI", "L_NUM_CLI A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A", false},
+        {"IDX_KDLIN_PCL_FECH", "L_NUM_PCL", "L_NUM_PCL A,L_FECH_DOC D,L_NUM_DOC A,L_LINEA A,L_CANAL A,L_SERIE A", true},
+        {"IDX_KDLIN_PRO_FECH", "L_NUM_PRO", "L_NUM_PRO A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A", false},
+    };
+    const auto disposicio = [this](const QString& index) {
+        if (EsFirebird()) {
+            const QVariant tipus = Valor(QStringLiteral("SELECT COALESCE(RDB$INDEX_TYPE, 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :I"),
+                                         {{QStringLiteral("I"), index}});
+            QStringList camps = Noms(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = :T"), index);
+            return tipus.isNull() ? QString() : (tipus.toInt() == 1 ? QStringLiteral("DESC ") : QStringLiteral("ASC ")) + camps.join(u',');
+        }
+        return Valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(COLUMN_NAME, ' ', COLLATION) ORDER BY SEQ_IN_INDEX) FROM "
+                                    "information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND UPPER(TABLE_NAME) = 'KDLIN' "
+                                    "AND INDEX_NAME = :I"),
+                     {{QStringLiteral("I"), index}})
+            .toString();
+    };
+    const auto esperat = [this](const Cas& c) {
+        return EsFirebird() ? QStringLiteral("DESC L_FECH_DOC,") + QLatin1String(c.tercer) : QLatin1String(c.segmentsMySQL);
+    };
+    // As the company is made; then laid out as an older company's, and through one pass again.
+    for (const Cas& c : casos) {
+        const QString index = QLatin1String(c.index);
+        const QString tercer = QLatin1String(c.tercer);
+        EXPECT_EQ(disposicio(index), esperat(c)) << c.index;
+        if (EsFirebird() && !c.ascendentFirebird)
+            continue;
+        Executa(EsFirebird() ? QStringLiteral("DROP INDEX ") + index
+                             : QStringLiteral("ALTER TABLE KDLIN DROP INDEX ") + index + QStringLiteral(", ADD INDEX ") + index
+                                   + QStringLiteral(" (") + tercer + QStringLiteral(", L_FECH_DOC)"));
+        if (EsFirebird())
+            Executa(QStringLiteral("CREATE INDEX ") + index + QStringLiteral(" ON KDLIN (") + tercer + QStringLiteral(", L_FECH_DOC)"));
+        EXPECT_NE(disposicio(index), esperat(c)) << c.index;
+    }
+    SegonaPassada();
+    for (const Cas& c : casos)
+        EXPECT_EQ(disposicio(QLatin1String(c.index)), esperat(c)) << c.index << ", an older company's";
+    if (!EsFirebird())
+        return;
+    // Missing, and made again.
+    for (const Cas& c : casos) {
+        Executa(QStringLiteral("DROP INDEX ") + QLatin1String(c.index));
+        EXPECT_TRUE(disposicio(QLatin1String(c.index)).isEmpty()) << c.index;
+    }
+    SegonaPassada();
+    for (const Cas& c : casos)
+        EXPECT_EQ(disposicio(QLatin1String(c.index)), esperat(c)) << c.index << ", made again";
+    // Made on the empty table the lines' indexes keep a nil selectivity as lines come (the
+    // optimizer would take any of them for the most selective); the next pass measures them all.
+    const auto sense = [this]() {
+        return Noms(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES WHERE RDB$RELATION_NAME = :T "
+                                   "AND COALESCE(RDB$STATISTICS, 0) = 0"),
+                    QStringLiteral("KDLIN"));
+    };
+    for (int i = 1; i <= 2; ++i)
+        Executa(QStringLiteral("INSERT INTO KDLIN (L_CANAL,L_SERIE,L_NUM_DOC,L_LINEA,L_FECH_DOC) VALUES ('C0','A',%1,1,:F)").arg(i),
+                {{QStringLiteral("F"), QDate(2026, 5, i)}});
+    for (const Cas& c : casos)
+        EXPECT_TRUE(sense().contains(QLatin1String(c.index))) << c.index;
+    SegonaPassada();
+    EXPECT_EQ(sense(), QStringList()) << "measured by the pass";
+}
+
 // The secondary indexes are there after the creation, by the names the lookups know them by.
 TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
 {

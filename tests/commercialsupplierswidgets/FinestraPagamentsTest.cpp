@@ -207,6 +207,15 @@ TEST_P(FinestraPagaments, TheRemittancesPageListsUnpaidReceiptsByCode)
     ASSERT_EQ(g->Model()->rowCount(), 2);
     EXPECT_EQ(g->ObteValorDBFilaActiva(0, 0).toString().trimmed(), "0000");
     EXPECT_EQ(g->ObteValorDBFilaActiva(0, 1).toString().trimmed(), "0102");
+    // The columns carry their own short titles, each read whole in its column beside its
+    // margins and the sort mark (the first and the due date's carry one).
+    QStringList titols;
+    for (int c = 0; c < 9; ++c) {
+        const QString t = g->Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        titols << t;
+        EXPECT_LE(g->fontMetrics().horizontalAdvance(t) + 20, g->Vista()->columnWidth(c)) << t.toStdString();
+    }
+    EXPECT_EQ(titols.join(u'|'), U("Remesa|Serie|Recepción|Fecha Fra.|Recibo|Vencimiento|Proveedor|Nombre|Importe"));
     Captura(f.get(), "KDPAMP_remesas");
     // A code typed in place: "AA" codes and short ones are refused, four digits written.
     for (const char* codi : {"AA12", "01A", "0103"}) {

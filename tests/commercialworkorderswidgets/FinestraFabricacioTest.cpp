@@ -436,8 +436,9 @@ TEST_P(FinestraFabricacio, EnterWalksTheHeaderToItsEndAndFinishesTheNewOrder)
         }
         EXPECT_EQ(cami.join(u' '), L(c.cami));
         EXPECT_EQ(seleccioData, L("all"));
-        if (QByteArray(c.article) == "TARTA")
+        if (QByteArray(c.article) == "TARTA") {
             EXPECT_EQ(seleccioDescripcio, L("_"));
+        }
         // The last Enter finished the order.
         ASSERT_EQ(f->Estat(), etMostra) << missatges.Textos.join(u'|').toStdString();
         const QVariant numero = f->Codi->text().toLongLong();

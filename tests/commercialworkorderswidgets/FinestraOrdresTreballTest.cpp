@@ -114,6 +114,12 @@ TEST_P(FinestraOrdresTreball, TheFooterShowsTheTotalsOnOneRowOrABandPerRow)
     EXPECT_EQ(Peu(f, "ImportTotal"), I("105.6"));
     EXPECT_FALSE(Visible(f, "SumaA"));
     EXPECT_FALSE(Visible(f, "BaseB"));
+    // The VAT column's title reads whole: the customer's legend where it fits, else "IVA", the
+    // legend its hint either way.
+    auto* iva = f->PeuGridLIN->findChild<QLabel*>(U("LPeuIVA"));
+    EXPECT_FALSE(iva->toolTip().isEmpty());
+    EXPECT_TRUE(iva->text() == iva->toolTip() || iva->text() == U("IVA")) << iva->text().toStdString();
+    EXPECT_LE(iva->fontMetrics().horizontalAdvance(iva->text()), iva->width()) << iva->text().toStdString();
     const int alcada = f->PeuGridLIN->height();
 
     f->RefrescaBotonsSegonsPosicio();

@@ -354,3 +354,58 @@ TEST(DocumentRTF, HtmlExportIsValidAndGivesThePlainText)
     text.LlegeixText(QStringLiteral("uno\ndos\tfin"));
     EXPECT_EQ(text.EscriuText(), QStringLiteral("uno\ndos\tfin"));
 }
+
+// A run of texts read one after the other into one document (a search through their texts) gives
+// for each what a read into a new document gives: nothing of the text before stays, in the body,
+// the headers and footers or the page, after a failed read too.
+TEST(DocumentRTF, TextsReadInSeriesIntoOneDocumentGiveWhatANewDocumentReads)
+{
+    tZ72DocumentRTF carta;
+    OmpleCarta(carta);
+    tZ72DocumentRTF apaisada;
+    apaisada.LlegeixText(QStringLiteral("Hoja apaisada"));
+    apaisada.Pagina.Apaisada = true;
+    apaisada.Pagina.Amplada = 16838;
+    apaisada.Pagina.Alcada = 11906;
+    QTextCursor p(apaisada.Peu(trpTotes));
+    p.insertText(QStringLiteral("Pie de todas"));
+    const struct {
+        const char* nom;
+        QByteArray rtf;
+        bool llegible;
+    } textos[] = {
+        {"letter", carta.EscriuRTF(), true},
+        {"plain", QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Estimado cliente 7: "
+                             "{\\b pedido} n\\'famero 12\\par segunda l\\u237?nea\\par}"),
+         true},
+        {"landscape with a footer", apaisada.EscriuRTF(), true},
+        {"letter again", carta.EscriuRTF(), true},
+        {"broken", QByteArray("{\\rtf1 hola {\\b negrita}"), false},
+        {"header only", QByteArray("{\\rtf1{\\header Cabecera sola\\par}Cuerpo\\par}"), true},
+        {"unknown destinations", QByteArray("{\\rtf1\\ansi{\\*\\desconocido {anidado} nada}Antes despu\\'e9s"
+                                            "{\\info{\\title T\\'edtulo}}\\par}"),
+         true},
+        {"not rtf", QByteArray("hola"), false},
+        {"a table", QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000 uno\\cell dos\\cell\\row fuera\\par}"), true},
+    };
+    tZ72DocumentRTF serie;
+    for (const auto& t : textos) {
+        tZ72DocumentRTF nou;
+        const bool llegit = nou.LlegeixRTF(t.rtf);
+        ASSERT_EQ(llegit, t.llegible) << t.nom;
+        EXPECT_EQ(serie.LlegeixRTFEnSerie(t.rtf), llegit) << t.nom;
+        if (!llegit)
+            continue;
+        EXPECT_EQ(serie.EscriuText(), nou.EscriuText()) << t.nom;
+        EXPECT_EQ(serie.EscriuRTF(), nou.EscriuRTF()) << t.nom;
+        EXPECT_EQ(serie.Pagina, nou.Pagina) << t.nom;
+        EXPECT_EQ(serie.PrimeraPropia, nou.PrimeraPropia) << t.nom;
+        EXPECT_EQ(serie.Camps().size(), nou.Camps().size()) << t.nom;
+        EXPECT_EQ(serie.Imatges.size(), nou.Imatges.size()) << t.nom;
+        for (int r : {trpTotes, trpPrimera, trpSeguents}) {
+            const auto rang = tZ72RangPagines(r);
+            EXPECT_EQ(serie.Capcalera(rang)->toPlainText(), nou.Capcalera(rang)->toPlainText()) << t.nom << " " << r;
+            EXPECT_EQ(serie.Peu(rang)->toPlainText(), nou.Peu(rang)->toPlainText()) << t.nom << " " << r;
+        }
+    }
+}

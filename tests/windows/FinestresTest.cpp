@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -419,6 +420,32 @@ TEST_F(Finestres, DescendantSettingsApplyAndRevertOnTheNextRefresh)
     EXPECT_TRUE(f->BotoSUP->isEnabled());
     EXPECT_EQ(f->BotoF1->TipusImatge(), tBoto_F4_Exportar);  // tCap leaves the image as it is
     EXPECT_EQ(DonaTag(f->BotoF2), tagF2);
+}
+
+// The status line shown while a two-line button is hidden gives way to it once the bar shows it.
+TEST_F(Finestres, TheStatusLineLeavesRoomForAButtonShownAfterIt)
+{
+    bool visible = false;
+    f->Ajust = [&visible](tModificacionsAFerAControls& m) {
+        for (const auto b : {tBoto2LinA, tBoto2LinB, tBoto2LinC, tBoto2LinD})
+            m[b].pVisible = true;
+        m[tBoto2LinD].pVisible = visible;
+    };
+    f->resize(1000, 400);
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_TRUE(f->Boto2LinD->isHidden());
+    f->MostraEstat(QStringLiteral("Grabado: 2 Llamar a BAR PLAZA"));
+    QLabel* estat = f->LabelEstat;
+    ASSERT_NE(estat, nullptr);
+    // In the bar, right after the third button.
+    EXPECT_GT(estat->geometry().left(), f->Boto2LinC->geometry().right());
+    EXPECT_GE(estat->y(), f->Boto2LinC->y());
+    visible = true;
+    f->RefrescaBotonsSegonsPosicio();
+    ASSERT_FALSE(f->Boto2LinD->isHidden());
+    EXPECT_FALSE(estat->geometry().intersects(f->Boto2LinD->geometry()))
+        << estat->geometry().left() << " " << f->Boto2LinD->geometry().right();
+    EXPECT_EQ(f->TextEstat(), QStringLiteral("Grabado: 2 Llamar a BAR PLAZA"));
 }
 
 TEST_F(Finestres, LinkedOperationLimitsEnabledAndSetsTheF4Link)

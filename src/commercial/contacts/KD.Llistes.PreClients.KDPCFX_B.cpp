@@ -3,6 +3,7 @@
 #include "KD.Defs.Textos.h"
 #include "KD.Informes.Vendes.Comu.h"
 #include "KD.Llistes.Clients.Funcions.h"
+#include "KD.Llistes.Mestres.Funcions.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
@@ -74,13 +75,21 @@ void tKDPCFX_B::EscriuPreclients(tZ72Opcions& o, tZ72DadesDeThread* th)
         o.fPosaValorOpcio(L("Expresion_Condiciones"), L("1=1"));
 }
 
+bool tKDPCFX_B::LlegeixCondicio(tZ72Opcions& o, tZ72DadesDeThread* th, QString* parMissatge)
+{
+    return tKDLlistesMestres_B::LlegeixCondicio(o, th, L("KDPCL"), L("PCL_COND"), parMissatge);
+}
+
 bool tKDPCFX_B::Previ(tLLComponent& c)
 {
     auto* i = dynamic_cast<tLLInforme*>(&c);
     if (i == nullptr)
         return true;
-    AjustaCondicioPrimeraPagina(i);
     tZ72DadesDeThread* th = kdvendes::ThreadDe(*i);
+    // The condition reaches the report's statement only as the grammar writes it.
+    if (!LlegeixCondicio(i->Opcions, th))
+        return false;
+    AjustaCondicioPrimeraPagina(i);
     EscriuPreclients(i->Opcions, th);
     if (!i->Avaluador)
         return true;

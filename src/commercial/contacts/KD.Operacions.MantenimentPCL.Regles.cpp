@@ -1,6 +1,7 @@
 #include "KD.Operacions.MantenimentPCL.Regles.h"
 
 #include "KD.Mestres.Comu.h"
+#include "KD.Tercers.Regles.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Controls.Idioma.h"
@@ -16,22 +17,6 @@ int Enter(const QVariant& v)
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok);
     return ok ? n : 0;
-}
-
-// The lowest free number from parDesDe on within the range: parDesDe itself, else the first
-// used number at or above it whose follower is free and not past the maximum. 0 when none.
-int PrimerLliure(dal::Connection& parConnexio, int parDesDe)
-{
-    if (parDesDe > NumeroMaximPreclient)
-        return 0;
-    if (!HiHaFila(parConnexio, QStringLiteral("SELECT C_NUMERO FROM KDPCL WHERE C_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))
-        return parDesDe;
-    const QVariant forat = PrimerValor(
-        parConnexio,
-        QStringLiteral("SELECT C_NUMERO+1 FROM KDPCL WHERE C_NUMERO>=:n AND C_NUMERO<:m AND NOT EXISTS "
-                       "(SELECT 1 FROM KDPCL SEGUENT WHERE SEGUENT.C_NUMERO=KDPCL.C_NUMERO+1) ORDER BY C_NUMERO"),
-        {{QStringLiteral("n"), parDesDe}, {QStringLiteral("m"), NumeroMaximPreclient}});
-    return forat.isNull() ? 0 : Enter(forat);
 }
 
 }  // namespace
@@ -69,63 +54,41 @@ bool FixaPrimerNumeroPreclient(tZ72DadesDeThread& parThread, int parNumero, QStr
     return ok;
 }
 
+tKDNumeracioTercer NumeracioPreclients(int parPrimer)
+{
+    tKDNumeracioTercer n;
+    n.Taula = QStringLiteral("KDPCL");
+    n.Columna = QStringLiteral("C_NUMERO");
+    n.TaulaNotes = QStringLiteral("KDPCL_LLIURES");
+    n.Primer = qMax(1, parPrimer);
+    n.Darrer = NumeroMaximPreclient;
+    return n;
+}
+
 int ProximNumeroPreclient(dal::Connection& parConnexio, int parPrimer, int parDesDe)
 {
-    if (parPrimer < 1)
-        parPrimer = 1;
-    if (parDesDe <= 0) {
-        const QVariant maxim = PrimerValor(parConnexio, QStringLiteral("SELECT MAX(C_NUMERO) FROM KDPCL WHERE C_NUMERO>=:p"),
-                                           {{QStringLiteral("p"), parPrimer}});
-        const int candidat = maxim.isNull() ? parPrimer : Enter(maxim) + 1;
-        if (candidat <= NumeroMaximPreclient)
-            return candidat;
-        parDesDe = parPrimer;
-    }
-    return PrimerLliure(parConnexio, qMax(parDesDe, parPrimer));
+    return ProximNumeroTercer(parConnexio, NumeracioPreclients(parPrimer), parDesDe);
 }
 
 int CreaPreclientNumerat(dal::Connection& parConnexio, int parPrimer,
                          const std::function<bool(int parNumero, bool& parRepetit)>& parCrea)
 {
-    int candidat = ProximNumeroPreclient(parConnexio, parPrimer);
-    while (candidat > 0) {
-        bool repetit = false;
-        if (parCrea(candidat, repetit))
-            return candidat;
-        if (!repetit)
-            return -1;
-        candidat = ProximNumeroPreclient(parConnexio, parPrimer, candidat + 1);
-    }
-    return 0;
+    return CreaTercerNumerat(parConnexio, NumeracioPreclients(parPrimer), parCrea);
 }
 
 QVariant RevisarNifRepetitPreclient(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif)
 {
-    bool ok = false;
-    const int actual = parIDActual.trimmed().toInt(&ok);
-    return PrimerValor(parConnexio,
-                       QStringLiteral("SELECT C_NUMERO FROM KDPCL WHERE (C_NIF=:nif) AND (C_NUMERO<>:actual) ORDER BY C_NUMERO"),
-                       {{QStringLiteral("nif"), parNif}, {QStringLiteral("actual"), ok ? actual : -1}});
+    return NifRepetitTercer(parConnexio, QStringLiteral("KDPCL"), QStringLiteral("C_NUMERO"), QStringLiteral("C_NIF"), parIDActual,
+                            parNif);
 }
 
 QVariantMap UltimPressupost(dal::Connection& parConnexio, int parPreclient)
 {
-    dal::Query q(parConnexio, QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_FECH_DOC FROM KDLIN "
-                                             "WHERE (L_CANAL = :pCANAL) AND (L_NUM_PCL=:pPRECLIENT) "
-                                             "ORDER BY L_FECH_DOC DESC, L_SERIE DESC, L_NUM_DOC DESC {LIMIT(1)}"));
-    q.SetParam(QStringLiteral("pCANAL"), QStringLiteral("C0"));
-    q.SetParam(QStringLiteral("pPRECLIENT"), parPreclient);
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    QVariantMap r;
-    if (!q.Eof()) {
-        r.insert(QStringLiteral("L_CANAL"), q.Value(0).toString().trimmed());
-        r.insert(QStringLiteral("L_SERIE"), q.Value(1).toString().trimmed());
-        r.insert(QStringLiteral("L_NUM_DOC"), Enter(q.Value(2)));
-        r.insert(QStringLiteral("L_FECH_DOC"), q.Value(3));
-    }
-    q.Close();
-    return r;
+    return DarrerDocumentTercer(parConnexio,
+                                QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_FECH_DOC FROM KDLIN "
+                                               "WHERE (L_CANAL = :pCANAL) AND (L_NUM_PCL=:pPRECLIENT) "
+                                               "ORDER BY L_FECH_DOC DESC, L_SERIE DESC, L_NUM_DOC DESC {LIMIT(1)}"),
+                                {{QStringLiteral("pCANAL"), QStringLiteral("C0")}, {QStringLiteral("pPRECLIENT"), parPreclient}});
 }
 
 QVariantMap UltimContacte(dal::Connection& parConnexio, int parPreclient)
@@ -140,19 +103,12 @@ QVariantMap UltimContacte(dal::Connection& parConnexio, int parPreclient)
 
 int MotiuNoEsborratPreclient(dal::Connection& parConnexio, int parNumero)
 {
-    struct Taula {
-        const char* sql;
-        int text;
-    };
-    static const Taula taules[] = {
+    static const QList<tKDUsTercer> taules = {
         {"SELECT L_NUM_PCL FROM KDLIN WHERE L_NUM_PCL=:n", 31588},
         {"SELECT E_NUM_PCL FROM KDLNV WHERE E_NUM_PCL=:n", 31629},
         {"SELECT X_NUM_PCL FROM KDCRM WHERE X_NUM_PCL=:n", 31586},
     };
-    for (const Taula& t : taules)
-        if (HiHaFila(parConnexio, QString::fromLatin1(t.sql), {{QStringLiteral("n"), parNumero}}))
-            return t.text;
-    return 0;
+    return MotiuNoEsborratTercer(parConnexio, taules, parNumero);
 }
 
 QString TextMotiuNoEsborratPreclient(int parText)

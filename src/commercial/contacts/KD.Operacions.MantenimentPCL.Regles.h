@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "KD.Tercers.Numeracio.h"
 #include "Z72.Util.Opcions.h"
 
 class tZ72DadesDeThread;
@@ -34,10 +35,14 @@ int PrimerNumeroPreclientCalculat(dal::Connection& parConnexio);
 // settings; false (nothing stored) when the update failed or touched no row.
 bool FixaPrimerNumeroPreclient(tZ72DadesDeThread& parThread, int parNumero, QString* parError = nullptr);
 
+// The pre-customers' numbering from parPrimer up to the highest number, the numbers freed noted
+// in KDPCL_LLIURES.
+tKDNumeracioTercer NumeracioPreclients(int parPrimer);
+
 // The number to offer a new pre-customer at or above parPrimer: MAX + 1 (parPrimer for an empty
 // range) while within the maximum, else the lowest free number of the range; parDesDe > 0 asks
-// for the lowest free number not below it (a retry after another workstation took a number).
-// 0 when none is left.
+// for the lowest free number not below it (a retry after another workstation took a number),
+// from parPrimer again when it is past the range. 0 when none is left.
 int ProximNumeroPreclient(dal::Connection& parConnexio, int parPrimer, int parDesDe = 0);
 
 // Creates a pre-customer under the next free number at or above parPrimer: parCrea stores the

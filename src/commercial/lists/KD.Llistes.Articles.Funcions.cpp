@@ -5,6 +5,7 @@
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.Textos.h"
 #include "KD.Llistes.Clients.Funcions.h"
+#include "KD.Llistes.Mestres.Funcions.h"
 #include "Llistats.Motor.Avaluador.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
@@ -14,7 +15,6 @@
 #include "Z72.Core.UserExpression.h"
 #include "Z72.Util.Text.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -74,15 +74,6 @@ void RangEnters(tZ72Opcions& o, const char* primer, const char* darrer, int parD
     parUltim = Opcio(o, darrer).isEmpty() ? parDarrer : EnterDe(o, darrer);
     o.fPosaValorOpcio(L(primer), parPrimer);
     o.fPosaValorOpcio(L(darrer), parUltim);
-}
-
-// ":NAME" parameters of the grammar's SQL as the report's "[NAME]" placeholders.
-QString ParametresAMarcadors(const QString& parSQL)
-{
-    static const QRegularExpression parametre(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QString r = parSQL;
-    r.replace(parametre, QStringLiteral("[\\1]"));
-    return r;
 }
 
 tZ72DadesDeThread* ThreadDe(tLLInforme& i)
@@ -181,34 +172,7 @@ namespace kdarticles {
 
 bool LlegeixCondicio(tZ72Opcions& o, tZ72DadesDeThread* th, QString* parMissatge)
 {
-    const QVariant v = o.fBuscaValorOpcio(L("Expresion_Condiciones"));
-    const QString text = v.isNull() ? QString() : v.toString();
-    if (text.trimmed().isEmpty()) {
-        o.fPosaValorOpcio(L("Expresion_Condiciones"), L("1=1"));
-        return true;
-    }
-    const int numTaula = th != nullptr ? th->QuinaTaulaEs(L("KDART")) : -1;
-    dal::Connection* connexio = numTaula >= 0 ? th->QuinaConnexioEs(numTaula) : nullptr;
-    if (numTaula < 0 || connexio == nullptr) {
-        if (parMissatge)
-            *parMissatge = L("Tabla no reconocida: KDART");
-        return false;
-    }
-    const tZ72DefTaula& def = th->Taules[size_t(numTaula)];
-    QStringList camps;
-    for (int k = 0; k < def.DefCamps.Count(); ++k)
-        if (def.DefCamps.Items(k))
-            camps << def.DefCamps.Items(k)->NomCamp.toUpper();
-    const tZ72ExpressioUsuari e = LlegeixExpressioUsuari(text, camps, connexio->engine(), L("ART_COND"));
-    if (!e.Ok) {
-        if (parMissatge)
-            *parMissatge = e.Error;
-        return false;
-    }
-    for (auto it = e.Parametres.constBegin(); it != e.Parametres.constEnd(); ++it)
-        o.fPosaValorOpcio(it.key(), it.value());
-    o.fPosaValorOpcio(L("Expresion_Condiciones"), ParametresAMarcadors(e.SQL));
-    return true;
+    return tKDLlistesMestres_B::LlegeixCondicio(o, th, L("KDART"), L("ART_COND"), parMissatge);
 }
 
 bool IdiomaValid(const tZ72Opcions& o, QString* parMissatge)

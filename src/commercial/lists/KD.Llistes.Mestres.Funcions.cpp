@@ -11,6 +11,9 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.SQL.h"
+#include "Z72.Core.UserExpression.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -270,6 +273,43 @@ bool tKDLlistesMestres_B::ComprovaRespostes(const tZ72Opcions& o, const QString&
     const QString condicio = Opcio(o, "Expresion_Condiciones");
     if (!condicio.isEmpty() && !EsUnaExpressio(condicio))
         return error("La condición no es una expresión válida.");
+    return true;
+}
+
+bool tKDLlistesMestres_B::LlegeixCondicio(tZ72Opcions& o, tZ72DadesDeThread* th, const QString& parTaula, const QString& parPrefix,
+                                          QString* parMissatge)
+{
+    const QVariant v = o.fBuscaValorOpcio(L("Expresion_Condiciones"));
+    const QString text = v.isNull() ? QString() : v.toString();
+    if (text.trimmed().isEmpty()) {
+        o.fPosaValorOpcio(L("Expresion_Condiciones"), L("1=1"));
+        return true;
+    }
+    const int numTaula = th != nullptr ? th->QuinaTaulaEs(parTaula) : -1;
+    dal::Connection* connexio = numTaula >= 0 ? th->QuinaConnexioEs(numTaula) : nullptr;
+    if (numTaula < 0 || connexio == nullptr) {
+        if (parMissatge)
+            *parMissatge = L("Tabla no reconocida: ") + parTaula;
+        return false;
+    }
+    const tZ72DefTaula& def = th->Taules[size_t(numTaula)];
+    QStringList camps;
+    for (int k = 0; k < def.DefCamps.Count(); ++k)
+        if (def.DefCamps.Items(k))
+            camps << def.DefCamps.Items(k)->NomCamp.toUpper();
+    const tZ72ExpressioUsuari e = LlegeixExpressioUsuari(text, camps, connexio->engine(), parPrefix);
+    if (!e.Ok) {
+        if (parMissatge)
+            *parMissatge = e.Error;
+        return false;
+    }
+    for (auto it = e.Parametres.constBegin(); it != e.Parametres.constEnd(); ++it)
+        o.fPosaValorOpcio(it.key(), it.value());
+    // The grammar's ":NAME" parameters become the report's "[NAME]" placeholders.
+    static const QRegularExpression parametre(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QString sql = e.SQL;
+    sql.replace(parametre, QStringLiteral("[\\1]"));
+    o.fPosaValorOpcio(L("Expresion_Condiciones"), sql);
     return true;
 }
 

@@ -19,6 +19,12 @@ public:
     // after the last) or the typed condition is not one expression.
     static bool ComprovaRespostes(const tZ72Opcions& parOpcions, const QString& parPrefixNumero, const QString& parPrefixNom,
                                   QString* parMissatge = nullptr);
+    // The typed condition ("Expresion_Condiciones") read by the expression grammar as one expression
+    // over parTaula's columns: the options it writes (the condition with the report's placeholders,
+    // and its literals under names that start with parPrefix); "1=1" for a blank one; false with
+    // the grammar's reason when it is refused.
+    static bool LlegeixCondicio(tZ72Opcions& parOpcions, tZ72DadesDeThread* parThread, const QString& parTaula,
+                                const QString& parPrefix, QString* parMissatge = nullptr);
     // "(C>=first) AND (C<=last)" with both written as SQL literals of the thread's engine.
     static QString RangText(const QString& parColumna, const QString& parPrimer, const QString& parDarrer,
                             tZ72DadesDeThread* parThread);

@@ -1,68 +1,36 @@
 #include "KD.Proveidors.Regles.h"
 
-#include "KD.Clients.Regles.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Mestres.Comu.h"
 #include "KD.Mestres.Venedors.h"
+#include "KD.Tercers.Regles.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Tractaments.ImportacioDades_B.h"
 #include "Z72.Util.Exception.h"
 
-namespace {
-
-int Enter(const QVariant& v)
+tKDNumeracioTercer NumeracioProveidors()
 {
-    if (v.isNull())
-        return 0;
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
+    tKDNumeracioTercer n;
+    n.Taula = QStringLiteral("KDPRO");
+    n.Columna = QStringLiteral("P_NUMERO");
+    n.TaulaNotes = QStringLiteral("KDPRO_LLIURES");
+    n.Darrer = NumeroMaximProveidor;
+    n.TornaAlPrincipi = true;
+    return n;
 }
-
-// The lowest free supplier number from parDesDe on: parDesDe itself, else the first used
-// number at or above it whose follower is free. 0 when none fits.
-int PrimerNumeroLliure(dal::Connection& parConnexio, int parDesDe)
-{
-    if (parDesDe < 1)
-        parDesDe = 1;
-    if (parDesDe > NumeroMaximProveidor)
-        return 0;
-    if (!HiHaFila(parConnexio, QStringLiteral("SELECT P_NUMERO FROM KDPRO WHERE P_NUMERO=:n"), {{QStringLiteral("n"), parDesDe}}))
-        return parDesDe;
-    const QVariant forat = PrimerValor(
-        parConnexio,
-        QStringLiteral("SELECT P_NUMERO+1 FROM KDPRO WHERE P_NUMERO>=:n AND P_NUMERO<:maxim AND NOT EXISTS "
-                       "(SELECT 1 FROM KDPRO SEGUENT WHERE SEGUENT.P_NUMERO=KDPRO.P_NUMERO+1) ORDER BY P_NUMERO"),
-        {{QStringLiteral("n"), parDesDe}, {QStringLiteral("maxim"), NumeroMaximProveidor}});
-    return forat.isNull() ? 0 : Enter(forat);
-}
-
-}  // namespace
 
 int ProximNumeroProveidor(dal::Connection& parConnexio, int parDesDe)
 {
-    if (parDesDe <= 0) {
-        const QVariant maxim = PrimerValor(parConnexio, QStringLiteral("SELECT MAX(P_NUMERO) FROM KDPRO"));
-        const int candidat = maxim.isNull() ? 1 : Enter(maxim) + 1;
-        if (candidat <= NumeroMaximProveidor)
-            return candidat;
-        return PrimerNumeroLliure(parConnexio, 1);
-    }
-    // A retry past the highest number looks again from the start.
-    const int numero = PrimerNumeroLliure(parConnexio, parDesDe);
-    return numero > 0 ? numero : (parDesDe > 1 ? PrimerNumeroLliure(parConnexio, 1) : 0);
+    return ProximNumeroTercer(parConnexio, NumeracioProveidors(), parDesDe);
 }
 
 QVariant RevisarNifRepetitProveidor(dal::Connection& parConnexio, const QString& parIDActual, const QString& parNif)
 {
-    bool ok = false;
-    const int actual = parIDActual.trimmed().toInt(&ok);
-    return PrimerValor(parConnexio,
-                       QStringLiteral("SELECT P_NUMERO FROM KDPRO WHERE (P_NIF=:nif) AND (P_NUMERO<>:actual) ORDER BY P_NUMERO"),
-                       {{QStringLiteral("nif"), parNif}, {QStringLiteral("actual"), ok ? actual : -1}});
+    return NifRepetitTercer(parConnexio, QStringLiteral("KDPRO"), QStringLiteral("P_NUMERO"), QStringLiteral("P_NIF"), parIDActual,
+                            parNif);
 }
 
 bool HiHaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parProveidor)
@@ -75,22 +43,11 @@ bool HiHaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parProveidor)
 
 QVariantMap UltimaCompra(dal::Connection& parConnexio, int parProveidor)
 {
-    dal::Query q(parConnexio, QStringLiteral("SELECT F_CANAL, F_SERIE, F_NUM_FCO, F_FECH_FCO FROM KDFAC "
-                                             "WHERE (F_CANAL=:pCANAL) AND (F_NUM_PRO=:pPROVEIDOR) "
-                                             "ORDER BY F_FECH_FAC DESC, F_SERIE DESC, F_NUM_FAC DESC {LIMIT(1)}"));
-    q.SetParam(QStringLiteral("pCANAL"), QStringLiteral("P"));
-    q.SetParam(QStringLiteral("pPROVEIDOR"), parProveidor);
-    if (!q.Open())
-        throw Exception(q.LastError().message);
-    QVariantMap r;
-    if (!q.Eof()) {
-        r.insert(QStringLiteral("F_CANAL"), q.Value(0).toString().trimmed());
-        r.insert(QStringLiteral("F_SERIE"), q.Value(1).toString().trimmed());
-        r.insert(QStringLiteral("F_NUM_FCO"), q.Value(2).toString().trimmed());
-        r.insert(QStringLiteral("F_FECH_FCO"), q.Value(3));
-    }
-    q.Close();
-    return r;
+    return DarrerDocumentTercer(parConnexio,
+                                QStringLiteral("SELECT F_CANAL, F_SERIE, F_NUM_FCO, F_FECH_FCO FROM KDFAC "
+                                               "WHERE (F_CANAL=:pCANAL) AND (F_NUM_PRO=:pPROVEIDOR) "
+                                               "ORDER BY F_FECH_FAC DESC, F_SERIE DESC, F_NUM_FAC DESC {LIMIT(1)}"),
+                                {{QStringLiteral("pCANAL"), QStringLiteral("P")}, {QStringLiteral("pPROVEIDOR"), parProveidor}});
 }
 
 QVariant CompresProveidor(dal::Connection& parConnexio, int parProveidor)
@@ -101,11 +58,7 @@ QVariant CompresProveidor(dal::Connection& parConnexio, int parProveidor)
 
 int MotiuNoEsborratProveidor(dal::Connection& parConnexio, int parNumero)
 {
-    struct Taula {
-        const char* sql;
-        int text;
-    };
-    static const Taula taules[] = {
+    static const QList<tKDUsTercer> taules = {
         {"SELECT Q_NUM_PRO FROM KDAPE WHERE Q_NUM_PRO=:n", 30639},
         {"SELECT A_PROVEED FROM KDART WHERE A_PROVEED=:n", 30628},
         {"SELECT F_NUM_PRO FROM KDFAC WHERE F_NUM_PRO=:n", 30601},
@@ -116,10 +69,7 @@ int MotiuNoEsborratProveidor(dal::Connection& parConnexio, int parNumero)
         {"SELECT R_NUM_PRO FROM KDREC WHERE R_NUM_PRO=:n AND R_SERIE = '*'", 30603},
         {"SELECT X_NUM_PRO FROM KDCRM WHERE X_NUM_PRO=:n", 30599},
     };
-    for (const Taula& t : taules)
-        if (HiHaFila(parConnexio, QString::fromLatin1(t.sql), {{QStringLiteral("n"), parNumero}}))
-            return t.text;
-    return 0;
+    return MotiuNoEsborratTercer(parConnexio, taules, parNumero);
 }
 
 QString TextMotiuNoEsborratProveidor(int parText)
@@ -144,8 +94,6 @@ bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, i
 {
     return CopiaPreusEspecials(parThread, QStringLiteral("Q_NUM_PRO"), parOrigen, parDesti, parError);
 }
-
-QString NomPaisProveidor(const QString& parCodiPais) { return NomPaisDeCodi(parCodiPais).left(20); }
 
 tZ72Opcions OpcionsImportacioProveidors()
 {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "KD.Tercers.Numeracio.h"
 #include "Z72.Util.Opcions.h"
 
 class tZ72DadesDeThread;
@@ -13,8 +14,9 @@ class Connection;
 }
 
 // The rules of the supplier file: numbering, the repeated tax id, special prices, the last
-// purchase, why a supplier cannot be deleted and the copy of special prices. Every value from
-// outside reaches the database as a parameter; failures of the engine raise Exception.
+// purchase, why a supplier cannot be deleted and the copy of special prices (the rules all
+// parties share, in KD.Tercers.Regles.h, given the suppliers' tables). Every value from outside
+// reaches the database as a parameter; failures of the engine raise Exception.
 
 // Operation code of the supplier window, its frame colour and its title text.
 inline constexpr int OperacioProveidors = 21011;
@@ -27,6 +29,9 @@ inline constexpr int OperacioImportaProveidors = 30631;
 inline constexpr int OperacioDivisesProveidor = 21010;
 // The highest supplier number: five nines.
 inline constexpr int NumeroMaximProveidor = 99999;
+
+// The suppliers' numbering from 1 to 99999, the numbers freed noted in KDPRO_LLIURES.
+tKDNumeracioTercer NumeracioProveidors();
 
 // The number to offer a new supplier: MAX + 1 (1 for an empty table) while it fits; past
 // 99999 the lowest free number from 1 on. parDesDe > 0 asks for the lowest free number not
@@ -57,9 +62,6 @@ QString TextMotiuNoEsborratProveidor(int parText);
 // Copies the special prices of supplier parOrigen to the new supplier parDesti in one
 // transaction; false with the engine's words in parError when it failed (nothing copied).
 bool CopiaPreusEspecialsProveidor(tZ72DadesDeThread& parThread, int parOrigen, int parDesti, QString* parError = nullptr);
-
-// The country name kept with a country code: the table's name, or the code upper-cased.
-QString NomPaisProveidor(const QString& parCodiPais);
 
 // The options of the supplier window's import (the data-import process): suppliers of another
 // company of the module, or the accounting program's sub-accounts 40000000-40009999 and

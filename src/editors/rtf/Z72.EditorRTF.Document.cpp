@@ -70,6 +70,28 @@ void tZ72DocumentRTF::Neteja()
     fDarrerIdCamp = 0;
 }
 
+void tZ72DocumentRTF::NetejaCanviats()
+{
+    // A text document's revision moves with every change of its text, blocks, frames or formats.
+    const auto buida = [](QTextDocument& parDoc, int& parRevisio) {
+        if (parDoc.revision() == parRevisio)
+            return;
+        parDoc.clear();
+        parDoc.rootFrame();
+        parRevisio = parDoc.revision();
+    };
+    buida(*fCos, fRevisions[0]);
+    for (int i = 0; i < 3; ++i) {
+        buida(*fCapcaleres[i], fRevisions[1 + i]);
+        buida(*fPeus[i], fRevisions[4 + i]);
+    }
+    Pagina = tZ72PaginaRTF();
+    PrimeraPropia = false;
+    Imatges.clear();
+    ObjectesOpacs.clear();
+    fDarrerIdCamp = 0;
+}
+
 void tZ72DocumentRTF::Pren(tZ72DocumentRTF& parAltre)
 {
     PrenSenseBuidar(parAltre);

@@ -130,6 +130,12 @@ public:
     // Reads an RTF stream. On failure the document is left as it was and parError says where
     // and why reading stopped.
     bool LlegeixRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* parError = nullptr);
+    // Reads an RTF stream straight into this document, for a run of texts read one after the
+    // other and only looked at (a search through their texts): the text documents the last read
+    // changed are emptied first, the others are kept, where LlegeixRTF makes seven afresh for each
+    // text. What a read gives is what LlegeixRTF gives; a failed one leaves the document half read
+    // (the next read empties it).
+    bool LlegeixRTFEnSerie(const QByteArray& parRTF);
     // Writes the document as RTF: code page 1252, other characters as \u.
     QByteArray EscriuRTF() const;
     // HTML in, out. With parImatgesCid the pictures are given as "cid:" references, their bytes
@@ -173,6 +179,9 @@ private:
     // Pren without emptying the other document: for one that goes right after (its texts then hold
     // what this one held).
     void PrenSenseBuidar(tZ72DocumentRTF& parAltre);
+    // Neteja for the text documents changed since the last call alone (by their revision).
+    void NetejaCanviats();
+    int fRevisions[7] = {-1, -1, -1, -1, -1, -1, -1};
     std::unique_ptr<QTextDocument> fCos;
     std::unique_ptr<QTextDocument> fCapcaleres[3];
     std::unique_ptr<QTextDocument> fPeus[3];

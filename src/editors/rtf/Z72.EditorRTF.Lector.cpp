@@ -178,7 +178,7 @@ private:
     void FiCella();
     void FiFila();
     void FusionaCelles();
-    bool ParaulaControl(const QByteArray& parParaula, bool parTeParam, int parParam, qsizetype parInici);
+    bool ParaulaControl(QByteArrayView parParaula, bool parTeParam, int parParam, qsizetype parInici);
     void ObreGrup();
     bool TancaGrup(qsizetype parPos);
     void FiCamp(const Camp& parCamp);
@@ -622,22 +622,24 @@ void AplicaOmbra(QTextBlockFormat& f)
 }
 
 // Control words that begin a destination we skip whole (with or without "\*").
-bool EsDestiSaltat(const QByteArray& w)
+// A control word is matched as a view: its length is compared before its bytes, and most names
+// differ in length, where a comparison with a C string measures the name and compares it whole.
+bool EsDestiSaltat(QByteArrayView w)
 {
-    static const char* const k[] = {"info", "stylesheet", "footnote", "annotation",
+    static constexpr QByteArrayView k[] = {"info", "stylesheet", "footnote", "annotation",
                                     "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
                                     "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
                                     "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
                                     "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
                                     "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
                                     "footerl", "objdata", "result", "nonesttables"};
-    for (const char* n : k)
+    for (QByteArrayView n : k)
         if (w == n)
             return true;
     return false;
 }
 
-bool Lector::ParaulaControl(const QByteArray& w, bool parTeParam, int p, qsizetype parInici)
+bool Lector::ParaulaControl(QByteArrayView w, bool parTeParam, int p, qsizetype parInici)
 {
     // Destinations first: they change where what follows goes.
     if (w == "fonttbl") { fE.Desti = dTaulaFonts; return true; }
@@ -1138,4 +1140,11 @@ bool tZ72DocumentRTF::LlegeixRTF(const QByteArray& parRTF, tZ72ErrorLecturaRTF* 
     // What this document held goes with the temporary, which is not emptied first.
     PrenSenseBuidar(nou);
     return true;
+}
+
+bool tZ72DocumentRTF::LlegeixRTFEnSerie(const QByteArray& parRTF)
+{
+    NetejaCanviats();
+    Lector l(parRTF, *this);
+    return l.Llegeix(nullptr);
 }

@@ -528,10 +528,10 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
     const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
-    // One document for the whole search: each text read replaces the one before.
+    // One document for the whole search, each text read into it over the one before.
     if (!fDocument)
         fDocument = std::make_unique<tZ72DocumentRTF>();
-    if (!fDocument->LlegeixRTF(rtf))
+    if (!fDocument->LlegeixRTFEnSerie(rtf))
         return false;  // any failure counts as no match
     return fValor.isEmpty() || fPatro.match(fDocument->EscriuText()).hasMatch();
 }

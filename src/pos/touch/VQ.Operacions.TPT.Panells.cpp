@@ -789,6 +789,17 @@ void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const 
         EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
 }
 
+// A button picture of the cache as PNG, or none when its file is not there. The file is opened
+// here: given a name that does not open, the image reader tries it again with each picture
+// extension it knows, a score of failed opens in the cache's folder for every picture made afresh.
+QImage LlegeixFitxerPng(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QImageReader(&f, "PNG").read();
+}
+
 tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTPTFontImatge& parFont)
 {
     tZ72AnnexFitxa a;
@@ -816,8 +827,8 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
         const QString boto = FitxerMiniaturaBoto(font.Clau, parPendent.Mida);
         const QString segell = Segell(font.Data);
         if (cache) {
-            QImage desada;
-            if (desada.load(boto, "PNG") && desada.size() == parPendent.Mida && desada.text(kSegell) == segell) {
+            const QImage desada = LlegeixFitxerPng(boto);
+            if (!desada.isNull() && desada.size() == parPendent.Mida && desada.text(kSegell) == segell) {
                 r.Imatge = desada.convertToFormat(QImage::Format_RGB32);
                 r.LlegidaDeDisc = true;
                 return r;

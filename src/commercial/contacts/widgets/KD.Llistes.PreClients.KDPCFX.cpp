@@ -4,6 +4,8 @@
 #include "KD.Operacions.MantenimentPCL.Regles.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Controls.PregTipus.h"
+#include "Z72.Core.Glob.h"
+#include "Z72.Finestres.Dlg.h"
 #include "Z72.Finestres.Llistat.h"
 
 namespace {
@@ -90,6 +92,19 @@ tZ72LisrDefArrayObjecteFormulari TKDPCFXF::DefineixPreguntes(tZ72DadesDeThread*,
     r << condicions;
     r << NomLlistat(tKDPCFX_B::NomFormat());
     return r;
+}
+
+void TKDPCFXF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& d, tZ72Opcions& o, tZ72Printer* p, QIODevice* s, dal::Connection* cn,
+                                           QPainter* cv)
+{
+    tZ72Opcions prova = o;
+    QString missatge;
+    if (!tKDPCFX_B::LlegeixCondicio(prova, ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr, &missatge)) {
+        o.fPosaValorOpcio(L("{Listado_No_Ha_Impreso}"), L("S"));
+        MostraMissatge(missatge, mtWarning, mbOK, 0, Tx(16900, "Fichas de pre-clientes"), bdAceptar);
+        return;
+    }
+    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(d, o, p, s, cn, cv);
 }
 
 bool TKDPCFXF::Previ(tLLComponent& c) { return tKDPCFX_B::Previ(c); }

@@ -13,6 +13,9 @@ public:
     }
     tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread,
                                                        const tZ72Opcions& parOpcionsConstants) override;
+    // A condition the expression grammar refuses stops the run with its reason; nothing prints.
+    void ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
+                                     QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas) override;
     bool Previ(tLLComponent& parComponent) override;
 };
 

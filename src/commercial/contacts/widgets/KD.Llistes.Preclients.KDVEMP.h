@@ -1,6 +1,7 @@
 #pragma once
 // The sales list of one pre-customer as a report definition, opened from the detail page of the
-// pre-customers window: the period (the dates of its lines by default) and whether only totals.
+// pre-customers window: the period (the dates of its lines by default) and whether only totals
+// (unticked at first), asked as every party's line list asks them.
 #include "Z72.LlistesDef.h"
 
 class TKDVEMPF : public tZ72LISRDef {

@@ -1,7 +1,7 @@
 #include "KD.Operacions.MantenimentPCL.h"
 
-#include "KD.Clients.Historic.h"
-#include "KD.Clients.Regles.h"
+#include "KD.Tercers.Historic.h"
+#include "KD.Tercers.Regles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ObreDocument.h"
 #include "KD.Defs.Preclients.h"
@@ -13,8 +13,9 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
-#include "KD.Mestres.Formulari.Tercers.h"
-#include "KD.Proveidors.Historic.h"
+#include "KD.Tercers.Fitxer.h"
+#include "KD.Tercers.Formulari.h"
+#include "KD.Tercers.Contactes.h"
 #include "Z72.Controls.Boto.h"
 #include "Z72.Controls.CheckBox.h"
 #include "Z72.Controls.Combo.h"
@@ -50,11 +51,7 @@ TKDPCMF* KDPCMF = nullptr;
 namespace {
 
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
-QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
 
-// Where each history page keeps a user's filter.
-const QString kIdentificadorCRM = QStringLiteral("IDDLG_KDPCMF_CRM");
-const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDPCMF_LIN");
 // Height of the contacts grid with and without the detail frame under it.
 constexpr int kAlcadaGridContactes = 400;
 constexpr int kAlcadaGridAmbDetall = 300;
@@ -67,20 +64,14 @@ enum ColLinia {
 const char* const kCampsLinies[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NUM_ALB", "L_LINEA", "L_DTO", "L_DTO_GEN",
                                     "L_CANTIDAD", "L_P_UNIT", "", "L_FECH_DOC", "", "", "L_CODIGO", "L_DESCRIP",
                                     "ALMACEN", "L_CANTIDAD", "", ""};
+const kdtercers::tKDColumnesLinies kColumnesLinies{
+    clCanal,  clSerie,    clNumDoc, clNumAlb,     clLinia,    clDto,        clDtoGen,  clQuantitat, clPreu,   clData,
+    clLletra, clDocument, clCodi,   clDescripcio, clMagatzem, clQuantitatV, clPreuNet, clImport,    clNombre, kCampsLinies};
 // Columns of the contacts grid.
 const char* const kCampsContactes[] = {"X_NUMERO", "X_FECHA_F", "X_HORA_F", "X_HORA_I", "X_STATUS", "X_TAREA",
                                        "X_TIP_DEST", "X_FECHA_I", "X_HORA_I_FMT", "X_USUARIO", "X_TAREA_DESC",
                                        "X_STATUS_DESC", "X_ASUNTO"};
 constexpr int kColsContactes = 13;
-
-QString FormataNumero(Money m, int decimals)
-{
-    if (m.isZero())
-        return {};
-    QString r;
-    FormataTextSegonsTipus(tMoneda, MonedaAText(ArrodoneixMoneda(decimals, m)), 0, r, true, true, decimals);
-    return r.trimmed();
-}
 
 QString DataCurta(const QVariant& v)
 {
@@ -142,33 +133,15 @@ bool tKDPCMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferenc
         return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
     }
     // A number another workstation takes meanwhile is refused as a repeated key: the next free one.
-    const int numero = CreaPreclientNumerat(Taula->Connexio(), primer, [&](int parNumero, bool& parRepetit) {
-        codi->setText(QString::number(parNumero));
-        parTipusError = bdErr_No;
-        parCampError.clear();
-        if (TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError))
-            return true;
-        parRepetit = parTipusError == bdErr_ClaveRepetida;
-        return false;
-    });
-    if (numero > 0)
-        return true;
-    if (numero < 0)
-        return false;
-    codi->clear();
-    return falla(bdErr_ClaveMaximaSuperada);
+    return kdtercers::AltaNumerada(
+        Taula->Connexio(), NumeracioPreclients(primer), codi,
+        [&] { return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError); }, parCampError,
+        parTipusError);
 }
 
 bool tKDPCMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
 {
-    for (QObject* o : parLlistaObj) {
-        auto* e = qobject_cast<tZ72Edit*>(o);
-        if (e && e->objectName().compare(QLatin1String("pais"), Qt::CaseInsensitive) == 0 && Taula) {
-            if (Taula->State() != dsEdit && Taula->State() != dsInsert)
-                Taula->Edit();
-            Taula->SetFieldByName(QStringLiteral("C_PAIS"), NomPaisDeCodi(e->text()).left(20));
-        }
-    }
+    kdtercers::PosaNomPais(parLlistaObj, Taula.get(), QStringLiteral("C_PAIS"));
     return TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
 }
 
@@ -243,197 +216,39 @@ int TKDPCMF::NumeroPreclient() const { return Codi->TextSenseFormat().trimmed().
 void TKDPCMF::ConstrueixPaginaDades()
 {
     QWidget* p = PanellPrincipal;
-    const int xl = 16, xe = 150;
-    int y = 76;
-    fCamps.Afegeix(p, "PERSONA", "C_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 31505, "Persona");
-    fCamps.Afegeix(p, "IDIOMA", "C_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 31506, "Idioma");
-    fCamps.Afegeix(p, "DOMICILIO", "C_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 31507, "Domicilio");
-    fCamps.Afegeix(p, "LOCALID", "C_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 31508, "C.P./Localidad");
-    fCamps.Afegeix(p, "PAIS", "C_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 31509, "País")->Majuscules = true;
-    fCamps.Afegeix(p, "TELEFONO", "C_TELEFONO", tCaracter, 22, 0, xl, y += 24, xe, 180, 31510, "Teléfono");
-    fCamps.Afegeix(p, "TELEFAX", "C_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 31511, "Fax");
-    fCamps.Afegeix(p, "EMAIL", "C_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 31512, "E-mail");
-    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "C_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 31513, "Web");
-    ImatgeWeb = new QLabel(p);
-    ImatgeWeb->setObjectName(QStringLiteral("ImatgeWeb"));
-    ImatgeWeb->setText(QStringLiteral("🌐"));
-    ImatgeWeb->setCursor(Qt::PointingHandCursor);
-    ImatgeWeb->setGeometry(xe + 280, y, 20, 22);
+    // The sub-account is kept but not shown: the currency takes its row.
+    const kdtercers::tKDIdentitat identitat = kdtercers::ConstrueixIdentitat(
+        fCamps, p,
+        {.Prefix = QStringLiteral("C_"), .Telefon = QStringLiteral("C_TELEFONO"), .Persona = 31505, .Idioma = 31506,
+         .Domicili = 31507, .Localitat = 31508, .Pais = 31509, .Telefon1 = 31510, .Fax = 31511, .EMail = 31512, .Web = 31513,
+         .NomFiscal = 31514, .Nif = 31515, .Subcompte = 31516, .Divisa = 31517, .Comentari = 31533, .SenseSubcompte = true});
+    ImatgeWeb = identitat.ImatgeWeb;
     ImatgeWeb->setVisible(false);
     ImatgeWeb->installEventFilter(this);
-    connect(web, &QLineEdit::textChanged, this, [this](const QString& t) { ImatgeWeb->setVisible(!t.trimmed().isEmpty()); });
-    fCamps.Afegeix(p, "NOMBREFISCAL", "C_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 31514, "Nombre Fiscal");
-    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "C_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 31515, "NIF");
-    nif->Majuscules = true;
-    nif->SetTipusBoto(TbVerificarNif);
-    const auto prefixPais = [this] {
-        const auto* pais = Edit("PAIS");
-        return pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
-    };
-    nif->OnValida = [this, prefixPais](tZ72Edit*, QString& parText, bool parMissatges) {
-        if (!fValidarNIF || parText.trimmed().isEmpty())
-            return true;
-        QString camp = parText;
-        bool valid = false;
-        // A wrong tax id the user chose to keep as typed is accepted; one corrected is taken
-        // corrected; without questions only a right one passes.
-        const bool mantingut = ValidaNIFPais(parText, camp, prefixPais(), parMissatges ? 1 : 0, &valid);
-        if (valid)
-            parText = camp;
-        const QString clau = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
-        if (valid && parMissatges && clau != fNifAvisat) {
-            fNifAvisat = clau;
-            AvisaNifRepetit(camp.trimmed());
-        }
-        return valid || (parMissatges && mantingut);
-    };
-    nif->OnPulsaBusca = [this, prefixPais](tZ72Edit* e) {
-        if (fEstat == etBuit) {
-            if (BotoF3->isEnabled())
-                BotoF3Click();
-            return;
-        }
-        QString camp = e->text();
-        bool valid = false;
-        ValidaNIFPais(e->text(), camp, prefixPais(), 3, &valid);
-        if (valid) {
-            e->setText(camp);
-            if (!camp.trimmed().isEmpty()) {
-                fNifAvisat = Codi->TextSenseFormat().trimmed() + u'|' + camp.trimmed();
-                AvisaNifRepetit(camp.trimmed());
-            }
-        }
-        e->setFocus();
-    };
-    fCamps.Afegeix(p, "SUBCTA", "C_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 31516, "Nº Subcuenta")->setVisible(false);
-    if (auto* l = findChild<tZ72Label*>(QStringLiteral("LSUBCTA")))
-        l->setVisible(false);
-    fCamps.Afegeix(p, "DIVISA", "C_DIVISA", tCaracter, 2, 0, xl, y, xe, 40, 31517, "Divisa")->Majuscules = true;
-    fCamps.Afegeix(p, "OBSERVAC", "C_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 31533, "Comentario");
-    fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, xl, y += 24, xe, 50, 31534, "Clave Selección");
+    fNif.AvisaRepetit = [this](const QString& parNif) { AvisaNifRepetit(parNif); };
+    fNif.BuitNomesBusca = true;
+    fNif.AcceptaMantingut = true;
+    kdtercers::PreparaNif(*this, identitat.Nif, fNif);
+    fCamps.Afegeix(p, "UltimEdit", "C_CLAVE", tNumeric, 3, 0, 16, identitat.Y + 24, 150, 50, 31534, "Clave Selección");
 
-    // Conditions.
-    const int xc = 500, xce = 620;
-    int yc = 44;
-    fCamps.Etiqueta(p, "LCondiciones", xc, yc, 31518, "Condiciones");
-    fCamps.Etiqueta(p, "LTarifa", xc, yc += 24, 31558, "Tarifa");
-    ComboTarifa = new tZ72ComboBox(p);
-    ComboTarifa->setObjectName(QStringLiteral("COMBOTARIFA"));
-    ComboTarifa->CampTaula = QStringLiteral("C_TARIFA");
-    ComboTarifa->SetItems({QString(), QStringLiteral("0. Precio de coste"), QStringLiteral("1. Precio venta 1"),
-                           QStringLiteral("2. Precio venta 2"), QStringLiteral("3. Precio venta 3"),
-                           QStringLiteral("4. P.V.1 sin IVA"), QStringLiteral("5. P.V.2 sin IVA"), QString()});
-    ComboTarifa->SetItemsFitxer({QString(), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                 QStringLiteral("4"), QStringLiteral("5"), QString()});
-    ComboTarifa->setGeometry(xce, yc - 3, 180, 24);
-    fCamps.Etiqueta(p, "LIVA", xc, yc += 24, 31520, "IVA");
-    ComboClIva = new tZ72ComboBox(p);
-    ComboClIva->setObjectName(QStringLiteral("COMBOCLIVA"));
-    ComboClIva->CampTaula = QStringLiteral("C_CL_IVA");
-    ComboClIva->SetItems({QStringLiteral("E. Exento"), QStringLiteral("G. General"), QStringLiteral("D. Detallista"),
-                          QStringLiteral("O. Operación intracomunitaria"), QStringLiteral("R. Recargo de equivalencia"),
-                          QStringLiteral("C. Canarias, Ceuta y Melilla"), QStringLiteral("A. Agrícola"),
-                          QStringLiteral("X. Exportación"), QStringLiteral("V. Inversión del sujeto pasivo")});
-    ComboClIva->SetItemsFitxer({QStringLiteral("E"), QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("O"),
-                                QStringLiteral("R"), QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("X"),
-                                QStringLiteral("V")});
-    ComboClIva->setGeometry(xce, yc - 3, 220, 24);
-    fCamps.Etiqueta(p, "LMargen", xc, yc += 24, 31521, "Margen");
-    for (int i = 1; i <= 9; ++i) {
-        const int x = xce + (i - 1) * 30;
-        fCamps.Etiqueta(p, QStringLiteral("LMarge%1").arg(i), x + 8, yc, 0, QString::number(i));
-        fMarges << fCamps.Afegeix(p, QStringLiteral("DTO_MAR%1").arg(i), QStringLiteral("C_DTO_MAR%1").arg(i),
-                                  tNumericPositiu, 2, 0, 0, yc + 18, x, 28, 0, QString());
-    }
-    yc += 18;
-    fCamps.Afegeix(p, "DTO_GRAL", "C_DTO_GRAL", tNumeric, 4, 1, xc, yc += 25, xce, 60, 31524, "% Dto. General");
-    fCamps.Afegeix(p, "DTO_PP", "C_DTO_PP", tNumeric, 4, 1, xc + 200, yc, xc + 250, 60, 31525, "%PP");
-    fCamps.Afegeix(p, "RET_IRPF", "C_RET_IRPF", tNumeric, 4, 1, xc, yc += 24, xce, 60, 31526, "%IRPF");
-    fCamps.Afegeix(p, "CRED_CON", "C_CRED_CON", tMoneda, 11, 2, xc + 200, yc, xc + 250, 100, 31527, "Crédito");
-    fCamps.Etiqueta(p, "LSistFac", xc, yc += 26, 31528, "Sist. Facturación");
-    ComboSistFac = new tZ72ComboBox(p);
-    ComboSistFac->setObjectName(QStringLiteral("SIST_FACT"));
-    ComboSistFac->CampTaula = QStringLiteral("C_SIS_FACT");
-    ComboSistFac->SetItems({QStringLiteral("0. Por albarán"), QStringLiteral("1. Diaria"), QStringLiteral("2. Semanal"),
-                            QStringLiteral("3. Quincenal"), QStringLiteral("4. Mensual"), QStringLiteral("9. Sin factura")});
-    ComboSistFac->SetItemsFitxer({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                  QStringLiteral("4"), QStringLiteral("9")});
-    ComboSistFac->setGeometry(xce, yc - 3, 180, 24);
-    fCamps.Afegeix(p, "SER_FAC", "C_SER_FAC", tCaracter, 1, 0, xc, yc += 24, xce, 30, 31529, "Serie")->Majuscules = true;
-    fCamps.Afegeix(p, "COPIAS", "C_COPIAS", tNumericPositiu, 1, 0, xc + 200, yc, xc + 250, 30, 31530, "Copias");
-    tZ72Edit* venedor = fCamps.Afegeix(p, "NUM_VEN", "C_NUM_VEN", tNumericPositiu, 2, 0, xc, yc += 24, xce, 40, 31531, "Vendedor");
-    venedor->OnValida = [this](tZ72Edit*, QString& parText, bool) {
-        const QString t = parText.trimmed();
-        if (!t.isEmpty() && t != QLatin1String("0"))
-            AplicaDadesVenedor(t);
-        return true;
-    };
-    fCamps.Afegeix(p, "GRUPO", "C_GRUPO", tNumericPositiu, 2, 0, xc + 200, yc, xc + 250, 40, 31532, "Grupo");
-    CBImpEsp = new tZ72CheckBox(p);
-    CBImpEsp->setObjectName(QStringLiteral("CBImpEsp"));
-    CBImpEsp->CampTaula = QStringLiteral("C_IMPU_ESP");
-    CBImpEsp->SetCaption(Text(31555, "I.B.Azucar"));
-    CBImpEsp->move(xc, yc += 25);
-    CBImpEsp->AjustaAmplada();
-
-    // Delivery.
-    int ye = yc + 34;
-    fCamps.Etiqueta(p, "LEnvio", xc, ye, 31538, "Envío Mercancía");
-    fCamps.Afegeix(p, "Nom_envio", "C_NOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31539, "Nombre");
-    fCamps.Afegeix(p, "DomiciliEnvio", "C_DOM_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31540, "Domicilio");
-    fCamps.Afegeix(p, "LocalitatEnvio", "C_LOC_ENV", tCaracter, 40, 0, xc, ye += 24, xce, 260, 31541, "C.P./Local.");
-    CBAlbValorado = new tZ72CheckBox(p);
-    CBAlbValorado->setObjectName(QStringLiteral("ALBVALORADO"));
-    CBAlbValorado->CampTaula = QStringLiteral("C_ALB_VAL");
-    CBAlbValorado->SetCaption(Text(31542, "Alb. Val."));
-    CBAlbValorado->move(xc, ye += 25);
-    CBAlbValorado->AjustaAmplada();
-    fCamps.Afegeix(p, "ALMACEN", "C_ALMACEN", tNumericPositiu, 2, 0, xc + 110, ye, xc + 180, 40, 31543, "Almacén");
-    fCamps.Afegeix(p, "Ruta", "C_RUTA_ENV", tNumericPositiu, 2, 0, xc + 230, ye, xc + 270, 40, 31544, "Ruta");
-    fCamps.Afegeix(p, "Ports", "C_PORTES", tCaracter, 1, 0, xc + 320, ye, xc + 370, 30, 31545, "Portes")->Majuscules = true;
-
-    // Payments.
-    int yp = ye + 30;
-    fCamps.Etiqueta(p, "LCobros", xc, yp, 31546, "Cobros");
-    fCamps.Afegeix(p, "FOR_COBRO", "C_FOR_PAGO", tCaracter, 7, 0, xc, yp += 24, xce, 80, 31547, "Forma");
-    fCamps.Afegeix(p, "DIAPAGOA", "C_DIAPAGOA", tNumericPositiu, 2, 0, xc + 250, yp, xc + 300, 34, 31548, "Días");
-    fCamps.Afegeix(p, "DIAPAGOB", "C_DIAPAGOB", tNumericPositiu, 2, 0, 0, yp, xc + 338, 34, 0, QString());
-    fCamps.Afegeix(p, "REM_BCO", "C_REM_BCO", tNumericPositiu, 2, 0, xc + 380, yp, xc + 430, 50, 31551, "Remesa");
-    fCamps.Afegeix(p, "FINIVAC", "C_FINI_VAC", tData, 8, 0, xc, yp += 24, xc + 142, 90, 31549, "Vacaciones F. Inicial");
-    fCamps.Afegeix(p, "FFINVAC", "C_FFIN_VAC", tData, 8, 0, xc + 250, yp, xc + 320, 90, 31550, "F. Final");
-    tZ72Edit* iban = fCamps.Afegeix(p, "CCC_BCO", "C_IBAN_BCO", tCaracter, 34, 0, xc, yp += 24, xce, 300, 31552, "IBAN");
-    iban->Majuscules = true;
-    iban->SetTipusBoto(TbVerificarIBAN);
-    iban->OnValida = [this](tZ72Edit*, QString& parText, bool) {
-        if (parText.trimmed().isEmpty())
-            return true;
-        QString t = parText.trimmed();
-        bool espanyol = true;
-        if (!ValidaCompteOIBAN(t, espanyol, false))
-            return false;
-        parText = t;
-        if (fEstat != etBuit && fEstat != etMostra)
-            QMetaObject::invokeMethod(this, [this] { CompletaBICDeIBAN(); }, Qt::QueuedConnection);
-        return true;
-    };
-    iban->OnPulsaBusca = [this](tZ72Edit* e) {
-        QString t = e->text().trimmed();
-        if (t.size() == 20 && t.left(4).toInt() != 0) {
-            if (ValidaCompteBancari(t))
-                t = CalculaIBANES(t);
-        } else {
-            ValidaIBAN(t, true, true, false);
-        }
-        e->setText(t);
-        CompletaBICDeIBAN();
-        e->setFocus();
-    };
-    fCamps.Afegeix(p, "BIC_BCO", "C_BIC_BCO", tCaracter, 11, 0, xc, yp += 24, xce, 110, 31553, "BIC")->Majuscules = true;
-    fCamps.Afegeix(p, "ENT_BCO", "C_ENT_BCO", tCaracter, 20, 0, xc, yp += 24, xce, 170, 31554, "Entidad");
-    fCamps.Afegeix(p, "LOC_BCO", "C_LOC_BCO", tCaracter, 20, 0, 0, yp, xce + 176, 170, 0, QString());
-    for (tZ72Edit* e : p->findChildren<tZ72Edit*>(Qt::FindDirectChildrenOnly))
-        if (e != Codi && e != Descrip)
-            e->resize(e->width(), 23);
+    const kdtercers::tKDBlocsVenda blocs{
+        .Condicions = 31518, .Tarifa = 31558, .Iva = 31520, .Marge = 31521, .DtoGeneral = 31524, .DtoPP = 31525, .Irpf = 31526,
+        .Credit = 31527, .SistemaFacturacio = 31528, .Serie = 31529, .Copies = 32030, .Venedor = 31531, .Grup = 31532,
+        .ImpostEspecial = 31555, .Enviament = 31538, .NomEnviament = 31539, .DomiciliEnviament = 31540,
+        .LocalitatEnviament = 31541, .AlbaraValorat = 31542, .Magatzem = 31543, .Ruta = 31544, .Ports = 31545,
+        .Cobraments = 31546, .FormaCobrament = 31547, .DiesPagament = 31548, .Remesa = 31551, .VacancesInici = 31549,
+        .VacancesFi = 31550, .Iban = 31552, .Bic = 31553, .Entitat = 31554, .NomSistemaFacturacio = QStringLiteral("SIST_FACT"),
+        .NomFormaCobrament = QStringLiteral("FOR_COBRO"), .LongitudRemesa = 2,
+        .AplicaVenedor = [this](const QString& parVenedor) { AplicaDadesVenedor(parVenedor); }};
+    const kdtercers::tKDControlsVenda controls = kdtercers::ConstrueixBlocsVenda(fCamps, p, blocs);
+    ComboTarifa = controls.Tarifa;
+    ComboClIva = controls.ClasseIva;
+    ComboSistFac = controls.SistemaFacturacio;
+    CBImpEsp = controls.ImpostEspecial;
+    CBAlbValorado = controls.AlbaraValorat;
+    fMarges = controls.Marges;
+    kdtercers::PreparaIBAN(*this, controls.Iban, [this] { CompletaBICDeIBAN(); }, true, false);
+    kdtercers::AjustaAlcadaEditors(*this, p);
 }
 
 void TKDPCMF::ConstrueixInfo()
@@ -474,17 +289,21 @@ void TKDPCMF::ConstrueixPaginesHistoric()
     FullContactesCRM->setObjectName(QStringLiteral("FullContactesCRM"));
     FullContactesCRM->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullContactesCRM, QStringLiteral("Contactos"));
-    NumeroNomContactes = new QLabel(FullContactesCRM);
-    NumeroNomContactes->setObjectName(QStringLiteral("NumeroNomContactes"));
-    NumeroNomContactes->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratContactes = CreaIconaFiltreReixa(FullContactesCRM, QStringLiteral("ImatgeFiltratContactes"));
-    ImatgeFiltratContactes->setGeometry(930, 10, 22, 20);
-    connect(ImatgeFiltratContactes, &QToolButton::clicked, this, [this] { ImatgeFiltratContactesClick(); });
-    GridContactesCRM = new tZ72DBGrid(FullContactesCRM);
-    GridContactesCRM->setObjectName(QStringLiteral("GridContactesCRM"));
-    GridContactesCRM->SetOpcions(GridContactesCRM->Opcions() | todbGrid_CursorLineaEntera);
-    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridContactesCRM);
-    GridContactesCRM->setGeometry(8, 40, 954, kAlcadaGridContactes);
+    const auto obre = [this] {
+        if (BotoF2->isEnabled())
+            BotoF2Click();
+    };
+    const kdtercers::tKDPaginaHistoric contactes = kdtercers::ConstrueixPaginaHistoric(
+        FullContactesCRM, QStringLiteral("NumeroNomContactes"), 900, QStringLiteral("ImatgeFiltratContactes"),
+        QStringLiteral("GridContactesCRM"), 954, kAlcadaGridContactes, [this] { ImatgeFiltratContactesClick(); },
+        [this] {
+            MostraContacteSeleccionat();
+            RefrescaBotonsSegonsPosicio();
+        },
+        obre);
+    NumeroNomContactes = contactes.Titol;
+    ImatgeFiltratContactes = contactes.IconaFiltre;
+    GridContactesCRM = contactes.Grid;
     GridContactesCRM->OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                                    const QVariantList&) {
         p.Editable = false;
@@ -509,14 +328,6 @@ void TKDPCMF::ConstrueixPaginesHistoric()
         const auto data = [](const QVariant& d) { return d.typeId() == QMetaType::QDateTime ? d.toDateTime().date() : d.toDate(); };
         text = CalculaDuradaContacteCRM(data(v.value(7)), v.value(3).toString(), data(v.value(1)), v.value(2).toString());
     };
-    GridContactesCRM->OnCellSelect = [this](tZ72GridAbstracte*, int, int) {
-        MostraContacteSeleccionat();
-        RefrescaBotonsSegonsPosicio();
-    };
-    GridContactesCRM->OnDblClick = [this](QObject*) {
-        if (BotoF2->isEnabled())
-            BotoF2Click();
-    };
     GridContactesCRM->SetColCount(kColsContactes + 1);
     FrameDetalle = new TKDCRMFR(FullContactesCRM);
     FrameDetalle->setObjectName(QStringLiteral("FrameDetalle"));
@@ -528,102 +339,31 @@ void TKDPCMF::ConstrueixPaginesHistoric()
     FullMoviments->setObjectName(QStringLiteral("FullMoviments"));
     FullMoviments->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullMoviments, QStringLiteral("Detalle"));
-    NumeroNomMoviments = new QLabel(FullMoviments);
-    NumeroNomMoviments->setObjectName(QStringLiteral("NumeroNomMoviments"));
-    NumeroNomMoviments->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratMoviments = CreaIconaFiltreReixa(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
-    ImatgeFiltratMoviments->setGeometry(930, 10, 22, 20);
-    connect(ImatgeFiltratMoviments, &QToolButton::clicked, this, [this] { ImatgeFiltratMovimentsClick(); });
-    GridMovim = new tZ72DBGrid(FullMoviments);
-    GridMovim->setObjectName(QStringLiteral("GridMovim"));
-    GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
-    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridMovim);
-    GridMovim->setGeometry(8, 40, 954, 400);
-    GridMovim->OnObtePropietatsDBCelda = [](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
-                                            const QVariantList&) {
-        p.Editable = false;
-        p.Visible = col >= clData;
-        p.CampTaula = col < clNombre ? QString::fromLatin1(kCampsLinies[col]) : QString();
-        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
-        p.Ordenable = tZ72Co_Si;
-        tZ72DadesDeThread* t = Principal();
-        switch (col) {
-        case clData: p.TitolNumIdioma = 31564; p.TitolText = QStringLiteral("Fecha"); p.Tipus = tData; p.Longitud = 8; break;
-        case clLletra: p.TitolNumIdioma = 31565; p.TitolText = QStringLiteral("T"); p.AmpladaPixelsForcada = 15; p.Longitud = 1; break;
-        case clDocument: p.TitolNumIdioma = 31566; p.TitolText = QStringLiteral("Documento"); p.Longitud = 7; p.Alineacio = tZ72alcDreta; break;
-        case clCodi: p.TitolNumIdioma = 31567; p.TitolText = QString::fromUtf8("Artículo"); p.Longitud = 13; break;
-        case clDescripcio: p.TitolNumIdioma = 31568; p.TitolText = QString::fromUtf8("Descripción"); p.Longitud = 37; p.AmpladaAutomatica = true; break;
-        case clMagatzem: p.TitolNumIdioma = 31569; p.TitolText = QStringLiteral("Alm."); p.AmpladaPixelsForcada = 30; p.Longitud = 2; break;
-        case clQuantitatV:
-            p.TitolNumIdioma = 31570;
-            p.TitolText = QStringLiteral("Cantidad");
-            p.Tipus = tNumeric;
-            p.Longitud = 12;
-            p.Decimals = t ? DonaDecimalsQuantitat(t) : 2;
-            p.PintarZero = false;
-            break;
-        case clPreuNet: p.TitolNumIdioma = 31571; p.TitolText = QStringLiteral("Precio neto"); p.Longitud = 14; p.Alineacio = tZ72alcDreta; break;
-        case clImport: p.TitolNumIdioma = 31572; p.TitolText = QStringLiteral("Importe"); p.Longitud = 14; p.Alineacio = tZ72alcDreta; break;
-        default: break;
-        }
-    };
-    GridMovim->OnCalculaCamps = [this](tZ72DBGrid*, int col, const QVariantList& v, QString& text) {
-        if (col == clLletra) {
-            text = LletraMovimentClient(v.value(clCanal).toString());
-        } else if (col == clDocument) {
-            text = NumeroDocumentMoviment(v.value(clCanal).toString(), v.value(clSerie).toString(), v.value(clNumDoc),
-                                          v.value(clNumAlb));
-        } else if (col == clPreuNet || col == clImport) {
-            tZ72DadesDeThread* t = Principal();
-            if (!t)
-                return;
-            const int tarifa = ComboTarifa->ValorFitxer().trimmed().toInt();
-            const Money preu = VariantAMoneda(v.value(clPreu));
-            const Money dto = VariantAMoneda(v.value(clDto));
-            const Money gen = VariantAMoneda(v.value(clDtoGen));
-            const Money valor = col == clPreuNet ? PreuNetMoviment(t, tarifa, preu, dto, gen)
-                                                 : ImportMoviment(tarifa, VariantAMoneda(v.value(clQuantitat)), preu, dto, gen);
-            text = FormataNumero(valor, col == clPreuNet ? DonaDecimalsPreu(t) : 2);
-        } else if (col == clMagatzem) {
-            const QString m = v.value(clMagatzem).toString().trimmed();
-            text = (m == QLatin1String("0") && !MultiMagatzemActiu(Principal())) ? QString() : m;
-        }
-    };
-    GridMovim->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
-    GridMovim->OnDblClick = [this](QObject*) {
-        if (BotoF2->isEnabled())
-            BotoF2Click();
-    };
-    GridMovim->SetColCount(clNombre);
-
-    BotoAnyAnterior = new QToolButton(this);
-    BotoAnyAnterior->setObjectName(QStringLiteral("BotoAnyAnterior"));
-    BotoAnyAnterior->setText(QStringLiteral("-"));
-    BotoAnyAnterior->setVisible(false);
-    connect(BotoAnyAnterior, &QToolButton::clicked, this, [this] { BotoAnyAnteriorClick(); });
-    BotoAnySeguent = new QToolButton(this);
-    BotoAnySeguent->setObjectName(QStringLiteral("BotoAnySeguent"));
-    BotoAnySeguent->setText(QStringLiteral("+"));
-    BotoAnySeguent->setVisible(false);
-    connect(BotoAnySeguent, &QToolButton::clicked, this, [this] { BotoAnySeguentClick(); });
+    const kdtercers::tKDPaginaHistoric linies = kdtercers::ConstrueixPaginaHistoric(
+        FullMoviments, QStringLiteral("NumeroNomMoviments"), 900, QStringLiteral("ImatgeFiltratMoviments"), QStringLiteral("GridMovim"),
+        954, 400, [this] { ImatgeFiltratMovimentsClick(); }, [this] { RefrescaBotonsSegonsPosicio(); }, obre);
+    NumeroNomMoviments = linies.Titol;
+    ImatgeFiltratMoviments = linies.IconaFiltre;
+    GridMovim = linies.Grid;
+    kdtercers::PreparaGridLinies(GridMovim, kColumnesLinies,
+                                 {.Data = 31564, .Lletra = 31565, .Document = 31566, .Codi = 31567, .Descripcio = 31568,
+                                  .Magatzem = 31569, .Quantitat = 31570, .PreuNet = 31571, .Import = 31572},
+                                 [this](int& parTarifa) {
+                                     parTarifa = ComboTarifa->ValorFitxer().trimmed().toInt();
+                                     return true;
+                                 });
+    kdtercers::CreaBotonsAny(this, BotoAnyAnterior, BotoAnySeguent, [this] { BotoAnyAnteriorClick(); },
+                             [this] { BotoAnySeguentClick(); });
 }
 
 void TKDPCMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
-    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
-    Boto2LinB->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinB->SetCaption2Lin(QStringLiteral("Convertir#en Cliente"));
-    Boto2LinC->SetCaptionLlGran(QStringLiteral("I"));
-    Boto2LinC->SetCaption2Lin(QStringLiteral("Importar#Pre-Clientes"));
-    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
-    if (auto* ultim = Edit("UltimEdit"))
-        PosaUltimControl(ultim);
-    const QRect d = Boto2LinD->geometry();
-    BotoAnyAnterior->setGeometry(d.right() + 16, d.top(), 16, 16);
-    BotoAnySeguent->setGeometry(d.right() + 32, d.top(), 16, 16);
+    kdtercers::PreparaBotonsTercer(*this,
+                                   {.LletraA = "C", .TextA = "Copiar#Márgenes", .LletraB = "C", .TextB = "Convertir#en Cliente",
+                                    .LletraC = "I", .TextC = "Importar#Pre-Clientes", .ClicB = [this] { Boto2LinBClick(); },
+                                    .ClicC = [this] { Boto2LinCClick(); }, .ClicD = {}, .MargeAnys = 16},
+                                   BotoAnyAnterior, BotoAnySeguent);
     fUltimPressupostCanal.clear();
     fUltimPressupostSerie.clear();
     fUltimPressupostNumero = 0;
@@ -734,7 +474,7 @@ void TKDPCMF::TancaTaules()
 void TKDPCMF::PosaTotEnBlanc()
 {
     TZ72MANTRF::PosaTotEnBlanc();
-    fNifAvisat.clear();
+    fNif.Avisat.clear();
     if (GridMant)
         for (int i = 0; i < 2; ++i)
             GridMant->SetCells(1, i, QString());
@@ -749,7 +489,7 @@ void TKDPCMF::PosaTotEnBlanc()
 void TKDPCMF::NotificacioLecturaRegistre()
 {
     TZ72MANTRF::NotificacioLecturaRegistre();
-    fNifAvisat.clear();
+    fNif.Avisat.clear();
     OmpleInfoUltims();
     if (auto* v = Edit("NUM_VEN"))
         AplicaDadesVenedor(v->TextSenseFormat().trimmed());
@@ -1074,14 +814,14 @@ void TKDPCMF::BotoF4Click()
     }
     if (PageControl->currentWidget() == FullMoviments) {
         if (BotoF4->isEnabled())
-            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMoviments.Actiu ? fFiltreMoviments.Condicio : QString(),
                                   fNumAnysEnrera, false);
         return;
     }
     if (PageControl->currentWidget() == FullContactesCRM) {
         if (BotoF4->isEnabled())
             ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(),
-                                        fFiltreCRMActiu ? fFiltreCRM : QString(), false);
+                                        fFiltreCRM.Actiu ? fFiltreCRM.Condicio : QString(), false);
         return;
     }
     if (PageControl->currentWidget() != Mant) {
@@ -1096,14 +836,14 @@ void TKDPCMF::BotoFINClick()
     QWidget* pagina = PageControl->currentWidget();
     if (pagina == FullMoviments) {
         if (BotoFIN->isEnabled())
-            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+            MostraVendesPreclient(NumeroPreclient(), Descrip->text(), fFiltreMoviments.Actiu ? fFiltreMoviments.Condicio : QString(),
                                   fNumAnysEnrera, true);
         return;
     }
     if (pagina == FullContactesCRM) {
         if (BotoFIN->isEnabled())
             ImprimeixContactesPreclient(Codi->TextSenseFormat().trimmed(), Descrip->text().trimmed(),
-                                        fFiltreCRMActiu ? fFiltreCRM : QString(), true);
+                                        fFiltreCRM.Actiu ? fFiltreCRM.Condicio : QString(), true);
         return;
     }
     // A record shown, untouched, from the button bar: its card goes straight to the printer.
@@ -1284,23 +1024,10 @@ void TKDPCMF::RefrescaContactesCRM()
         GridContactesCRM->SetKeyFieldNames(QStringLiteral("X_NUMERO"));
         GridContactesCRM->SetColumnesOrdenades(QStringLiteral("-7,-8"));
         // The user's saved filter, read once per user; one expression over the tasks table.
-        const QString usuari = Usuari();
-        if (!fUsuariCRMLlegit || usuari != fUltimUsuariCRM) {
-            fUsuariCRMLlegit = true;
-            fUltimUsuariCRM = usuari;
-            QString filtre;
-            if (LlegeixFiltreReixaUsuari(kIdentificadorCRM, usuari, QStringLiteral("KDCRM"), filtre))
-                fFiltreCRM = filtre;
-        }
-        tKDFiltreReixa f;
-        if (fFiltreCRMActiu && !fFiltreCRM.trimmed().isEmpty())
-            f = LlegeixFiltreReixa(t, QStringLiteral("KDCRM"), fFiltreCRM, {QStringLiteral("X_NUMERO")});
-        GridContactesCRM->FiltreAfegit = f.Ok ? f.SQL : QString();
-        GridContactesCRM->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
+        fFiltreCRM.PosaAGrid(t, GridContactesCRM);
         GridContactesCRM->SetActive(true);
     }
-    ImatgeFiltratContactes->setVisible(!fFiltreCRM.trimmed().isEmpty());
-    ImatgeFiltratContactes->setChecked(!GridContactesCRM->FiltreAfegit.isEmpty());
+    fFiltreCRM.MostraIcona(ImatgeFiltratContactes, GridContactesCRM);
     MostraContacteSeleccionat();
     const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
     fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
@@ -1319,27 +1046,15 @@ void TKDPCMF::RefrescaMoviments()
         GridMovim->SetConnection(c);
         GridMovim->SetSQL(SQLLiniesPreclient(NumeroPreclient(), MultiMagatzemActiu(t)));
         GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
-        GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
+        // Newest first is served by the pre-customer-and-date index of the lines.
+        GridMovim->Model()->OrdresAmbIndex =
+            OrdresLiniesAmbIndex(c->engine(), {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"),
+                                               QStringLiteral("L_SERIE")});
         GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3").arg(clData).arg(clNumDoc).arg(clLinia));
-        const QString usuari = Usuari();
-        if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
-            fUsuariMovimentsLlegit = true;
-            fUltimUsuariMoviments = usuari;
-            QString filtre;
-            if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
-                fFiltreMoviments = filtre;
-        }
-        tKDFiltreReixa f;
-        if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
-            f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
-                                   {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
-                                    QStringLiteral("L_LINEA")});
-        GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
-        GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
+        fFiltreMoviments.PosaAGrid(t, GridMovim);
         GridMovim->SetActive(true);
     }
-    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
-    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
+    fFiltreMoviments.MostraIcona(ImatgeFiltratMoviments, GridMovim);
     const bool anterior = ExisteixAny(fNumAnysEnrera + 1);
     fMostraContactesAnyAnterior = fMostraOperacionsAnyAnterior = anterior;
     RefrescaBotonsSegonsPosicio();
@@ -1359,41 +1074,29 @@ void TKDPCMF::RefrescaBotonsAny()
 
 bool TKDPCMF::AplicaFiltreCRM(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDCRM"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreCRM.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreCRM = parCondicio;
-    fFiltreCRMActiu = true;
     RefrescaContactesCRM();
     return true;
 }
 
 bool TKDPCMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreMoviments.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreMoviments = parCondicio;
-    fFiltreMovimentsActiu = true;
     RefrescaMoviments();
     return true;
 }
 
 void TKDPCMF::ImatgeFiltratContactesClick()
 {
-    fFiltreCRMActiu = GridContactesCRM->FiltreAfegit.trimmed().isEmpty();
+    fFiltreCRM.Commuta(GridContactesCRM);
     RefrescaContactesCRM();
 }
 
 void TKDPCMF::ImatgeFiltratMovimentsClick()
 {
-    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    fFiltreMoviments.Commuta(GridMovim);
     RefrescaMoviments();
 }
 
@@ -1407,11 +1110,10 @@ void TKDPCMF::BotoConfigClick()
     const bool moviments = pagina == FullMoviments;
     if (moviments && !GridMovim->TeDades())
         return;
-    QString filtre = moviments ? fFiltreMoviments : fFiltreCRM;
-    if (!MostraFiltreReixa(TagDretAccesFinestra, moviments ? 7393 : 7394,
-                           moviments ? Text(32252, "Filtro del detalle") : Text(32251, "Filtro de contactos"), ColorMarcs,
-                           moviments ? QStringLiteral("KDLIN") : QStringLiteral("KDCRM"),
-                           moviments ? kIdentificadorMoviments : kIdentificadorCRM, Usuari(), filtre))
+    QString filtre;
+    if (!(moviments ? fFiltreMoviments : fFiltreCRM)
+             .Demana(TagDretAccesFinestra, moviments ? 7393 : 7394,
+                     moviments ? Text(32252, "Filtro del detalle") : Text(32251, "Filtro de contactos"), ColorMarcs, filtre))
         return;
     QString error;
     const bool ok = moviments ? AplicaFiltreMoviments(filtre, &error) : AplicaFiltreCRM(filtre, &error);

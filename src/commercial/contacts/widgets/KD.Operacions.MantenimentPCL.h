@@ -1,6 +1,8 @@
 #pragma once
 #include "KD.Mestres.Formulari.h"
 #include "KD.Operacions.MantenimentPCL.Regles.h"
+#include "KD.Tercers.PaginaDades.h"
+#include "KD.Tercers.Pagines.h"
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
@@ -74,8 +76,8 @@ public:
     QString UltimPressupostCanal() const { return fUltimPressupostCanal; }
     QString UltimPressupostSerie() const { return fUltimPressupostSerie; }
     int UltimPressupostNumero() const { return fUltimPressupostNumero; }
-    QString FiltreCRM() const { return fFiltreCRM; }
-    QString FiltreMoviments() const { return fFiltreMoviments; }
+    QString FiltreCRM() const { return fFiltreCRM.Condicio; }
+    QString FiltreMoviments() const { return fFiltreMoviments.Condicio; }
 
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
@@ -162,8 +164,8 @@ private:
     QPointer<QWidget> fUltimEnfocat;
     QString fIBANAlEntrar;
 
-    bool fValidarNIF = true;
-    QString fNifAvisat;
+    // The tax id editor's checks (off while a search is typed) and the value last told about.
+    kdtercers::tKDControlNif fNif;
     bool fSerieForcadaPerVenedor = false;
     bool fRutaForcadaPerVenedor = false;
     bool fMagatzemForcatPerVenedor = false;
@@ -179,10 +181,10 @@ private:
     bool fMostraOperacionsAnyAnterior = false;
 
     // The pages' filters: the condition, whether it acts, and the user whose saved one was read.
-    QString fFiltreCRM, fFiltreMoviments;
-    bool fFiltreCRMActiu = true, fFiltreMovimentsActiu = true;
-    QString fUltimUsuariCRM, fUltimUsuariMoviments;
-    bool fUsuariCRMLlegit = false, fUsuariMovimentsLlegit = false;
+    kdtercers::tKDFiltrePagina fFiltreCRM{QStringLiteral("IDDLG_KDPCMF_CRM"), QStringLiteral("KDCRM"), {QStringLiteral("X_NUMERO")}};
+    kdtercers::tKDFiltrePagina fFiltreMoviments{QStringLiteral("IDDLG_KDPCMF_LIN"), QStringLiteral("KDLIN"),
+                                                {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"),
+                                                 QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")}};
 };
 
 extern TKDPCMF* KDPCMF;

@@ -12,7 +12,7 @@
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Operacions.MantenimentMCB.h"
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Formulari.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "KD.Llistes.Clients.Fixes.h"
@@ -415,19 +415,19 @@ void TKDCLMF::BotoF3Click()
         auto* e = qobject_cast<tZ72Edit*>(QApplication::focusWidget());
         if (!e || e->text().trimmed().isEmpty())
             return;
-        fValidarNIF = false;
+        fNif.Validar = false;
         TZ72MANTRF::BotoF3Click();
-        fValidarNIF = true;
+        fNif.Validar = true;
         return;
     }
     if (pagina != Mant || codi == 0) {
-        fValidarNIF = false;
+        fNif.Validar = false;
         TZ72MANTRF::BotoF3Click();
-        fValidarNIF = true;
+        fNif.Validar = true;
         return;
     }
     QPointer<tZ72Edit> edit = qobject_cast<tZ72Edit*>(QApplication::focusWidget());
-    fValidarNIF = false;
+    fNif.Validar = false;
     if (codi > 0) {
         if (ExecutaBuscaF3(codi, 0) == BuscaF3Triat && edit) {
             edit->setFocus(Qt::OtherFocusReason);
@@ -449,14 +449,14 @@ void TKDCLMF::BotoF3Click()
             edit->setFocus();
         }
     }
-    fValidarNIF = true;
+    fNif.Validar = true;
     RefrescaBotonsSegonsPosicio();
 }
 
 // The customer's sales list of the year the page shows, with the page's filter.
 void TKDCLMF::ImprimeixMoviments(bool parDirecte)
 {
-    MostraVendesClient(Codi->TextSenseFormat(), Descrip->text(), fFiltreMovimentsActiu ? fFiltreMoviments : QString(),
+    MostraVendesClient(Codi->TextSenseFormat(), Descrip->text(), fFiltreMoviments.Actiu ? fFiltreMoviments.Condicio : QString(),
                        fNumAnysEnrera, parDirecte, property("HelpContext").toInt());
 }
 
@@ -515,10 +515,10 @@ void TKDCLMF::BotoConfigClick()
         return;
     }
     const bool moviments = pagina == FullMoviments;
-    QString filtre = moviments ? fFiltreMoviments : fFiltreRegistres;
-    if (!MostraFiltreReixa(TagDretAccesFinestra, 1393, moviments ? Text(32202, "Filtro de movimientos") : Text(32217, "Filtro de registros"),
-                           ColorMarcs, moviments ? QStringLiteral("KDLIN") : QStringLiteral("KDREG"),
-                           moviments ? kIdentificadorMoviments : kIdentificadorRegistres, Usuari(), filtre))
+    QString filtre;
+    if (!(moviments ? fFiltreMoviments : fFiltreRegistres)
+             .Demana(TagDretAccesFinestra, 1393, moviments ? Text(32202, "Filtro de movimientos") : Text(32217, "Filtro de registros"),
+                     ColorMarcs, filtre))
         return;
     QString error;
     const bool ok = moviments ? AplicaFiltreMoviments(filtre, &error) : AplicaFiltreRegistres(filtre, &error);

@@ -108,48 +108,28 @@ void TKDCLMF::CarregaMoviments()
     GridMovim->SetSQL(SQLMovimentsClient(NumeroClient(), MultiMagatzemActiu(t)));
     GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
     // Newest first is served by the customer-and-date index of the lines.
-    GridMovim->Model()->OrdresAmbIndex = {{QStringLiteral("L_FECH_DOC"), true}};
+    GridMovim->Model()->OrdresAmbIndex =
+        OrdresLiniesAmbIndex(c->engine(), {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                           QStringLiteral("L_LINEA")});
     GridMovim->SetColumnesOrdenades(QStringLiteral("-%1,%2,%3,%4,%5").arg(cmData).arg(cmCanal).arg(cmSerie).arg(cmNumDoc).arg(cmLinia));
     fGridMovimUltimClientCarregat = Codi->TextSenseFormat().trimmed();
-    // The user's saved filter, read once per user.
-    const QString usuari = Usuari();
-    if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
-        fUsuariMovimentsLlegit = true;
-        fUltimUsuariMoviments = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
-            fFiltreMoviments = filtre;
-    }
-    tKDFiltreReixa f;
-    if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
-                               {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
-                                QStringLiteral("L_LINEA")});
-    GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
-    GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
-    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
+    fFiltreMoviments.PosaAGrid(t, GridMovim);
+    fFiltreMoviments.MostraIcona(ImatgeFiltratMoviments, GridMovim);
     GridMovim->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TKDCLMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreMoviments.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreMoviments = parCondicio;
-    fFiltreMovimentsActiu = true;
     CarregaMoviments();
     return true;
 }
 
 void TKDCLMF::ImatgeFiltratMovimentsClick()
 {
-    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    fFiltreMoviments.Commuta(GridMovim);
     CarregaMoviments();
 }
 
@@ -196,42 +176,23 @@ void TKDCLMF::CarregaRegistres()
     DBGridRegistres->SetConnection(&t->ConnexioEmpresa());
     DBGridRegistres->SetSQL(QStringLiteral("SELECT * FROM KDREG WHERE G_NUM_CLI=%1 ORDER BY G_REGISTRO").arg(NumeroClient()));
     DBGridRegistres->SetKeyFieldNames(QStringLiteral("G_NUM_CLI;G_REGISTRO"));
-    const QString usuari = Usuari();
-    if (!fUsuariRegistresLlegit || usuari != fUltimUsuariRegistres) {
-        fUsuariRegistresLlegit = true;
-        fUltimUsuariRegistres = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorRegistres, usuari, QStringLiteral("KDREG"), filtre))
-            fFiltreRegistres = filtre;
-    }
-    tKDFiltreReixa f;
-    if (fFiltreRegistresActiu && !fFiltreRegistres.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDREG"), fFiltreRegistres);
-    DBGridRegistres->FiltreAfegit = f.Ok ? f.SQL : QString();
-    DBGridRegistres->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratRegistres->setVisible(!fFiltreRegistres.trimmed().isEmpty());
-    ImatgeFiltratRegistres->setChecked(!DBGridRegistres->FiltreAfegit.isEmpty());
+    fFiltreRegistres.PosaAGrid(t, DBGridRegistres);
+    fFiltreRegistres.MostraIcona(ImatgeFiltratRegistres, DBGridRegistres);
     DBGridRegistres->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TKDCLMF::AplicaFiltreRegistres(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDREG"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreRegistres.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreRegistres = parCondicio;
-    fFiltreRegistresActiu = true;
     CarregaRegistres();
     return true;
 }
 
 void TKDCLMF::ImatgeFiltratRegistresClick()
 {
-    fFiltreRegistresActiu = DBGridRegistres->FiltreAfegit.trimmed().isEmpty();
+    fFiltreRegistres.Commuta(DBGridRegistres);
     CarregaRegistres();
 }
 
@@ -243,89 +204,22 @@ void TKDCLMF::ImprimeixRegistres(bool parDirecte)
 
 // --- Balances -----------------------------------------------------------------------------------
 
-void TKDCLMF::BuidaSaldos()
+kdtercers::tKDPaginaSaldos TKDCLMF::PaginaSaldos() const
 {
-    if (!DetallGrid)
-        return;
-    for (int r = 0; r < 13; ++r)
-        for (int c = 1; c < 7; ++c)
-            DetallGrid->SetCells(c, r, QString());
-    for (QLabel* l : std::as_const(TotalsSaldos))
-        l->clear();
-    NumeroNomSubcompte->clear();
+    return {NumeroNomSubcompte, LExercicisTitol1, LExercicisTitol2, DetallGrid, TotalsSaldos};
 }
+
+void TKDCLMF::BuidaSaldos() { kdtercers::BuidaSaldos(PaginaSaldos()); }
 
 void TKDCLMF::CarregaSaldosComptables()
 {
     if (PageControl->currentWidget() != FullComptabilitat || !BackEnd() || !BackEnd()->Taula || fEstat == etBuit)
         return;
     BuidaSaldos();
-    tZ72DadesDeThread* t = Principal();
     tZ72Taula& taula = *BackEnd()->Taula;
-    const int anyINI = t->ValorINI(QStringLiteral("I_EJERCIC")).toString().trimmed().toInt();
-    const QString any = anyINI > 0 ? QString::number(anyINI) : t->Exercici();
-    const QString anyAnterior = QString::number(any.toInt() - 1);
     const QString serie = taula.FieldByName(QStringLiteral("C_SER_FAC")).toString().trimmed();
-    const QString subcompte = taula.FieldByName(QStringLiteral("C_SUBCTA")).toString().trimmed();
-    std::unique_ptr<dal::Connection>*actual = nullptr, *anterior = nullptr;
-    switch (ParellConnexioSerie(serie)) {
-    case 'A': actual = &fConnexioContaA; anterior = &fConnexioContaAntA; break;
-    case 'B': actual = &fConnexioContaB; anterior = &fConnexioContaAntB; break;
-    case 'N': actual = &fConnexioContaN; anterior = &fConnexioContaAntN; break;
-    default: break;
-    }
-    QVariantMap filaActual, filaAnterior;
-    QString nom;
-    if (actual) {
-        for (auto [c, a] : {std::pair{actual, any}, std::pair{anterior, anyAnterior}}) {
-            if (!*c)
-                *c = std::make_unique<dal::Connection>();
-            if (!(*c)->Connected())
-                ObreBDComptabilitat(serie, a, **c);
-        }
-        if ((*actual)->Connected()) {
-            fMesInicial = DataInicialConta(**actual).month();
-            filaActual = LlegeixSubcompte(**actual, subcompte);
-            nom = filaActual.value(QStringLiteral("S_CONCEPTO")).toString().trimmed();
-        }
-        if ((*anterior)->Connected())
-            filaAnterior = LlegeixSubcompte(**anterior, subcompte);
-    }
-    NumeroNomSubcompte->setText(Text(32102, "Subcuenta") + QStringLiteral("   ") + subcompte
-                                + (filaActual.isEmpty() ? QString() : QStringLiteral("     ") + nom));
-    const int mes = fMesInicial < 1 ? 1 : fMesInicial;
-    DetallGrid->SetCells(0, 0, Text(32099, "Apertura"));
-    for (int i = 0; i < 12; ++i)
-    {
-        QString nomMes;
-        const int m = (mes - 1 + i) % 12 + 1;
-        DonaNomMesInterficie(m, true, false, nomMes);
-        if (nomMes.trimmed().isEmpty() || nomMes == QString::number(300 + m)) {
-            // No language catalogue loaded: the month's name in Spanish.
-            nomMes = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(m);
-            nomMes = nomMes.left(1).toUpper() + nomMes.mid(1);
-        }
-        DetallGrid->SetCells(0, i + 1, nomMes);
-    }
-    const auto omple = [&](const QVariantMap& fila, int col0, int total0) {
-        if (fila.isEmpty())
-            return;
-        const tKDSaldosExercici s = OmpleSaldosExercici(fila, mes);
-        for (int r = 0; r < s.Files.size(); ++r) {
-            DetallGrid->SetCells(col0, r, TextMoneda(s.Files[r].Deure, 2));
-            DetallGrid->SetCells(col0 + 1, r, TextMoneda(s.Files[r].Haver, 2));
-            DetallGrid->SetCells(col0 + 2, r, s.Files[r].TeSaldo ? TextMoneda(s.Files[r].Saldo, 2) : QString());
-        }
-        const Money totals[] = {s.TotalDeure, s.TotalHaver, s.Diferencia};
-        for (int i = 0; i < 3; ++i) {
-            QLabel* l = TotalsSaldos[total0 + i];
-            l->setText(FormataNumero(totals[i], 2).rightJustified(15));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, totals[i].units() < 0 ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-            l->setPalette(p);
-        }
-    };
-    omple(filaAnterior, 1, 0);
-    omple(filaActual, 4, 3);
+    kdtercers::OmpleSaldos(PaginaSaldos(), fConnexionsConta, kTextsSaldos, *Principal(), serie,
+                           taula.FieldByName(QStringLiteral("C_SUBCTA")).toString().trimmed(), ParellConnexioSerie(serie), false,
+                           palette().color(QPalette::WindowText));
     RefrescaBotonsSegonsPosicio();
 }

@@ -3,6 +3,8 @@
 #include "Z72.Core.DadesDeThread.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.Core.TipusDada.h"
+#include "KD.Tercers.Pagines.h"
+#include "KD.Tercers.Saldos.h"
 #include "Z72.Controls.Format.h"
 #include "Z72.Util.Money.h"
 #include "Z72.Util.Text.h"
@@ -25,11 +27,14 @@ enum ColMoviment {
 inline const char* const kCampsMoviments[] = {"L_CANAL", "L_SERIE", "L_NUM_DOC", "L_NUM_ALB", "L_LINEA", "L_DTO", "L_DTO_GEN",
                                        "L_CANTIDAD", "L_P_UNIT", "", "L_ST_STOCK", "L_FECH_DOC", "", "", "L_CODIGO",
                                        "L_DESCRIP", "ALMACEN", "L_CANTIDAD", "", ""};
-inline const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDCLMF_LIN");
-inline const QString kIdentificadorRegistres = QStringLiteral("IDDLG_KDCLMF_REG");
+// The texts of the balances page.
+inline constexpr kdtercers::tKDTextsSaldos kTextsSaldos{.Mes = 32095, .Deure = 32096, .Haver = 32097, .Saldo = 32098,
+                                                      .Total = 32100, .Obertura = 32099, .Subcompte = 32102};
+inline const kdtercers::tKDColumnesLinies kColumnesMoviments{
+    cmCanal, cmSerie, cmNumDoc,   cmNumAlb, cmLinia,     cmDto,   cmDtoGen, cmQuantitat, cmPreu,  cmData,
+    cmLletra, cmDocument, cmCodi, cmDescripcio, cmMagatzem, cmQuantitatV, cmPreuNet, cmImport, cmNombre, kCampsMoviments};
 
 inline tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
-inline QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
 
 // An amount as the program shows it: the decimals given, thousands separated.
 inline QString FormataNumero(Money m, int decimals)
@@ -37,13 +42,6 @@ inline QString FormataNumero(Money m, int decimals)
     QString r;
     FormataTextSegonsTipus(tMoneda, MonedaAText(ArrodoneixMoneda(decimals, m)), 0, r, true, true, decimals);
     return r.trimmed();
-}
-
-inline QString TextMoneda(Money m, int decimals)
-{
-    if (m.isZero())
-        return {};
-    return FormataNumero(ArrodoneixMoneda(decimals, m), decimals);
 }
 
 }  // namespace KDCLMFIntern

@@ -12,7 +12,8 @@
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
 #include "KD.Operacions.MantenimentMCB.h"
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Fitxer.h"
+#include "KD.Tercers.Formulari.h"
 #include "KD.Operacions.MantenimentVEN.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Llistats.Dialegs.h"
@@ -89,34 +90,15 @@ bool tKDCLMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferenc
         }
         return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
     }
-    int candidat = ProximNumeroClient(Taula->Connexio(), limit);
-    // A number another workstation takes meanwhile is refused as a repeated key: try the next free one.
-    for (int intents = 0; candidat > 0 && intents < 1000; ++intents) {
-        codi->setText(QString::number(candidat));
-        parTipusError = bdErr_No;
-        parCampError.clear();
-        if (TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError))
-            return true;
-        if (parTipusError != bdErr_ClaveRepetida)
-            return false;
-        candidat = ProximNumeroClient(Taula->Connexio(), limit, candidat + 1);
-    }
-    codi->clear();
-    parTipusError = bdErr_ClaveMaximaSuperada;
-    parCampError = QStringLiteral("Codi");
-    return false;
+    return kdtercers::AltaNumerada(
+        Taula->Connexio(), NumeracioClients(limit), codi,
+        [&] { return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError); }, parCampError,
+        parTipusError);
 }
 
 bool tKDCLMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
 {
-    for (QObject* o : parLlistaObj) {
-        auto* e = qobject_cast<tZ72Edit*>(o);
-        if (e && e->objectName().compare(QLatin1String("pais"), Qt::CaseInsensitive) == 0 && Taula) {
-            if (Taula->State() != dsEdit && Taula->State() != dsInsert)
-                Taula->Edit();
-            Taula->SetFieldByName(QStringLiteral("C_PAIS"), NomPaisDeCodi(e->text()).left(20));
-        }
-    }
+    kdtercers::PosaNomPais(parLlistaObj, Taula.get(), QStringLiteral("C_PAIS"));
     return TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
 }
 
@@ -206,21 +188,11 @@ int TKDCLMF::NumeroClient() const { return Codi->TextSenseFormat().trimmed().toI
 void TKDCLMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
-    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Márgenes"));
-    Boto2LinB->SetCaptionLlGran(QStringLiteral("P"));
-    Boto2LinB->SetCaption2Lin(QStringLiteral("Precios#Especiales"));
-    Boto2LinC->SetCaptionLlGran(QStringLiteral("N"));
-    Boto2LinC->SetCaption2Lin(QStringLiteral("Buscar#por NIF"));
-    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
-    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
-    if (auto* ultim = Edit("UltimEdit"))
-        PosaUltimControl(ultim);
-    // The year buttons stand right of the fourth two-line button.
-    const QRect d = Boto2LinD->geometry();
-    BotoAnyAnterior->setGeometry(d.right() + 4, d.top(), 16, 16);
-    BotoAnySeguent->setGeometry(d.right() + 20, d.top(), 16, 16);
+    kdtercers::PreparaBotonsTercer(*this,
+                                   {.LletraA = "C", .TextA = "Copiar#Márgenes", .LletraB = "P", .TextB = "Precios#Especiales",
+                                    .LletraC = "N", .TextC = "Buscar#por NIF", .ClicB = [this] { Boto2LinBClick(); },
+                                    .ClicC = [this] { Boto2LinCClick(); }, .ClicD = [this] { Boto2LinDClick(); }, .MargeAnys = 4},
+                                   BotoAnyAnterior, BotoAnySeguent);
     ColocaControls();
 }
 
@@ -313,12 +285,12 @@ void TKDCLMF::TancaConnexionsHistoric()
 {
     if (GridMovim)
         GridMovim->SetActive(false);
-    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2, &fConnexioContaA, &fConnexioContaB, &fConnexioContaN,
-                    &fConnexioContaAntA, &fConnexioContaAntB, &fConnexioContaAntN}) {
+    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2}) {
         if (*c && (*c)->Connected())
             (*c)->Close();
         c->reset();
     }
+    fConnexionsConta.Tanca();
 }
 
 void TKDCLMF::TancaTaules()
@@ -336,7 +308,7 @@ void TKDCLMF::TancaTaules()
 void TKDCLMF::PosaTotEnBlanc()
 {
     TZ72MANTRF::PosaTotEnBlanc();
-    fNifAvisat.clear();
+    fNif.Avisat.clear();
     if (GridMant)
         for (int i = 0; i < 5; ++i) {
             GridMant->SetCells(1, i, QString());
@@ -350,7 +322,7 @@ void TKDCLMF::PosaTotEnBlanc()
 void TKDCLMF::NotificacioLecturaRegistre()
 {
     TZ72MANTRF::NotificacioLecturaRegistre();
-    fNifAvisat.clear();
+    fNif.Avisat.clear();
     OmpleResumClient();
     if (auto* v = Edit("NUM_VEN"))
         AplicaDadesVenedor(v->TextSenseFormat().trimmed());

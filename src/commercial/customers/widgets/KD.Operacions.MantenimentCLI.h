@@ -1,6 +1,9 @@
 #pragma once
 #include "KD.Clients.Regles.h"
 #include "KD.Mestres.Formulari.h"
+#include "KD.Tercers.PaginaDades.h"
+#include "KD.Tercers.Pagines.h"
+#include "KD.Tercers.Saldos.h"
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
@@ -70,8 +73,8 @@ public:
     bool SerieForcadaPerVenedor() const { return fSerieForcadaPerVenedor; }
     bool RutaForcadaPerVenedor() const { return fRutaForcadaPerVenedor; }
     int AnysEnrera() const { return fNumAnysEnrera; }
-    QString FiltreMoviments() const { return fFiltreMoviments; }
-    QString FiltreRegistres() const { return fFiltreRegistres; }
+    QString FiltreMoviments() const { return fFiltreMoviments.Condicio; }
+    QString FiltreRegistres() const { return fFiltreRegistres.Condicio; }
 
     void PreparaModificacions(tModificacionsAFerAControls& parModificacions) override;
     void AplicaModificacions(const tModificacionsAFerAControls& parModificacions) override;
@@ -141,6 +144,7 @@ private:
     void ConstrueixResum();
     void ActualitzaPanells();
     void BuidaSaldos();
+    kdtercers::tKDPaginaSaldos PaginaSaldos() const;
     void ResetHistoric();
     void TancaConnexionsHistoric();
     // The connection the movements page reads for the years back shown; null when none.
@@ -163,10 +167,8 @@ private:
     QPointer<QWidget> fUltimEnfocat;
     QString fIBANAlEntrar;
 
-    bool fValidarNIF = true;
-    // The customer code and tax id last told about ("code|tax id"), so that one typed value is
-    // told once per customer.
-    QString fNifAvisat;
+    // The tax id editor's checks (off while a search is typed) and the value last told about.
+    kdtercers::tKDControlNif fNif;
     bool fSerieForcadaPerVenedor = false;
     bool fRutaForcadaPerVenedor = false;
     bool fMagatzemForcatPerVenedor = false;
@@ -180,19 +182,13 @@ private:
     bool fHiHaAnyAnt = false;
     int fNumAnysEnrera = 0;
     bool fMostraOperacionsAnyAnterior = false;
-    QString fFiltreMoviments;
-    bool fFiltreMovimentsActiu = true;
+    kdtercers::tKDFiltrePagina fFiltreMoviments{QStringLiteral("IDDLG_KDCLMF_LIN"), QStringLiteral("KDLIN"),
+                                                {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"),
+                                                 QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")}};
     QString fGridMovimUltimClientCarregat;
-    QString fUltimUsuariMoviments;
-    bool fUsuariMovimentsLlegit = false;
-    QString fFiltreRegistres;
-    bool fFiltreRegistresActiu = true;
-    QString fUltimUsuariRegistres;
-    bool fUsuariRegistresLlegit = false;
+    kdtercers::tKDFiltrePagina fFiltreRegistres{QStringLiteral("IDDLG_KDCLMF_REG"), QStringLiteral("KDREG")};
     // Balances page: the accounting connections of the open year and the year before, by pair.
-    std::unique_ptr<dal::Connection> fConnexioContaA, fConnexioContaB, fConnexioContaN;
-    std::unique_ptr<dal::Connection> fConnexioContaAntA, fConnexioContaAntB, fConnexioContaAntN;
-    int fMesInicial = 0;
+    kdtercers::tKDConnexionsConta fConnexionsConta;
 };
 
 extern TKDCLMF* KDCLMF;

@@ -275,6 +275,12 @@ QString NomFitxerRemesaSepa(const QString& parCarpeta, const QString& parNom)
     return carpeta + parNom.trimmed() + QStringLiteral(".XML");
 }
 
+bool NomFitxerRemesaValid(const QString& parNom)
+{
+    const QString nom = parNom.trimmed();
+    return !nom.isEmpty() && !nom.contains(u'/') && !nom.contains(u'\\') && !nom.startsWith(u'.') && !nom.contains(u':');
+}
+
 bool GravaFitxerRemesaSepa(tKDRemesaSepa& parRemesa, const QString& parFitxer)
 {
     if (parRemesa.NumTransaccions() == 0) {

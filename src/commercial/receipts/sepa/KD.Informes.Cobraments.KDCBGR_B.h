@@ -74,6 +74,9 @@ tKDRemesaSepa ConstrueixRemesaSepa(const tKDParametresRemesaSepa& parParametres)
 
 // The file of a folder and a name: the folder, the trimmed name and ".XML".
 QString NomFitxerRemesaSepa(const QString& parCarpeta, const QString& parNom);
+// Whether a remittance file's name is a file name only, never a path that leaves the folder chosen
+// (no separator, no drive, no leading dot); false for a blank one.
+bool NomFitxerRemesaValid(const QString& parNom);
 // Writes the document to the file through a temporary file in the same folder, renamed over
 // the name only once complete: a failure leaves the folder as it was. False with IdError and
 // Error set (48766 no transactions, 48771 the file cannot be written, or the document's reason).

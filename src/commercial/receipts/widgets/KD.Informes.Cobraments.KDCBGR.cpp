@@ -3,6 +3,7 @@
 #include "KD.Informes.Cobraments.KDCBGR_B.h"
 #include "KD.Informes.Cobraments.h"
 #include "Llistats.Dialegs.h"
+#include "KD.Tercers.Remeses.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.ConfigBlobs.h"
@@ -27,9 +28,10 @@ constexpr int kOperacio = 48750;
 constexpr int kAjuda = 5850;
 constexpr TColor kVerd = 358917;
 
-const char* const kRespostes[] = {"Numero_Remesa", "Descripcion_Banco", "IBAN_Banco",   "BIC_Banco",
-                                  "Sufijo_Cliente", "Agrupar_Recibos", "Norma_Cargos", "Norma_Abonos",
-                                  "Fecha_Abono",   "Nombre_Archivo",   "Carpeta_Destino"};
+const QStringList kRespostes{QStringLiteral("Numero_Remesa"),  QStringLiteral("Descripcion_Banco"), QStringLiteral("IBAN_Banco"),
+                             QStringLiteral("BIC_Banco"),      QStringLiteral("Sufijo_Cliente"),    QStringLiteral("Agrupar_Recibos"),
+                             QStringLiteral("Norma_Cargos"),   QStringLiteral("Norma_Abonos"),      QStringLiteral("Fecha_Abono"),
+                             QStringLiteral("Nombre_Archivo"), QStringLiteral("Carpeta_Destino")};
 
 // The run whose faulty accounts the second dialog shows, and its file.
 tKDRemesaSepa* gRemesaEnCurs = nullptr;
@@ -43,12 +45,6 @@ QString Tx(int parId, const char* parDefecte)
 }
 QString L(const char* t) { return QString::fromLatin1(t); }
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString(); }
-
-QDate DataTreball()
-{
-    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
-    return d.isValid() ? d.date() : QDate::currentDate();
-}
 
 // A radio group's answer as its item index (-1 none).
 int Index(const tZ72Opcions& o, const char* nom)
@@ -66,20 +62,6 @@ QString TextNormaAbonaments() { return Tx(48760, "Norma de abonos$SEPA transfere
 QString Caption(const QString& parText, int parIndex)
 {
     return parText.section(u'$', parIndex + 1, parIndex + 1).remove(u'&');
-}
-
-QString FolderPredefinida() { return QStringLiteral("DESKTOP\\DRIVES\\") + QDir(InstallRoot()).absolutePath() + u'/'; }
-
-// The folder of the answer: a tree path or a file path.
-QString Carpeta(const QString& parResposta)
-{
-    QString c = parResposta.trimmed();
-    const QString prefix = QStringLiteral("DESKTOP\\DRIVES\\");
-    if (c.startsWith(prefix, Qt::CaseInsensitive))
-        c = c.mid(prefix.size());
-    if (c.isEmpty())
-        c = InstallRoot();
-    return c;
 }
 
 void Missatge(const QString& parText, int parTipus, int parTitol)
@@ -106,12 +88,7 @@ void MostraResultat(tKDRemesaSepa& r, const QString& parFitxer, const QString& p
 
 tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = parTipus;
-    q.Name = L(parNom);
-    q.TexteLabelSenseTag = parText;
-    q.HelpContext = kAjuda;
-    return q;
+    return kdtercers::PreguntaRemesa(parTipus, parNom, parText, kAjuda);
 }
 
 }  // namespace
@@ -125,28 +102,12 @@ QString IdentificadorRespostesRemesa(const QString& parRemesa)
 
 void GravaRespostesRemesa(const tZ72Opcions& parRespostes)
 {
-    std::unique_ptr<QDomDocument> xml;
-    for (const char* nom : kRespostes) {
-        QString v = parRespostes.fBuscaValorOpcio(L(nom)).toString();
-        tZ72DialegDEF::CreaDefinicioConfiguracio(xml, L(nom), v);
-    }
-    if (!xml || !ExisteixGLOB())
-        return;
-    GravaConfiguracioXML(4, IdentificadorRespostesRemesa(Opcio(parRespostes, "Numero_Remesa")), GLOB().LUsuari(), nullptr, *xml);
+    kdtercers::GravaRespostesRemesa(IdentificadorRespostesRemesa(Opcio(parRespostes, "Numero_Remesa")), kRespostes, parRespostes);
 }
 
 tZ72Opcions CarregaRespostesRemesa(const QString& parRemesa)
 {
-    tZ72Opcions r;
-    std::unique_ptr<QDomDocument> xml;
-    if (!ExisteixGLOB() || !LlegeixConfiguracioXML(4, IdentificadorRespostesRemesa(parRemesa), GLOB().LUsuari(), nullptr, xml) || !xml)
-        return r;
-    for (const char* nom : kRespostes) {
-        QString v;
-        tZ72DialegDEF::CarregaDefinicioConfiguracioControl(L(nom), v, *xml);
-        r.fPosaValorOpcio(L(nom), v);
-    }
-    return r;
+    return kdtercers::CarregaRespostesRemesa(IdentificadorRespostesRemesa(parRemesa), kRespostes);
 }
 
 // --- The remittance file dialog ------------------------------------------------------------------
@@ -163,59 +124,18 @@ tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread*,
     // Opened for a remittance: its code, and its bank's stored answers in place of the defaults.
     const QString inicial = Opcio(parOpcionsConstants, "RemesaInicial").trimmed();
     const tZ72Opcions guardades = inicial.isEmpty() ? tZ72Opcions() : CarregaRespostesRemesa(inicial);
-    auto g = [&](const char* nom, const QVariant& parDefecte) -> QVariant {
-        const QString v = Opcio(guardades, nom);
-        return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+    auto g = [&](const char* nom, const QVariant& parDefecte) {
+        return kdtercers::RespostaGuardadaRemesa(guardades, nom, parDefecte);
     };
     tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}{NoIdioma}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(kOperacio, "Grabación de remesas");
-    titol.Color = kVerd;
-    r << titol;
+    kdtercers::AfegeixCapcaleraRemesa(r, QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}{NoIdioma}"),
+                                      Tx(kOperacio, "Grabación de remesas"), kVerd);
 
-    auto remesa = Q(tZ72DialegDefTipusObjectePreg, "Numero_Remesa", Tx(48751, "Número de remesa"));
-    remesa.TipusPreg = tZ72PregKDRemesesCobraments;
-    remesa.Longitud = 4;
-    remesa.LongitudMaxima = 4;
-    remesa.TeValidacioEspecial = true;
-    remesa.ValorPredefinit = inicial;
-    if (!inicial.isEmpty())
-        remesa.TipusInicialitzacioPreg = tZ72iValorActual;
-    r << remesa;
-    auto banc = Q(tZ72DialegDefTipusObjecteEdit, "Descripcion_Banco", {});
-    banc.Longitud = 25;
-    banc.LongitudMaxima = 25;
-    banc.CoordenadaX = 173;
-    banc.JuntAmbObjecteAnterior = true;
-    banc.AdmetBuit = true;
-    banc.ValorPredefinit = g("Descripcion_Banco", {});
-    r << banc;
-    auto iban = Q(tZ72DialegDefTipusObjecteEdit, "IBAN_Banco", Tx(48752, "IBAN del banco"));
-    iban.Longitud = 34;
-    iban.LongitudMaxima = 34;
-    iban.Majuscules = true;
-    iban.TipusBoto = TbVerificarIBAN;
-    iban.TeValidacioEspecial = true;
-    iban.ValorPredefinit = g("IBAN_Banco", {});
-    r << iban;
-    auto bic = Q(tZ72DialegDefTipusObjectePreg, "BIC_Banco", Tx(48753, "BIC del banco"));
-    bic.TipusPreg = tZ72PregBIC;
-    bic.AdmetBuit = true;
-    bic.ValorPredefinit = g("BIC_Banco", {});
-    if (!bic.ValorPredefinit.toString().isEmpty())
-        bic.TipusInicialitzacioPreg = tZ72iValorActual;
-    r << bic;
-    auto sufix = Q(tZ72DialegDefTipusObjecteEdit, "Sufijo_Cliente", Tx(48754, "Sufijo del acreedor"));
-    sufix.Longitud = 3;
-    sufix.LongitudMaxima = 3;
-    sufix.AdmetBuit = true;
-    sufix.ValorPredefinit = g("Sufijo_Cliente", {});
-    r << sufix;
+    kdtercers::AfegeixPreguntesBancRemesa(r,
+                                          {.Ajuda = kAjuda, .TipusRemesa = tZ72PregKDRemesesCobraments, .TextRemesa = 48751,
+                                           .TextIban = 48752, .TextBic = 48753, .TextSufix = 48754,
+                                           .DefecteSufix = "Sufijo del acreedor"},
+                                          inicial, guardades);
     auto agrupar = Q(tZ72DialegDefTipusObjecteCheckBox, "Agrupar_Recibos", Tx(48765, "Agrupar los recibos de un cliente"));
     agrupar.CheckBoxValorPredefinitNoChecked = Opcio(guardades, "Agrupar_Recibos") == QLatin1String("S");
     agrupar.ValorsResultatChecked_NoChecked = QStringLiteral("S$N");
@@ -240,7 +160,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread*,
     data.Longitud = 8;
     data.AdmetBuit = true;
     const int normaInicial = g("Norma_Cargos", 0).toInt();
-    data.ValorPredefinit = normaInicial == 2 || normaInicial == 3 ? QString() : FormataDataCurta(DataTreball());
+    data.ValorPredefinit = normaInicial == 2 || normaInicial == 3 ? QString() : FormataDataCurta(kdtercers::DataTreballRemesa());
     r << data;
     auto fitxer = Q(tZ72DialegDefTipusObjecteEdit, "Nombre_Archivo", Tx(48763, "Nombre del fichero"));
     fitxer.Longitud = 8;
@@ -249,7 +169,7 @@ tZ72LisrDefArrayObjecteFormulari TKDCBGRF::DefineixPreguntes(tZ72DadesDeThread*,
     r << fitxer;
     auto carpeta = Q(tZ72DialegDefTipusObjecteTreeCarpetes, "Carpeta_Destino", Tx(48764, "Carpeta de destino"));
     const QString carpetaGuardada = Opcio(guardades, "Carpeta_Destino").trimmed();
-    carpeta.ValorPredefinit = carpetaGuardada.isEmpty() ? FolderPredefinida() : QStringLiteral("DESKTOP\\DRIVES\\") + Carpeta(carpetaGuardada);
+    carpeta.ValorPredefinit = carpetaGuardada.isEmpty() ? kdtercers::CarpetaRemesaPredefinida() : QStringLiteral("DESKTOP\\DRIVES\\") + kdtercers::CarpetaRemesa(carpetaGuardada, false);
     r << carpeta;
     auto c1 = Q(tZ72DialegDefTipusObjecteValorConstant, "Titulos_Cargos", {});
     c1.ValorPredefinit = TextNormaCarrecs() + QStringLiteral("|0$1$2$3");
@@ -281,13 +201,12 @@ bool TKDCBGRF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* 
             else
                 parCanvis.fPosaValorOpcio(o.Clau, o.Valor);
         }
-    } else if (es("IBAN_Banco")) {
-        parCanvis.fPosaValorOpcio(L("BIC_Banco"), DonaBICDeBanc(Opcio(parRespostes, "IBAN_Banco").trimmed().mid(4, 4)));
+    } else if (kdtercers::BICDeIBANRemesa(nom, parRespostes, parCanvis)) {
     } else if (es("Norma_Abonos")) {
-        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), FormataDataCurta(DataTreball()));
+        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), FormataDataCurta(kdtercers::DataTreballRemesa()));
     } else if (es("Norma_Cargos")) {
         const int n = Index(parRespostes, "Norma_Cargos");
-        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), n == 2 || n == 3 ? QString() : FormataDataCurta(DataTreball()));
+        parCanvis.fPosaValorOpcio(L("Fecha_Abono"), n == 2 || n == 3 ? QString() : FormataDataCurta(kdtercers::DataTreballRemesa()));
     }
     return true;
 }
@@ -320,10 +239,11 @@ void TKDCBGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcion
     }
     const QString format = carrecs ? Caption(TextNormaCarrecs(), p.NormaCarrecs) : TextNormaAbonaments().section(u'$', 0, 0);
     GravaRespostesRemesa(parOpcions);
-    const QString carpeta = Carpeta(Opcio(parOpcions, "Carpeta_Destino"));
+    const QString carpeta = kdtercers::CarpetaRemesa(Opcio(parOpcions, "Carpeta_Destino"), false);
     const QString fitxer = NomFitxerRemesaSepa(carpeta, Opcio(parOpcions, "Nombre_Archivo"));
     const QFileInfo info(carpeta);
-    if (Opcio(parOpcions, "Nombre_Archivo").trimmed().isEmpty() || !info.isDir() || !info.isWritable()) {
+    // The name is a file name only: never a path that leaves the chosen folder.
+    if (!NomFitxerRemesaValid(Opcio(parOpcions, "Nombre_Archivo")) || !info.isDir() || !info.isWritable()) {
         Missatge(Tx(48771, "No se puede crear el fichero %1.").arg(QDir::toNativeSeparators(fitxer)), mtError, kOperacio);
         return;
     }
@@ -366,68 +286,31 @@ void TKDCBGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcion
 
 // --- Faulty accounts ------------------------------------------------------------------------------
 
-TKDCBGRVF::TKDCBGRVF(QObject* aOwner) : tZ72LISRDef(aOwner) {}
+namespace {
 
-tZ72LisrDefArrayObjecteFormulari TKDCBGRVF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+const kdtercers::tKDComptesErronisRemesa kComptesErronis{
+    "KDCBGR01",
+    kAjuda,
+    49500,
+    "Cuentas erróneas en la remesa",
+    {49501, 49502, 49503, 49504},
+    {"Algunos recibos de la remesa tienen el IBAN o el BIC\nincorrectos o sin informar.",
+     "Con Pantalla verá la lista de las cuentas incorrectas,\npara corregirlas antes de grabar el fichero.",
+     "Con Grabar se genera el fichero igualmente.", "Una cuenta que el banco no puede aceptar impide generarlo."}};
+
+}  // namespace
+
+TKDCBGRVF::TKDCBGRVF(QObject* aOwner) : kdtercers::tKDComptesErronisRemesaF(aOwner, kComptesErronis) {}
+
+dal::Connection* TKDCBGRVF::ConnexioEnCurs() const
 {
-    return DefineixPreguntes(parThread, tZ72Opcions());
+    return gRemesaEnCurs && gRemesaEnCurs->Connexio ? &gRemesaEnCurs->Connexio->Connection() : nullptr;
 }
 
-tZ72LisrDefArrayObjecteFormulari TKDCBGRVF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
+void TKDCBGRVF::GravaEnCurs()
 {
-    tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = QStringLiteral("KDCBGR01{GrabacionArchivo}{NoRectificable}{NoPautado}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(49500, "Cuentas erróneas en la remesa");
-    titol.Color = 234;
-    r << titol;
-    const QString paragrafs[] = {
-        Tx(49501, "Algunos recibos de la remesa tienen el IBAN o el BIC\nincorrectos o sin informar."),
-        Tx(49502, "Con Pantalla verá la lista de las cuentas incorrectas,\npara corregirlas antes de grabar el fichero."),
-        Tx(49503, "Con Grabar se genera el fichero igualmente."),
-        Tx(49504, "Una cuenta que el banco no puede aceptar impide generarlo."),
-    };
-    for (const QString& p : paragrafs) {
-        tZ72DialegDefObjecteFormulari info;
-        info.Tipus = tZ72DialegDefTipusObjecteRichEdit;
-        info.TexteLabelSenseTag = p;
-        r << info;
-    }
-    auto tanca = Q(tZ72DialegDefTipusObjecteValorConstant, "{CierraVentanaLista}", {});
-    tanca.ValorPredefinit = L("S");
-    r << tanca;
-    return r;
-}
-
-void TKDCBGRVF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
-                                            QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas)
-{
-    if (parDesti == tZ72DestiLlistaExporta) {
-        if (gRemesaEnCurs)
-            MostraResultat(*gRemesaEnCurs, gFitxerEnCurs, gFormatEnCurs);
-        return;
-    }
-    parOpcions.fPosaValorOpcio(L("NombreDocumento"), L("KDCBGR01"));
-    // The faulty accounts are rows of this thread's working table: the preview renders them here.
-    parOpcions.fPosaValorOpcio(L("{No_Threaded}"), L("S"));
-    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection, parCanvas);
-}
-
-bool TKDCBGRVF::Previ(tLLComponent& parComponent)
-{
-    auto* informe = dynamic_cast<tLLInforme*>(&parComponent);
-    if (informe == nullptr)
-        return true;
-    if (tLLDocument* doc = informe->Document())
-        doc->Opcions.fPosaValorOpcio(L("{NoMostrarMensajeNoHayDatos}"), L("S"));
-    if (!gRemesaEnCurs || !gRemesaEnCurs->Connexio || Opcio(informe->Opcions, "MostrarLlistat") != QLatin1String("S"))
-        return false;
-    informe->ConnexioSQL = &gRemesaEnCurs->Connexio->Connection();
-    return true;
+    if (gRemesaEnCurs)
+        MostraResultat(*gRemesaEnCurs, gFitxerEnCurs, gFormatEnCurs);
 }
 
 int MostraFitxerRemesa(const QString& parRemesa)

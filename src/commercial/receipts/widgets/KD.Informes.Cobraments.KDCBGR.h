@@ -1,4 +1,5 @@
 #pragma once
+#include "KD.Tercers.Remeses.h"
 #include "Z72.LlistesDef.h"
 
 #include <QDomDocument>
@@ -26,17 +27,15 @@ public:
 
 // The faulty accounts of a remittance: the list "KDCBGR01" of KDTEM on screen, or the file
 // written anyway with its "write file" action.
-class TKDCBGRVF : public tZ72LISRDef {
+class TKDCBGRVF : public kdtercers::tKDComptesErronisRemesaF {
     Q_OBJECT
 public:
     explicit TKDCBGRVF(QObject* aOwner = nullptr);
     QString NomClasse() const override { return QStringLiteral("TKDCBGRVF"); }
-    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
-    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread,
-                                                       const tZ72Opcions& parOpcionsConstants) override;
-    void ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
-                                     QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas) override;
-    bool Previ(tLLComponent& parComponent) override;
+
+protected:
+    dal::Connection* ConnexioEnCurs() const override;
+    void GravaEnCurs() override;
 };
 
 // The identifier of the stored answers of a remittance code's bank.

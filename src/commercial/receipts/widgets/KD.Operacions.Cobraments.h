@@ -3,6 +3,7 @@
 #include "KD.Operacions.Cobraments.Linies.h"
 #include "KD.Operacions.Cobraments_B.h"
 #include "KD.Informes.Cobraments.h"
+#include "KD.Tercers.MarcRebuts.h"
 #include "Z72.Finestres.FillaMDI.h"
 
 #include <QDate>
@@ -22,27 +23,14 @@ class tZ72DBGrid;
 // customer, found by customer, series and number, edited line by line, collected, split, made
 // unpaid or settled with advances, and saved with their effect on the invoice, the customer's
 // risk and the cash journal. The window paints; the rules are tKDCBMC_B's and the row rules'.
-class TKDCBMC : public tZ72FillaMDIF {
+// The remittances page holds the open sales receipts of the company.
+class TKDCBMC : public tZ72FillaMDIF, public kdtercers::tKDMarcRebuts {
     Q_OBJECT
 public:
     TKDCBMC(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TKDCBMC() override;
 
-    QTabWidget* PageControl = nullptr;
-    QWidget* Mant = nullptr;
-    QWidget* PaginaRemeses = nullptr;
-    // The open sales receipts of the company, remittance codes edited in place.
-    tZ72DBGrid* DBGridRemeses = nullptr;
-    QLineEdit* Codi = nullptr;
     QLineEdit* NomClient = nullptr;
-    QLineEdit* Serie = nullptr;
-    QLineEdit* NumeroFactura = nullptr;
-    QLineEdit* DataFactura = nullptr;
-    QLineEdit* ImportFactura = nullptr;
-    QLineEdit* FormaPagament = nullptr;
-    QLabel* TitolFitxer = nullptr;
-    QTableWidget* Reixa = nullptr;
-    QLabel* NomUsuari = nullptr;
     QLabel* SumaImportVenciment = nullptr;
     QLabel* SumaImportCobrat = nullptr;
     QLabel* SumaImportPendent = nullptr;

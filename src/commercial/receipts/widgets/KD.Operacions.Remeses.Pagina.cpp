@@ -46,12 +46,16 @@ tZ72DBGrid* CreaGridRemeses(QWidget* parPagina, const tKDDefinicioRemeses& parDe
         p.CampTaula = d.Camps.value(std::clamp(col, 0, int(d.Camps.size()) - 1));
         p.Editable = false;
         p.Visible = col < 9;
-        if (col >= 0 && col < 9)
+        // The data grid titles its columns by text id (by the field's own words without one);
+        // the words beside the id stand in while the catalogue lacks it.
+        if (col >= 0 && col < 9) {
+            p.TitolNumIdioma = d.Titols[col].Id;
             p.TitolText = Text(d.Titols[col]);
+        }
         switch (col) {
         case 0:
+            // As wide as its title with the sort mark (49 pixels left "Remesa" cut).
             p.Longitud = 4;
-            p.AmpladaPixelsForcada = 49;
             p.Editable = potModificar();
             break;
         case 1:

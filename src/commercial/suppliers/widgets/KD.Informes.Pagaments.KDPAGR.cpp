@@ -3,6 +3,7 @@
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "KD.Informes.Cobraments.KDCBGR_B.h"
 #include "Llistats.Dialegs.h"
+#include "KD.Tercers.Remeses.h"
 #include "Llistats.Motor.Document.h"
 #include "Z72.Controls.Idioma.h"
 #include "Z72.Core.ConfigBlobs.h"
@@ -27,8 +28,9 @@ constexpr int kOperacio = 48150;
 constexpr int kAjuda = 5760;
 constexpr int kColor = 234;
 
-const char* const kRespostes[] = {"Numero_Remesa", "Descripcion_Banco", "IBAN_Banco",     "BIC_Banco",
-                                  "Sufijo_Cliente", "Nombre_Archivo",   "Carpeta_Destino"};
+const QStringList kRespostes{QStringLiteral("Numero_Remesa"),  QStringLiteral("Descripcion_Banco"), QStringLiteral("IBAN_Banco"),
+                             QStringLiteral("BIC_Banco"),      QStringLiteral("Sufijo_Cliente"),    QStringLiteral("Nombre_Archivo"),
+                             QStringLiteral("Carpeta_Destino")};
 
 // The run whose faulty accounts the review list shows, and its file.
 tKDRemesaPagaments* gRemesaEnCurs = nullptr;
@@ -37,28 +39,6 @@ QString gFitxerEnCurs;
 QString Tx(int parId, const char* parDefecte) { return TextIdiomaOReserva(parId, QString::fromUtf8(parDefecte)); }
 QString L(const char* t) { return QString::fromLatin1(t); }
 QString Opcio(const tZ72Opcions& o, const char* nom) { return o.fBuscaValorOpcio(L(nom)).toString(); }
-
-QDate DataTreball()
-{
-    const QDateTime d = ExisteixGLOB() ? GLOB().DataUsuari() : QDateTime();
-    return d.isValid() ? d.date() : QDate::currentDate();
-}
-
-QString CarpetaPredefinida() { return QStringLiteral("DESKTOP\\DRIVES\\") + QDir(InstallRoot()).absolutePath() + u'/'; }
-
-// The folder of the answer: a tree path or a plain one.
-QString Carpeta(const QString& parResposta)
-{
-    QString c = parResposta.trimmed();
-    const QString prefix = QStringLiteral("DESKTOP\\DRIVES\\");
-    if (c.startsWith(prefix, Qt::CaseInsensitive))
-        c = c.mid(prefix.size());
-    if (c.isEmpty())
-        c = InstallRoot();
-    if (!c.endsWith(u'/') && !c.endsWith(u'\\'))
-        c += u'/';
-    return c;
-}
 
 void Missatge(const QString& parText, int parTipus, int parTitol = kOperacio)
 {
@@ -77,12 +57,7 @@ void GravaIInforma(tKDRemesaPagaments& r, const QString& parFitxer)
 
 tZ72DialegDefObjecteFormulari Q(tZ72DialegDefTipusObjecte parTipus, const char* parNom, const QString& parText)
 {
-    tZ72DialegDefObjecteFormulari q;
-    q.Tipus = parTipus;
-    q.Name = L(parNom);
-    q.TexteLabelSenseTag = parText;
-    q.HelpContext = kAjuda;
-    return q;
+    return kdtercers::PreguntaRemesa(parTipus, parNom, parText, kAjuda);
 }
 
 }  // namespace
@@ -113,28 +88,13 @@ QString MissatgeResultatRemesaPagaments(const tKDRemesaPagaments& r, const QStri
 
 void TKDPAGRF::GravaConfiguracioRemesa(const tZ72Opcions& parRespostes)
 {
-    std::unique_ptr<QDomDocument> xml;
-    for (const char* nom : kRespostes)
-        tZ72DialegDEF::CreaDefinicioConfiguracio(xml, L(nom), Opcio(parRespostes, nom));
-    if (!xml || !ExisteixGLOB())
-        return;
-    GravaConfiguracioXML(4, IdentificadorConfiguracioRemesaPagaments(Opcio(parRespostes, "Numero_Remesa")), GLOB().LUsuari(),
-                         nullptr, *xml);
+    kdtercers::GravaRespostesRemesa(IdentificadorConfiguracioRemesaPagaments(Opcio(parRespostes, "Numero_Remesa")), kRespostes,
+                                    parRespostes);
 }
 
 tZ72Opcions TKDPAGRF::CarregaConfiguracioRemesa(const QString& parRemesa)
 {
-    tZ72Opcions r;
-    std::unique_ptr<QDomDocument> xml;
-    if (!ExisteixGLOB() ||
-        !LlegeixConfiguracioXML(4, IdentificadorConfiguracioRemesaPagaments(parRemesa), GLOB().LUsuari(), nullptr, xml) || !xml)
-        return r;
-    for (const char* nom : kRespostes) {
-        QString v;
-        tZ72DialegDEF::CarregaDefinicioConfiguracioControl(L(nom), v, *xml);
-        r.fPosaValorOpcio(L(nom), v);
-    }
-    return r;
+    return kdtercers::CarregaRespostesRemesa(IdentificadorConfiguracioRemesaPagaments(parRemesa), kRespostes);
 }
 
 // --- The file dialog ---------------------------------------------------------------------------------
@@ -150,63 +110,22 @@ tZ72LisrDefArrayObjecteFormulari TKDPAGRF::DefineixPreguntes(tZ72DadesDeThread*,
 {
     const QString inicial = Opcio(parOpcionsConstants, "RemesaInicial").trimmed();
     const tZ72Opcions guardades = inicial.isEmpty() ? tZ72Opcions() : CarregaConfiguracioRemesa(inicial);
-    auto g = [&](const char* nom, const QVariant& parDefecte) -> QVariant {
-        const QString v = Opcio(guardades, nom);
-        return v.trimmed().isEmpty() ? parDefecte : QVariant(v);
+    auto g = [&](const char* nom, const QVariant& parDefecte) {
+        return kdtercers::RespostaGuardadaRemesa(guardades, nom, parDefecte);
     };
     tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = L("KDPAGR01{GrabacionArchivo}{SinPreview}{NoRectificable}{NoPautado}{NoIdioma}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(kOperacio, "Fichero de transferencias");
-    titol.Color = kColor;
-    r << titol;
-    auto remesa = Q(tZ72DialegDefTipusObjectePreg, "Numero_Remesa", Tx(48151, "Número de remesa"));
-    remesa.TipusPreg = tZ72PregKDRemesesPagaments;
-    remesa.Longitud = 4;
-    remesa.LongitudMaxima = 4;
-    remesa.TeValidacioEspecial = true;
-    remesa.ValorPredefinit = inicial;
-    if (!inicial.isEmpty())
-        remesa.TipusInicialitzacioPreg = tZ72iValorActual;
-    r << remesa;
-    auto banc = Q(tZ72DialegDefTipusObjecteEdit, "Descripcion_Banco", {});
-    banc.Longitud = 25;
-    banc.LongitudMaxima = 25;
-    banc.CoordenadaX = 173;
-    banc.JuntAmbObjecteAnterior = true;
-    banc.AdmetBuit = true;
-    banc.ValorPredefinit = g("Descripcion_Banco", {});
-    r << banc;
-    auto iban = Q(tZ72DialegDefTipusObjecteEdit, "IBAN_Banco", Tx(48160, "IBAN del banco"));
-    iban.Longitud = 34;
-    iban.LongitudMaxima = 34;
-    iban.Majuscules = true;
-    iban.TipusBoto = TbVerificarIBAN;
-    iban.TeValidacioEspecial = true;
-    iban.ValorPredefinit = g("IBAN_Banco", {});
-    r << iban;
-    auto bic = Q(tZ72DialegDefTipusObjectePreg, "BIC_Banco", Tx(48161, "BIC del banco"));
-    bic.TipusPreg = tZ72PregBIC;
-    bic.AdmetBuit = true;
-    bic.ValorPredefinit = g("BIC_Banco", {});
-    if (!bic.ValorPredefinit.toString().isEmpty())
-        bic.TipusInicialitzacioPreg = tZ72iValorActual;
-    r << bic;
-    auto sufix = Q(tZ72DialegDefTipusObjecteEdit, "Sufijo_Cliente", Tx(48152, "Sufijo del ordenante"));
-    sufix.Longitud = 3;
-    sufix.LongitudMaxima = 3;
-    sufix.AdmetBuit = true;
-    sufix.ValorPredefinit = g("Sufijo_Cliente", {});
-    r << sufix;
+    kdtercers::AfegeixCapcaleraRemesa(r, L("KDPAGR01{GrabacionArchivo}{SinPreview}{NoRectificable}{NoPautado}{NoIdioma}"),
+                                      Tx(kOperacio, "Fichero de transferencias"), kColor);
+    kdtercers::AfegeixPreguntesBancRemesa(r,
+                                          {.Ajuda = kAjuda, .TipusRemesa = tZ72PregKDRemesesPagaments, .TextRemesa = 48151,
+                                           .TextIban = 48160, .TextBic = 48161, .TextSufix = 48152,
+                                           .DefecteSufix = "Sufijo del ordenante"},
+                                          inicial, guardades);
     auto data = Q(tZ72DialegDefTipusObjecteEdit, "Fecha_Emision", Tx(48156, "Fecha de emisión"));
     data.TipusEdit = tData;
     data.Longitud = 8;
     data.TeValidacioEspecial = true;
-    data.ValorPredefinit = FormataDataCurta(DataTreball());
+    data.ValorPredefinit = FormataDataCurta(kdtercers::DataTreballRemesa());
     r << data;
     auto fitxer = Q(tZ72DialegDefTipusObjecteEdit, "Nombre_Archivo", Tx(48157, "Nombre del fichero"));
     fitxer.Longitud = 8;
@@ -216,7 +135,7 @@ tZ72LisrDefArrayObjecteFormulari TKDPAGRF::DefineixPreguntes(tZ72DadesDeThread*,
     auto carpeta = Q(tZ72DialegDefTipusObjecteTreeCarpetes, "Carpeta_Destino", Tx(48158, "Carpeta de destino"));
     const QString carpetaGuardada = Opcio(guardades, "Carpeta_Destino").trimmed();
     carpeta.ValorPredefinit =
-        carpetaGuardada.isEmpty() ? CarpetaPredefinida() : QStringLiteral("DESKTOP\\DRIVES\\") + Carpeta(carpetaGuardada);
+        carpetaGuardada.isEmpty() ? kdtercers::CarpetaRemesaPredefinida() : QStringLiteral("DESKTOP\\DRIVES\\") + kdtercers::CarpetaRemesa(carpetaGuardada, true);
     r << carpeta;
     return r;
 }
@@ -239,10 +158,9 @@ bool TKDPAGRF::NotificacioCanviPregunta(QWidget* parControl, tZ72DadesDeThread* 
             for (const tZ72Opcio& o : guardades.fOpcions)
                 if (o.Clau != QLatin1String("Numero_Remesa"))
                     parCanvis.fPosaValorOpcio(o.Clau, o.Clau == QLatin1String("Carpeta_Destino")
-                                                          ? QVariant(QStringLiteral("DESKTOP\\DRIVES\\") + Carpeta(o.Valor.toString()))
+                                                          ? QVariant(QStringLiteral("DESKTOP\\DRIVES\\") + kdtercers::CarpetaRemesa(o.Valor.toString(), true))
                                                           : o.Valor);
-    } else if (es("IBAN_Banco")) {
-        parCanvis.fPosaValorOpcio(L("BIC_Banco"), DonaBICDeBanc(Opcio(parRespostes, "IBAN_Banco").trimmed().mid(4, 4)));
+    } else if (kdtercers::BICDeIBANRemesa(nom, parRespostes, parCanvis)) {
     } else if (es("Fecha_Emision")) {
         const QString t = Opcio(parRespostes, "Fecha_Emision").trimmed();
         if (t.isEmpty() || t == QLatin1String("0") || !DataDeResposta(parRespostes.fBuscaValorOpcio(L("Fecha_Emision"))).isValid()) {
@@ -275,12 +193,12 @@ void TKDPAGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcion
         return;
     }
     GravaConfiguracioRemesa(parOpcions);
-    const QString carpeta = Carpeta(Opcio(parOpcions, "Carpeta_Destino"));
+    const QString carpeta = kdtercers::CarpetaRemesa(Opcio(parOpcions, "Carpeta_Destino"), true);
     const QString fitxer = NomFitxerRemesaSepa(carpeta, Opcio(parOpcions, "Nombre_Archivo"));
     const QFileInfo info(carpeta);
     // The name is a file name only: never a path that leaves the chosen folder.
     const QString nom = Opcio(parOpcions, "Nombre_Archivo").trimmed();
-    if (!NomFitxerPagamentsValid(nom) || !info.isDir() || !info.isWritable()) {
+    if (!NomFitxerRemesaValid(nom) || !info.isDir() || !info.isWritable()) {
         Missatge(Tx(48180, "No se puede crear el fichero.") + u'\n' + QDir::toNativeSeparators(fitxer), mtError);
         return;
     }
@@ -317,66 +235,29 @@ void TKDPAGRF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcion
 
 // --- Faulty accounts ------------------------------------------------------------------------------------
 
-TKDPAGRVF::TKDPAGRVF(QObject* aOwner) : tZ72LISRDef(aOwner) {}
+namespace {
 
-tZ72LisrDefArrayObjecteFormulari TKDPAGRVF::DefineixPreguntes(tZ72DadesDeThread* parThread)
+const kdtercers::tKDComptesErronisRemesa kComptesErronis{
+    "KDPAGR01",
+    kAjuda,
+    49550,
+    "Cuentas erróneas en la remesa",
+    {49551, 49552, 49553, 49554},
+    {"Algunas transferencias de la remesa tienen el IBAN o el BIC\nincorrectos o sin informar.",
+     "Con Pantalla verá la lista de las cuentas incorrectas,\npara corregirlas antes de grabar el fichero.",
+     "Con Grabar se genera el fichero igualmente.", "Una cuenta que el banco no puede aceptar impide generarlo."}};
+
+}  // namespace
+
+TKDPAGRVF::TKDPAGRVF(QObject* aOwner) : kdtercers::tKDComptesErronisRemesaF(aOwner, kComptesErronis) {}
+
+dal::Connection* TKDPAGRVF::ConnexioEnCurs() const
 {
-    return DefineixPreguntes(parThread, tZ72Opcions());
+    return gRemesaEnCurs && gRemesaEnCurs->Connexio ? &gRemesaEnCurs->Connexio->Connection() : nullptr;
 }
 
-tZ72LisrDefArrayObjecteFormulari TKDPAGRVF::DefineixPreguntes(tZ72DadesDeThread*, const tZ72Opcions&)
+void TKDPAGRVF::GravaEnCurs()
 {
-    tZ72LisrDefArrayObjecteFormulari r;
-    tZ72DialegDefObjecteFormulari nom;
-    nom.Tipus = tZ72DialegDefTipusObjecteCalculNomLlistat;
-    nom.CalculNomInforme = L("KDPAGR01{GrabacionArchivo}{NoRectificable}{NoPautado}");
-    r << nom;
-    tZ72DialegDefObjecteFormulari titol;
-    titol.Tipus = tZ72DialegDefTipusObjecteTitol;
-    titol.TexteLabelSenseTag = Tx(49550, "Cuentas erróneas en la remesa");
-    titol.Color = kColor;
-    r << titol;
-    const QString paragrafs[] = {
-        Tx(49551, "Algunas transferencias de la remesa tienen el IBAN o el BIC\nincorrectos o sin informar."),
-        Tx(49552, "Con Pantalla verá la lista de las cuentas incorrectas,\npara corregirlas antes de grabar el fichero."),
-        Tx(49553, "Con Grabar se genera el fichero igualmente."),
-        Tx(49554, "Una cuenta que el banco no puede aceptar impide generarlo."),
-    };
-    for (const QString& p : paragrafs) {
-        tZ72DialegDefObjecteFormulari info;
-        info.Tipus = tZ72DialegDefTipusObjecteRichEdit;
-        info.TexteLabelSenseTag = p;
-        r << info;
-    }
-    auto tanca = Q(tZ72DialegDefTipusObjecteValorConstant, "{CierraVentanaLista}", {});
-    tanca.ValorPredefinit = L("S");
-    r << tanca;
-    return r;
-}
-
-void TKDPAGRVF::ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
-                                            QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas)
-{
-    if (parDesti == tZ72DestiLlistaExporta) {
-        if (gRemesaEnCurs)
-            GravaIInforma(*gRemesaEnCurs, gFitxerEnCurs);
-        return;
-    }
-    parOpcions.fPosaValorOpcio(L("NombreDocumento"), L("KDPAGR01"));
-    // The faulty accounts are rows of this thread's working table: the preview renders them here.
-    parOpcions.fPosaValorOpcio(L("{No_Threaded}"), L("S"));
-    tZ72LISRDef::ExecutaDocumentSenseOpEnPro(parDesti, parOpcions, parImpressora, parStreamDesti, parConnection, parCanvas);
-}
-
-bool TKDPAGRVF::Previ(tLLComponent& parComponent)
-{
-    auto* informe = dynamic_cast<tLLInforme*>(&parComponent);
-    if (informe == nullptr)
-        return true;
-    if (tLLDocument* doc = informe->Document())
-        doc->Opcions.fPosaValorOpcio(L("{NoMostrarMensajeNoHayDatos}"), L("S"));
-    if (!gRemesaEnCurs || !gRemesaEnCurs->Connexio || Opcio(informe->Opcions, "MostrarLlistat") != QLatin1String("S"))
-        return false;
-    informe->ConnexioSQL = &gRemesaEnCurs->Connexio->Connection();
-    return true;
+    if (gRemesaEnCurs)
+        GravaIInforma(*gRemesaEnCurs, gFitxerEnCurs);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "KD.Tercers.Remeses.h"
 #include "Z72.LlistesDef.h"
 
 struct tKDRemesaPagaments;
@@ -28,17 +29,15 @@ public:
 
 // The faulty accounts of a remittance: the list "KDPAGR01" of KDTEM on screen, or the file
 // written anyway with its "write file" action.
-class TKDPAGRVF : public tZ72LISRDef {
+class TKDPAGRVF : public kdtercers::tKDComptesErronisRemesaF {
     Q_OBJECT
 public:
     explicit TKDPAGRVF(QObject* aOwner = nullptr);
     QString NomClasse() const override { return QStringLiteral("TKDPAGRVF"); }
-    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread) override;
-    tZ72LisrDefArrayObjecteFormulari DefineixPreguntes(tZ72DadesDeThread* parThread,
-                                                       const tZ72Opcions& parOpcionsConstants) override;
-    void ExecutaDocumentSenseOpEnPro(tZ72DestiLlista& parDesti, tZ72Opcions& parOpcions, tZ72Printer* parImpressora,
-                                     QIODevice* parStreamDesti, dal::Connection* parConnection, QPainter* parCanvas) override;
-    bool Previ(tLLComponent& parComponent) override;
+
+protected:
+    dal::Connection* ConnexioEnCurs() const override;
+    void GravaEnCurs() override;
 };
 
 // The summary shown once a file is written, or why none was: the texts of the messages.

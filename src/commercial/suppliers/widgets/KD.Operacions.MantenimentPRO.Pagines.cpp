@@ -1,6 +1,6 @@
 #include "KD.Operacions.MantenimentPRO.h"
-#include "KD.Clients.Historic.h"
-#include "KD.Clients.Regles.h"
+#include "KD.Tercers.Historic.h"
+#include "KD.Tercers.Regles.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.HintAPreview.Finestres.h"
@@ -14,7 +14,7 @@
 #include "KD.Operacions.Contactes.DetallContacte.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Formulari.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Z72.Controls.Boto.h"
@@ -60,9 +60,6 @@
 namespace {
 
 tZ72DadesDeThread* Principal() { return ExisteixGLOB() ? GLOB().ThreadPrincipal.get() : nullptr; }
-QString Usuari() { return ExisteixGLOB() ? GLOB().LUsuari() : QString(); }
-const QString kIdentificadorMoviments = QStringLiteral("IDDLG_KDPRMF_LIN");
-const QString kIdentificadorCRM = QStringLiteral("IDDLG_KDPRMF_CRM");
 enum { coCanal, coSerie, coNumDoc, coNumAlb, coNumFco };
 constexpr int kOperacioCompres = 21051;
 constexpr int kOperacioContactes = 21050;
@@ -154,22 +151,9 @@ void TKDPRMF::CarregaContactesCRM()
     GridCRM->SetSQL(KDTextContactesCRM(*t, 3, NumeroProveidor(), c));
     GridCRM->SetKeyFieldNames(QStringLiteral("X_NUMERO"));
     GridCRM->SetColumnesOrdenades(QStringLiteral("-7,-8"));
-    const QString usuari = Usuari();
-    if (!fUsuariCRMLlegit || usuari != fUltimUsuariCRM) {
-        fUsuariCRMLlegit = true;
-        fUltimUsuariCRM = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorCRM, usuari, QStringLiteral("KDCRM"), filtre))
-            fFiltreCRM = filtre;
-    }
     // The saved filter is one expression over the contacts table, read by the expression grammar.
-    tKDFiltreReixa f;
-    if (fFiltreCRMActiu && !fFiltreCRM.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDCRM"), fFiltreCRM, {QStringLiteral("X_NUMERO")});
-    GridCRM->FiltreAfegit = f.Ok ? f.SQL : QString();
-    GridCRM->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratContactes->setVisible(!fFiltreCRM.trimmed().isEmpty());
-    ImatgeFiltratContactes->setChecked(!GridCRM->FiltreAfegit.isEmpty());
+    fFiltreCRM.PosaAGrid(t, GridCRM);
+    fFiltreCRM.MostraIcona(ImatgeFiltratContactes, GridCRM);
     GridCRM->SetActive(true);
     MostraDetallContacte();
     RefrescaBotonsSegonsPosicio();
@@ -190,21 +174,15 @@ void TKDPRMF::MostraDetallContacte()
 
 bool TKDPRMF::AplicaFiltreCRM(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDCRM"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreCRM.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreCRM = parCondicio;
-    fFiltreCRMActiu = true;
     CarregaContactesCRM();
     return true;
 }
 
 void TKDPRMF::ImatgeFiltratContactesClick()
 {
-    fFiltreCRMActiu = GridCRM->FiltreAfegit.trimmed().isEmpty();
+    fFiltreCRM.Commuta(GridCRM);
     CarregaContactesCRM();
 }
 
@@ -227,133 +205,50 @@ void TKDPRMF::CarregaOperacions()
     GridMovim->SetConnection(c);
     GridMovim->SetSQL(SQLOperacionsProveidor(NumeroProveidor(), MultiMagatzemActiu(t)));
     GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
+    // Newest first is served by the supplier-and-date index of the lines.
+    GridMovim->Model()->OrdresAmbIndex =
+        OrdresLiniesAmbIndex(c->engine(), {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
+                                           QStringLiteral("L_LINEA")});
     GridMovim->SetColumnesOrdenades(QStringLiteral("-12,0,1,2,5"));
-    const QString usuari = Usuari();
-    if (!fUsuariMovimentsLlegit || usuari != fUltimUsuariMoviments) {
-        fUsuariMovimentsLlegit = true;
-        fUltimUsuariMoviments = usuari;
-        QString filtre;
-        if (LlegeixFiltreReixaUsuari(kIdentificadorMoviments, usuari, QStringLiteral("KDLIN"), filtre))
-            fFiltreMoviments = filtre;
-    }
-    tKDFiltreReixa f;
-    if (fFiltreMovimentsActiu && !fFiltreMoviments.trimmed().isEmpty())
-        f = LlegeixFiltreReixa(t, QStringLiteral("KDLIN"), fFiltreMoviments,
-                               {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
-                                QStringLiteral("L_LINEA")});
-    GridMovim->FiltreAfegit = f.Ok ? f.SQL : QString();
-    GridMovim->ParametresAfegits = f.Ok ? f.Parametres : QVariantMap();
-    ImatgeFiltratMoviments->setVisible(!fFiltreMoviments.trimmed().isEmpty());
-    ImatgeFiltratMoviments->setChecked(!GridMovim->FiltreAfegit.isEmpty());
+    fFiltreMoviments.PosaAGrid(t, GridMovim);
+    fFiltreMoviments.MostraIcona(ImatgeFiltratMoviments, GridMovim);
     GridMovim->SetActive(true);
     RefrescaBotonsSegonsPosicio();
 }
 
 bool TKDPRMF::AplicaFiltreMoviments(const QString& parCondicio, QString* parError)
 {
-    const tKDFiltreReixa f = LlegeixFiltreReixa(Principal(), QStringLiteral("KDLIN"), parCondicio);
-    if (!f.Ok) {
-        if (parError)
-            *parError = f.Error;
+    if (!fFiltreMoviments.Canvia(Principal(), parCondicio, parError))
         return false;
-    }
-    fFiltreMoviments = parCondicio;
-    fFiltreMovimentsActiu = true;
     CarregaOperacions();
     return true;
 }
 
 void TKDPRMF::ImatgeFiltratMovimentsClick()
 {
-    fFiltreMovimentsActiu = GridMovim->FiltreAfegit.trimmed().isEmpty();
+    fFiltreMoviments.Commuta(GridMovim);
     CarregaOperacions();
 }
 
 // --- Balances -----------------------------------------------------------------------------------
 
-void TKDPRMF::BuidaSaldos()
+kdtercers::tKDPaginaSaldos TKDPRMF::PaginaSaldos() const
 {
-    if (!DetallGrid)
-        return;
-    for (int r = 0; r < 13; ++r)
-        for (int c = 1; c < 7; ++c)
-            DetallGrid->SetCells(c, r, QString());
-    for (QLabel* l : std::as_const(TotalsSaldos))
-        l->clear();
-    NumeroNomSubcompte->clear();
+    return {NumeroNomSubcompte, LExercicisTitol1, LExercicisTitol2, DetallGrid, TotalsSaldos};
 }
+
+void TKDPRMF::BuidaSaldos() { kdtercers::BuidaSaldos(PaginaSaldos()); }
 
 void TKDPRMF::CarregaSaldosComptables()
 {
     if (PageControl->currentWidget() != FullComptabilitat || !BackEnd() || !BackEnd()->Taula || fEstat == etBuit)
         return;
     BuidaSaldos();
-    tZ72DadesDeThread* t = Principal();
     tZ72Taula& taula = *BackEnd()->Taula;
-    const int anyINI = t->ValorINI(QStringLiteral("I_EJERCIC")).toString().trimmed().toInt();
-    const QString any = anyINI > 0 ? QString::number(anyINI) : t->Exercici();
-    const QString anyAnterior = QString::number(any.toInt() - 1);
     const QString serie = taula.FieldByName(QStringLiteral("P_SER_FAC")).toString().trimmed();
-    const QString subcompte = taula.FieldByName(QStringLiteral("P_SUBCTA")).toString().trimmed();
-    std::unique_ptr<dal::Connection>*actual = nullptr, *anterior = nullptr;
-    switch (GrupSerieProveidor(serie)) {
-    case 'A': actual = &fConnexioContaA; anterior = &fConnexioContaAntA; break;
-    case 'B': actual = &fConnexioContaB; anterior = &fConnexioContaAntB; break;
-    case 'N': actual = &fConnexioContaN; anterior = &fConnexioContaAntN; break;
-    default: break;
-    }
-    QVariantMap filaActual, filaAnterior;
-    QString nom;
-    // An empty or unknown sub-account reads no row: the page stays empty.
-    if (actual) {
-        for (auto [c, a] : {std::pair{actual, any}, std::pair{anterior, anyAnterior}}) {
-            if (!*c)
-                *c = std::make_unique<dal::Connection>();
-            if (!(*c)->Connected())
-                ObreBDComptabilitat(serie, a, **c);
-        }
-        if ((*actual)->Connected()) {
-            fMesInicial = DataInicialConta(**actual).month();
-            filaActual = LlegeixSubcompte(**actual, subcompte);
-            nom = filaActual.value(QStringLiteral("S_CONCEPTO")).toString().trimmed();
-        }
-        if ((*anterior)->Connected())
-            filaAnterior = LlegeixSubcompte(**anterior, subcompte);
-    }
-    NumeroNomSubcompte->setText(Text(30598, "Subcuenta") + QStringLiteral("   ") + subcompte
-                                + (filaActual.isEmpty() ? QString() : QStringLiteral("     ") + nom));
-    const int mes = fMesInicial < 1 ? 1 : fMesInicial;
-    DetallGrid->SetCells(0, 0, Text(30595, "Apertura"));
-    for (int i = 0; i < 12; ++i) {
-        QString nomMes;
-        const int m = (mes - 1 + i) % 12 + 1;
-        DonaNomMesInterficie(m, true, false, nomMes);
-        if (nomMes.trimmed().isEmpty() || nomMes == QString::number(300 + m)) {
-            nomMes = QLocale(QLocale::Spanish, QLocale::Spain).standaloneMonthName(m);
-            nomMes = nomMes.left(1).toUpper() + nomMes.mid(1);
-        }
-        DetallGrid->SetCells(0, i + 1, nomMes);
-    }
-    const auto omple = [&](const QVariantMap& fila, int col0, int total0) {
-        if (fila.isEmpty())
-            return;
-        const tKDSaldosExercici s = OmpleSaldosExercici(fila, mes);
-        for (int r = 0; r < s.Files.size(); ++r) {
-            DetallGrid->SetCells(col0, r, Formateja(s.Files[r].Deure));
-            DetallGrid->SetCells(col0 + 1, r, Formateja(s.Files[r].Haver));
-            DetallGrid->SetCells(col0 + 2, r, s.Files[r].TeSaldo ? Formateja(s.Files[r].Saldo) : QString());
-        }
-        const Money totals[] = {s.TotalDeure, s.TotalHaver, s.Diferencia};
-        for (int i = 0; i < 3; ++i) {
-            QLabel* l = TotalsSaldos[total0 + i];
-            l->setText(Formateja(totals[i]).rightJustified(15));
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, totals[i].units() < 0 ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-            l->setPalette(p);
-        }
-    };
-    omple(filaAnterior, 1, 0);
-    omple(filaActual, 4, 3);
+    kdtercers::OmpleSaldos(PaginaSaldos(), fConnexionsConta, TextsSaldosProveidors, *Principal(), serie,
+                           taula.FieldByName(QStringLiteral("P_SUBCTA")).toString().trimmed(), GrupSerieProveidor(serie), true,
+                           palette().color(QPalette::WindowText));
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -678,7 +573,7 @@ void TKDPRMF::BotoF3Click()
             return;
     }
     // A search typed into the tax id is not refused as a tax id.
-    fValidarNIF = false;
+    fNif.Validar = false;
     if (codi > 0 && fEstat != etBuit) {
         QPointer<tZ72Edit> edit = qobject_cast<tZ72Edit*>(QApplication::focusWidget());
         if (ExecutaBuscaF3(codi, 0) == BuscaF3Triat && edit) {
@@ -698,7 +593,7 @@ void TKDPRMF::BotoF3Click()
     } else {
         TZ72MANTRF::BotoF3Click();
     }
-    fValidarNIF = true;
+    fNif.Validar = true;
     RefrescaBotonsSegonsPosicio();
 }
 
@@ -708,12 +603,12 @@ void TKDPRMF::BotoF4Click()
     if (pagina == FullMoviments || pagina == FullContactesCRM) {
         if (pagina == FullMoviments && GridMovim->TeDades())
             MostraOperacionsProveidor(OperacioProveidors, 1100, NumeroProveidor(), Descrip->text(),
-                                      fFiltreMovimentsActiu ? fFiltreMoviments : QString(), fNumAnysEnrera, fImpressioDirecta);
+                                      fFiltreMoviments.Actiu ? fFiltreMoviments.Condicio : QString(), fNumAnysEnrera, fImpressioDirecta);
         else if (pagina == FullContactesCRM && GridCRM->TeDades())
             MostraLlistatContactesDestinatariCRM(QStringLiteral("P"), NumeroProveidor(),
                                                  Text(30534, "Proveedor") + u' ' + Codi->TextSenseFormat().trimmed() + u'\r'
                                                      + Descrip->text().trimmed(),
-                                                 fFiltreCRMActiu ? fFiltreCRM : QString(), fImpressioDirecta);
+                                                 fFiltreCRM.Actiu ? fFiltreCRM.Condicio : QString(), fImpressioDirecta);
         return;
     }
     if (pagina == Mant && fEstat == etMostra) {
@@ -752,11 +647,10 @@ void TKDPRMF::BotoConfigClick()
         return;
     }
     const bool moviments = pagina == FullMoviments;
-    QString filtre = moviments ? fFiltreMoviments : fFiltreCRM;
-    if (!MostraFiltreReixa(TagDretAccesFinestra, moviments ? 1193 : 1194,
-                           moviments ? Text(30636, "Filtro de operaciones") : Text(30635, "Filtro de contactos"), ColorMarcs,
-                           moviments ? QStringLiteral("KDLIN") : QStringLiteral("KDCRM"),
-                           moviments ? kIdentificadorMoviments : kIdentificadorCRM, Usuari(), filtre))
+    QString filtre;
+    if (!(moviments ? fFiltreMoviments : fFiltreCRM)
+             .Demana(TagDretAccesFinestra, moviments ? 1193 : 1194,
+                     moviments ? Text(30636, "Filtro de operaciones") : Text(30635, "Filtro de contactos"), ColorMarcs, filtre))
         return;
     QString error;
     const bool ok = moviments ? AplicaFiltreMoviments(filtre, &error) : AplicaFiltreCRM(filtre, &error);

@@ -1,7 +1,7 @@
 #include "KD.Operacions.MantenimentPRO.h"
 
-#include "KD.Clients.Historic.h"
-#include "KD.Clients.Regles.h"
+#include "KD.Tercers.Historic.h"
+#include "KD.Tercers.Regles.h"
 #include "KD.Defs.Articles.h"
 #include "KD.Defs.Funcions.h"
 #include "KD.Defs.ObreDocument.h"
@@ -12,7 +12,7 @@
 #include "KD.Operacions.FilaEnfocada.h"
 #include "KD.Operacions.FiltreReixa.h"
 #include "KD.Operacions.MantenimentART.Operacions.h"
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Formulari.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Tractaments.KDARPE.h"
 #include "Z72.Controls.Boto.h"
@@ -139,73 +139,33 @@ QString TKDPRMF::Formateja(Money parValor) const
 void TKDPRMF::ConstrueixPaginaDades()
 {
     QWidget* p = PanellPrincipal;
-    const int xl = 16, xe = 150;
-    int y = 76;
-    fCamps.Afegeix(p, "PERSONA", "P_PERSONA", tCaracter, 40, 0, xl, y, xe, 300, 30504, "Persona");
-    fCamps.Afegeix(p, "IDIOMA", "P_IDIOMA", tNumericPositiu, 1, 0, xl, y += 24, xe, 30, 30505, "Idioma");
-    fCamps.Afegeix(p, "DOMICILIO", "P_DOMICIL", tCaracter, 40, 0, xl, y += 24, xe, 300, 30506, "Domicilio");
-    fCamps.Afegeix(p, "LOCALID", "P_LOCALID", tCaracter, 40, 0, xl, y += 24, xe, 300, 30507, "C.P./Localidad");
-    fCamps.Afegeix(p, "PAIS", "P_CODPAIS", tCaracter, 3, 0, xl, y += 24, xe, 50, 30508, "País")->Majuscules = true;
-    fCamps.Afegeix(p, "TELEFONO", "P_TELEFON", tCaracter, 22, 0, xl, y += 24, xe, 180, 30509, "Teléfono");
-    fCamps.Afegeix(p, "TELEFAX", "P_TELEFAX", tCaracter, 14, 0, xl, y += 24, xe, 130, 30510, "Fax");
-    fCamps.Afegeix(p, "EMAIL", "P_E_MAIL", tCaracter, 60, 0, xl, y += 24, xe, 300, 30511, "E-mail");
-    tZ72Edit* web = fCamps.Afegeix(p, "WEB", "P_WEB", tCaracter, 60, 0, xl, y += 24, xe, 276, 30512, "Web");
-    ImatgeWeb = new QLabel(p);
-    ImatgeWeb->setObjectName(QStringLiteral("ImatgeWeb"));
-    ImatgeWeb->setText(QStringLiteral("🌐"));
-    ImatgeWeb->setCursor(Qt::PointingHandCursor);
-    ImatgeWeb->setGeometry(xe + 280, y, 20, 22);
+    const kdtercers::tKDIdentitat identitat = kdtercers::ConstrueixIdentitat(
+        fCamps, p,
+        {.Prefix = QStringLiteral("P_"), .Telefon = QStringLiteral("P_TELEFON"), .Persona = 30504, .Idioma = 30505,
+         .Domicili = 30506, .Localitat = 30507, .Pais = 30508, .Telefon1 = 30509, .Fax = 30510, .EMail = 30511, .Web = 30512,
+         .NomFiscal = 30513, .Nif = 30514, .Subcompte = 30515, .Divisa = 30516, .Comentari = 30531});
+    ImatgeWeb = identitat.ImatgeWeb;
     ImatgeWeb->setVisible(false);
     ImatgeWeb->installEventFilter(this);
-    connect(web, &QLineEdit::textChanged, this, [this](const QString& t) { ImatgeWeb->setVisible(!t.trimmed().isEmpty()); });
-    fCamps.Afegeix(p, "NOMBREFISCAL", "P_NOM_FIS", tCaracter, 40, 0, xl, y += 24, xe, 300, 30513, "Nombre Fiscal");
-    tZ72Edit* nif = fCamps.Afegeix(p, "NIF", "P_NIF", tCaracter, 14, 0, xl, y += 24, xe, 140, 30514, "NIF");
-    nif->Majuscules = true;
-    nif->SetTipusBoto(TbVerificarNif);
-    nif->OnValida = [this](tZ72Edit*, QString& parText, bool parMissatges) {
-        if (!fValidarNIF || parText.trimmed().isEmpty())
-            return true;
-        const auto* pais = Edit("PAIS");
-        const QString prefix = pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
-        QString camp = parText;
-        bool valid = false;
-        ValidaNIFPais(parText, camp, prefix, parMissatges ? 1 : 0, &valid);
-        if (valid)
-            parText = camp;
-        return valid;
-    };
-    nif->OnPulsaBusca = [this](tZ72Edit* e) {
-        if (BotoF3->isEnabled() && fEstat == etBuit) {
-            BotoF3Click();
+    // The tax id another supplier has is told from the search button only; saving goes on.
+    fNif.AvisaAlValidar = false;
+    fNif.AvisaRepetit = [this](const QString& parNif) {
+        tZ72DadesDeThread* t = Principal();
+        if (!t)
             return;
+        QVariant altre;
+        try {
+            altre = RevisarNifRepetitProveidor(t->ConnexioEmpresa(), Codi->TextSenseFormat(), parNif);
+        } catch (const Exception& ex) {
+            MostraMissatge(ex.message(), mtError, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
         }
-        const auto* pais = Edit("PAIS");
-        const QString prefix = pais ? DonaPrefixIVADeISO2(DonaISO2DeCodiPais(pais->text().trimmed())) : QString();
-        QString camp = e->text();
-        bool valid = false;
-        ValidaNIFPais(e->text(), camp, prefix, 3, &valid);
-        if (valid) {
-            e->setText(camp);
-            tZ72DadesDeThread* t = Principal();
-            if (!camp.trimmed().isEmpty() && t) {
-                QVariant altre;
-                try {
-                    altre = RevisarNifRepetitProveidor(t->ConnexioEmpresa(), Codi->TextSenseFormat(), camp.trimmed());
-                } catch (const Exception& ex) {
-                    MostraMissatge(ex.message(), mtError, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
-                }
-                // Told, never refused: saving goes on.
-                if (!altre.isNull())
-                    MostraMissatge(Text(TextNifRepetitProveidor, "Este NIF ya lo tiene el proveedor") + u' ' + altre.toString(),
-                                   mtInformation, mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
-            }
-        }
-        e->setFocus();
+        if (!altre.isNull())
+            MostraMissatge(Text(TextNifRepetitProveidor, "Este NIF ya lo tiene el proveedor") + u' ' + altre.toString(), mtInformation,
+                           mbOK, TagDretAccesFinestra, windowTitle(), bdAceptar);
     };
-    fCamps.Afegeix(p, "SUBCTA", "P_SUBCTA", tSubcompte, 8, 0, xl, y += 24, xe, 100, 30515, "Nº Subcuenta");
-    fCamps.Afegeix(p, "DIVISA", "P_DIVISA", tCaracter, 2, 0, xl, y += 24, xe, 40, 30516, "Divisa")->Majuscules = true;
-    fCamps.Afegeix(p, "OBSERVAC", "P_COMENTAR", tCaracter, 35, 0, xl, y += 24, xe, 260, 30531, "Comentario");
-    fCamps.Afegeix(p, "UltimEdit", "P_CLAVE", tNumericPositiu, 3, 0, xl, y += 24, xe, 50, 30546, "Clave Selección");
+    kdtercers::PreparaNif(*this, identitat.Nif, fNif);
+    const int xl = 16, xe = 150;
+    fCamps.Afegeix(p, "UltimEdit", "P_CLAVE", tNumericPositiu, 3, 0, xl, identitat.Y + 24, xe, 50, 30546, "Clave Selección");
 
     // Conditions.
     const int xc = 500, xce = 620;
@@ -274,39 +234,11 @@ void TKDPRMF::ConstrueixPaginaDades()
     tZ72Edit* iban = fCamps.Afegeix(p, "CCC_BCO", "P_IBAN_BCO", tCaracter, 34, 0, xc, yp += 24, xce, 300, 30544, "IBAN");
     iban->Majuscules = true;
     iban->SetTipusBoto(TbVerificarIBAN);
-    iban->OnValida = [this](tZ72Edit*, QString& parText, bool) {
-        if (parText.trimmed().isEmpty())
-            return true;
-        QString t = parText.trimmed();
-        bool espanyol = true;
-        if (!ValidaCompteOIBAN(t, espanyol, false))
-            return false;
-        parText = t;
-        return true;
-    };
-    iban->OnPulsaBusca = [this](tZ72Edit* e) {
-        if (BotoF3->isEnabled() && fEstat == etBuit) {
-            BotoF3Click();
-            return;
-        }
-        QString t = e->text().trimmed();
-        if (t.size() == 20 && t.left(4).toInt() != 0) {
-            // A Spanish account becomes its IBAN only when its control digits are right.
-            if (ValidaCompteBancari(t))
-                t = CalculaIBANES(t);
-        } else {
-            ValidaIBAN(t, true, true, false);
-        }
-        e->setText(t);
-        ActualitzaBICDesDeIBAN();
-        e->setFocus();
-    };
+    kdtercers::PreparaIBAN(*this, iban, [this] { ActualitzaBICDesDeIBAN(); }, false, true);
     fCamps.Afegeix(p, "BIC_BCO", "P_BIC_BCO", tCaracter, 11, 0, xc, yp += 24, xce, 110, 30545, "BIC")->Majuscules = true;
     fCamps.Afegeix(p, "ENT_BCO", "P_ENT_BCO", tCaracter, 20, 0, xc, yp += 24, xce, 170, 30529, "Entidad");
     fCamps.Afegeix(p, "LOC_BCO", "P_LOC_BCO", tCaracter, 20, 0, 0, yp, xce + 176, 170, 0, QString());
-    for (tZ72Edit* e : p->findChildren<tZ72Edit*>(Qt::FindDirectChildrenOnly))
-        if (e != Codi && e != Descrip)
-            e->resize(e->width(), 23);
+    kdtercers::AjustaAlcadaEditors(*this, p);
 }
 
 void TKDPRMF::ConstrueixResum()
@@ -351,17 +283,21 @@ void TKDPRMF::ConstrueixPaginaContactes()
     FullContactesCRM->setObjectName(QStringLiteral("FullContactesCRM"));
     FullContactesCRM->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(Mant) + 1, FullContactesCRM, Text(30616, "Contactos"));
-    NumeroNomEmpresaCRM = new QLabel(FullContactesCRM);
-    NumeroNomEmpresaCRM->setObjectName(QStringLiteral("NumeroNomEmpresaCRM"));
-    NumeroNomEmpresaCRM->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratContactes = CreaIconaFiltreReixa(FullContactesCRM, QStringLiteral("ImatgeFiltratContactes"));
-    ImatgeFiltratContactes->setGeometry(930, 10, 22, 20);
-    connect(ImatgeFiltratContactes, &QToolButton::clicked, this, [this] { ImatgeFiltratContactesClick(); });
-    GridCRM = new tZ72DBGrid(FullContactesCRM);
-    GridCRM->setObjectName(QStringLiteral("GridCRM"));
-    GridCRM->SetOpcions(GridCRM->Opcions() | todbGrid_CursorLineaEntera);
-    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridCRM);
-    GridCRM->setGeometry(8, 40, 954, 300);
+    const auto obre = [this] {
+        if (BotoF2->isEnabled())
+            BotoF2Click();
+    };
+    const kdtercers::tKDPaginaHistoric contactes = kdtercers::ConstrueixPaginaHistoric(
+        FullContactesCRM, QStringLiteral("NumeroNomEmpresaCRM"), 900, QStringLiteral("ImatgeFiltratContactes"), QStringLiteral("GridCRM"),
+        954, 300, [this] { ImatgeFiltratContactesClick(); },
+        [this] {
+            MostraDetallContacte();
+            RefrescaBotonsSegonsPosicio();
+        },
+        obre);
+    NumeroNomEmpresaCRM = contactes.Titol;
+    ImatgeFiltratContactes = contactes.IconaFiltre;
+    GridCRM = contactes.Grid;
     GridCRM->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                               const QVariantList& valors) {
         p.Editable = false;
@@ -393,14 +329,6 @@ void TKDPRMF::ConstrueixPaginaContactes()
         if (col == 13)
             text = CalculaDuradaContacteCRM(Data(v.value(7)), v.value(3).toString(), Data(v.value(1)), v.value(2).toString());
     };
-    GridCRM->OnCellSelect = [this](tZ72GridAbstracte*, int, int) {
-        MostraDetallContacte();
-        RefrescaBotonsSegonsPosicio();
-    };
-    GridCRM->OnDblClick = [this](QObject*) {
-        if (BotoF2->isEnabled())
-            BotoF2Click();
-    };
     GridCRM->SetColCount(14);
     FrameDetalle = new TKDCRMFR(FullContactesCRM);
     FrameDetalle->setObjectName(QStringLiteral("FrameDetalle"));
@@ -414,17 +342,16 @@ void TKDPRMF::ConstrueixPaginaMoviments()
     FullMoviments->setObjectName(QStringLiteral("FullMoviments"));
     FullMoviments->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(FullContactesCRM) + 1, FullMoviments, Text(30558, "Operaciones"));
-    NumeroNomEmpresa = new QLabel(FullMoviments);
-    NumeroNomEmpresa->setObjectName(QStringLiteral("NumeroNomEmpresa"));
-    NumeroNomEmpresa->setGeometry(8, 8, 900, 24);
-    ImatgeFiltratMoviments = CreaIconaFiltreReixa(FullMoviments, QStringLiteral("ImatgeFiltratMoviments"));
-    ImatgeFiltratMoviments->setGeometry(930, 10, 22, 20);
-    connect(ImatgeFiltratMoviments, &QToolButton::clicked, this, [this] { ImatgeFiltratMovimentsClick(); });
-    GridMovim = new tZ72DBGrid(FullMoviments);
-    GridMovim->setObjectName(QStringLiteral("GridMovim"));
-    GridMovim->SetOpcions(GridMovim->Opcions() | todbGrid_CursorLineaEntera);
-    TZ72BuscaDinsDBGrid::ActivaBusquedaTipusEdGloADBGrid(GridMovim);
-    GridMovim->setGeometry(8, 40, 954, 400);
+    const kdtercers::tKDPaginaHistoric operacions = kdtercers::ConstrueixPaginaHistoric(
+        FullMoviments, QStringLiteral("NumeroNomEmpresa"), 900, QStringLiteral("ImatgeFiltratMoviments"), QStringLiteral("GridMovim"), 954,
+        400, [this] { ImatgeFiltratMovimentsClick(); }, [this] { RefrescaBotonsSegonsPosicio(); },
+        [this] {
+            if (BotoF2->isEnabled())
+                BotoF2Click();
+        });
+    NumeroNomEmpresa = operacions.Titol;
+    ImatgeFiltratMoviments = operacions.IconaFiltre;
+    GridMovim = operacions.Grid;
     GridMovim->OnObtePropietatsDBCelda = [this](QObject*, tZ72GridPropietatsCelda& p, int col, const QVariantList&,
                                                 const QVariantList& valors) {
         p.Editable = false;
@@ -489,22 +416,9 @@ void TKDPRMF::ConstrueixPaginaMoviments()
             return igual(coCanal) && igual(coSerie) && igual(coNumDoc);
         return false;
     });
-    GridMovim->OnCellSelect = [this](tZ72GridAbstracte*, int, int) { RefrescaBotonsSegonsPosicio(); };
-    GridMovim->OnDblClick = [this](QObject*) {
-        if (BotoF2->isEnabled())
-            BotoF2Click();
-    };
     GridMovim->SetColCount(coNombre);
-    BotoAnyAnterior = new QToolButton(this);
-    BotoAnyAnterior->setObjectName(QStringLiteral("BotoAnyAnterior"));
-    BotoAnyAnterior->setText(QStringLiteral("-"));
-    BotoAnyAnterior->setVisible(false);
-    connect(BotoAnyAnterior, &QToolButton::clicked, this, [this] { BotoAnyAnteriorClick(); });
-    BotoAnySeguent = new QToolButton(this);
-    BotoAnySeguent->setObjectName(QStringLiteral("BotoAnySeguent"));
-    BotoAnySeguent->setText(QStringLiteral("+"));
-    BotoAnySeguent->setVisible(false);
-    connect(BotoAnySeguent, &QToolButton::clicked, this, [this] { BotoAnySeguentClick(); });
+    kdtercers::CreaBotonsAny(this, BotoAnyAnterior, BotoAnySeguent, [this] { BotoAnyAnteriorClick(); },
+                             [this] { BotoAnySeguentClick(); });
 }
 
 void TKDPRMF::ConstrueixPaginaComptabilitat()
@@ -513,69 +427,22 @@ void TKDPRMF::ConstrueixPaginaComptabilitat()
     FullComptabilitat->setObjectName(QStringLiteral("FullComptabilitat"));
     FullComptabilitat->setAutoFillBackground(true);
     PageControl->insertTab(PageControl->indexOf(EdGlo), FullComptabilitat, Text(30585, "Saldos Contables"));
-    NumeroNomSubcompte = new QLabel(FullComptabilitat);
-    NumeroNomSubcompte->setObjectName(QStringLiteral("NumeroNomSubcompte"));
-    NumeroNomSubcompte->setGeometry(8, 8, 954, 24);
-    LExercicisTitol1 = new QLabel(FullComptabilitat);
-    LExercicisTitol1->setObjectName(QStringLiteral("LExercicisTitol1"));
-    LExercicisTitol2 = new QLabel(FullComptabilitat);
-    LExercicisTitol2->setObjectName(QStringLiteral("LExercicisTitol2"));
-    DetallGrid = new tZ72StringGrid(FullComptabilitat);
-    DetallGrid->setObjectName(QStringLiteral("DetallGrid"));
-    DetallGrid->SetOpcions(toGrid_CursorLineaEntera | toGrid_NoMostrarMaiCursor | toGrid_MostraLiniesV | toGrid_MostraLiniesH);
-    DetallGrid->setFocusPolicy(Qt::NoFocus);
-    const int ample = (954 - 10) / 7;
-    DetallGrid->OnObtePropietatsCelda = [this, ample](tZ72GridAbstracte*, int col, int, tZ72GridPropietatsCelda& p) {
-        p.Editable = false;
-        p.Visible = true;
-        p.Ordenable = tZ72Co_No;
-        p.ColorFons = ExisteixGLOB() ? GLOB().InactiuFonsColor : 0xE1FFFF;
-        p.AmpladaPixelsForcada = ample;
-        if (col == 0) {
-            p.TitolText = Text(30591, "Mes");
-            p.FontName = QStringLiteral("QuenterbolixPR9");
-            return;
-        }
-        p.Alineacio = tZ72alcDreta;
-        p.TitolText = (col - 1) % 3 == 0 ? Text(30592, "Debe") : (col - 1) % 3 == 1 ? Text(30593, "Haber") : Text(30594, "Saldo");
-    };
-    DetallGrid->SetColCount(7);
-    DetallGrid->SetRowCount(13);
-    DetallGrid->SetScrollBarsVerticals(false);
-    DetallGrid->setGeometry(8, 60, 954, 14 * (DetallGrid->DefaultRowHeight() + 1) + 12);
-    LExercicisTitol1->setGeometry(8 + ample, 40, 3 * ample, 18);
-    LExercicisTitol2->setGeometry(8 + 4 * ample, 40, 3 * ample, 18);
-    static const char* const totals[] = {"LSumaDebeAA", "LSumaHaberAA", "LDiferenciaAA", "LSumaDebe", "LSumaHaber", "LDiferencia"};
-    for (int i = 0; i < 6; ++i) {
-        auto* l = new QLabel(FullComptabilitat);
-        l->setObjectName(QString::fromLatin1(totals[i]));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setGeometry(8 + (i + 1) * ample - 2, DetallGrid->geometry().bottom() + 4, ample - 1, 20);
-        TotalsSaldos << l;
-    }
-    auto* total = new QLabel(FullComptabilitat);
-    total->setObjectName(QStringLiteral("LExercicisPeuTotal"));
-    total->setText(Text(30596, "Total"));
-    total->setGeometry(12, DetallGrid->geometry().bottom() + 4, 100, 20);
+    const kdtercers::tKDPaginaSaldos pagina = kdtercers::ConstrueixPaginaSaldos(FullComptabilitat, TextsSaldosProveidors, true, true);
+    NumeroNomSubcompte = pagina.Titol;
+    LExercicisTitol1 = pagina.TitolAnterior;
+    LExercicisTitol2 = pagina.TitolActual;
+    DetallGrid = pagina.Grid;
+    TotalsSaldos = pagina.Totals;
 }
 
 void TKDPRMF::FormCreate()
 {
     TZ72MANTRF::FormCreate();
-    Boto2LinA->SetCaptionLlGran(QStringLiteral("C"));
-    Boto2LinA->SetCaption2Lin(QStringLiteral("Copiar#Descuentos"));
-    Boto2LinB->SetCaptionLlGran(QStringLiteral("P"));
-    Boto2LinB->SetCaption2Lin(QStringLiteral("Precios#Especiales"));
-    Boto2LinC->SetCaptionLlGran(QStringLiteral("N"));
-    Boto2LinC->SetCaption2Lin(QStringLiteral("Buscar#por NIF"));
-    connect(Boto2LinB, &QAbstractButton::clicked, this, [this] { Boto2LinBClick(); });
-    connect(Boto2LinC, &QAbstractButton::clicked, this, [this] { Boto2LinCClick(); });
-    connect(Boto2LinD, &QAbstractButton::clicked, this, [this] { Boto2LinDClick(); });
-    if (auto* ultim = Edit("UltimEdit"))
-        PosaUltimControl(ultim);
-    const QRect d = Boto2LinD->geometry();
-    BotoAnyAnterior->setGeometry(d.right() + 16, d.top(), 16, 16);
-    BotoAnySeguent->setGeometry(d.right() + 32, d.top(), 16, 16);
+    kdtercers::PreparaBotonsTercer(*this,
+                                   {.LletraA = "C", .TextA = "Copiar#Descuentos", .LletraB = "P", .TextB = "Precios#Especiales",
+                                    .LletraC = "N", .TextC = "Buscar#por NIF", .ClicB = [this] { Boto2LinBClick(); },
+                                    .ClicC = [this] { Boto2LinCClick(); }, .ClicD = [this] { Boto2LinDClick(); }, .MargeAnys = 16},
+                                   BotoAnyAnterior, BotoAnySeguent);
     ColocaControls();
 }
 
@@ -653,12 +520,12 @@ void TKDPRMF::TancaConnexions()
         GridMovim->SetActive(false);
     if (GridCRM)
         GridCRM->SetActive(false);
-    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2, &fConnexioContaA, &fConnexioContaB, &fConnexioContaN, &fConnexioContaAntA,
-                    &fConnexioContaAntB, &fConnexioContaAntN}) {
+    for (auto* c : {&fConnexio_ANT, &fConnexio_ANT2}) {
         if (*c && (*c)->Connected())
             (*c)->Close();
         c->reset();
     }
+    fConnexionsConta.Tanca();
 }
 
 void TKDPRMF::TancaTaules()

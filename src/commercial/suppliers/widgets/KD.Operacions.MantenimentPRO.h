@@ -1,6 +1,9 @@
 #pragma once
 #include "KD.Mestres.Formulari.h"
 #include "KD.Proveidors.Regles.h"
+#include "KD.Tercers.PaginaDades.h"
+#include "KD.Tercers.Pagines.h"
+#include "KD.Tercers.Saldos.h"
 #include "Z72.Finestres.MantenimentR.h"
 #include "Z72.Finestres.MantenimentR_B.h"
 
@@ -71,8 +74,8 @@ public:
     QToolButton* BotoAnySeguent = nullptr;
 
     int AnysEnrera() const { return fNumAnysEnrera; }
-    QString FiltreMoviments() const { return fFiltreMoviments; }
-    QString FiltreCRM() const { return fFiltreCRM; }
+    QString FiltreMoviments() const { return fFiltreMoviments.Condicio; }
+    QString FiltreCRM() const { return fFiltreCRM.Condicio; }
     bool TePreusEspecials() const { return fTipusPreusEspecialsPRO; }
     QString UltimaCompraSerie() const { return fUltimaCompraSerie; }
     QString UltimaCompraNumero() const { return fUltimaCompraNumero; }
@@ -138,6 +141,7 @@ private:
     void ConstrueixPaginaComptabilitat();
     void ActualitzaPanells();
     void BuidaSaldos();
+    kdtercers::tKDPaginaSaldos PaginaSaldos() const;
     void ResetHistoric();
     void TancaConnexions();
     void CanviaAny(int parAnys);
@@ -158,7 +162,8 @@ private:
     QString fIBANAlEntrar;
     QString fDarrerMotiu;
 
-    bool fValidarNIF = true;
+    // The tax id editor's checks (off while a search is typed).
+    kdtercers::tKDControlNif fNif;
     bool fTipusPreusEspecialsPRO = false;
     bool fSHaIntentatObrirDravik = false;
     QString fUltimaCompraCanal, fUltimaCompraSerie, fUltimaCompraNumero;
@@ -169,16 +174,19 @@ private:
     // Set while Fin prints a page's list straight away.
     bool fImpressioDirecta = false;
     bool fMostraAnyAnterior = false;
-    QString fFiltreMoviments, fFiltreCRM;
-    bool fFiltreMovimentsActiu = true, fFiltreCRMActiu = true;
-    QString fUltimUsuariMoviments, fUltimUsuariCRM;
-    bool fUsuariMovimentsLlegit = false, fUsuariCRMLlegit = false;
-    std::unique_ptr<dal::Connection> fConnexioContaA, fConnexioContaB, fConnexioContaN;
-    std::unique_ptr<dal::Connection> fConnexioContaAntA, fConnexioContaAntB, fConnexioContaAntN;
-    int fMesInicial = 0;
+    kdtercers::tKDFiltrePagina fFiltreMoviments{QStringLiteral("IDDLG_KDPRMF_LIN"), QStringLiteral("KDLIN"),
+                                                {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"),
+                                                 QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")}};
+    kdtercers::tKDFiltrePagina fFiltreCRM{QStringLiteral("IDDLG_KDPRMF_CRM"), QStringLiteral("KDCRM"), {QStringLiteral("X_NUMERO")}};
+    // Balances page: the accounting connections of the open year and the year before, by group.
+    kdtercers::tKDConnexionsConta fConnexionsConta;
 };
 
 extern TKDPRMF* KDPRMF;
+
+// The texts of the supplier window's balances page.
+inline constexpr kdtercers::tKDTextsSaldos TextsSaldosProveidors{.Mes = 30591, .Deure = 30592, .Haver = 30593, .Saldo = 30594,
+                                                                 .Total = 30596, .Obertura = 30595, .Subcompte = 30598};
 
 // Opens the supplier window, or brings the open one forward.
 void MostraProveidors();

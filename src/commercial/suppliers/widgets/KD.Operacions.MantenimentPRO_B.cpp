@@ -1,6 +1,7 @@
 // The supplier window's back end: numbering, the country name and the delete explanation.
 #include "KD.Operacions.MantenimentPRO.h"
 
+#include "KD.Tercers.Fitxer.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Util.Exception.h"
@@ -31,34 +32,16 @@ bool tKDPRMF_B::Alta(const tZ72LlistaObjectes& parLlistaObj, bool parPerReferenc
         }
         return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError);
     }
-    int candidat = ProximNumeroProveidor(Taula->Connexio());
     // A number another workstation takes meanwhile is refused as a repeated key: the next free one.
-    for (int intents = 0; candidat > 0 && intents < 1000; ++intents) {
-        codi->setText(QString::number(candidat));
-        parTipusError = bdErr_No;
-        parCampError.clear();
-        if (TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError))
-            return true;
-        if (parTipusError != bdErr_ClaveRepetida)
-            return false;
-        candidat = ProximNumeroProveidor(Taula->Connexio(), candidat + 1);
-    }
-    codi->clear();
-    parTipusError = bdErr_ClaveMaximaSuperada;
-    parCampError = QStringLiteral("Codi");
-    return false;
+    return kdtercers::AltaNumerada(
+        Taula->Connexio(), NumeracioProveidors(), codi,
+        [&] { return TZ72MANTRF_B::Alta(parLlistaObj, parPerReferencia, parCampError, parTipusError); }, parCampError,
+        parTipusError);
 }
 
 bool tKDPRMF_B::Grava(const tZ72LlistaObjectes& parLlistaObj, tZ72BDError& parTipusError, QString& parCampError)
 {
-    for (QObject* o : parLlistaObj) {
-        auto* e = qobject_cast<tZ72Edit*>(o);
-        if (e && e->objectName().compare(QLatin1String("pais"), Qt::CaseInsensitive) == 0 && Taula) {
-            if (Taula->State() != dsEdit && Taula->State() != dsInsert)
-                Taula->Edit();
-            Taula->SetFieldByName(QStringLiteral("P_PAIS"), NomPaisProveidor(e->text()));
-        }
-    }
+    kdtercers::PosaNomPais(parLlistaObj, Taula.get(), QStringLiteral("P_PAIS"));
     return TZ72MANTRF_B::Grava(parLlistaObj, parTipusError, parCampError);
 }
 

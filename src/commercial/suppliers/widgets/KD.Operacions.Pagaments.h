@@ -1,6 +1,7 @@
 #pragma once
 #include "KD.Operacions.Pagaments.Linies.h"
 #include "KD.Operacions.Pagaments_B.h"
+#include "KD.Tercers.MarcRebuts.h"
 #include "Z72.Controls.SGrid.CopiarPegar.h"
 #include "Z72.Finestres.FillaMDI.h"
 
@@ -25,30 +26,17 @@ enum class tKDPAMPEstat { Buit, Alta, Modificant, Mostra };
 // split, rounded off or settled with advances, and saved with their effect on the invoice and
 // the supplier's balance; a second page lists the unpaid receipts of every supplier by
 // remittance. The window paints; the rules are tKDPAMP_B's and the row rules'.
-class TKDPAMP : public tZ72FillaMDIF {
+class TKDPAMP : public tZ72FillaMDIF, public kdtercers::tKDMarcRebuts {
     Q_OBJECT
 public:
     TKDPAMP(QWidget* aOwner, int parNumFinestra, const tZ72Opcions& parOpcions);
     ~TKDPAMP() override;
 
-    QTabWidget* PageControl = nullptr;
-    QWidget* Mant = nullptr;
-    QWidget* PaginaRemeses = nullptr;
-    tZ72DBGrid* DBGridRemeses = nullptr;
-    QLineEdit* Codi = nullptr;
     QLineEdit* NomProveidor = nullptr;
-    QLineEdit* Serie = nullptr;
     QLineEdit* NumeroRecepcio = nullptr;
-    QLineEdit* NumeroFactura = nullptr;
     QLineEdit* DataRecepcio = nullptr;
-    QLineEdit* DataFactura = nullptr;
-    QLineEdit* ImportFactura = nullptr;
-    QLineEdit* FormaPagament = nullptr;
     // The payment term as the user reads it, beside its code.
     QLineEdit* DescripcioFPagam = nullptr;
-    QLabel* TitolFitxer = nullptr;
-    QTableWidget* Reixa = nullptr;
-    QLabel* NomUsuari = nullptr;
     QLabel* SumaImport = nullptr;
     QLabel* SumaPagat = nullptr;
     QLabel* SumaPendent = nullptr;

@@ -105,11 +105,17 @@ void TKDOTMF::ColocaPeu()
     dreta(LPeuSumes, s[0], titol, qMax(40, s[0] - 10));
     dreta(LPeuDto, s[2] - 1, titol);
     dreta(LPeuBImpo, s[3], titol);
-    for (const auto& [l, esquerra, dretaSep] : {std::tuple{LPeuIVA, s[3], s[4]}, std::tuple{LPeuREQ, s[4], s[5]}}) {
+    // The VAT and surcharge columns are titled with the party's legend where it fits whole, else
+    // with the column's short caption; the whole legend is the hint.
+    const std::tuple<QLabel*, int, int, QString> titols[] = {
+        {LPeuIVA, s[3], s[4], TextIdiomaOReserva(39037, L("IVA"))},
+        {LPeuREQ, s[4], s[5], TextIdiomaOReserva(39038, L("R. EQUIVAL."))}};
+    for (const auto& [l, esquerra, dretaSep, curt] : titols) {
         const int amplada = qMax(20, dretaSep - esquerra - 12);
         const QString complet = l->property("TextComplet").toString();
         l->setToolTip(complet);
-        l->setText(l->fontMetrics().elidedText(complet, Qt::ElideRight, amplada));
+        const bool sencer = l->fontMetrics().horizontalAdvance(complet) <= amplada;
+        l->setText(sencer || complet.isEmpty() ? complet : curt);
         l->setGeometry(dretaSep - amplada - 6, titol, amplada, 16);
     }
     const char* lletres = "ABC";

@@ -1,6 +1,6 @@
-#include "KD.Mestres.Formulari.Tercers.h"
+#include "KD.Tercers.Formulari.h"
 
-#include "KD.Clients.Regles.h"
+#include "KD.Tercers.Regles.h"
 #include "KD.Defs.Funcions.h"
 #include "Z72.Controls.Edit.h"
 #include "Z72.Controls.Idioma.h"
