@@ -440,7 +440,8 @@ std::string VendaTPVProva::FiRetencio()
 {
     if (!fRetencio)
         return {};
-    const std::string r = fRetencio->Resposta(90000).toStdString();
+    const std::string r = fRespostaRetencio.empty() ? fRetencio->Resposta(90000).toStdString() : fRespostaRetencio;
+    fRespostaRetencio.clear();
     fRetencio->Envia(QStringLiteral("FI"));
     fRetencio.reset();
     return r;
@@ -452,6 +453,10 @@ void VendaTPVProva::ContestaReconnexions()
     tVQTPC_Dades::OnImprimeixDocumentTPV = [](const tZ72Opcions&) { return true; };
     HooksSessio().PreguntaReconnecta = [this](const QString& text) {
         fPreguntes << text;
+        // Answered once the other till has seen the ended session leave the server, as a person
+        // reads the question first: until then the server may still hold that session's locks.
+        if (fRetencio && fRespostaRetencio.empty())
+            fRespostaRetencio = fRetencio->Resposta(90000).toStdString();
         return fRespostesReconnexio.isEmpty() || fRespostesReconnexio.takeFirst();
     };
 }

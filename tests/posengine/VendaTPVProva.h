@@ -58,7 +58,8 @@ protected:
     void ReteDocumentTaula(int parTaula);
     std::string FiRetencio();
     // From here on each question to connect again is kept in fPreguntes and answered with the next
-    // of fRespostesReconnexio (Sí once they are used), and no document is printed; undone at TearDown.
+    // of fRespostesReconnexio (Sí once they are used), after the other till of ReteDocumentTaula has
+    // seen the ended session leave the server; and no document is printed. Undone at TearDown.
     void ContestaReconnexions();
     // fPreguntes holds one question, in the program's words; emptied.
     void ComprovaUnaPregunta();
@@ -75,6 +76,7 @@ protected:
 
 private:
     std::unique_ptr<testsupport::ProcesFill> fRetencio;
+    std::string fRespostaRetencio;  // its word, once read before FiRetencio
     bool fContestaReconnexions = false;
     std::optional<testsupport::ServidorFirebirdPropi> fFirebirdPropi;
     std::optional<testsupport::ServidorMariaDBPropi> fMariaDBPropi;
