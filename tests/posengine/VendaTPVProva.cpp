@@ -399,10 +399,13 @@ QUORVA_FILL(AltraCaixaReteDocument)
         << c.LastError().message.toStdString();
     ASSERT_GE(c.RowsAffected(), 1);
     testsupport::DiuAlPare(QStringLiteral("RETINGUDA"));
-    // A write of the row waits on it while it is held; a read never does.
+    // A write of the row waits on it while it is held; a read never does. The server is shared by
+    // the tests that run beside this one, each in a database of its own: only a session of this
+    // company's database is this program's.
     const QString espera =
         mysql ? QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND ID <> :P "
-                               "AND COMMAND <> 'Sleep' AND (INFO LIKE 'UPDATE KDTPV%' OR INFO LIKE 'INSERT INTO KDTPV%')")
+                               "AND DB = DATABASE() AND COMMAND <> 'Sleep' "
+                               "AND (INFO LIKE 'UPDATE KDTPV%' OR INFO LIKE 'INSERT INTO KDTPV%')")
               : QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
                                "CURRENT_CONNECTION AND MON$ATTACHMENT_ID <> :P AND (MON$SQL_TEXT STARTING WITH "
                                "'UPDATE KDTPV' OR MON$SQL_TEXT STARTING WITH 'INSERT INTO KDTPV')");
