@@ -584,12 +584,12 @@ TEST_F(DriverMySQLServer, StockObjectsKeepTheTotalsAndSurviveARename)
     EXPECT_EQ(existenciesA, Money::fromInteger(5));  // 10 - 4 (transfer) - 1 (ticket)
     c.Close();
 
-    // Renamed, the company keeps its procedures and triggers (stock, and the two that note freed
-    // customer numbers): stock still moves.
+    // Renamed, the company keeps its procedures and triggers (stock, and the two each that note
+    // freed customer and supplier numbers): stock still moves.
     ASSERT_EQ(driver.Driver_RenombraBDEmpresa(ip, "KD", "2026", "1", "KD", "2", "C"), 0) << driver.DarrerError().toStdString();
     driver.Driver_ObraBDEmpresa(ip, "KD", "2026", "2", "C", c);
     ASSERT_TRUE(c.Connected());
-    EXPECT_EQ(Valor(c, "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()").toInt(), 14);
+    EXPECT_EQ(Valor(c, "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()").toInt(), 16);
     EXPECT_EQ(Valor(c, "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()").toInt(), 3);
     EXPECT_EQ(money("SELECT A_EXISTEN FROM KDART WHERE A_CODIGO='A'"), existenciesA);
     ASSERT_TRUE(linia("C2", "A", 2, 3, "")) << c.LastError().message.toStdString();

@@ -1078,8 +1078,9 @@ TEST_P(RecuperacioMySQL, ARestoreKilledInTheMiddleOfAMoveIsEndedAtTheNextStart)
     ASSERT_TRUE(InstallaIdiomes(testsupport::DataFile(QStringLiteral("data/lang")), QStringLiteral("VQ"), 1));
     const QString arxiu = Copia();  // "Origen SL"
     ASSERT_FALSE(arxiu.isEmpty());
+    // Stock's triggers, and two each noting the freed numbers of customers, pre-customers and suppliers.
     const int triggers = Triggers(L("0001"));
-    EXPECT_EQ(triggers, 14);
+    EXPECT_EQ(triggers, 18);
     context.TancaBDEmpresa();
     struct Cas {
         const char* pas;
