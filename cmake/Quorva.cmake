@@ -67,8 +67,10 @@ endif()
 # quorva_test(<name> [WIDGETS] [PRINT_SCHEDULER] LIBS <targets...>)
 # One GoogleTest executable per library, built from every .cpp in the test folder; WIDGETS runs
 # it in a widget application on the offscreen platform. PRINT_SCHEDULER: the program prints on the
-# test servers' print scheduler, whose printers keep only their last job; its entries take the
-# scheduler's lock, so no two such programs run at the same time.
+# test servers' print scheduler, whose printers keep only their last job; the entries of its suites
+# that open the scheduler take the scheduler's lock, so no two of them run at the same time. Only a
+# test that opens the scheduler (PlanificadorCups.h) prints on it: the other suites of the program
+# run beside them.
 set(QUORVA_LOCK_PRINT_SCHEDULER quorva_print_scheduler)
 function(quorva_test name)
   cmake_parse_arguments(QT "WIDGETS;PRINT_SCHEDULER" "" "LIBS" ${ARGN})
@@ -98,14 +100,17 @@ function(quorva_test name)
     set(_fixtures quorva_templates)
   endif()
   set(_locks "")
+  set(_lock_sources "")
   if(QT_PRINT_SCHEDULER)
     set(_locks ${QUORVA_LOCK_PRINT_SCHEDULER})
+    # Read again after each link, so that a suite that starts opening the scheduler takes the lock.
+    list(JOIN _src "|" _lock_sources)
   endif()
   set(_entries "${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "TEST_EXE=$<TARGET_FILE:${name}>" -D "OUT_FILE=${_entries}"
             -D MAX_TESTS=${QUORVA_TESTS_PER_ENTRY} -D "ENVIRONMENT=${_env}" -D "FIXTURES=${_fixtures}"
-            -D "RESOURCE_LOCK=${_locks}"
+            -D "RESOURCE_LOCK=${_locks}" -D "LOCK_SOURCES=${_lock_sources}"
             -P ${QUORVA_CMAKE_DIR}/QuorvaTestEntries.cmake
     VERBATIM)
   file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake"

@@ -3,9 +3,13 @@
 # that many. Each entry runs its tests in one process (--gtest_filter), so the Qt application,
 # the engines and the server logins are set up once per entry rather than once per test.
 #
-#   cmake -D TEST_EXE=<path> -D OUT_FILE=<file> -D MAX_TESTS=<n> -D ENVIRONMENT=<a=b;c=d>
-#         [-D FIXTURES=<name>] [-D RESOURCE_LOCK=<name>] -P QuorvaTestEntries.cmake
+#   cmake -D TEST_EXE=<path> -D OUT_FILE=<file> -D MAX_TESTS=<n> -D ENVIRONMENT=<a=b|c=d>
+#         [-D FIXTURES=<name>] [-D RESOURCE_LOCK=<name> [-D LOCK_SOURCES=<a.cpp|b.cpp>]]
+#         -P QuorvaTestEntries.cmake
 #
+# RESOURCE_LOCK goes to the entries of every suite, or, with LOCK_SOURCES, to those of the suites
+# those sources define that open the test print scheduler (PlanificadorCups.h): only they print on
+# it and read its printers' files.
 # A failing test is named in the entry's output by GoogleTest ("[  FAILED  ] Suite.Test").
 # An entry whose tests were all skipped is reported as skipped. Suites whose name ends in "Fill" are
 # child-process bodies and get no entry.
@@ -21,6 +25,25 @@ if(NOT _rc EQUAL 0)
 endif()
 
 string(REPLACE "|" ";" ENVIRONMENT "${ENVIRONMENT}")
+
+# The suites that take the lock (every one when no sources are given).
+set(_lock_all TRUE)
+set(_locked_suites "")
+if(RESOURCE_LOCK AND LOCK_SOURCES)
+  set(_lock_all FALSE)
+  string(REPLACE "|" ";" LOCK_SOURCES "${LOCK_SOURCES}")
+  foreach(_f IN LISTS LOCK_SOURCES)
+    file(READ "${_f}" _text)
+    if(NOT _text MATCHES "PlanificadorCups\\.h" OR NOT _text MATCHES "OBRE_PLANIFICADOR_CUPS|\\.Obre\\(\\)")
+      continue()
+    endif()
+    string(REGEX MATCHALL "(TYPED_)?TEST(_F|_P)?\\([ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*," _defs "${_text}")
+    foreach(_d IN LISTS _defs)
+      string(REGEX REPLACE "^.*\\([ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*,$" "\\1" _s "${_d}")
+      list(APPEND _locked_suites "${_s}")
+    endforeach()
+  endforeach()
+endif()
 string(REPLACE ";" "\\;" _list "${_list}")
 string(REPLACE "\n" ";" _lines "${_list}")
 
@@ -48,9 +71,6 @@ set(_props "ENVIRONMENT [==[${ENVIRONMENT}]==]")
 if(FIXTURES)
   string(APPEND _props " FIXTURES_REQUIRED [==[${FIXTURES}]==]")
 endif()
-if(RESOURCE_LOCK)
-  string(APPEND _props " RESOURCE_LOCK [==[${RESOURCE_LOCK}]==]")
-endif()
 
 foreach(_suite IN LISTS _suites)
   # A suite named "...Fill" holds the bodies a test runs in a child process of its own (started
@@ -60,6 +80,13 @@ foreach(_suite IN LISTS _suites)
   endif()
   string(MAKE_C_IDENTIFIER "${_suite}" _suite_id)
   set(_tests ${_tests_${_suite_id}})
+  # A parameterised suite is listed under its instantiation ("Motors/Suite").
+  string(REGEX REPLACE "^.*/" "" _base "${_suite}")
+  list(FIND _locked_suites "${_base}" _locked)
+  set(_suite_props "${_props}")
+  if(RESOURCE_LOCK AND (_lock_all OR _locked GREATER_EQUAL 0))
+    string(APPEND _suite_props " RESOURCE_LOCK [==[${RESOURCE_LOCK}]==]")
+  endif()
   list(LENGTH _tests _n)
   if(_n EQUAL 0)
     continue()
@@ -98,7 +125,7 @@ foreach(_suite IN LISTS _suites)
     endif()
     string(APPEND _out
       "add_test([==[${_name}]==] [==[${TEST_EXE}]==] [==[--gtest_filter=${_filter}]==])\n"
-      "set_tests_properties([==[${_name}]==] PROPERTIES ${_props} SKIP_REGULAR_EXPRESSION [==[${_skip}]==])\n")
+      "set_tests_properties([==[${_name}]==] PROPERTIES ${_suite_props} SKIP_REGULAR_EXPRESSION [==[${_skip}]==])\n")
     math(EXPR _i "${_last} + 1")
   endwhile()
 endforeach()
