@@ -72,11 +72,11 @@ struct Reimpressio {
     // The file of the range's last invoice: the walk ends when it exists.
     QString Darrer;
     // What else the user reads or expects in the range dialog once it is filled.
-    std::function<void(TZ72TRARF*)> AlDialeg;
+    std::function<void(TZ72TRARF*)> AlDialeg{};
     // What the walk saw: the series the dialog opened on, the one it took and how many times the
     // export dialog opened.
-    QString SerieInicial;
-    QString Serie;
+    QString SerieInicial{};
+    QString Serie{};
     int Exportacions = 0;
 };
 // The walk of r, as the user's script at the main window; r must outlive the program's start.

@@ -52,9 +52,6 @@ struct Cas {
 // The receipt of an invoice is its total.
 void Rebut(tFacturaEDades& d) { d.Rebuts[0][U("R_IMP_REC")] = d.Factura[U("F_TOTAL")]; }
 
-const char* kComprador = "//Parties/BuyerParty";
-QString Camp(const char* rel) { return U("string(") + U(rel) + u')'; }
-
 TEST(FacturaeFitxers, EveryCaseValidatesAndSaysWhatItShould)
 {
     const std::vector<Cas> casos = {

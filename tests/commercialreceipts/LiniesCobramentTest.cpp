@@ -115,8 +115,9 @@ TEST(LiniesCobrament, CollectionOperations)
         tKDCBMCReixa r = c.abans;
         c.fa(r);
         EXPECT_EQ(Files(r), c.despres);
-        if (c.estat)
+        if (c.estat) {
             EXPECT_EQ(r[0][cEstat], DonaTextIdioma(c.estat));
+        }
         for (const tKDCBMCFila& f : r)
             EXPECT_EQ(f.size(), NombreColumnes);
     }

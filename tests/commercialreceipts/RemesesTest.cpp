@@ -122,8 +122,9 @@ TEST_P(Remeses, NewCodeReachesOnlyOpenReceiptsOfTheCurrentCodeAndCondition)
         const tKDCanviRemesa canvi = PreparaCanviRemesa(C, c.actual, "0202", c.condicio);
         ASSERT_TRUE(canvi.Ok) << canvi.Error.toStdString();
         EXPECT_EQ(CompteCanviRemesa(canvi), c.compte);
-        if (c.compte)
+        if (c.compte) {
             EXPECT_EQ(ExecutaCanviRemesa(canvi), c.compte);
+        }
         EXPECT_EQ(QStringList({Codi("A", 1), Codi("A", 2), Codi("A", 3), Codi("A", 4)}).join(' '), c.codis);
     }
 }

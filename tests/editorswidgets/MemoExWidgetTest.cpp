@@ -46,7 +46,7 @@ struct MemoShown {
 struct Key {
     int key;
     Qt::KeyboardModifiers mods = Qt::NoModifier;
-    QString text;  // typed instead of a key when not empty
+    QString text{};  // typed instead of a key when not empty
 };
 
 struct KeyCase {

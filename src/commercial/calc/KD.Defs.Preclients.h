@@ -48,8 +48,8 @@ enum class tKDPasConversio {
 };
 
 struct tKDDadesPreclient {
-    QString nom, domicili, localitat, nif, descompteGeneral, descomptePP, venedor, magatzem, bancRemesa, formaPagament,
-        divisa;
+    QString nom{}, domicili{}, localitat{}, nif{}, descompteGeneral{}, descomptePP{}, venedor{}, magatzem{}, bancRemesa{},
+        formaPagament{}, divisa{};
 };
 
 // Runs the whole conversion in one NO WAIT transaction of the company connection: new customer,

@@ -141,8 +141,8 @@ QMap<QString, Money> TotalsDocumentsImport(tZ72DadesDeThread& parContext, const 
 
 // The target document's header as the selection compares it.
 struct tKDCapcaleraImport {
-    Money DtoGen, DtoPP;
-    QString ForPago;
+    Money DtoGen{}, DtoPP{};
+    QString ForPago{};
     int Magatzem = 0, Banc = 0, Venedor = 0;
     bool Buit = true;            // the target has no line yet
     int Part = 0;                // the target's party
