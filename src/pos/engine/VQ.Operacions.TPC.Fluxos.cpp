@@ -80,7 +80,7 @@ void EnTransaccio(const std::function<void()>& parFeina, const std::function<voi
             const tVQLimitsComptabilitzacio& l = tVQTPC_B::LimitsComptabilitzacio;
             const bool repetible = TransaccioDesfetaBD(e, con.engine())
                                    || (con.engine() == dal::Engine::Firebird && e.message.contains(L("update conflicts")));
-            if (repetible && intent < 3 && rellotge.elapsed() < l.MaxMilisegons)
+            if (repetible && intent < l.MaxIntents && rellotge.elapsed() < l.MaxMilisegons)
                 continue;
             throw;
         }
