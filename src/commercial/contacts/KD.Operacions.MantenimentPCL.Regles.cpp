@@ -1,6 +1,7 @@
 #include "KD.Operacions.MantenimentPCL.Regles.h"
 
 #include "KD.Mestres.Comu.h"
+#include "KD.Tercers.Numeracio.h"
 #include "KD.Tercers.Regles.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Core.DadesDeThread.h"
@@ -8,25 +9,12 @@
 #include "Z72.Tractaments.ImportacioDades_B.h"
 #include "Z72.Util.Exception.h"
 
-namespace {
-
-int Enter(const QVariant& v)
-{
-    if (v.isNull())
-        return 0;
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
-}  // namespace
-
 int PrimerNumeroPreclientCalculat(dal::Connection& parConnexio)
 {
     const QVariant maxim = PrimerValor(parConnexio, QStringLiteral("SELECT MAX(C_NUMERO) FROM KDCLI"));
     if (maxim.isNull())
         return 10000;
-    const int m = Enter(maxim);
+    const int m = NumeroTercerDeValor(maxim);
     const int primer = (m / 10000) * 10000 + 10000;
     return primer >= 100000 ? m + 1 : primer;
 }

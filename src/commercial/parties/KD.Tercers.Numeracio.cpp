@@ -8,15 +8,6 @@
 
 namespace {
 
-int Enter(const QVariant& v)
-{
-    if (v.isNull())
-        return 0;
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
-
 QString NomParametre(const char* nom) { return QString::fromLatin1(nom); }
 
 // "MAX(number)" of the range's file: the whole file when the range starts at 1, else from the
@@ -51,7 +42,7 @@ int PrimerNumeroLliure(dal::Connection& parConnexio, const tKDNumeracioTercer& n
                        "(SELECT 1 FROM %2 SEGUENT WHERE SEGUENT.%1=%2.%1+1) ORDER BY %1")
             .arg(n.Columna, n.Taula),
         {{NomParametre("n"), parDesDe}, {NomParametre("darrer"), n.Darrer}});
-    return forat.isNull() ? 0 : Enter(forat);
+    return forat.isNull() ? 0 : NumeroTercerDeValor(forat);
 }
 
 // The lowest notes of the file's notes table (a note of 1 made with the table, the numbers freed
@@ -91,10 +82,10 @@ NotesLliures LlegeixNotesLliures(dal::Connection& parConnexio, const tKDNumeraci
         return notes;
     notes.Llegides = true;
     notes.Maxim = q.Value(3);
-    notes.Nota = Enter(q.Value(1));
+    notes.Nota = NumeroTercerDeValor(q.Value(1));
     notes.Minim = qMax(n.Primer, qMax(1, notes.Nota));
-    notes.MinimUsat = notes.Nota < 1 || notes.Nota < n.Primer || Enter(q.Value(2)) > 0;
-    notes.Total = Enter(q.Value(4));
+    notes.MinimUsat = notes.Nota < 1 || notes.Nota < n.Primer || NumeroTercerDeValor(q.Value(2)) > 0;
+    notes.Total = NumeroTercerDeValor(q.Value(4));
     for (; !q.Eof(); q.Next())
         notes.Ids << q.Value(0);
     q.Close();
@@ -149,13 +140,22 @@ int CercaLliure(dal::Connection& parConnexio, const tKDNumeracioTercer& n, Notes
 
 }  // namespace
 
+int NumeroTercerDeValor(const QVariant& parValor)
+{
+    if (parValor.isNull())
+        return 0;
+    bool ok = false;
+    const int n = parValor.toString().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
 int ProximNumeroTercer(dal::Connection& parConnexio, const tKDNumeracioTercer& parNumeracio, int parDesDe)
 {
     const tKDNumeracioTercer& n = parNumeracio;
     const NotesLliures notes = LlegeixNotesLliures(parConnexio, n, 1);
     if (parDesDe <= 0) {
         const QVariant maxim = notes.Llegides ? notes.Maxim : PrimerValor(parConnexio, SelectMaxim(n), ParametresMaxim(n));
-        const int candidat = maxim.isNull() ? n.Primer : qMax(n.Primer, Enter(maxim) + 1);
+        const int candidat = maxim.isNull() ? n.Primer : qMax(n.Primer, NumeroTercerDeValor(maxim) + 1);
         if (candidat <= n.Darrer)
             return candidat;
         parDesDe = n.Primer;

@@ -9,6 +9,7 @@
 // Table and column names are the program's own; every value is bound; failures of the engine
 // raise Exception.
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -27,6 +28,9 @@ struct tKDNumeracioTercer {
     // number (a lower one may have been freed meanwhile).
     bool TornaAlPrincipi = false;
 };
+
+// A party's number as the engine gives it (a number or a text); 0 when null or not a number.
+int NumeroTercerDeValor(const QVariant& parValor);
 
 // The number to offer a new party: MAX + 1 (the first number for an empty range) while it is
 // within the range; past it, the lowest free number of the range (also those below the lowest
