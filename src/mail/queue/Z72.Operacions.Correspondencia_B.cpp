@@ -6,6 +6,7 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.EditorRTF.Document.h"
+#include "Z72.EditorRTF.TextPla.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -528,6 +529,16 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
     const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
+    // The body's text in one pass over the bytes; read into a document only where that pass cannot
+    // tell what the document would hold (a table in the body).
+    switch (TextPlaRTF(rtf, fText)) {
+    case ttpNoLlegible:
+        return false;  // a text that cannot be read counts as no match
+    case ttpText:
+        return fValor.isEmpty() || fPatro.match(fText).hasMatch();
+    case ttpCalLector:
+        break;
+    }
     // One document for the whole search, each text read into it over the one before.
     if (!fDocument)
         fDocument = std::make_unique<tZ72DocumentRTF>();

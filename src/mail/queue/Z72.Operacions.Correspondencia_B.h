@@ -179,7 +179,8 @@ private:
     QString fValor;
     QRegularExpression fPatro;           // the value as a pattern, built once per search
     QHash<QString, QByteArray> fContinguts;  // rich texts of the current folder's texts (content searches)
-    mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the text being matched, read into one document
+    mutable QString fText;  // the plain text of the text being matched
+    mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the same, read into one document where it must be
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
     QStringList fPendents;           // folders still to explore; the first is the current one
     QStringList fArxius;             // names of the current folder
