@@ -1,8 +1,12 @@
 // The correspondence text library on every engine: what each user sees, the name dialog's
 // operations with their refusals, renaming and deleting folders among other users' private rows,
-// stored contents and the search by name and content.
+// stored contents and the search by name and content (matching what the rich-text reader reads).
 #include "EmpresaProva.h"
+#include "Z72.EditorRTF.Document.h"
 #include "Z72.Operacions.Correspondencia_B.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +402,76 @@ TEST_P(TextosCorrespondencia, SearchByNameAndContent)
     EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("Hola, MUNDO"), L("hola*mundo")));
     EXPECT_FALSE(tZ72CercaTextos::ContéValor(L("mundo hola"), L("hola*mundo")));
     EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("a.b(c"), L("b(")));
+}
+
+// The content search finds in each text what reading it into a document and matching that
+// document's text finds: characters of the code page and outside it, case and accents, a field's
+// result, pictures, a table, escapes; a header's text, a broken text and an empty one never.
+TEST_P(TextosCorrespondencia, ContentSearchFindsWhatTheReaderReads)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    Fila("A", "", "U", "X");
+    Fila("A/A1", "", "U", "X");
+    Fila("B", "", "U", "X");
+    // In the order the search goes: the root, then each folder before its subfolders, names in order.
+    const struct {
+        const char* cami;
+        const char* nom;
+        QByteArray rtf;
+    } textos[] = {
+        {"", "Raiz", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Men\\'fa del d\\'eda\\par}"},
+        {"A", "Cabecera", "{\\rtf1{\\header Marina\\par}{\\footer Pie}cuerpo\\par}"},
+        {"A", "Campo", "{\\rtf1 Estimado {\\field{\\*\\fldinst MERGEFIELD Nombre}{\\fldrslt Bar Central}}:\\par}"},
+        {"A", "Unicode", "{\\rtf1 \\u937?mega y \\uc0\\u8364 10\\uc1 {\\*\\generator Quorva;}}"},
+        {"A/A1", "Foto", "{\\rtf1 antes{\\pict\\pngblip\\picwgoal300\\pichgoal200 " + png.toHex() + "}despu\\'e9s}"},
+        {"A/A1", "Tabla", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl Paella\\cell 14,50\\cell\\row\\pard fin\\par}"},
+        {"B", "Escapes", "{\\rtf1 a\\{b\\}c\\\\d\\tab e\\line f\\~g}"},
+        {"B", "Roto", "{\\rtf1 Men\\'fa sin cerrar"},
+        {"B", "Vacio", ""},
+    };
+    for (const auto& t : textos)
+        Fila(t.cami, t.nom, "U", "X", t.rtf);
+    const struct {
+        const char* valor;
+        const char* trobats;  // the matches this case pins down; every case is also checked against the reader
+    } casos[] = {
+        {"menú", "/Raiz"}, {"MENÚ DEL", "/Raiz"}, {"menu", ""}, {"men*día", "/Raiz"}, {"Ωmega", "A/Unicode"},
+        {"€10", "A/Unicode"}, {"Bar Central", "A/Campo"}, {"Nombre", ""}, {"Marina", ""}, {"Pie", ""},
+        {"cuerpo", "A/Cabecera"}, {"Paella", "A/A1/Tabla"}, {"paella*fin", "A/A1/Tabla"}, {"antes*después", "A/A1/Foto"},
+        {"sin cerrar", ""}, {"{b}c\\d", "B/Escapes"}, {"d\te", "B/Escapes"}, {"f g", "B/Escapes"}, {"Quorva", ""},
+        {"zzqq", ""}, {"*", nullptr}, {"a", nullptr}, {"e", nullptr}, {"s", nullptr},
+    };
+    Com(L("X"));
+    for (const auto& c : casos) {
+        tZ72CercaTextos cerca(*b);
+        cerca.Inicia({}, L(c.valor), true, true);
+        QStringList trobats;
+        for (QString m = cerca.Seguent(); !m.isEmpty(); m = cerca.Seguent()) {
+            const int sep = int(m.lastIndexOf(QChar(1)));
+            const QString cami = CamiDeCercaTextos(m.left(sep)).join(u'/');
+            trobats << (cami.isEmpty() ? L("/") : cami + u'/') + m.mid(sep + 1);
+        }
+        // What the reader finds: the name without its extension, else the text read into a document.
+        QStringList lector;
+        for (const auto& t : textos) {
+            tZ72DocumentRTF doc;
+            const QByteArray rtf = b->DonaContingutTexte(L(t.nom), C(t.cami));
+            const bool coincideix = L(t.nom).contains(L(c.valor).trimmed(), Qt::CaseInsensitive) ||
+                                    (!rtf.isEmpty() && doc.LlegeixRTF(rtf) &&
+                                     tZ72CercaTextos::ContéValor(doc.EscriuText(), L(c.valor).trimmed()));
+            if (coincideix)
+                lector << (t.cami[0] ? L(t.cami) + u'/' : L("/")) + L(t.nom);
+        }
+        EXPECT_EQ(trobats.join(u','), lector.join(u',')) << c.valor;
+        if (c.trobats) {
+            EXPECT_EQ(trobats.join(u','), L(c.trobats)) << c.valor;
+        }
+    }
 }
 
 EMPRESA_PROVA_MOTORS(TextosCorrespondencia);
