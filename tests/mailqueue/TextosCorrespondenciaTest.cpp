@@ -474,6 +474,83 @@ TEST_P(TextosCorrespondencia, ContentSearchFindsWhatTheReaderReads)
     }
 }
 
+// Many folders (more than one read takes): the texts read ahead for several folders at once are
+// those each folder's own read gives, and the search goes through the folders in the order, and
+// finds what, a folder-by-folder walk of the tree finds.
+TEST_P(TextosCorrespondencia, FoldersReadTogetherGiveWhatEachFolderReadsAndTheSearchKeepsItsOrder)
+{
+    const char* const dalt[] = {"b", "A", "Carta", "a2"};
+    QStringList carpetes;
+    for (const char* d : dalt) {
+        carpetes << L(d);
+        for (int i = 7; i >= 0; --i)
+            carpetes << L(d) + L("/S") + QString::number(i * 3 % 8) + (i % 2 ? L("x") : L(""));
+    }
+    carpetes << L("A/S0/Hondo") << L("A/S0/Hondo/Mas") << L("Z") << L("Z//Q");
+    for (const QString& c : std::as_const(carpetes)) {
+        Fila(c.toUtf8().constData(), "", "U", "X");
+        Fila(c.toUtf8().constData(), "Uno.rtf", "U", "X", Rtf(("clave en " + c.toUtf8()).constData()));
+        Fila(c.toUtf8().constData(), "dos", "V", "Y", Rtf("clave privada"));
+    }
+    Fila("P", "", "V", "Y");
+    Fila("P", "Suyo", "U", "Y", Rtf("clave"));
+    Fila("", "Raiz", "U", "X", Rtf("clave"));
+    ASSERT_GT(carpetes.size(), 2 * tZ72Correspondencia_B::kCarpetesPerLectura);
+
+    const auto descriu = [](const tZ72Correspondencia_RelacioTextes& r) {
+        QStringList d;
+        for (const auto& t : r)
+            d << t.Cami().join(u'/') + u'|' + t.X_NOMBRE + u'|' + t.X_ACCESO + u'|' + t.X_USUARIO + u'|' +
+                     QString::fromLatin1(t.X_TEXTO.toHex());
+        return d.join(u',');
+    };
+    for (const bool supervisor : {false, true}) {
+        Com(L("X"), supervisor);
+        QList<tZ72CamiCarpeta> camins{{}, C("No existe"), C("A/S")};
+        for (const QString& c : std::as_const(carpetes))
+            camins << C(c.toUtf8().constData());
+        camins << C("P");
+        for (const bool contingut : {true, false}) {
+            const auto junts = b->DonaTextosDeCarpetes(b->UsuariLectura(), camins, contingut);
+            ASSERT_EQ(junts.size(), size_t(camins.size()));
+            for (qsizetype i = 0; i < camins.size(); ++i)
+                EXPECT_EQ(descriu(junts[i]), descriu(b->DonaTextosDeCarpeta(b->UsuariLectura(), camins[i], contingut)))
+                    << camins[i].join(u'/').toStdString() << " supervisor " << supervisor;
+        }
+        // The walk folder by folder: each folder's children read when it is reached.
+        for (const char* inici : {"", "A", "A/S0"}) {
+            QStringList esperat, pendents{CamiCercaTextos(C(inici))};
+            while (!pendents.isEmpty()) {
+                const tZ72CamiCarpeta cami = CamiDeCercaTextos(pendents.takeFirst());
+                QStringList fills;
+                for (const auto& f : b->DonaCarpetesDeCarpeta(QString(), cami))
+                    fills << CamiCercaTextos(f.Cami());
+                fills.sort();
+                pendents = fills + pendents;
+                QStringList noms;
+                for (const auto& t : b->DonaTextosDeCarpeta(b->UsuariLectura(), cami, true))
+                    if (t.X_TEXTO.contains("clave"))
+                        noms << t.X_NOMBRE;
+                noms.sort();
+                for (const QString& n : std::as_const(noms))
+                    esperat << cami.join(u'/') + u'/' + n;
+            }
+            tZ72CercaTextos cerca(*b);
+            cerca.Inicia(C(inici), L("clave"), true, true);
+            QStringList trobats, vistes;
+            for (QString m = cerca.Seguent([&](const QString& c) { vistes << c; return true; }); !m.isEmpty();
+                 m = cerca.Seguent([&](const QString& c) { vistes << c; return true; })) {
+                const int sep = int(m.lastIndexOf(QChar(1)));
+                trobats << CamiDeCercaTextos(m.left(sep)).join(u'/') + u'/' + m.mid(sep + 1);
+            }
+            EXPECT_GT(esperat.size(), inici[0] ? 2 : 30) << inici;
+            EXPECT_EQ(trobats.join(u','), esperat.join(u',')) << inici << " supervisor " << supervisor;
+            EXPECT_FALSE(vistes.contains(L("Z//Q")));
+            EXPECT_FALSE(vistes.contains(L("P")));
+        }
+    }
+}
+
 EMPRESA_PROVA_MOTORS(TextosCorrespondencia);
 
 }  // namespace

@@ -192,6 +192,28 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(c
     return r;
 }
 
+namespace {
+
+// A text row of a read that starts at column parPrimera (name, access, owner, date and, when
+// asked, content); false for another user's private text the user may not see.
+bool LlegeixFilaTexte(dal::Query& q, int parPrimera, const QString& parUsuari, bool parAmbContingut,
+                  tZ72Correspondencia_InfoTexte& i)
+{
+    i.X_NOMBRE = Text(q.Value(parPrimera));
+    i.X_ACCESO = NormalitzaAcces(Text(q.Value(parPrimera + 1)));
+    i.X_USUARIO = Text(q.Value(parPrimera + 2));
+    const QVariant f = q.Value(parPrimera + 3);
+    i.X_FECHA = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
+        i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (parAmbContingut)
+        i.X_TEXTO = Bytes(q.Value(parPrimera + 4));
+    return true;
+}
+
+}  // namespace
+
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(const QString& parUsuari,
                                                                             const tZ72CamiCarpeta& parCami,
                                                                             bool parAmbContingut) const
@@ -214,17 +236,55 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(con
     for (; !q.Eof(); q.Next()) {
         tZ72Correspondencia_InfoTexte i;
         i.PosaCami(parCami);
-        i.X_NOMBRE = Text(q.Value(0));
-        i.X_ACCESO = NormalitzaAcces(Text(q.Value(1)));
-        i.X_USUARIO = Text(q.Value(2));
-        const QVariant f = q.Value(3);
-        i.X_FECHA = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-        if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
-            i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
+        if (LlegeixFilaTexte(q, 0, parUsuari, parAmbContingut, i))
+            r.push_back(i);
+    }
+    return r;
+}
+
+std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextosDeCarpetes(
+    const QString& parUsuari, const QList<tZ72CamiCarpeta>& parCamins, bool parAmbContingut) const
+{
+    std::vector<tZ72Correspondencia_RelacioTextes> r(parCamins.size());
+    if (!fContext || parCamins.isEmpty())
+        return r;
+    // Each folder's condition is DonaTextosDeCarpeta's, with its own parameters; the CASE names
+    // the first folder a row is of. Always kCarpetesPerLectura folders (the last one repeated),
+    // so that every read is the same statement.
+    QString cas, on;
+    for (int k = 0; k < kCarpetesPerLectura; ++k) {
+        QStringList c;
+        for (int n = 1; n <= NivellsCarpetaTextos; ++n)
+            c << QStringLiteral("(%1=:K%2_%3)").arg(Col(n)).arg(k).arg(n);
+        const QString condicio = QLatin1Char('(') + c.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        cas += QStringLiteral(" WHEN %1 THEN %2").arg(condicio).arg(k);
+        on += (k ? QStringLiteral(" OR ") : QString()) + condicio;
+    }
+    const QString sql = QStringLiteral("SELECT CASE") + cas + QStringLiteral(" END,X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA") +
+                        (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
+                        QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND (") + on +
+                        QStringLiteral(") ORDER BY X_NOMBRE");
+    for (qsizetype inici = 0; inici < parCamins.size(); inici += kCarpetesPerLectura) {
+        const qsizetype n = qMin<qsizetype>(kCarpetesPerLectura, parCamins.size() - inici);
+        dal::Query q(Connexio(), sql);
+        for (int k = 0; k < kCarpetesPerLectura; ++k) {
+            const tZ72CamiCarpeta& cami = parCamins.at(inici + qMin<qsizetype>(k, n - 1));
+            for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+                q.SetParam(QStringLiteral("K%1_%2").arg(k).arg(m), NivellCami(cami, m));
+        }
+        if (!q.Open()) {
+            fDarrerError = q.LastError().message;
             continue;
-        if (parAmbContingut)
-            i.X_TEXTO = Bytes(q.Value(4));
-        r.push_back(i);
+        }
+        for (; !q.Eof(); q.Next()) {
+            const int k = q.Value(0).toInt();
+            if (k < 0 || k >= n)
+                continue;
+            tZ72Correspondencia_InfoTexte i;
+            i.PosaCami(parCamins.at(inici + k));
+            if (LlegeixFilaTexte(q, 1, parUsuari, parAmbContingut, i))
+                r[inici + k].push_back(std::move(i));
+        }
     }
     return r;
 }
@@ -462,7 +522,28 @@ void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QSt
     fSubdirs = parIncloureSubdirs;
     fDinsRTF = parBuscaDinsRTF;
     fCancelada = false;
-    fPendents = {CamiCercaTextos(parCarpetaInicial)};
+    // The folders are read once, in one statement, and put in the search's order: each folder
+    // before its subfolders, the children of a folder in name order. A folder's children are the
+    // folder rows one level below it, their levels spelled as its own (as the program writes them).
+    const QString inici = CamiCercaTextos(parCarpetaInicial);
+    fPendents = {inici};
+    if (fSubdirs) {
+        QHash<QString, QStringList> fills;
+        for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), {QStringLiteral("*")})) {
+            const tZ72CamiCarpeta cami = f.Cami();
+            if (!cami.contains(QString()))  // a row below an empty level is no folder's child
+                fills[CamiCercaTextos(cami.mid(0, cami.size() - 1))] << CamiCercaTextos(cami);
+        }
+        fPendents.clear();
+        const std::function<void(const QString&)> afegeix = [&](const QString& parCarpeta) {
+            fPendents << parCarpeta;
+            QStringList f = fills.take(parCarpeta);
+            f.sort();
+            for (const QString& fill : std::as_const(f))
+                afegeix(fill);
+        };
+        afegeix(inici);
+    }
     Explora();
 }
 
@@ -472,6 +553,7 @@ void tZ72CercaTextos::Acaba()
     fPendents.clear();
     fArxius.clear();
     fContinguts.clear();
+    fLlegides.clear();
     fCoincidents.clear();
     fPosArxiu = 0;
     fIdx = -1;
@@ -484,18 +566,18 @@ void tZ72CercaTextos::Explora()
     fPosArxiu = 0;
     if (fPendents.isEmpty())
         return;
-    const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
-    if (fSubdirs) {
-        // Children in name order, right after the current folder: depth first.
-        QStringList fills;
-        for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), cami))
-            fills << CamiCercaTextos(f.Cami());
-        fills.sort();
-        for (int i = 0; i < fills.size(); ++i)
-            fPendents.insert(1 + i, fills.at(i));
+    // The texts of this folder and of the next ones are read together (with their contents for a
+    // content search), one statement for every kCarpetesPerLectura folders.
+    if (!fLlegides.contains(fPendents.first())) {
+        const QStringList lot = fPendents.mid(0, tZ72Correspondencia_B::kCarpetesPerLectura);
+        QList<tZ72CamiCarpeta> camins;
+        for (const QString& c : lot)
+            camins << CamiDeCercaTextos(c);
+        std::vector<tZ72Correspondencia_RelacioTextes> textos = fB.DonaTextosDeCarpetes(fB.UsuariLectura(), camins, fDinsRTF);
+        for (qsizetype i = 0; i < lot.size(); ++i)
+            fLlegides.insert(lot.at(i), std::move(textos[i]));
     }
-    // A content search reads the folder's texts with their contents in one statement.
-    for (const tZ72Correspondencia_InfoTexte& t : fB.DonaTextosDeCarpeta(fB.UsuariLectura(), cami, fDinsRTF)) {
+    for (const tZ72Correspondencia_InfoTexte& t : fLlegides.take(fPendents.first())) {
         fArxius << t.X_NOMBRE.trimmed();
         if (fDinsRTF)
             fContinguts.insert(t.X_NOMBRE.trimmed(), t.X_TEXTO);
@@ -552,7 +634,7 @@ QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parP
     if (fIdx + 1 < fCoincidents.size())
         return fCoincidents.at(++fIdx);
     fActiva = true;
-    // Every folder gone through runs the same two reads: each prepared once for this step.
+    // Every batch of folders gone through runs the same read: prepared once for this step.
     dal::StatementReuse reutilitza(fB.Connexio());
     while (!fPendents.isEmpty()) {
         const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());

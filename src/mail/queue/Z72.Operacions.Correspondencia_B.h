@@ -113,6 +113,13 @@ public:
     // sees private texts of everybody.
     tZ72Correspondencia_RelacioTextes DonaTextosDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami,
                                                          bool parAmbContingut = false) const;
+    // The same for each of several folders, in their order, read by one statement for every
+    // kCarpetesPerLectura of them (the engine tells which folder each row is of, by the same
+    // comparison DonaTextosDeCarpeta makes).
+    static constexpr int kCarpetesPerLectura = 16;
+    std::vector<tZ72Correspondencia_RelacioTextes> DonaTextosDeCarpetes(const QString& parUsuari,
+                                                                       const QList<tZ72CamiCarpeta>& parCamins,
+                                                                       bool parAmbContingut = false) const;
     // The rich text of a text (empty when none).
     QByteArray DonaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami) const;
     // Stores the rich text of an existing text the user may change (PotEditar, on the row as
@@ -182,7 +189,8 @@ private:
     mutable QString fText;  // the plain text of the text being matched
     mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the same, read into one document where it must be
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
-    QStringList fPendents;           // folders still to explore; the first is the current one
+    QStringList fPendents;           // folders still to explore, in the search's order; the first is the current one
+    QHash<QString, tZ72Correspondencia_RelacioTextes> fLlegides;  // texts of pending folders read ahead
     QStringList fArxius;             // names of the current folder
     int fPosArxiu = 0;               // next name of the current folder to look at
     QStringList fCoincidents;
