@@ -502,6 +502,7 @@ TEST_P(TextosCorrespondencia, FoldersReadTogetherGiveWhatEachFolderReadsAndTheSe
         for (const auto& t : r)
             d << t.Cami().join(u'/') + u'|' + t.X_NOMBRE + u'|' + t.X_ACCESO + u'|' + t.X_USUARIO + u'|' +
                      QString::fromLatin1(t.X_TEXTO.toHex());
+        d.sort();
         return d.join(u',');
     };
     for (const bool supervisor : {false, true}) {

@@ -95,6 +95,7 @@ private:
     int fFondariaEspecial = -1;
     QByteArray fCodiPagina = "1252";
     bool fError = false, fCalLector = false;
+    bool fEspecials = false;  // the body holds characters the plain text changes or drops
 
     void Tall() { fCR = false; }
     void Caracter(QChar parC);
@@ -149,6 +150,13 @@ void Extractor::Cos(QChar parC)
     case 0xFDD1:
         fCos += u'\n';
         break;
+    case QChar::LineSeparator:
+    case QChar::Nbsp:
+    case QChar::ObjectReplacementCharacter:
+    case 0:
+        fEspecials = true;
+        fCos += parC;
+        break;
     default:
         fCos += parC;
         break;
@@ -171,6 +179,7 @@ void Extractor::FiImatge()
 {
     // Into the text of the group around the picture, as the reader puts it.
     if (fE.Text == 0) {
+        fEspecials = true;
         if (fTipusImatge == tiPng || fTipusImatge == tiJpeg) {
             // Shown when its bytes load as a picture: no text either way, but a table cell made for it
             // or a field's result it fills would be.
@@ -217,6 +226,7 @@ void Extractor::TancaGrup()
                 fCalLector = true;
             else
                 fCos += QChar::ObjectReplacementCharacter;
+            fEspecials = true;
         }
         fFondariaEspecial = -1;
     }
@@ -356,7 +366,42 @@ tZ72ResultatTextPlaRTF Extractor::Llegeix()
         return ttpNoLlegible;
     bool obert = false, acabat = false;
     fPos = inici;
+    fCos.reserve(n);  // the body never has more characters than the stream has bytes
     while (fPos < n && !acabat && !fError && !fCalLector) {
+        // Runs of plain bytes at once: printable ASCII of the body as it is, the hex digits of a
+        // picture counted, the bytes of a skipped group passed over. What they stop at goes the
+        // long way below.
+        if (fSaltaUc == 0) {
+            qsizetype q = fPos;
+            if (fE.Desti == dText && fE.Text == 0 && !fE.DinsTaula) {
+                while (q < n) {
+                    const unsigned char b = static_cast<unsigned char>(fIn[q]);
+                    if (b < 0x20 || b >= 0x7F || b == '{' || b == '}' || b == '\\')
+                        break;
+                    ++q;
+                }
+                if (q > fPos) {
+                    fCos.append(QLatin1StringView(fIn + fPos, q - fPos));
+                    fCR = false;
+                }
+            } else if (fE.Desti == dImatge) {
+                while (q < n && fIn[q] != '{' && fIn[q] != '}' && fIn[q] != '\\') {
+                    if (ValorHex(fIn[q]) >= 0) {
+                        if (fHex >= 2 * kRTFDadesImatgeMaxim)
+                            break;  // the long way reports it
+                        ++fHex;
+                    }
+                    ++q;
+                }
+            } else if (fE.Desti == dSalta || fE.Desti == dObjecte || fE.Desti == dTaulaColors) {
+                while (q < n && fIn[q] != '{' && fIn[q] != '}' && fIn[q] != '\\')
+                    ++q;
+            }
+            if (q > fPos) {
+                fPos = q;
+                continue;
+            }
+        }
         const char c = fIn[fPos];
         if (c == '{') {
             if (obert && fPila.size() + 1 >= kRTFFondariaMaxima) {
@@ -501,14 +546,16 @@ tZ72ResultatTextPlaRTF Extractor::Llegeix()
     if (fError || !acabat)
         return ttpNoLlegible;
     // What the text document gives as plain text, and what EscriuText takes out of it.
-    for (QChar& ch : fCos) {
-        if (ch == QChar::LineSeparator)
-            ch = u'\n';
-        else if (ch == QChar::Nbsp)
-            ch = u' ';
+    if (fEspecials) {
+        for (QChar& ch : fCos) {
+            if (ch == QChar::LineSeparator)
+                ch = u'\n';
+            else if (ch == QChar::Nbsp)
+                ch = u' ';
+        }
+        fCos.remove(QChar::ObjectReplacementCharacter);
+        fCos.remove(QChar(0));
     }
-    fCos.remove(QChar::ObjectReplacementCharacter);
-    fCos.remove(QChar(0));
     return ttpText;
 }
 

@@ -262,15 +262,21 @@ std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextos
     }
     const QString sql = QStringLiteral("SELECT CASE") + cas + QStringLiteral(" END,X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA") +
                         (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
-                        QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND (") + on +
-                        QStringLiteral(") ORDER BY X_NOMBRE");
+                        QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND (") + on + QStringLiteral(")");
+    static const std::vector<QString> noms = [] {
+        std::vector<QString> n;
+        for (int k = 0; k < kCarpetesPerLectura; ++k)
+            for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+                n.push_back(QStringLiteral("K%1_%2").arg(k).arg(m));
+        return n;
+    }();
     for (qsizetype inici = 0; inici < parCamins.size(); inici += kCarpetesPerLectura) {
         const qsizetype n = qMin<qsizetype>(kCarpetesPerLectura, parCamins.size() - inici);
         dal::Query q(Connexio(), sql);
         for (int k = 0; k < kCarpetesPerLectura; ++k) {
             const tZ72CamiCarpeta& cami = parCamins.at(inici + qMin<qsizetype>(k, n - 1));
             for (int m = 1; m <= NivellsCarpetaTextos; ++m)
-                q.SetParam(QStringLiteral("K%1_%2").arg(k).arg(m), NivellCami(cami, m));
+                q.SetParam(noms[k * NivellsCarpetaTextos + m - 1], NivellCami(cami, m));
         }
         if (!q.Open()) {
             fDarrerError = q.LastError().message;
@@ -544,7 +550,8 @@ void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QSt
         };
         afegeix(inici);
     }
-    Explora();
+    // The first folder's texts are read by the first step, with the statement it prepares.
+    fPerExplorar = true;
 }
 
 void tZ72CercaTextos::Acaba()
@@ -554,6 +561,7 @@ void tZ72CercaTextos::Acaba()
     fArxius.clear();
     fContinguts.clear();
     fLlegides.clear();
+    fPerExplorar = false;
     fCoincidents.clear();
     fPosArxiu = 0;
     fIdx = -1;
@@ -636,6 +644,10 @@ QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parP
     fActiva = true;
     // Every batch of folders gone through runs the same read: prepared once for this step.
     dal::StatementReuse reutilitza(fB.Connexio());
+    if (fPerExplorar) {
+        fPerExplorar = false;
+        Explora();
+    }
     while (!fPendents.isEmpty()) {
         const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
         while (fPosArxiu < fArxius.size()) {

@@ -113,9 +113,9 @@ public:
     // sees private texts of everybody.
     tZ72Correspondencia_RelacioTextes DonaTextosDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami,
                                                          bool parAmbContingut = false) const;
-    // The same for each of several folders, in their order, read by one statement for every
-    // kCarpetesPerLectura of them (the engine tells which folder each row is of, by the same
-    // comparison DonaTextosDeCarpeta makes).
+    // The same rows for each of several folders, in the folders' order (each folder's rows in no
+    // particular order), read by one statement for every kCarpetesPerLectura of them: the engine
+    // tells which folder each row is of, by the same comparison DonaTextosDeCarpeta makes.
     static constexpr int kCarpetesPerLectura = 16;
     std::vector<tZ72Correspondencia_RelacioTextes> DonaTextosDeCarpetes(const QString& parUsuari,
                                                                        const QList<tZ72CamiCarpeta>& parCamins,
@@ -189,6 +189,7 @@ private:
     mutable QString fText;  // the plain text of the text being matched
     mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the same, read into one document where it must be
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
+    bool fPerExplorar = false;       // the current folder's texts are still to be read
     QStringList fPendents;           // folders still to explore, in the search's order; the first is the current one
     QHash<QString, tZ72Correspondencia_RelacioTextes> fLlegides;  // texts of pending folders read ahead
     QStringList fArxius;             // names of the current folder
