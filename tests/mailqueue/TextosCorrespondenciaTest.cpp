@@ -505,7 +505,9 @@ TEST_P(TextosCorrespondencia, FoldersReadTogetherGiveWhatEachFolderReadsAndTheSe
         d.sort();
         return d.join(u',');
     };
+    const auto comprova = [&](const char* fase) {
     for (const bool supervisor : {false, true}) {
+        SCOPED_TRACE(fase);
         Com(L("X"), supervisor);
         QList<tZ72CamiCarpeta> camins{{}, C("No existe"), C("A/S")};
         for (const QString& c : std::as_const(carpetes))
@@ -550,6 +552,16 @@ TEST_P(TextosCorrespondencia, FoldersReadTogetherGiveWhatEachFolderReadsAndTheSe
             EXPECT_FALSE(vistes.contains(L("P")));
         }
     }
+    };
+    comprova("the tree as the program writes it");
+    // Rows spelled otherwise than their folder (the same folder to an engine that ignores case)
+    // and a folder whose parent is gone: still what the folder-by-folder walk finds.
+    Fila("carta/s0", "Variante", "U", "X", Rtf("clave variante"));
+    Fila("carta/S9", "", "U", "X");
+    Fila("carta/S9", "Nueve", "U", "X", Rtf("clave nueve"));
+    Fila("Huerfana/Hija", "", "U", "X");
+    Fila("Huerfana/Hija", "Sola", "U", "X", Rtf("clave sola"));
+    comprova("rows spelled otherwise");
 }
 
 EMPRESA_PROVA_MOTORS(TextosCorrespondencia);

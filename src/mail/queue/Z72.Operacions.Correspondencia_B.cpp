@@ -140,8 +140,17 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetes(const QStr
     return DonaCarpetesDeCarpeta(parUsuari, {QStringLiteral("*")});
 }
 
+bool tZ72Correspondencia_B::MostraCarpeta(const tZ72Correspondencia_InfoTexte& parCarpeta, const QString& parUsuari) const
+{
+    // Another user's private folder is never shown, to supervisors neither.
+    return !(parCarpeta.X_ACCESO == QLatin1String("V") &&
+             (!Propietari(parCarpeta.X_USUARIO) ||
+              (!parUsuari.isEmpty() && parCarpeta.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)));
+}
+
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(const QString& parUsuari,
-                                                                              const tZ72CamiCarpeta& parCami) const
+                                                                              const tZ72CamiCarpeta& parCami,
+                                                                              bool parAmagades) const
 {
     tZ72Correspondencia_RelacioTextes r;
     if (!fContext)
@@ -180,10 +189,7 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(c
         i.X_CARPETA5 = Text(q.Value(4));
         i.X_ACCESO = NormalitzaAcces(Text(q.Value(5)));
         i.X_USUARIO = Text(q.Value(6));
-        // Another user's private folder is never shown, to supervisors neither.
-        if (i.X_ACCESO == QLatin1String("V") &&
-            (!Propietari(i.X_USUARIO) ||
-             (!parUsuari.isEmpty() && i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)))
+        if (!parAmagades && !MostraCarpeta(i, parUsuari))
             continue;
         if (i.Cami().isEmpty())
             continue;  // a stray row standing for the root
@@ -248,19 +254,21 @@ std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextos
     std::vector<tZ72Correspondencia_RelacioTextes> r(parCamins.size());
     if (!fContext || parCamins.isEmpty())
         return r;
-    // Each folder's condition is DonaTextosDeCarpeta's, with its own parameters; the CASE names
-    // the first folder a row is of. Always kCarpetesPerLectura folders (the last one repeated),
-    // so that every read is the same statement.
-    QString cas, on;
+    // The rows of any of the folders, each folder's condition DonaTextosDeCarpeta's with its own
+    // parameters; always kCarpetesPerLectura folders (the last one repeated), so that every read
+    // is the same statement. A row goes to the folder whose levels it holds as they are spelled;
+    // a row the engine matched to a folder spelled otherwise (the engine's comparison ignoring
+    // case or accents) makes that batch read folder by folder instead.
+    QString on;
     for (int k = 0; k < kCarpetesPerLectura; ++k) {
         QStringList c;
         for (int n = 1; n <= NivellsCarpetaTextos; ++n)
             c << QStringLiteral("(%1=:K%2_%3)").arg(Col(n)).arg(k).arg(n);
-        const QString condicio = QLatin1Char('(') + c.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        cas += QStringLiteral(" WHEN %1 THEN %2").arg(condicio).arg(k);
-        on += (k ? QStringLiteral(" OR ") : QString()) + condicio;
+        on += (k ? QStringLiteral(" OR ") : QString()) + QLatin1Char('(') + c.join(QStringLiteral(" AND ")) +
+              QLatin1Char(')');
     }
-    const QString sql = QStringLiteral("SELECT CASE") + cas + QStringLiteral(" END,X_NOMBRE,X_ACCESO,X_USUARIO,X_FECHA") +
+    const QString sql = QStringLiteral("SELECT X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_NOMBRE,X_ACCESO,"
+                                       "X_USUARIO,X_FECHA") +
                         (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
                         QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND (") + on + QStringLiteral(")");
     static const std::vector<QString> noms = [] {
@@ -270,27 +278,44 @@ std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextos
                 n.push_back(QStringLiteral("K%1_%2").arg(k).arg(m));
         return n;
     }();
+    const auto clau = [](const auto& parNivell) {
+        QString c;
+        for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+            c += parNivell(m) + QChar(0x0001);
+        return c;
+    };
     for (qsizetype inici = 0; inici < parCamins.size(); inici += kCarpetesPerLectura) {
         const qsizetype n = qMin<qsizetype>(kCarpetesPerLectura, parCamins.size() - inici);
-        dal::Query q(Connexio(), sql);
-        for (int k = 0; k < kCarpetesPerLectura; ++k) {
-            const tZ72CamiCarpeta& cami = parCamins.at(inici + qMin<qsizetype>(k, n - 1));
-            for (int m = 1; m <= NivellsCarpetaTextos; ++m)
-                q.SetParam(noms[k * NivellsCarpetaTextos + m - 1], NivellCami(cami, m));
-        }
-        if (!q.Open()) {
-            fDarrerError = q.LastError().message;
-            continue;
-        }
-        for (; !q.Eof(); q.Next()) {
-            const int k = q.Value(0).toInt();
-            if (k < 0 || k >= n)
+        QHash<QString, qsizetype> carpetes;
+        for (qsizetype k = 0; k < n; ++k)
+            carpetes.insert(clau([&](int m) { return NivellCami(parCamins.at(inici + k), m); }), k);
+        bool unaAUna = false;
+        {
+            dal::Query q(Connexio(), sql);
+            for (int k = 0; k < kCarpetesPerLectura; ++k) {
+                const tZ72CamiCarpeta& cami = parCamins.at(inici + qMin<qsizetype>(k, n - 1));
+                for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+                    q.SetParam(noms[k * NivellsCarpetaTextos + m - 1], NivellCami(cami, m));
+            }
+            if (!q.Open()) {
+                fDarrerError = q.LastError().message;
                 continue;
-            tZ72Correspondencia_InfoTexte i;
-            i.PosaCami(parCamins.at(inici + k));
-            if (LlegeixFilaTexte(q, 1, parUsuari, parAmbContingut, i))
-                r[inici + k].push_back(std::move(i));
+            }
+            for (; !q.Eof(); q.Next()) {
+                const auto k = carpetes.constFind(clau([&](int m) { return Text(q.Value(m - 1)); }));
+                if (k == carpetes.cend()) {
+                    unaAUna = true;
+                    break;
+                }
+                tZ72Correspondencia_InfoTexte i;
+                i.PosaCami(parCamins.at(inici + *k));
+                if (LlegeixFilaTexte(q, NivellsCarpetaTextos, parUsuari, parAmbContingut, i))
+                    r[inici + *k].push_back(std::move(i));
+            }
         }
+        if (unaAUna)
+            for (qsizetype k = 0; k < n; ++k)
+                r[inici + k] = DonaTextosDeCarpeta(parUsuari, parCamins.at(inici + k), parAmbContingut);
     }
     return r;
 }
@@ -530,25 +555,44 @@ void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QSt
     fCancelada = false;
     // The folders are read once, in one statement, and put in the search's order: each folder
     // before its subfolders, the children of a folder in name order. A folder's children are the
-    // folder rows one level below it, their levels spelled as its own (as the program writes them).
+    // folder rows one level below it, their levels spelled as its own (a row below an empty level
+    // is nobody's child); where a row stands below no folder row so spelled (its parent gone, or
+    // spelled otherwise, which the engine may take for the same), or two rows are spelled alike,
+    // each folder's children are read when it is reached instead.
     const QString inici = CamiCercaTextos(parCarpetaInicial);
     fPendents = {inici};
+    fArbre = !fSubdirs;
     if (fSubdirs) {
-        QHash<QString, QStringList> fills;
-        for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), {QStringLiteral("*")})) {
-            const tZ72CamiCarpeta cami = f.Cami();
-            if (!cami.contains(QString()))  // a row below an empty level is no folder's child
-                fills[CamiCercaTextos(cami.mid(0, cami.size() - 1))] << CamiCercaTextos(cami);
+        const tZ72Correspondencia_RelacioTextes files = fB.DonaCarpetesDeCarpeta(QString(), {QStringLiteral("*")}, true);
+        QSet<QString> totes;
+        bool orfes = false;
+        for (const tZ72Correspondencia_InfoTexte& f : files) {
+            const QString cami = CamiCercaTextos(f.Cami());
+            orfes = orfes || totes.contains(cami);
+            totes.insert(cami);
         }
-        fPendents.clear();
-        const std::function<void(const QString&)> afegeix = [&](const QString& parCarpeta) {
-            fPendents << parCarpeta;
-            QStringList f = fills.take(parCarpeta);
-            f.sort();
-            for (const QString& fill : std::as_const(f))
-                afegeix(fill);
-        };
-        afegeix(inici);
+        QHash<QString, QStringList> fills;
+        for (const tZ72Correspondencia_InfoTexte& f : files) {
+            const tZ72CamiCarpeta cami = f.Cami();
+            if (cami.contains(QString()))
+                continue;
+            const QString pare = CamiCercaTextos(cami.mid(0, cami.size() - 1));
+            orfes = orfes || (cami.size() > 1 && !totes.contains(pare));
+            if (fB.MostraCarpeta(f, QString()))
+                fills[pare] << CamiCercaTextos(cami);
+        }
+        if (!orfes) {
+            fArbre = true;
+            fPendents.clear();
+            const std::function<void(const QString&)> afegeix = [&](const QString& parCarpeta) {
+                fPendents << parCarpeta;
+                QStringList f = fills.take(parCarpeta);
+                f.sort();
+                for (const QString& fill : std::as_const(f))
+                    afegeix(fill);
+            };
+            afegeix(inici);
+        }
     }
     // The first folder's texts are read by the first step, with the statement it prepares.
     fPerExplorar = true;
@@ -562,6 +606,7 @@ void tZ72CercaTextos::Acaba()
     fContinguts.clear();
     fLlegides.clear();
     fPerExplorar = false;
+    fArbre = false;
     fCoincidents.clear();
     fPosArxiu = 0;
     fIdx = -1;
@@ -574,6 +619,16 @@ void tZ72CercaTextos::Explora()
     fPosArxiu = 0;
     if (fPendents.isEmpty())
         return;
+    if (!fArbre) {
+        // Children in name order, right after the current folder: depth first.
+        const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
+        QStringList fills;
+        for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), cami))
+            fills << CamiCercaTextos(f.Cami());
+        fills.sort();
+        for (int i = 0; i < fills.size(); ++i)
+            fPendents.insert(1 + i, fills.at(i));
+    }
     // The texts of this folder and of the next ones are read together (with their contents for a
     // content search), one statement for every kCarpetesPerLectura folders.
     if (!fLlegides.contains(fPendents.first())) {
