@@ -259,14 +259,17 @@ std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextos
     // is the same statement. A row goes to the folder whose levels it holds as they are spelled;
     // a row the engine matched to a folder spelled otherwise (the engine's comparison ignoring
     // case or accents) makes that batch read folder by folder instead.
-    QString on;
-    for (int k = 0; k < kCarpetesPerLectura; ++k) {
-        QStringList c;
-        for (int n = 1; n <= NivellsCarpetaTextos; ++n)
-            c << QStringLiteral("(%1=:K%2_%3)").arg(Col(n)).arg(k).arg(n);
-        on += (k ? QStringLiteral(" OR ") : QString()) + QLatin1Char('(') + c.join(QStringLiteral(" AND ")) +
-              QLatin1Char(')');
-    }
+    static const QString on = [] {
+        QString o;
+        for (int k = 0; k < kCarpetesPerLectura; ++k) {
+            QStringList c;
+            for (int n = 1; n <= NivellsCarpetaTextos; ++n)
+                c << QStringLiteral("(%1=:K%2_%3)").arg(Col(n)).arg(k).arg(n);
+            o += (k ? QStringLiteral(" OR ") : QString()) + QLatin1Char('(') + c.join(QStringLiteral(" AND ")) +
+                 QLatin1Char(')');
+        }
+        return o;
+    }();
     const QString sql = QStringLiteral("SELECT X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_NOMBRE,X_ACCESO,"
                                        "X_USUARIO,X_FECHA") +
                         (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
