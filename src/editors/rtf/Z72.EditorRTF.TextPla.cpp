@@ -22,12 +22,12 @@ namespace textpla {
 
 // Where characters go. The list tables and every destination the reader skips give no text and
 // act alike on what follows them: all are dSalta here.
-enum Cap { dText, dSalta, dTaulaFonts, dTaulaColors, dImatge, dInstruccio, dObjecte };
+enum TipusDesti { dText, dSalta, dTaulaFonts, dTaulaColors, dImatge, dInstruccio, dObjecte };
 
 enum TipusImatge { tiWmf, tiPng, tiJpeg, tiEmf, tiDib };
 
 struct Estat {
-    Cap Desti = dText;
+    TipusDesti Desti = dText;
     int Text = 0;  // 0 the body; 1 to 6 the headers and footers
     int Uc = 1;
     bool DinsTaula = false;
@@ -56,6 +56,7 @@ bool EsDestiSaltat(QByteArrayView w)
     return false;
 }
 
+// ASCII letters and digits: what std::isalpha and std::isdigit give the reader in the C and UTF-8 locales.
 bool EsAlfa(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool EsDigit(char c) { return c >= '0' && c <= '9'; }
 int ValorHex(char c)

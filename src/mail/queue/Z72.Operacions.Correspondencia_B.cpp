@@ -9,6 +9,7 @@
 #include "Z72.EditorRTF.TextPla.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace {

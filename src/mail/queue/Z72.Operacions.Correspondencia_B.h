@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
