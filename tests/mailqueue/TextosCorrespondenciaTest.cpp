@@ -1,8 +1,12 @@
 // The correspondence text library on every engine: what each user sees, the name dialog's
 // operations with their refusals, renaming and deleting folders among other users' private rows,
-// stored contents and the search by name and content.
+// stored contents and the search by name and content (matching what the rich-text reader reads).
 #include "EmpresaProva.h"
+#include "Z72.EditorRTF.Document.h"
 #include "Z72.Operacions.Correspondencia_B.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +402,166 @@ TEST_P(TextosCorrespondencia, SearchByNameAndContent)
     EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("Hola, MUNDO"), L("hola*mundo")));
     EXPECT_FALSE(tZ72CercaTextos::ContéValor(L("mundo hola"), L("hola*mundo")));
     EXPECT_TRUE(tZ72CercaTextos::ContéValor(L("a.b(c"), L("b(")));
+}
+
+// The content search finds in each text what reading it into a document and matching that
+// document's text finds: characters of the code page and outside it, case and accents, a field's
+// result, pictures, a table, escapes; a header's text, a broken text and an empty one never.
+TEST_P(TextosCorrespondencia, ContentSearchFindsWhatTheReaderReads)
+{
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    Fila("A", "", "U", "X");
+    Fila("A/A1", "", "U", "X");
+    Fila("B", "", "U", "X");
+    // In the order the search goes: the root, then each folder before its subfolders, names in order.
+    const struct {
+        const char* cami;
+        const char* nom;
+        QByteArray rtf;
+    } textos[] = {
+        {"", "Raiz", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Men\\'fa del d\\'eda\\par}"},
+        {"A", "Cabecera", "{\\rtf1{\\header Marina\\par}{\\footer Pie}cuerpo\\par}"},
+        {"A", "Campo", "{\\rtf1 Estimado {\\field{\\*\\fldinst MERGEFIELD Nombre}{\\fldrslt Bar Central}}:\\par}"},
+        {"A", "Unicode", "{\\rtf1 \\u937?mega y \\uc0\\u8364 10\\uc1 {\\*\\generator Quorva;}}"},
+        {"A/A1", "Foto", "{\\rtf1 antes{\\pict\\pngblip\\picwgoal300\\pichgoal200 " + png.toHex() + "}despu\\'e9s}"},
+        {"A/A1", "Tabla", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl Paella\\cell 14,50\\cell\\row\\pard fin\\par}"},
+        {"B", "Escapes", "{\\rtf1 a\\{b\\}c\\\\d\\tab e\\line f\\~g}"},
+        {"B", "Roto", "{\\rtf1 Men\\'fa sin cerrar"},
+        {"B", "Vacio", ""},
+    };
+    for (const auto& t : textos)
+        Fila(t.cami, t.nom, "U", "X", t.rtf);
+    const struct {
+        const char* valor;
+        const char* trobats;  // the matches this case pins down; every case is also checked against the reader
+    } casos[] = {
+        {"menú", "/Raiz"}, {"MENÚ DEL", "/Raiz"}, {"menu", ""}, {"men*día", "/Raiz"}, {"Ωmega", "A/Unicode"},
+        {"€10", "A/Unicode"}, {"Bar Central", "A/Campo"}, {"Nombre", ""}, {"Marina", ""}, {"Pie", ""},
+        {"cuerpo", "A/Cabecera"}, {"Paella", "A/A1/Tabla"}, {"paella*fin", "A/A1/Tabla"}, {"antes*después", "A/A1/Foto"},
+        {"sin cerrar", ""}, {"{b}c\\d", "B/Escapes"}, {"d\te", "B/Escapes"}, {"f g", "B/Escapes"}, {"Quorva", ""},
+        {"zzqq", ""}, {"*", nullptr}, {"a", nullptr}, {"e", nullptr}, {"s", nullptr},
+    };
+    Com(L("X"));
+    for (const auto& c : casos) {
+        tZ72CercaTextos cerca(*b);
+        cerca.Inicia({}, L(c.valor), true, true);
+        QStringList trobats;
+        for (QString m = cerca.Seguent(); !m.isEmpty(); m = cerca.Seguent()) {
+            const int sep = int(m.lastIndexOf(QChar(1)));
+            const QString cami = CamiDeCercaTextos(m.left(sep)).join(u'/');
+            trobats << (cami.isEmpty() ? L("/") : cami + u'/') + m.mid(sep + 1);
+        }
+        // What the reader finds: the name without its extension, else the text read into a document.
+        QStringList lector;
+        for (const auto& t : textos) {
+            tZ72DocumentRTF doc;
+            const QByteArray rtf = b->DonaContingutTexte(L(t.nom), C(t.cami));
+            const bool coincideix = L(t.nom).contains(L(c.valor).trimmed(), Qt::CaseInsensitive) ||
+                                    (!rtf.isEmpty() && doc.LlegeixRTF(rtf) &&
+                                     tZ72CercaTextos::ContéValor(doc.EscriuText(), L(c.valor).trimmed()));
+            if (coincideix)
+                lector << (t.cami[0] ? L(t.cami) + u'/' : L("/")) + L(t.nom);
+        }
+        EXPECT_EQ(trobats.join(u','), lector.join(u',')) << c.valor;
+        if (c.trobats) {
+            EXPECT_EQ(trobats.join(u','), L(c.trobats)) << c.valor;
+        }
+    }
+}
+
+// Many folders (more than one read takes): the texts read ahead for several folders at once are
+// those each folder's own read gives, and the search goes through the folders in the order, and
+// finds what, a folder-by-folder walk of the tree finds.
+TEST_P(TextosCorrespondencia, FoldersReadTogetherGiveWhatEachFolderReadsAndTheSearchKeepsItsOrder)
+{
+    const char* const dalt[] = {"b", "A", "Carta", "a2"};
+    QStringList carpetes;
+    for (const char* d : dalt) {
+        carpetes << L(d);
+        for (int i = 7; i >= 0; --i)
+            carpetes << L(d) + L("/S") + QString::number(i * 3 % 8) + (i % 2 ? L("x") : L(""));
+    }
+    carpetes << L("A/S0/Hondo") << L("A/S0/Hondo/Mas") << L("Z") << L("Z//Q");
+    for (const QString& c : std::as_const(carpetes)) {
+        Fila(c.toUtf8().constData(), "", "U", "X");
+        Fila(c.toUtf8().constData(), "Uno.rtf", "U", "X", Rtf(("clave en " + c.toUtf8()).constData()));
+        Fila(c.toUtf8().constData(), "dos", "V", "Y", Rtf("clave privada"));
+    }
+    Fila("P", "", "V", "Y");
+    Fila("P", "Suyo", "U", "Y", Rtf("clave"));
+    Fila("", "Raiz", "U", "X", Rtf("clave"));
+    ASSERT_GT(carpetes.size(), 2 * tZ72Correspondencia_B::kCarpetesPerLectura);
+
+    const auto descriu = [](const tZ72Correspondencia_RelacioTextes& r) {
+        QStringList d;
+        for (const auto& t : r)
+            d << t.Cami().join(u'/') + u'|' + t.X_NOMBRE + u'|' + t.X_ACCESO + u'|' + t.X_USUARIO + u'|' +
+                     QString::fromLatin1(t.X_TEXTO.toHex());
+        d.sort();
+        return d.join(u',');
+    };
+    const auto comprova = [&](const char* fase) {
+    for (const bool supervisor : {false, true}) {
+        SCOPED_TRACE(fase);
+        Com(L("X"), supervisor);
+        QList<tZ72CamiCarpeta> camins{{}, C("No existe"), C("A/S")};
+        for (const QString& c : std::as_const(carpetes))
+            camins << C(c.toUtf8().constData());
+        camins << C("P");
+        for (const bool contingut : {true, false}) {
+            const auto junts = b->DonaTextosDeCarpetes(b->UsuariLectura(), camins, contingut);
+            ASSERT_EQ(junts.size(), size_t(camins.size()));
+            for (qsizetype i = 0; i < camins.size(); ++i)
+                EXPECT_EQ(descriu(junts[i]), descriu(b->DonaTextosDeCarpeta(b->UsuariLectura(), camins[i], contingut)))
+                    << camins[i].join(u'/').toStdString() << " supervisor " << supervisor;
+        }
+        // The walk folder by folder: each folder's children read when it is reached.
+        for (const char* inici : {"", "A", "A/S0"}) {
+            QStringList esperat, pendents{CamiCercaTextos(C(inici))};
+            while (!pendents.isEmpty()) {
+                const tZ72CamiCarpeta cami = CamiDeCercaTextos(pendents.takeFirst());
+                QStringList fills;
+                for (const auto& f : b->DonaCarpetesDeCarpeta(QString(), cami))
+                    fills << CamiCercaTextos(f.Cami());
+                fills.sort();
+                pendents = fills + pendents;
+                QStringList noms;
+                for (const auto& t : b->DonaTextosDeCarpeta(b->UsuariLectura(), cami, true))
+                    if (t.X_TEXTO.contains("clave"))
+                        noms << t.X_NOMBRE;
+                noms.sort();
+                for (const QString& n : std::as_const(noms))
+                    esperat << cami.join(u'/') + u'/' + n;
+            }
+            tZ72CercaTextos cerca(*b);
+            cerca.Inicia(C(inici), L("clave"), true, true);
+            QStringList trobats, vistes;
+            for (QString m = cerca.Seguent([&](const QString& c) { vistes << c; return true; }); !m.isEmpty();
+                 m = cerca.Seguent([&](const QString& c) { vistes << c; return true; })) {
+                const int sep = int(m.lastIndexOf(QChar(1)));
+                trobats << CamiDeCercaTextos(m.left(sep)).join(u'/') + u'/' + m.mid(sep + 1);
+            }
+            EXPECT_GT(esperat.size(), inici[0] ? 2 : 30) << inici;
+            EXPECT_EQ(trobats.join(u','), esperat.join(u',')) << inici << " supervisor " << supervisor;
+            EXPECT_FALSE(vistes.contains(L("Z//Q")));
+            EXPECT_FALSE(vistes.contains(L("P")));
+        }
+    }
+    };
+    comprova("the tree as the program writes it");
+    // Rows spelled otherwise than their folder (the same folder to an engine that ignores case)
+    // and a folder whose parent is gone: still what the folder-by-folder walk finds.
+    Fila("carta/s0", "Variante", "U", "X", Rtf("clave variante"));
+    Fila("carta/S9", "", "U", "X");
+    Fila("carta/S9", "Nueve", "U", "X", Rtf("clave nueve"));
+    Fila("Huerfana/Hija", "", "U", "X");
+    Fila("Huerfana/Hija", "Sola", "U", "X", Rtf("clave sola"));
+    comprova("rows spelled otherwise");
 }
 
 EMPRESA_PROVA_MOTORS(TextosCorrespondencia);

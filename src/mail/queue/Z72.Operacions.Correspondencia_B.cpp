@@ -6,8 +6,10 @@
 #include "Z72.Core.Data.h"
 #include "Z72.Core.Glob.h"
 #include "Z72.EditorRTF.Document.h"
+#include "Z72.EditorRTF.TextPla.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -139,8 +141,17 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetes(const QStr
     return DonaCarpetesDeCarpeta(parUsuari, {QStringLiteral("*")});
 }
 
+bool tZ72Correspondencia_B::MostraCarpeta(const tZ72Correspondencia_InfoTexte& parCarpeta, const QString& parUsuari) const
+{
+    // Another user's private folder is never shown, to supervisors neither.
+    return !(parCarpeta.X_ACCESO == QLatin1String("V") &&
+             (!Propietari(parCarpeta.X_USUARIO) ||
+              (!parUsuari.isEmpty() && parCarpeta.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)));
+}
+
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(const QString& parUsuari,
-                                                                              const tZ72CamiCarpeta& parCami) const
+                                                                              const tZ72CamiCarpeta& parCami,
+                                                                              bool parAmagades) const
 {
     tZ72Correspondencia_RelacioTextes r;
     if (!fContext)
@@ -179,10 +190,7 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(c
         i.X_CARPETA5 = Text(q.Value(4));
         i.X_ACCESO = NormalitzaAcces(Text(q.Value(5)));
         i.X_USUARIO = Text(q.Value(6));
-        // Another user's private folder is never shown, to supervisors neither.
-        if (i.X_ACCESO == QLatin1String("V") &&
-            (!Propietari(i.X_USUARIO) ||
-             (!parUsuari.isEmpty() && i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)))
+        if (!parAmagades && !MostraCarpeta(i, parUsuari))
             continue;
         if (i.Cami().isEmpty())
             continue;  // a stray row standing for the root
@@ -190,6 +198,28 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaCarpetesDeCarpeta(c
     }
     return r;
 }
+
+namespace {
+
+// A text row of a read that starts at column parPrimera (name, access, owner, date and, when
+// asked, content); false for another user's private text the user may not see.
+bool LlegeixFilaTexte(dal::Query& q, int parPrimera, const QString& parUsuari, bool parAmbContingut,
+                  tZ72Correspondencia_InfoTexte& i)
+{
+    i.X_NOMBRE = Text(q.Value(parPrimera));
+    i.X_ACCESO = NormalitzaAcces(Text(q.Value(parPrimera + 1)));
+    i.X_USUARIO = Text(q.Value(parPrimera + 2));
+    const QVariant f = q.Value(parPrimera + 3);
+    i.X_FECHA = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
+    if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
+        i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (parAmbContingut)
+        i.X_TEXTO = Bytes(q.Value(parPrimera + 4));
+    return true;
+}
+
+}  // namespace
 
 tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(const QString& parUsuari,
                                                                             const tZ72CamiCarpeta& parCami,
@@ -213,17 +243,83 @@ tZ72Correspondencia_RelacioTextes tZ72Correspondencia_B::DonaTextosDeCarpeta(con
     for (; !q.Eof(); q.Next()) {
         tZ72Correspondencia_InfoTexte i;
         i.PosaCami(parCami);
-        i.X_NOMBRE = Text(q.Value(0));
-        i.X_ACCESO = NormalitzaAcces(Text(q.Value(1)));
-        i.X_USUARIO = Text(q.Value(2));
-        const QVariant f = q.Value(3);
-        i.X_FECHA = f.typeId() == QMetaType::QDateTime ? f.toDateTime().date() : f.toDate();
-        if (!parUsuari.isEmpty() && i.X_ACCESO == QLatin1String("V") &&
-            i.X_USUARIO.compare(parUsuari.trimmed(), Qt::CaseInsensitive) != 0)
-            continue;
-        if (parAmbContingut)
-            i.X_TEXTO = Bytes(q.Value(4));
-        r.push_back(i);
+        if (LlegeixFilaTexte(q, 0, parUsuari, parAmbContingut, i))
+            r.push_back(i);
+    }
+    return r;
+}
+
+std::vector<tZ72Correspondencia_RelacioTextes> tZ72Correspondencia_B::DonaTextosDeCarpetes(
+    const QString& parUsuari, const QList<tZ72CamiCarpeta>& parCamins, bool parAmbContingut) const
+{
+    std::vector<tZ72Correspondencia_RelacioTextes> r(parCamins.size());
+    if (!fContext || parCamins.isEmpty())
+        return r;
+    // The rows of any of the folders, each folder's condition DonaTextosDeCarpeta's with its own
+    // parameters; always kCarpetesPerLectura folders (the last one repeated), so that every read
+    // is the same statement. A row goes to the folder whose levels it holds as they are spelled;
+    // a row the engine matched to a folder spelled otherwise (the engine's comparison ignoring
+    // case or accents) makes that batch read folder by folder instead.
+    static const QString on = [] {
+        QString o;
+        for (int k = 0; k < kCarpetesPerLectura; ++k) {
+            QStringList c;
+            for (int n = 1; n <= NivellsCarpetaTextos; ++n)
+                c << QStringLiteral("(%1=:K%2_%3)").arg(Col(n)).arg(k).arg(n);
+            o += (k ? QStringLiteral(" OR ") : QString()) + QLatin1Char('(') + c.join(QStringLiteral(" AND ")) +
+                 QLatin1Char(')');
+        }
+        return o;
+    }();
+    const QString sql = QStringLiteral("SELECT X_CARPETA1,X_CARPETA2,X_CARPETA3,X_CARPETA4,X_CARPETA5,X_NOMBRE,X_ACCESO,"
+                                       "X_USUARIO,X_FECHA") +
+                        (parAmbContingut ? QStringLiteral(",X_TEXTO") : QString()) +
+                        QStringLiteral(" FROM TEXTOS WHERE (X_NOMBRE<>'') AND (") + on + QStringLiteral(")");
+    static const std::vector<QString> noms = [] {
+        std::vector<QString> n;
+        for (int k = 0; k < kCarpetesPerLectura; ++k)
+            for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+                n.push_back(QStringLiteral("K%1_%2").arg(k).arg(m));
+        return n;
+    }();
+    const auto clau = [](const auto& parNivell) {
+        QString c;
+        for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+            c += parNivell(m) + QChar(0x0001);
+        return c;
+    };
+    for (qsizetype inici = 0; inici < parCamins.size(); inici += kCarpetesPerLectura) {
+        const qsizetype n = qMin<qsizetype>(kCarpetesPerLectura, parCamins.size() - inici);
+        QHash<QString, qsizetype> carpetes;
+        for (qsizetype k = 0; k < n; ++k)
+            carpetes.insert(clau([&](int m) { return NivellCami(parCamins.at(inici + k), m); }), k);
+        bool unaAUna = false;
+        {
+            dal::Query q(Connexio(), sql);
+            for (int k = 0; k < kCarpetesPerLectura; ++k) {
+                const tZ72CamiCarpeta& cami = parCamins.at(inici + qMin<qsizetype>(k, n - 1));
+                for (int m = 1; m <= NivellsCarpetaTextos; ++m)
+                    q.SetParam(noms[k * NivellsCarpetaTextos + m - 1], NivellCami(cami, m));
+            }
+            if (!q.Open()) {
+                fDarrerError = q.LastError().message;
+                continue;
+            }
+            for (; !q.Eof(); q.Next()) {
+                const auto k = carpetes.constFind(clau([&](int m) { return Text(q.Value(m - 1)); }));
+                if (k == carpetes.cend()) {
+                    unaAUna = true;
+                    break;
+                }
+                tZ72Correspondencia_InfoTexte i;
+                i.PosaCami(parCamins.at(inici + *k));
+                if (LlegeixFilaTexte(q, NivellsCarpetaTextos, parUsuari, parAmbContingut, i))
+                    r[inici + *k].push_back(std::move(i));
+            }
+        }
+        if (unaAUna)
+            for (qsizetype k = 0; k < n; ++k)
+                r[inici + k] = DonaTextosDeCarpeta(parUsuari, parCamins.at(inici + k), parAmbContingut);
     }
     return r;
 }
@@ -461,8 +557,49 @@ void tZ72CercaTextos::Inicia(const tZ72CamiCarpeta& parCarpetaInicial, const QSt
     fSubdirs = parIncloureSubdirs;
     fDinsRTF = parBuscaDinsRTF;
     fCancelada = false;
-    fPendents = {CamiCercaTextos(parCarpetaInicial)};
-    Explora();
+    // The folders are read once, in one statement, and put in the search's order: each folder
+    // before its subfolders, the children of a folder in name order. A folder's children are the
+    // folder rows one level below it, their levels spelled as its own (a row below an empty level
+    // is nobody's child); where a row stands below no folder row so spelled (its parent gone, or
+    // spelled otherwise, which the engine may take for the same), or two rows are spelled alike,
+    // each folder's children are read when it is reached instead.
+    const QString inici = CamiCercaTextos(parCarpetaInicial);
+    fPendents = {inici};
+    fArbre = !fSubdirs;
+    if (fSubdirs) {
+        const tZ72Correspondencia_RelacioTextes files = fB.DonaCarpetesDeCarpeta(QString(), {QStringLiteral("*")}, true);
+        QSet<QString> totes;
+        bool orfes = false;
+        for (const tZ72Correspondencia_InfoTexte& f : files) {
+            const QString cami = CamiCercaTextos(f.Cami());
+            orfes = orfes || totes.contains(cami);
+            totes.insert(cami);
+        }
+        QHash<QString, QStringList> fills;
+        for (const tZ72Correspondencia_InfoTexte& f : files) {
+            const tZ72CamiCarpeta cami = f.Cami();
+            if (cami.contains(QString()))
+                continue;
+            const QString pare = CamiCercaTextos(cami.mid(0, cami.size() - 1));
+            orfes = orfes || (cami.size() > 1 && !totes.contains(pare));
+            if (fB.MostraCarpeta(f, QString()))
+                fills[pare] << CamiCercaTextos(cami);
+        }
+        if (!orfes) {
+            fArbre = true;
+            fPendents.clear();
+            const std::function<void(const QString&)> afegeix = [&](const QString& parCarpeta) {
+                fPendents << parCarpeta;
+                QStringList f = fills.take(parCarpeta);
+                f.sort();
+                for (const QString& fill : std::as_const(f))
+                    afegeix(fill);
+            };
+            afegeix(inici);
+        }
+    }
+    // The first folder's texts are read by the first step, with the statement it prepares.
+    fPerExplorar = true;
 }
 
 void tZ72CercaTextos::Acaba()
@@ -471,6 +608,9 @@ void tZ72CercaTextos::Acaba()
     fPendents.clear();
     fArxius.clear();
     fContinguts.clear();
+    fLlegides.clear();
+    fPerExplorar = false;
+    fArbre = false;
     fCoincidents.clear();
     fPosArxiu = 0;
     fIdx = -1;
@@ -483,9 +623,9 @@ void tZ72CercaTextos::Explora()
     fPosArxiu = 0;
     if (fPendents.isEmpty())
         return;
-    const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
-    if (fSubdirs) {
+    if (!fArbre) {
         // Children in name order, right after the current folder: depth first.
+        const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
         QStringList fills;
         for (const tZ72Correspondencia_InfoTexte& f : fB.DonaCarpetesDeCarpeta(QString(), cami))
             fills << CamiCercaTextos(f.Cami());
@@ -493,8 +633,18 @@ void tZ72CercaTextos::Explora()
         for (int i = 0; i < fills.size(); ++i)
             fPendents.insert(1 + i, fills.at(i));
     }
-    // A content search reads the folder's texts with their contents in one statement.
-    for (const tZ72Correspondencia_InfoTexte& t : fB.DonaTextosDeCarpeta(fB.UsuariLectura(), cami, fDinsRTF)) {
+    // The texts of this folder and of the next ones are read together (with their contents for a
+    // content search), one statement for every kCarpetesPerLectura folders.
+    if (!fLlegides.contains(fPendents.first())) {
+        const QStringList lot = fPendents.mid(0, tZ72Correspondencia_B::kCarpetesPerLectura);
+        QList<tZ72CamiCarpeta> camins;
+        for (const QString& c : lot)
+            camins << CamiDeCercaTextos(c);
+        std::vector<tZ72Correspondencia_RelacioTextes> textos = fB.DonaTextosDeCarpetes(fB.UsuariLectura(), camins, fDinsRTF);
+        for (qsizetype i = 0; i < lot.size(); ++i)
+            fLlegides.insert(lot.at(i), std::move(textos[i]));
+    }
+    for (const tZ72Correspondencia_InfoTexte& t : fLlegides.take(fPendents.first())) {
         fArxius << t.X_NOMBRE.trimmed();
         if (fDinsRTF)
             fContinguts.insert(t.X_NOMBRE.trimmed(), t.X_TEXTO);
@@ -528,6 +678,16 @@ bool tZ72CercaTextos::Coincideix(const tZ72CamiCarpeta& parCami, const QString& 
     const QByteArray rtf = llegit != fContinguts.cend() ? *llegit : fB.DonaContingutTexte(parNom, parCami);
     if (rtf.isEmpty())
         return false;
+    // The body's text in one pass over the bytes; read into a document only where that pass cannot
+    // tell what the document would hold (a table in the body).
+    switch (TextPlaRTF(rtf, fText)) {
+    case ttpNoLlegible:
+        return false;  // a text that cannot be read counts as no match
+    case ttpText:
+        return fValor.isEmpty() || fPatro.match(fText).hasMatch();
+    case ttpCalLector:
+        break;
+    }
     // One document for the whole search, each text read into it over the one before.
     if (!fDocument)
         fDocument = std::make_unique<tZ72DocumentRTF>();
@@ -541,8 +701,12 @@ QString tZ72CercaTextos::Seguent(const std::function<bool(const QString&)>& parP
     if (fIdx + 1 < fCoincidents.size())
         return fCoincidents.at(++fIdx);
     fActiva = true;
-    // Every folder gone through runs the same two reads: each prepared once for this step.
+    // Every batch of folders gone through runs the same read: prepared once for this step.
     dal::StatementReuse reutilitza(fB.Connexio());
+    if (fPerExplorar) {
+        fPerExplorar = false;
+        Explora();
+    }
     while (!fPendents.isEmpty()) {
         const tZ72CamiCarpeta cami = CamiDeCercaTextos(fPendents.first());
         while (fPosArxiu < fArxius.size()) {

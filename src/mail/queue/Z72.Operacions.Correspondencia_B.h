@@ -106,13 +106,22 @@ public:
 
     // Every folder row, parents before their subfolders; other users' private folders never.
     tZ72Correspondencia_RelacioTextes DonaCarpetes(const QString& parUsuari) const;
-    // The folder rows one level below the given folder.
-    tZ72Correspondencia_RelacioTextes DonaCarpetesDeCarpeta(const QString& parUsuari,
-                                                            const tZ72CamiCarpeta& parCami) const;
+    // The folder rows one level below the given folder ({"*"}: every folder row); with
+    // parAmagades also those the user may not see.
+    tZ72Correspondencia_RelacioTextes DonaCarpetesDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami,
+                                                            bool parAmagades = false) const;
+    // Whether the folder reads show the user that folder row (another user's private folder never).
+    bool MostraCarpeta(const tZ72Correspondencia_InfoTexte& parCarpeta, const QString& parUsuari) const;
     // The texts of exactly that folder by name, with their rich text when asked; an empty user
     // sees private texts of everybody.
     tZ72Correspondencia_RelacioTextes DonaTextosDeCarpeta(const QString& parUsuari, const tZ72CamiCarpeta& parCami,
                                                          bool parAmbContingut = false) const;
+    // The same rows for each of several folders, in the folders' order (each folder's rows in no
+    // particular order), read by one statement for every kCarpetesPerLectura of them.
+    static constexpr int kCarpetesPerLectura = 16;
+    std::vector<tZ72Correspondencia_RelacioTextes> DonaTextosDeCarpetes(const QString& parUsuari,
+                                                                       const QList<tZ72CamiCarpeta>& parCamins,
+                                                                       bool parAmbContingut = false) const;
     // The rich text of a text (empty when none).
     QByteArray DonaContingutTexte(const QString& parNomTexte, const tZ72CamiCarpeta& parCami) const;
     // Stores the rich text of an existing text the user may change (PotEditar, on the row as
@@ -179,9 +188,13 @@ private:
     QString fValor;
     QRegularExpression fPatro;           // the value as a pattern, built once per search
     QHash<QString, QByteArray> fContinguts;  // rich texts of the current folder's texts (content searches)
-    mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the text being matched, read into one document
+    mutable QString fText;  // the plain text of the text being matched
+    mutable std::unique_ptr<tZ72DocumentRTF> fDocument;  // the same, read into one document where it must be
     bool fSubdirs = true, fDinsRTF = false, fActiva = false, fCancelada = false;
-    QStringList fPendents;           // folders still to explore; the first is the current one
+    bool fPerExplorar = false;       // the current folder's texts are still to be read
+    bool fArbre = false;             // fPendents holds every folder the search goes through
+    QStringList fPendents;           // folders still to explore, in the search's order; the first is the current one
+    QHash<QString, tZ72Correspondencia_RelacioTextes> fLlegides;  // texts of pending folders read ahead
     QStringList fArxius;             // names of the current folder
     int fPosArxiu = 0;               // next name of the current folder to look at
     QStringList fCoincidents;
