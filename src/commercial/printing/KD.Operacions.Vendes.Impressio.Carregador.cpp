@@ -50,6 +50,9 @@ void tCarregador::CreaPipe()
     v.Pipe = CreaTaulaTemporal(v.Local, def, false);
     if (v.Pipe == nullptr)
         throw Exception(L("No se puede crear la tabla KDTEM"));
+    // The pipe holds a row or two at a time, appended, read and taken off at every line: they stay
+    // in the process, and SQLite is given them only if something reaches the local connection's SQL.
+    v.Pipe->KeepRowsInProcess();
 }
 
 void tCarregador::LlegeixFiles()
@@ -78,15 +81,21 @@ void tCarregador::LlegeixFiles()
         }
         if (!q.Open())
             return;
-        for (int c = 0; c < q.FieldCount(); ++c)
+        // Each name once, the first column that has it: a row takes the values of those columns.
+        QStringList noms;
+        QList<int> columnes;
+        for (int c = 0; c < q.FieldCount(); ++c) {
             camps.append(q.Field(c));
+            const QString nom = q.Field(c).name.toUpper();
+            if (!noms.contains(nom)) {
+                noms.append(nom);
+                columnes.append(c);
+            }
+        }
         for (; !q.Eof(); q.Next()) {
             tFila f;
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                const QString nom = q.Field(c).name.toUpper();
-                if (!f.contains(nom))
-                    f.insert(nom, q.Value(c));
-            }
+            for (qsizetype k = 0; k < noms.size(); ++k)
+                f.insert(noms[k], q.Value(columnes[k]));
             files.append(f);
         }
         q.Close();
@@ -309,8 +318,13 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         sql = L("SELECT * FROM KDPRO WHERE (P_NUMERO=:num_pro)");
         par = {{L("num_pro"), pro}};
     }
-    QList<dal::FieldInfo> campsCap;
-    {
+    // The statement and its values name the row: a document of the range that names the same
+    // party and agent takes the row read for the first one.
+    QString clau = sql;
+    for (auto it = par.constBegin(); it != par.constEnd(); ++it)
+        clau += QChar(1) + it.key() + QChar(2) + QString::fromLatin1(it.value().typeName()) + QChar(2) + it.value().toString();
+    auto llegida = capcaleresLlegides.constFind(clau);
+    if (llegida == capcaleresLlegides.constEnd()) {
         // A range reads one header per document: the statement is kept prepared between them.
         if (!consultaCapcalera || &cx != connexioCapcalera || sql != consultaCapcalera->SQL()) {
             consultaCapcalera = std::make_unique<dal::Query>(cx, sql);
@@ -327,16 +341,22 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             consultaCapcalera.reset();
             return;
         }
-        for (int c = 0; c < q.FieldCount(); ++c)
-            campsCap.append(q.Field(c));
+        tCapcaleraLlegida r;
+        for (int c = 0; c < q.FieldCount(); ++c) {
+            r.Camps.append(q.Field(c));
+            r.Noms.append(q.Field(c).name.toUpper());
+        }
         if (!q.Eof())
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                const QString nom = q.Field(c).name.toUpper();
-                if (!capcalera.contains(nom))
-                    capcalera.insert(nom, q.Value(c));
-            }
+            for (int c = 0; c < q.FieldCount(); ++c)
+                r.Fila.append(q.Value(c));
         q.Close();
+        llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
+    const QList<dal::FieldInfo>& campsCap = llegida->Camps;
+    if (!llegida->Fila.isEmpty())
+        for (qsizetype c = 0; c < llegida->Noms.size(); ++c)
+            if (!capcalera.contains(llegida->Noms[c]))
+                capcalera.insert(llegida->Noms[c], llegida->Fila[c]);
     for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
         if (it.key().startsWith(L("C_")))
             matCLI.fPosaValorOpcio(it.key(), it.value());

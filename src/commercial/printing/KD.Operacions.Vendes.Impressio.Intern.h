@@ -186,6 +186,14 @@ private:
     // The header's statement, kept prepared for the next document of a range on the same connection.
     std::unique_ptr<dal::Query> consultaCapcalera;
     dal::Connection* connexioCapcalera = nullptr;
+    // The header rows a range has read, by statement and values: the documents of a range that
+    // name the same party and agent read it once.
+    struct tCapcaleraLlegida {
+        QList<dal::FieldInfo> Camps;
+        QStringList Noms;   // the columns' names in upper case
+        QVariantList Fila;  // empty when the statement gave no row
+    };
+    QHash<QString, tCapcaleraLlegida> capcaleresLlegides;
     tZ72Opcions matCLI, matPRO;
     QString nomLliure, domLliure, locLliure, nifLliure;
     bool ambClientLliure = false;
