@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QMap>
 #include <QPainter>
@@ -129,9 +131,48 @@ QList<PaginaPdf> LlegeixPaginesPdf(const QByteArray& parPdf)
 
 // The least a PDF of those pages costs: the same pages with the same texts at the same places, in
 // the report's font at the texts' height, written by a bare QPdfWriter and QPainter as the report's
-// PDF output sets it up; the seconds it took.
+// PDF output sets it up; the seconds it took. Each text is shaped once, before the clock starts, as
+// the report keeps the glyphs of the texts it has drawn.
 double EscriuPdfNu(const QList<PaginaPdf>& parPagines)
 {
+    struct Text {
+        QPointF Lloc;
+        QGlyphRun Glifs;
+    };
+    QList<QList<Text>> pagines;
+    QHash<int, QRawFont> fonts;
+    QHash<std::pair<int, QString>, QGlyphRun> formes;
+    for (const PaginaPdf& pagina : parPagines) {
+        QList<Text> texts;
+        for (const auto& [text, caixa] : pagina.Linies) {
+            // The page is drawn in points on a writer of 96 dots per inch.
+            const int mida = std::max(1, int(std::lround(caixa.height() * 0.8 * 96.0 / 72.0)));
+            auto forma = formes.find({mida, text});
+            if (forma == formes.end()) {
+                auto f = fonts.find(mida);
+                if (f == fonts.end()) {
+                    QFont font(QStringLiteral("DejaVu Sans"));
+                    font.setPixelSize(mida);
+                    f = fonts.insert(mida, QRawFont::fromFont(font));
+                }
+                const QList<quint32> glifs = f->glyphIndexesForString(text);
+                const QList<QPointF> avanços = f->advancesForGlyphIndexes(glifs);
+                QList<QPointF> llocs;
+                QPointF x;
+                for (const QPointF& a : avanços) {
+                    llocs.append(x);
+                    x += a;
+                }
+                QGlyphRun g;
+                g.setRawFont(*f);
+                g.setGlyphIndexes(glifs);
+                g.setPositions(llocs);
+                forma = formes.insert({mida, text}, g);
+            }
+            texts.append({(caixa.bottomLeft() - QPointF(0, caixa.height() * 0.2)) * (96.0 / 72.0), *forma});
+        }
+        pagines.append(texts);
+    }
     QBuffer b;
     b.open(QIODevice::WriteOnly);
     const auto t0 = Rellotge::now();
@@ -139,27 +180,15 @@ double EscriuPdfNu(const QList<PaginaPdf>& parPagines)
     w.setResolution(96);
     w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     QPainter p;
-    QHash<int, QFont> fonts;
-    for (const PaginaPdf& pagina : parPagines) {
-        w.setPageLayout(QPageLayout(QPageSize(pagina.Mida, QPageSize::Point, QString(), QPageSize::ExactMatch),
+    for (qsizetype i = 0; i < parPagines.size(); ++i) {
+        w.setPageLayout(QPageLayout(QPageSize(parPagines[i].Mida, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                     QPageLayout::Portrait, QMarginsF()));
         if (!p.isActive())
             p.begin(&w);
         else
             w.newPage();
-        // Points to the writer's 96 dots per inch.
-        p.resetTransform();
-        p.scale(96.0 / 72.0, 96.0 / 72.0);
-        for (const auto& [text, caixa] : pagina.Linies) {
-            const int mida = std::max(1, int(std::lround(caixa.height() * 0.8)));
-            auto f = fonts.find(mida);
-            if (f == fonts.end()) {
-                f = fonts.insert(mida, QFont(QStringLiteral("DejaVu Sans")));
-                f->setPixelSize(mida);
-            }
-            p.setFont(*f);
-            p.drawText(caixa.bottomLeft() - QPointF(0, caixa.height() * 0.2), text);
-        }
+        for (const Text& t : pagines[i])
+            p.drawGlyphRun(t.Lloc, t.Glifs);
     }
     if (p.isActive())
         p.end();
