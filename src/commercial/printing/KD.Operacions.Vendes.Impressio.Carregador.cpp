@@ -82,21 +82,24 @@ void tCarregador::LlegeixFiles()
         if (!q.Open())
             return;
         // Each name once, the first column that has it: a row takes the values of those columns.
-        QStringList noms;
+        auto noms = std::make_shared<tColumnesLinia>();
         QList<int> columnes;
         for (int c = 0; c < q.FieldCount(); ++c) {
             camps.append(q.Field(c));
             const QString nom = q.Field(c).name.toUpper();
-            if (!noms.contains(nom)) {
-                noms.append(nom);
+            if (!noms->Index.contains(nom)) {
+                noms->Index.insert(nom, noms->Noms.size());
+                noms->Noms.append(nom);
                 columnes.append(c);
             }
         }
+        const std::shared_ptr<const tColumnesLinia> compartides = std::move(noms);
         for (; !q.Eof(); q.Next()) {
-            tFila f;
-            for (qsizetype k = 0; k < noms.size(); ++k)
-                f.insert(noms[k], q.Value(columnes[k]));
-            files.append(f);
+            QVariantList valors;
+            valors.reserve(columnes.size());
+            for (const int c : columnes)
+                valors.append(q.Value(c));
+            files.append(tFilaLinia(compartides, std::move(valors)));
         }
         q.Close();
     } catch (const std::exception&) {
@@ -120,7 +123,7 @@ void tCarregador::LlegeixClientSenseFitxa(int& i)
 {
     // Up to four leading lines beginning with "#": name, address, town, tax id.
     for (int pas = 0; pas < 4 && i < files.size(); ++pas) {
-        const tFila& f = files[i];
+        const tFilaLinia& f = files[i];
         const QString d = Text(f.value(L("L_DESCRIP")));
         if (!d.startsWith(u'#'))
             continue;
@@ -136,7 +139,7 @@ void tCarregador::LlegeixClientSenseFitxa(int& i)
     }
 }
 
-int tCarregador::DonaIvaLinia(const tFila& f) const
+int tCarregador::DonaIvaLinia(const tFilaLinia& f) const
 {
     const int titol = kdimpressio::TitolColumnaIva(compra, v.EsTicket, v.Tarifa, FT(f, "L_SERIE"),
                                                    compra ? v.P_CL_IVA : v.C_CL_IVA);
@@ -150,7 +153,7 @@ int tCarregador::DonaIvaLinia(const tFila& f) const
     return 0;
 }
 
-Money tCarregador::PreuImpres(const tFila& f) const
+Money tCarregador::PreuImpres(const tFilaLinia& f) const
 {
     Money preu = FM(f, "L_P_UNIT");
     const QString canalLinia = FT(f, "L_CANAL");
@@ -167,7 +170,7 @@ Money tCarregador::PreuImpres(const tFila& f) const
     return preu;
 }
 
-void tCarregador::AfegeixFila(const tFila& f, int& i)
+void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
 {
     MemoryTable& p = *v.Pipe;
     const int ultimaLinia = v.ID > 1 && !p.IsEmpty() ? [&] {
@@ -177,9 +180,19 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
                                                      : 0;
     p.Append();
     p.SetValue(L("ID"), v.ID++);
-    for (auto it = f.constBegin(); it != f.constEnd(); ++it)
-        if (const int camp = p.FieldIndex(it.key()); camp >= 0 && !EsNul(it.value()))
-            p.SetValue(camp, it.value());
+    // The pipe's field of each column, worked out once for the rows of the query.
+    if (f.Columnes() != columnesPipe || pipeColumnes != &p) {
+        columnesPipe = f.Columnes();
+        pipeColumnes = &p;
+        campsPipe.clear();
+        if (columnesPipe)
+            for (const QString& nom : columnesPipe->Noms)
+                campsPipe.push_back(p.FieldIndex(nom));
+    }
+    const QVariantList& valors = f.Valors();
+    for (size_t k = 0; k < campsPipe.size(); ++k)
+        if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+            p.SetValue(camp, valors.at(qsizetype(k)));
     p.SetValue(L("L_LINEA"), ultimaLinia + 1);
     const int pcl = FE(f, "L_NUM_PCL"), cli = FE(f, "L_NUM_CLI"), pro = FE(f, "L_NUM_PRO");
     const int part = pcl != 0 ? pcl : cli != 0 ? cli : pro;
@@ -280,7 +293,7 @@ void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::F
     }
 }
 
-void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
+void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
 {
     if (!inf.Avaluador)
         return;
@@ -380,7 +393,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     bool capcaleraAmbBandes = false;
     if (factura) {
         bool usat[5] = {false, false, false, false, false};
-        for (const tFila& f : files) {
+        for (const tFilaLinia& f : files) {
             const int t = NormalitzaTipusIva(FE(f, "L_TIPO_IVA"));
             if (!FT(f, "L_CODIGO").isEmpty() && t >= 0 && t <= 4 && !FM(f, "L_CANTIDAD").isZero() &&
                 !FM(f, "L_P_UNIT").isZero())
@@ -418,7 +431,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     const QList<int>* propies = perTiquet ? &FilesTiquet(FE(primera, "L_NUM_DOC")) : nullptr;
     const qsizetype nFiles = propies ? propies->size() : files.size();
     for (qsizetype k = 0; k < nFiles; ++k) {
-        const tFila& f = files[propies ? propies->at(k) : k];
+        const tFilaLinia& f = files[propies ? propies->at(k) : k];
         articles += Real(f.value(L("L_CANTIDAD")));
         if (FT(f, "L_CODIGO").isEmpty())
             continue;
@@ -718,7 +731,7 @@ void tCarregador::SaltaComentarisInterns()
 // Before a line whose article has a card picture of its own, empty rows (one detail band each)
 // are appended while the height the previous picture still covers is above 0, so that the two
 // pictures do not overlap. Answers how many were appended.
-int tCarregador::AfegeixEspaiImatge(const tFila& f)
+int tCarregador::AfegeixEspaiImatge(const tFilaLinia& f)
 {
     if (!inf.CalFerTestSaltPlanaSiImatgeMassaGran || th == nullptr || !tKDVECLImpressio::OnArticleAmbImatgeFitxa)
         return 0;
@@ -753,7 +766,7 @@ bool tCarregador::AfegeixSeguent(int* parBuides)
     SaltaComentarisInterns();
     if (seguent >= files.size())
         return false;
-    const tFila f = files[seguent];
+    const tFilaLinia f = files[seguent];
     if (capcaleraPendent) {
         // The header first: the lines' VAT column follows the party's class and rates.
         CarregaCapcaleraDocument(f);
@@ -817,7 +830,7 @@ void tCarregador::Primer()
         v.Pipe->Append();
         v.Pipe->SetValue(L("ID"), v.ID++);
         v.Pipe->Post();
-        CarregaCapcaleraDocument(files.isEmpty() ? tFila() : files[0]);
+        CarregaCapcaleraDocument(files.isEmpty() ? tFilaLinia() : files[0]);
         capcaleraPendent = false;
     } else if (global) {
         while (AfegeixSeguent()) {
