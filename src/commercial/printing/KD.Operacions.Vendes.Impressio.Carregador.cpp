@@ -355,9 +355,14 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
             return;
         }
         tCapcaleraLlegida r;
+        QStringList declarades;
+        for (const tVarDeclarada& d : VariablesDeclarades)
+            declarades << L(d.Nom);
         for (int c = 0; c < q.FieldCount(); ++c) {
             r.Camps.append(q.Field(c));
             r.Noms.append(q.Field(c).name.toUpper());
+            if (!declarades.contains(r.Noms.last()))
+                r.Variables.append(c);
         }
         if (!q.Eof())
             for (int c = 0; c < q.FieldCount(); ++c)
@@ -365,11 +370,11 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
         q.Close();
         llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
-    const QList<dal::FieldInfo>& campsCap = llegida->Camps;
-    if (!llegida->Fila.isEmpty())
-        for (qsizetype c = 0; c < llegida->Noms.size(); ++c)
-            if (!capcalera.contains(llegida->Noms[c]))
-                capcalera.insert(llegida->Noms[c], llegida->Fila[c]);
+    const tCapcaleraLlegida& cap = *llegida;
+    if (!cap.Fila.isEmpty())
+        for (qsizetype c = 0; c < cap.Noms.size(); ++c)
+            if (!capcalera.contains(cap.Noms[c]))
+                capcalera.insert(cap.Noms[c], cap.Fila[c]);
     for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
         if (it.key().startsWith(L("C_")))
             matCLI.fPosaValorOpcio(it.key(), it.value());
@@ -453,15 +458,10 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
         else
             inf.Avaluador->AfegeixVariable(L(d.Nom), QString());
     }
-    QStringList declarades;
-    for (const tVarDeclarada& d : VariablesDeclarades)
-        declarades << L(d.Nom);
-    for (const dal::FieldInfo& c : campsCap) {
-        const QString nom = c.name.toUpper();
-        if (declarades.contains(nom))
-            continue;
+    for (const qsizetype c : cap.Variables) {
+        const QString& nom = cap.Noms[c];
         try {
-            PosaVariable(nom, capcalera.value(nom), c.type, c.scale);
+            PosaVariable(nom, capcalera.value(nom), cap.Camps[c].type, cap.Camps[c].scale);
         } catch (...) {
             // a name another variable already holds with another type keeps that one
         }
@@ -578,12 +578,14 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
     // Payment method, terms and bank.
     if (!v.EsTicket)
         Var("P_FORPAGO", TextFormaPago(FT(primera, "L_FOR_PAGO"), compra, false, idioma));
-    int venciments = 5;
-    for (tLLFormula* fo : inf.FormulesBandes()) {
-        const QString e = fo->Formula.trimmed().toUpper();
-        const qsizetype p = e.indexOf(L("P_FEC_VEN"));
-        if (p >= 0)
-            venciments = std::max(venciments, TextAEnter(e.mid(p + 9, 3)));
+    if (venciments < 0) {
+        venciments = 5;
+        for (tLLFormula* fo : inf.FormulesBandes()) {
+            const QString e = fo->Formula.trimmed().toUpper();
+            const qsizetype p = e.indexOf(L("P_FEC_VEN"));
+            if (p >= 0)
+                venciments = std::max(venciments, TextAEnter(e.mid(p + 9, 3)));
+        }
     }
     QStringList imports, dates, ibans, bics;
     bool totsAmbIban = false;

@@ -230,11 +230,14 @@ private:
         QList<dal::FieldInfo> Camps;
         QStringList Noms;   // the columns' names in upper case
         QVariantList Fila;  // empty when the statement gave no row
+        QList<qsizetype> Variables;  // the columns that become variables: every one not declared
     };
     QHash<QString, tCapcaleraLlegida> capcaleresLlegides;
     tZ72Opcions matCLI, matPRO;
     QString nomLliure, domLliure, locLliure, nifLliure;
     bool ambClientLliure = false;
+    // How many due dates the layout's formulas read (P_FEC_VEN1, …; five at least), once worked out.
+    int venciments = -1;
 
     void CreaPipe();
     void LlegeixFiles();
