@@ -331,14 +331,14 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
         sql = L("SELECT * FROM KDPRO WHERE (P_NUMERO=:num_pro)");
         par = {{L("num_pro"), pro}};
     }
-    // The statement and its values name the row: a document of the range that names the same
-    // party and agent takes the row read for the first one.
-    QString clau = sql;
+    // The connection, the statement and its values name the row: a document of the range that
+    // names the same party and agent takes the row read for the first one.
+    QString clau = QString::number(quintptr(&cx)) + QChar(1) + sql;
     for (auto it = par.constBegin(); it != par.constEnd(); ++it)
         clau += QChar(1) + it.key() + QChar(2) + QString::fromLatin1(it.value().typeName()) + QChar(2) + it.value().toString();
     auto llegida = capcaleresLlegides.constFind(clau);
     if (llegida == capcaleresLlegides.constEnd()) {
-        // A range reads one header per document: the statement is kept prepared between them.
+        // A row not read yet: the statement is kept prepared for the next one.
         if (!consultaCapcalera || &cx != connexioCapcalera || sql != consultaCapcalera->SQL()) {
             consultaCapcalera = std::make_unique<dal::Query>(cx, sql);
             connexioCapcalera = &cx;
@@ -368,6 +368,10 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
             for (int c = 0; c < q.FieldCount(); ++c)
                 r.Fila.append(q.Value(c));
         q.Close();
+        // A range names few parties and agents; the rows kept stay few even where each document
+        // names its own (they are let go 256 at a time).
+        if (capcaleresLlegides.size() >= 256)
+            capcaleresLlegides.clear();
         llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
     const tCapcaleraLlegida& cap = *llegida;
