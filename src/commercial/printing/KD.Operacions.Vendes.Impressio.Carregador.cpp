@@ -391,9 +391,15 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
     v.C_CL_IVA = Opcio(o, "{solodefinirformato}") == u"S" ? L("E") : C("C_CL_IVA");
     v.P_CL_IVA = Opcio(o, "{solodefinirformato}") == u"S" ? L("E") : C("P_CL_IVA");
     v.ClientTeImpostosEspecials = !compra && C("C_IMPU_ESP") == u"S";
-    v.OpcionsEspecials1 = DonaTipusVariable1(compra ? 1 : 0, th);
-    v.OpcionsEspecials2 = DonaTipusVariable2(compra ? 1 : 0, th);
-    OmpleTaulaIvas(th, v.NIvas);
+    if (!ajustsLlegits) {
+        especials1 = DonaTipusVariable1(compra ? 1 : 0, th);
+        especials2 = DonaTipusVariable2(compra ? 1 : 0, th);
+        OmpleTaulaIvas(th, ivasEmpresa);
+        ajustsLlegits = true;
+    }
+    v.OpcionsEspecials1 = especials1;
+    v.OpcionsEspecials2 = especials2;
+    v.NIvas = ivasEmpresa;
     v.NIvas[6] = FM(capcalera, compra ? "P_RET_IRPF" : "C_RET_IRPF");
     // An invoice's VAT is the VAT its header holds. The header keeps up to three bands, one per
     // VAT type the lines use, in the order 1, 2, 3, 4, 0: band n is the n-th type used, whatever

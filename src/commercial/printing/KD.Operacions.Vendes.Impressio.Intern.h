@@ -238,6 +238,12 @@ private:
     bool ambClientLliure = false;
     // How many due dates the layout's formulas read (P_FEC_VEN1, …; five at least), once worked out.
     int venciments = -1;
+    // The company's settings a header takes, read for the first document of the run: its VAT and
+    // surcharge rates and the meaning of the two line variables.
+    bool ajustsLlegits = false;
+    tKDPercentatgesIVA ivasEmpresa{};
+    TKDOpcionsEspecials1 especials1 = topc1_Cap;
+    TKDOpcionsEspecials2 especials2 = topc2_Cap;
 
     void CreaPipe();
     void LlegeixFiles();
