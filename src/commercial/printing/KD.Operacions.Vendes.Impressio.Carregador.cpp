@@ -375,15 +375,22 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
         llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
     const tCapcaleraLlegida& cap = *llegida;
-    if (!cap.Fila.isEmpty())
+    // The header takes the columns it lacks; the row the document before took has none left to give.
+    if (!cap.Fila.isEmpty() && clau != clauCapcaleraPresa)
         for (qsizetype c = 0; c < cap.Noms.size(); ++c)
             if (!capcalera.contains(cap.Noms[c]))
                 capcalera.insert(cap.Noms[c], cap.Fila[c]);
-    for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
-        if (it.key().startsWith(L("C_")))
-            matCLI.fPosaValorOpcio(it.key(), it.value());
-        else if (it.key().startsWith(L("P_")))
-            matPRO.fPosaValorOpcio(it.key(), it.value());
+    clauCapcaleraPresa = clau;
+    // The header only gains columns (a name once read keeps its value): the party's fields are
+    // given again only when it has gained some.
+    if (capcalera.size() != midaCapcaleraParts) {
+        midaCapcaleraParts = capcalera.size();
+        for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
+            if (it.key().startsWith(L("C_")))
+                matCLI.fPosaValorOpcio(it.key(), it.value());
+            else if (it.key().startsWith(L("P_")))
+                matPRO.fPosaValorOpcio(it.key(), it.value());
+        }
     }
     auto C = [&](const char* c) { return FT(capcalera, c); };
 

@@ -233,7 +233,9 @@ private:
         QList<qsizetype> Variables;  // the columns that become variables: every one not declared
     };
     QHash<QString, tCapcaleraLlegida> capcaleresLlegides;
+    QString clauCapcaleraPresa;  // the row the header last took its columns from
     tZ72Opcions matCLI, matPRO;
+    qsizetype midaCapcaleraParts = -1;  // the header's size when matCLI and matPRO were last given it
     QString nomLliure, domLliure, locLliure, nifLliure;
     bool ambClientLliure = false;
     // How many due dates the layout's formulas read (P_FEC_VEN1, …; five at least), once worked out.
