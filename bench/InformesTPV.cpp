@@ -3,7 +3,8 @@
 // PDF file and set beside its floor in the same run: a plain grouped SUM over the same rows.
 //  - the sales by half hour over 500,000 journal rows (QUORVA_BENCH_HALF_HOURS) on "VQESPO04";
 //  - the ticket copies on A4 of 10,000 tickets (QUORVA_BENCH_TICKET_COPIES) on the ticket layout,
-//    also beside the range's ticket rows read once (floor_rows_s) and per ticket.
+//    also beside the range's ticket rows read once (floor_rows_s), per ticket, and beside the same
+//    pages with the same words written by a bare QPdfWriter (floor_pdf_s, over_pdf_floor).
 // It prints figures; a run whose PDF was not written is skipped with an error.
 #include "support/EmpresaBench.h"
 #include "VQ.Informes.TPV.h"
@@ -13,9 +14,23 @@
 #include "Z72.Llistats.ArxiuMasters.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QHash>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+
+#include <poppler-qt6.h>
+
+#include <cmath>
+#include <memory>
+#include <tuple>
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +70,9 @@ double Consulta(dal::Connection& c, const QString& sql, bool totes = false)
     return Segons(t0);
 }
 
-// Runs the report definition to a PDF file; the seconds it took, -1 when no PDF was written.
-double Imprimeix(const tZ72ClasseLlista& classe, tZ72Opcions o)
+// Runs the report definition to a PDF file; the seconds it took, -1 when no PDF was written. With
+// parPdf, the PDF written is handed back there.
+double Imprimeix(const tZ72ClasseLlista& classe, tZ72Opcions o, QByteArray* parPdf = nullptr)
 {
     QTemporaryDir dir;
     QFile f(dir.filePath(QStringLiteral("b.pdf")));
@@ -68,7 +84,115 @@ double Imprimeix(const tZ72ClasseLlista& classe, tZ72Opcions o)
     tZ72LISRDef::ExecutaDocument(classe, desti, o, nullptr, &f);
     const double segons = Segons(t0);
     f.close();
+    if (parPdf != nullptr && f.open(QIODevice::ReadOnly))
+        *parPdf = f.readAll();
     return QFileInfo(f.fileName()).size() > 0 ? segons : -1;
+}
+
+// The lines of a PDF's pages where they stand (in points): the words of a page at the same height
+// and size, left to right, joined by blanks; and each page's size.
+struct PaginaPdf {
+    QSizeF Mida;
+    QList<std::pair<QString, QRectF>> Linies;
+};
+QList<PaginaPdf> LlegeixPaginesPdf(const QByteArray& parPdf)
+{
+    QList<PaginaPdf> r;
+    const std::unique_ptr<Poppler::Document> d = Poppler::Document::loadFromData(parPdf);
+    if (!d)
+        return r;
+    for (int i = 0; i < d->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> p = d->page(i);
+        if (!p)
+            continue;
+        QMap<std::tuple<qint64, qint64, qint64>, std::pair<QString, QRectF>> linies;
+        for (const std::unique_ptr<Poppler::TextBox>& t : p->textList()) {
+            const QRectF c = t->boundingBox();
+            auto& [text, caixa] = linies[{std::llround(c.bottom() * 10), std::llround(c.height() * 10), std::llround(c.left() * 100)}];
+            text = t->text();
+            caixa = c;
+        }
+        PaginaPdf pagina{p->pageSizeF(), {}};
+        qint64 baix = -1, alt = -1;
+        for (auto it = linies.cbegin(); it != linies.cend(); ++it) {
+            if (std::get<0>(it.key()) == baix && std::get<1>(it.key()) == alt) {
+                pagina.Linies.last().first += u' ' + it->first;
+                pagina.Linies.last().second |= it->second;
+            } else {
+                pagina.Linies.append(*it);
+            }
+            baix = std::get<0>(it.key());
+            alt = std::get<1>(it.key());
+        }
+        r.append(std::move(pagina));
+    }
+    return r;
+}
+
+// The least a PDF of those pages costs: the same pages with the same texts at the same places, in
+// the report's font at the texts' height, written by a bare QPdfWriter and QPainter as the report's
+// PDF output sets it up; the seconds it took. Each text is shaped once, before the clock starts, as
+// the report keeps the glyphs of the texts it has drawn.
+double EscriuPdfNu(const QList<PaginaPdf>& parPagines)
+{
+    struct Text {
+        QPointF Lloc;
+        QGlyphRun Glifs;
+    };
+    QList<QList<Text>> pagines;
+    QHash<int, QRawFont> fonts;
+    QHash<std::pair<int, QString>, QGlyphRun> formes;
+    for (const PaginaPdf& pagina : parPagines) {
+        QList<Text> texts;
+        for (const auto& [text, caixa] : pagina.Linies) {
+            // The page is drawn in points on a writer of 96 dots per inch.
+            const int mida = std::max(1, int(std::lround(caixa.height() * 0.8 * 96.0 / 72.0)));
+            auto forma = formes.find({mida, text});
+            if (forma == formes.end()) {
+                auto f = fonts.find(mida);
+                if (f == fonts.end()) {
+                    QFont font(QStringLiteral("DejaVu Sans"));
+                    font.setPixelSize(mida);
+                    f = fonts.insert(mida, QRawFont::fromFont(font));
+                }
+                const QList<quint32> glifs = f->glyphIndexesForString(text);
+                const QList<QPointF> avanços = f->advancesForGlyphIndexes(glifs);
+                QList<QPointF> llocs;
+                QPointF x;
+                for (const QPointF& a : avanços) {
+                    llocs.append(x);
+                    x += a;
+                }
+                QGlyphRun g;
+                g.setRawFont(*f);
+                g.setGlyphIndexes(glifs);
+                g.setPositions(llocs);
+                forma = formes.insert({mida, text}, g);
+            }
+            texts.append({(caixa.bottomLeft() - QPointF(0, caixa.height() * 0.2)) * (96.0 / 72.0), *forma});
+        }
+        pagines.append(texts);
+    }
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    const auto t0 = Rellotge::now();
+    QPdfWriter w(&b);
+    w.setResolution(96);
+    w.setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+    QPainter p;
+    for (qsizetype i = 0; i < parPagines.size(); ++i) {
+        w.setPageLayout(QPageLayout(QPageSize(parPagines[i].Mida, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                    QPageLayout::Portrait, QMarginsF()));
+        if (!p.isActive())
+            p.begin(&w);
+        else
+            w.newPage();
+        for (const Text& t : pagines[i])
+            p.drawGlyphRun(t.Lloc, t.Glifs);
+    }
+    if (p.isActive())
+        p.end();
+    return Segons(t0);
 }
 
 void Publica(benchmark::State& state, double segons, double floor, int n, const char* que)
@@ -134,21 +258,29 @@ void BM_CopiesA4(benchmark::State& state)
     o.fPosaValorOpcio(QStringLiteral("Detalle"), QStringLiteral("0"));
     o.fPosaValorOpcio(QStringLiteral("Numero_Inicial"), QStringLiteral("1"));
     o.fPosaValorOpcio(QStringLiteral("Numero_Final"), QString::number(n));
-    double segons = 0, floor = 0, files = 0;
+    double segons = 0, floor = 0, files = 0, pdf = 0;
+    qsizetype pagines = 0;
     for (auto _ : state) {
         floor = Consulta(e.C(), QStringLiteral("SELECT T_NUMERO, SUM(T_CANTIDAD * T_P_UNIT) FROM KDTIK WHERE T_NUMERO BETWEEN 1 AND %1 "
                                                "GROUP BY T_NUMERO").arg(n));
         files = Consulta(e.C(), QStringLiteral("SELECT * FROM KDTIK WHERE T_NUMERO BETWEEN 1 AND %1 ORDER BY T_NUMERO, T_LINEA").arg(n), true);
-        segons = Imprimeix(ClasseLlista<TVQCOTIA4F>(), o);
+        QByteArray escrit;
+        segons = Imprimeix(ClasseLlista<TVQCOTIA4F>(), o, &escrit);
         if (segons < 0) {
             state.SkipWithError("no PDF written");
             return;
         }
+        const QList<PaginaPdf> llegides = LlegeixPaginesPdf(escrit);
+        pagines = llegides.size();
+        pdf = EscriuPdfNu(llegides);
     }
     Publica(state, segons, floor, n, "tickets copied on A4 to PDF");
     state.counters["floor_rows_s"] = files;
     state.counters["over_rows"] = files > 0 ? segons / files : 0;
     state.counters["per_ticket_ms"] = 1000 * segons / n;
+    state.counters["pages"] = double(pagines);
+    state.counters["floor_pdf_s"] = pdf;
+    state.counters["over_pdf_floor"] = pdf > 0 ? segons / pdf : 0;
 }
 
 void Motors(benchmark::internal::Benchmark* b)

@@ -630,6 +630,9 @@ public:
     void RenameVariable(int& index, const QString& newName, const QString& newDisplayName);
     void RemoveVariable(TCustomValue* variable);
     void ClearVariables();
+    // Changes whenever a variable is filed, renamed, removed or the list cleared: a name looked up
+    // at one value of it is still found at the same variable while it has not changed.
+    quint64 VariablesVersion() const { return FVariablesVersion; }
 
     void AddOperator(std::unique_ptr<TOperatorDefinition> opDef);
     void RemoveOperator(const QString& operatorName);
@@ -653,6 +656,7 @@ protected:
     std::vector<std::pair<QString, TExpression*>> FExpressions;  // owned, in compile order
     std::unique_ptr<TFunctionStringList> FFunctions;
     TNamedList<TCustomValue*> FVariables;
+    quint64 FVariablesVersion = 0;
     std::vector<std::unique_ptr<TCustomValue>> FOwnedVariables;
     std::vector<std::unique_ptr<TOperatorDefinition>> FOpereratorDefinitions;
     int FCachedFindResult = 0;

@@ -143,6 +143,7 @@ namespace {
 int TQexParser::IndexOfVariable(const QString& variableName) const { return FVariables.IndexOf(variableName.trimmed()); }
 
 void TQexParser::FileVariable(TCustomVariable* variable) {
+    ++FVariablesVersion;
     FVariables.AddIgnoringDuplicate(variable->FName, variable);
     const QString display = variable->DisplayName();
     if (display != variable->FName) FVariables.AddIgnoringDuplicate(display, variable);
@@ -240,6 +241,7 @@ void TQexParser::RenameVariable(int& index, const QString& newName, const QStrin
         const int at = FVariables.IndexOf(text);
         if (at >= 0 && FVariables.Objects(at) != variable) AlreadyExists(text);
     }
+    ++FVariablesVersion;
     for (int i = FVariables.Count() - 1; i >= 0; --i)
         if (FVariables.Objects(i) == variable) FVariables.Delete(i);
     variable->FName = name;
@@ -251,6 +253,7 @@ void TQexParser::RenameVariable(int& index, const QString& newName, const QStrin
 }
 
 void TQexParser::RemoveVariable(TCustomValue* variable) {
+    ++FVariablesVersion;
     for (int i = ExpressionCount() - 1; i >= 0; --i)
         if (GetExpressions(i)->UsesVariable(variable)) DeleteExpression(i);
     for (int i = FVariables.Count() - 1; i >= 0; --i)
@@ -262,7 +265,10 @@ void TQexParser::RemoveVariable(TCustomValue* variable) {
         }
 }
 
-void TQexParser::ClearVariables() { FVariables.Clear(); }
+void TQexParser::ClearVariables() {
+    ++FVariablesVersion;
+    FVariables.Clear();
+}
 
 // ---- operators ----
 

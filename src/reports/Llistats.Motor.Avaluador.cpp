@@ -402,12 +402,20 @@ QString tLLAvaluador::DonaParametreFn(const QString& parTipusParametre, void* co
 
 template <class V, class T>
 void tLLAvaluador::PosaVariable(const QString& nom, const T& valor) {
-    const int index = IndexOfVariable(nom);
-    if (index < 0) {
-        CreateVariable(nom, QString(), valor, QString());
-        return;
+    if (fVersioVariablesTrobades != VariablesVersion()) {
+        fVariablesTrobades.clear();
+        fVersioVariablesTrobades = VariablesVersion();
     }
-    V* variable = dynamic_cast<V*>(GetVariable(index));
+    auto trobada = fVariablesTrobades.constFind(nom);
+    if (trobada == fVariablesTrobades.cend()) {
+        const int index = IndexOfVariable(nom);
+        if (index < 0) {
+            CreateVariable(nom, QString(), valor, QString());
+            return;
+        }
+        trobada = fVariablesTrobades.insert(nom, GetVariable(index));
+    }
+    V* variable = dynamic_cast<V*>(*trobada);
     if (variable == nullptr) throw Exception(QStringLiteral("Invalid class typecast"));
     variable->SetValue(valor);
 }

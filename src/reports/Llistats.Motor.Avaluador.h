@@ -118,5 +118,10 @@ private:
     MemoryTable* fTaulaPIPE = nullptr;
     std::vector<EntradaRegistre> fRegistre;  // handle n is entry n - 1
     QHash<QString, QString> fVariablesOpcions;  // text value of a placeholder -> its hidden variable
+    // The variables AfegeixVariable has found by the name it was given, good while the variables'
+    // version is still fVersioVariablesTrobades: a document's loader sets the same few hundred
+    // variables again for every document of a range.
+    QHash<QString, TCustomValue*> fVariablesTrobades;
+    quint64 fVersioVariablesTrobades = 0;
     int fComptadorVariablesOpcions = 0;
 };

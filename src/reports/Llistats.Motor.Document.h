@@ -771,6 +771,9 @@ private:
     void RegistraFuncionsInforme();
     void AfegeixIdentificadorsFormules();
     void AvancaCursorSiCal(bool parFinalDades);
+    // FormulesBandes as last taken, taken again only when a band or an item is not the one it was
+    // taken from: the run asks for them at every row and every group.
+    const std::vector<tLLFormula*>& FormulesBandesGuardades();
 };
 
 class tLLDocument : public tLLComponent {

@@ -742,7 +742,7 @@ bool tLLInforme::LlegeixSeguentRegistre() {
     return true;
 }
 
-void tLLInforme::AcumulaSumes() {
+const std::vector<tLLFormula*>& tLLInforme::FormulesBandesGuardades() {
     if (!fDades) fDades = std::make_unique<DadesExecucio>();
     // The formulas are taken again when any band or item is not the one they were taken from.
     std::vector<const tLLComponent*>& clau = fDades->clauFormules;
@@ -764,10 +764,15 @@ void tLLInforme::AcumulaSumes() {
             for (int i = 0; i < banda->ComponentCount(); ++i) clau.push_back(banda->Components(i));
         }
     }
+    return fDades->formules;
+}
+
+void tLLInforme::AcumulaSumes() {
+    const std::vector<tLLFormula*>& guardades = FormulesBandesGuardades();
     // A copy: a formula's evaluation may run the report's hooks (a run inside this one finds no room kept
     // and makes its own).
     std::vector<tLLFormula*> formules = std::move(fDades->formulesDeLaFila);
-    formules.assign(fDades->formules.begin(), fDades->formules.end());
+    formules.assign(guardades.begin(), guardades.end());
     struct Torna {
         std::vector<tLLFormula*>& llista;
         tLLInforme& inf;
@@ -789,7 +794,9 @@ void tLLInforme::AcumulaSumes() {
 
 void tLLInforme::InicialitzaSumes(int parMode, const QString& parNomGrup) {
     const int grup = parMode == 3 ? Grupos->BuscaIdxGrup(parNomGrup) : -1;
-    for (tLLFormula* f : FormulesBandes()) {
+    // A copy: a formula's evaluation may run the report's hooks.
+    const std::vector<tLLFormula*> formules = FormulesBandesGuardades();
+    for (tLLFormula* f : formules) {
         if (f->TipoSuma == tLLTipoSumaFormulaNO) continue;
         if (parMode == 2 && f->TipoSuma != tLLTipoSumaFormulaPAGINA) continue;
         if (parMode == 3 && (f->TipoSuma != tLLTipoSumaFormulaGRUPO || f->GrupoSuma != grup)) continue;
@@ -816,7 +823,7 @@ void tLLInforme::InicialitzaSumes(int parMode, const QString& parNomGrup) {
 }
 
 void tLLInforme::BuidaUltimsTextos() {
-    for (tLLFormula* f : FormulesBandes())
+    for (tLLFormula* f : FormulesBandesGuardades())
         if (!f->MostrarValoresRepetidos) f->fUltimTexteImpres.clear();
 }
 

@@ -2,12 +2,15 @@
 // back with pdftotext, on a small cash journal of each engine; the defaults of their questions; the
 // report group.
 #include "EmpresaProva.h"
+#include "TestSupport.h"
 #include "VQ.Informes.TPV.h"
 #include "VQ.Informes.TPV_B.h"
 #include "Z72.Llistats.ArxiuMasters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -358,6 +361,76 @@ TEST_P(InformesTPV, TicketCopiesTotalEachTicketFromItsOwnLines)
         EXPECT_EQ(copia.count(QStringLiteral("T%1 LINEA").arg(t.ticket)), t.linies) << copia.toStdString();
         EXPECT_EQ(copia.count(S("LINEA")), t.linies) << copia.toStdString();
         EXPECT_TRUE(Linia(copia, S("TOTAL")).trimmed().endsWith(S(t.total))) << copia.toStdString();
+    }
+}
+
+// A range of tickets of every kind of line (several VAT types, discounts, the invitation, a line
+// without article, a text line ending in "-", an internal comment), of two waiters and with gaps in
+// the numbers prints the same pages with the same texts as the copy kept under tests/data.
+TEST_P(InformesTPV, TicketCopiesPrintTheKeptPagesAndTexts)
+{
+    Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('CAFE','CAFE SOLO',5)"));
+    Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('AGUA','AGUA MINERAL',5)"));
+    Executa(S("UPDATE KDINI SET I_EMPRESA='CASA QUORVA', I_DEC_PREC=2, I_IVA1=21, I_IVA2=10, I_IVA3=4"));
+    context.RefrescaValorsTaulaINI();
+    Executa(S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (0,'CLIENTES VARIOS')"));
+    const QString fila = S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_TIP_IVA,T_DTO,T_CANTIDAD,"
+                           "T_P_UNIT,T_SECCION,T_ACUMULAD) VALUES (:n,:l,:d,:v,:c,:desc,:iva,:dto,:q,:p,5,'N')");
+    for (int t = 1; t <= 45; ++t) {
+        if (t % 11 == 7)
+            continue;  // a number no ticket has
+        const int linies = 1 + t % 4;
+        for (int l = 1; l <= linies; ++l) {
+            QVariant codi = t % 2 == 0 ? S("CAFE") : S("AGUA");
+            QString descripcio = QStringLiteral("T%1 LINEA %2").arg(t).arg(l);
+            int dto = 0;
+            if (l == 2 && t % 5 == 0)
+                dto = 10;
+            if (l == 2 && t % 9 == 0)
+                dto = 99;  // an invitation
+            if (l == 3 && t % 3 == 0) {
+                codi = QVariant();
+                descripcio = QStringLiteral("NOTA %1").arg(t);
+            }
+            if (l == 3 && t % 6 == 1)
+                descripcio = QStringLiteral("TEXTO %1-").arg(t);
+            if (l == 4 && t % 4 == 3) {
+                codi = QVariant();
+                descripcio = QStringLiteral("-INTERNO %1").arg(t);
+            }
+            Executa(fila, {{S("n"), t}, {S("l"), l}, {S("d"), kDia.addDays(t / 20)}, {S("v"), 1 + t % 2},
+                           {S("c"), codi}, {S("desc"), descripcio}, {S("iva"), 1 + (t + l) % 3}, {S("dto"), dto},
+                           {S("q"), 1 + (t * l) % 3}, {S("p"), QVariant::fromValue(Money::fromDouble(0.35 * (1 + (t + 2 * l) % 7)))}});
+        }
+    }
+    const QString fitxer = dir.filePath(QStringLiteral("copies.pdf"));
+    {
+        QFile f(fitxer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        tZ72Opcions o = Opcions({{"Detalle", S("0")}, {"Numero_Inicial", S("1")}, {"Numero_Final", S("45")},
+                                 {"NombreDocumento", S("VQCOTIA401")}, {"{NoMostrarMensajeNoHayDatos}", S("S")}});
+        tZ72DestiLlista desti = tZ72DestiLlistaExporta;
+        tZ72LISRDef::ExecutaDocument(ClasseLlista<TVQCOTIA4F>(), desti, o, nullptr, &f);
+    }
+    auto eina = [&](const char* programa, const QStringList& arguments) {
+        QProcess p;
+        p.start(S(programa), arguments);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString info = eina("pdfinfo", {fitxer});
+    const QString text = eina("pdftotext", {S("-layout"), fitxer, S("-")});
+    QFile guardat(testsupport::DataFile(S("tests/data/posreports/CopiesA4Tiquets.txt")));
+    ASSERT_TRUE(guardat.open(QIODevice::ReadOnly)) << guardat.fileName().toStdString();
+    const QString esperat = QString::fromUtf8(guardat.readAll());
+    // The pages are the text's form feeds: one after each page.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(esperat.count(u'\f')))))
+        << info.toStdString();
+    if (text != esperat) {
+        QFile real(QDir::temp().filePath(S("CopiesA4Tiquets.actual.txt")));
+        if (real.open(QIODevice::WriteOnly))
+            real.write(text.toUtf8());
+        ADD_FAILURE() << "the copies differ from the kept ones; what printed is in " << real.fileName().toStdString();
     }
 }
 

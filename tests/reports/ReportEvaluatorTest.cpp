@@ -8,6 +8,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace {
 
 using empresaprova::EmpresaProva;
@@ -279,6 +281,45 @@ TEST(ReportEvaluatorWithoutData, ApplicationFunctionsGetTheirObjectBack) {
     EXPECT_EQ(tLLAvaluador::DonaParametreFn(QStringLiteral("ID_CAMPO:"), buit, 0), QString());
     // Outside an evaluation a handle resolves to nothing.
     EXPECT_EQ(tLLAvaluador::DonaObjecteReferencia(valors, 0), nullptr);
+}
+
+// A variable set again by its name reaches the variable that holds the name now: one removed,
+// renamed or cleared since it was last set is never written through, and its name makes a new one.
+TEST(ReportEvaluatorWithoutData, AVariableSetAgainFollowsItsNameAfterRemovalRenameAndClear) {
+    const struct {
+        const char* cas;
+        std::function<void(tLLAvaluador&)> canvi;
+    } casos[] = {
+        {"untouched", [](tLLAvaluador&) {}},
+        {"removed", [](tLLAvaluador& a) { a.RemoveVariable(a.GetVariable(a.IndexOfVariable(QStringLiteral("PREU")))); }},
+        {"renamed",
+         [](tLLAvaluador& a) {
+             int i = a.IndexOfVariable(QStringLiteral("PREU"));
+             a.RenameVariable(i, QStringLiteral("COST"), QString());
+         }},
+        {"cleared", [](tLLAvaluador& a) { a.ClearVariables(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        tLLAvaluador a;
+        a.AfegeixVariable(QStringLiteral("PREU"), 2.0);
+        a.AfegeixVariable(QStringLiteral("PREU"), 3.0);
+        auto* abans = dynamic_cast<TRealVariable*>(a.GetVariable(a.IndexOfVariable(QStringLiteral("PREU"))));
+        ASSERT_NE(abans, nullptr);
+        const bool renombrada = QString::fromUtf8(c.cas) == QStringLiteral("renamed");
+        c.canvi(a);
+        a.AfegeixVariable(QStringLiteral("PREU"), 7.0);
+        const int i = a.IndexOfVariable(QStringLiteral("PREU"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(Calcula(a, QStringLiteral("PREU")), QVariant(7.0));
+        if (renombrada) {
+            // The renamed variable keeps its value under its new name; the old name is a new variable.
+            EXPECT_NE(a.GetVariable(i), abans);
+            EXPECT_EQ(Calcula(a, QStringLiteral("COST")), QVariant(3.0));
+        } else if (QString::fromUtf8(c.cas) == QStringLiteral("untouched")) {
+            EXPECT_EQ(a.GetVariable(i), abans);
+        }
+    }
 }
 
 TEST(ReportEvaluatorWithoutData, NumbersVariablesAndPlaceholders) {

@@ -50,6 +50,9 @@ void tCarregador::CreaPipe()
     v.Pipe = CreaTaulaTemporal(v.Local, def, false);
     if (v.Pipe == nullptr)
         throw Exception(L("No se puede crear la tabla KDTEM"));
+    // The pipe holds a row or two at a time, appended, read and taken off at every line: they stay
+    // in the process, and SQLite is given them only if something reaches the local connection's SQL.
+    v.Pipe->KeepRowsInProcess();
 }
 
 void tCarregador::LlegeixFiles()
@@ -78,16 +81,25 @@ void tCarregador::LlegeixFiles()
         }
         if (!q.Open())
             return;
-        for (int c = 0; c < q.FieldCount(); ++c)
+        // Each name once, the first column that has it: a row takes the values of those columns.
+        auto noms = std::make_shared<tColumnesLinia>();
+        QList<int> columnes;
+        for (int c = 0; c < q.FieldCount(); ++c) {
             camps.append(q.Field(c));
-        for (; !q.Eof(); q.Next()) {
-            tFila f;
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                const QString nom = q.Field(c).name.toUpper();
-                if (!f.contains(nom))
-                    f.insert(nom, q.Value(c));
+            const QString nom = q.Field(c).name.toUpper();
+            if (!noms->Index.contains(nom)) {
+                noms->Index.insert(nom, noms->Noms.size());
+                noms->Noms.append(nom);
+                columnes.append(c);
             }
-            files.append(f);
+        }
+        const std::shared_ptr<const tColumnesLinia> compartides = std::move(noms);
+        for (; !q.Eof(); q.Next()) {
+            QVariantList valors;
+            valors.reserve(columnes.size());
+            for (const int c : columnes)
+                valors.append(q.Value(c));
+            files.append(tFilaLinia(compartides, std::move(valors)));
         }
         q.Close();
     } catch (const std::exception&) {
@@ -111,7 +123,7 @@ void tCarregador::LlegeixClientSenseFitxa(int& i)
 {
     // Up to four leading lines beginning with "#": name, address, town, tax id.
     for (int pas = 0; pas < 4 && i < files.size(); ++pas) {
-        const tFila& f = files[i];
+        const tFilaLinia& f = files[i];
         const QString d = Text(f.value(L("L_DESCRIP")));
         if (!d.startsWith(u'#'))
             continue;
@@ -127,7 +139,7 @@ void tCarregador::LlegeixClientSenseFitxa(int& i)
     }
 }
 
-int tCarregador::DonaIvaLinia(const tFila& f) const
+int tCarregador::DonaIvaLinia(const tFilaLinia& f) const
 {
     const int titol = kdimpressio::TitolColumnaIva(compra, v.EsTicket, v.Tarifa, FT(f, "L_SERIE"),
                                                    compra ? v.P_CL_IVA : v.C_CL_IVA);
@@ -141,7 +153,7 @@ int tCarregador::DonaIvaLinia(const tFila& f) const
     return 0;
 }
 
-Money tCarregador::PreuImpres(const tFila& f) const
+Money tCarregador::PreuImpres(const tFilaLinia& f) const
 {
     Money preu = FM(f, "L_P_UNIT");
     const QString canalLinia = FT(f, "L_CANAL");
@@ -158,7 +170,7 @@ Money tCarregador::PreuImpres(const tFila& f) const
     return preu;
 }
 
-void tCarregador::AfegeixFila(const tFila& f, int& i)
+void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
 {
     MemoryTable& p = *v.Pipe;
     const int ultimaLinia = v.ID > 1 && !p.IsEmpty() ? [&] {
@@ -168,9 +180,19 @@ void tCarregador::AfegeixFila(const tFila& f, int& i)
                                                      : 0;
     p.Append();
     p.SetValue(L("ID"), v.ID++);
-    for (auto it = f.constBegin(); it != f.constEnd(); ++it)
-        if (const int camp = p.FieldIndex(it.key()); camp >= 0 && !EsNul(it.value()))
-            p.SetValue(camp, it.value());
+    // The pipe's field of each column, worked out once for the rows of the query.
+    if (f.Columnes() != columnesPipe || pipeColumnes != &p) {
+        columnesPipe = f.Columnes();
+        pipeColumnes = &p;
+        campsPipe.clear();
+        if (columnesPipe)
+            for (const QString& nom : columnesPipe->Noms)
+                campsPipe.push_back(p.FieldIndex(nom));
+    }
+    const QVariantList& valors = f.Valors();
+    for (size_t k = 0; k < campsPipe.size(); ++k)
+        if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+            p.SetValue(camp, valors.at(qsizetype(k)));
     p.SetValue(L("L_LINEA"), ultimaLinia + 1);
     const int pcl = FE(f, "L_NUM_PCL"), cli = FE(f, "L_NUM_CLI"), pro = FE(f, "L_NUM_PRO");
     const int part = pcl != 0 ? pcl : cli != 0 ? cli : pro;
@@ -271,7 +293,7 @@ void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::F
     }
 }
 
-void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
+void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
 {
     if (!inf.Avaluador)
         return;
@@ -309,9 +331,14 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         sql = L("SELECT * FROM KDPRO WHERE (P_NUMERO=:num_pro)");
         par = {{L("num_pro"), pro}};
     }
-    QList<dal::FieldInfo> campsCap;
-    {
-        // A range reads one header per document: the statement is kept prepared between them.
+    // The connection, the statement and its values name the row: a document of the range that
+    // names the same party and agent takes the row read for the first one.
+    QString clau = QString::number(quintptr(&cx)) + QChar(1) + sql;
+    for (auto it = par.constBegin(); it != par.constEnd(); ++it)
+        clau += QChar(1) + it.key() + QChar(2) + QString::fromLatin1(it.value().typeName()) + QChar(2) + it.value().toString();
+    auto llegida = capcaleresLlegides.constFind(clau);
+    if (llegida == capcaleresLlegides.constEnd()) {
+        // A row not read yet: the statement is kept prepared for the next one.
         if (!consultaCapcalera || &cx != connexioCapcalera || sql != consultaCapcalera->SQL()) {
             consultaCapcalera = std::make_unique<dal::Query>(cx, sql);
             connexioCapcalera = &cx;
@@ -327,21 +354,43 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
             consultaCapcalera.reset();
             return;
         }
-        for (int c = 0; c < q.FieldCount(); ++c)
-            campsCap.append(q.Field(c));
+        tCapcaleraLlegida r;
+        QStringList declarades;
+        for (const tVarDeclarada& d : VariablesDeclarades)
+            declarades << L(d.Nom);
+        for (int c = 0; c < q.FieldCount(); ++c) {
+            r.Camps.append(q.Field(c));
+            r.Noms.append(q.Field(c).name.toUpper());
+            if (!declarades.contains(r.Noms.last()))
+                r.Variables.append(c);
+        }
         if (!q.Eof())
-            for (int c = 0; c < q.FieldCount(); ++c) {
-                const QString nom = q.Field(c).name.toUpper();
-                if (!capcalera.contains(nom))
-                    capcalera.insert(nom, q.Value(c));
-            }
+            for (int c = 0; c < q.FieldCount(); ++c)
+                r.Fila.append(q.Value(c));
         q.Close();
+        // A range names few parties and agents; the rows kept stay few even where each document
+        // names its own (they are let go 256 at a time).
+        if (capcaleresLlegides.size() >= 256)
+            capcaleresLlegides.clear();
+        llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
-    for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
-        if (it.key().startsWith(L("C_")))
-            matCLI.fPosaValorOpcio(it.key(), it.value());
-        else if (it.key().startsWith(L("P_")))
-            matPRO.fPosaValorOpcio(it.key(), it.value());
+    const tCapcaleraLlegida& cap = *llegida;
+    // The header takes the columns it lacks; the row the document before took has none left to give.
+    if (!cap.Fila.isEmpty() && clau != clauCapcaleraPresa)
+        for (qsizetype c = 0; c < cap.Noms.size(); ++c)
+            if (!capcalera.contains(cap.Noms[c]))
+                capcalera.insert(cap.Noms[c], cap.Fila[c]);
+    clauCapcaleraPresa = clau;
+    // The header only gains columns (a name once read keeps its value): the party's fields are
+    // given again only when it has gained some.
+    if (capcalera.size() != midaCapcaleraParts) {
+        midaCapcaleraParts = capcalera.size();
+        for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
+            if (it.key().startsWith(L("C_")))
+                matCLI.fPosaValorOpcio(it.key(), it.value());
+            else if (it.key().startsWith(L("P_")))
+                matPRO.fPosaValorOpcio(it.key(), it.value());
+        }
     }
     auto C = [&](const char* c) { return FT(capcalera, c); };
 
@@ -349,9 +398,15 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     v.C_CL_IVA = Opcio(o, "{solodefinirformato}") == u"S" ? L("E") : C("C_CL_IVA");
     v.P_CL_IVA = Opcio(o, "{solodefinirformato}") == u"S" ? L("E") : C("P_CL_IVA");
     v.ClientTeImpostosEspecials = !compra && C("C_IMPU_ESP") == u"S";
-    v.OpcionsEspecials1 = DonaTipusVariable1(compra ? 1 : 0, th);
-    v.OpcionsEspecials2 = DonaTipusVariable2(compra ? 1 : 0, th);
-    OmpleTaulaIvas(th, v.NIvas);
+    if (!ajustsLlegits) {
+        especials1 = DonaTipusVariable1(compra ? 1 : 0, th);
+        especials2 = DonaTipusVariable2(compra ? 1 : 0, th);
+        OmpleTaulaIvas(th, ivasEmpresa);
+        ajustsLlegits = true;
+    }
+    v.OpcionsEspecials1 = especials1;
+    v.OpcionsEspecials2 = especials2;
+    v.NIvas = ivasEmpresa;
     v.NIvas[6] = FM(capcalera, compra ? "P_RET_IRPF" : "C_RET_IRPF");
     // An invoice's VAT is the VAT its header holds. The header keeps up to three bands, one per
     // VAT type the lines use, in the order 1, 2, 3, 4, 0: band n is the n-th type used, whatever
@@ -360,7 +415,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     bool capcaleraAmbBandes = false;
     if (factura) {
         bool usat[5] = {false, false, false, false, false};
-        for (const tFila& f : files) {
+        for (const tFilaLinia& f : files) {
             const int t = NormalitzaTipusIva(FE(f, "L_TIPO_IVA"));
             if (!FT(f, "L_CODIGO").isEmpty() && t >= 0 && t <= 4 && !FM(f, "L_CANTIDAD").isZero() &&
                 !FM(f, "L_P_UNIT").isZero())
@@ -398,7 +453,7 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     const QList<int>* propies = perTiquet ? &FilesTiquet(FE(primera, "L_NUM_DOC")) : nullptr;
     const qsizetype nFiles = propies ? propies->size() : files.size();
     for (qsizetype k = 0; k < nFiles; ++k) {
-        const tFila& f = files[propies ? propies->at(k) : k];
+        const tFilaLinia& f = files[propies ? propies->at(k) : k];
         articles += Real(f.value(L("L_CANTIDAD")));
         if (FT(f, "L_CODIGO").isEmpty())
             continue;
@@ -420,15 +475,10 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
         else
             inf.Avaluador->AfegeixVariable(L(d.Nom), QString());
     }
-    QStringList declarades;
-    for (const tVarDeclarada& d : VariablesDeclarades)
-        declarades << L(d.Nom);
-    for (const dal::FieldInfo& c : campsCap) {
-        const QString nom = c.name.toUpper();
-        if (declarades.contains(nom))
-            continue;
+    for (const qsizetype c : cap.Variables) {
+        const QString& nom = cap.Noms[c];
         try {
-            PosaVariable(nom, capcalera.value(nom), c.type, c.scale);
+            PosaVariable(nom, capcalera.value(nom), cap.Camps[c].type, cap.Camps[c].scale);
         } catch (...) {
             // a name another variable already holds with another type keeps that one
         }
@@ -545,12 +595,14 @@ void tCarregador::CarregaCapcaleraDocument(const tFila& primera)
     // Payment method, terms and bank.
     if (!v.EsTicket)
         Var("P_FORPAGO", TextFormaPago(FT(primera, "L_FOR_PAGO"), compra, false, idioma));
-    int venciments = 5;
-    for (tLLFormula* fo : inf.FormulesBandes()) {
-        const QString e = fo->Formula.trimmed().toUpper();
-        const qsizetype p = e.indexOf(L("P_FEC_VEN"));
-        if (p >= 0)
-            venciments = std::max(venciments, TextAEnter(e.mid(p + 9, 3)));
+    if (venciments < 0) {
+        venciments = 5;
+        for (tLLFormula* fo : inf.FormulesBandes()) {
+            const QString e = fo->Formula.trimmed().toUpper();
+            const qsizetype p = e.indexOf(L("P_FEC_VEN"));
+            if (p >= 0)
+                venciments = std::max(venciments, TextAEnter(e.mid(p + 9, 3)));
+        }
     }
     QStringList imports, dates, ibans, bics;
     bool totsAmbIban = false;
@@ -698,7 +750,7 @@ void tCarregador::SaltaComentarisInterns()
 // Before a line whose article has a card picture of its own, empty rows (one detail band each)
 // are appended while the height the previous picture still covers is above 0, so that the two
 // pictures do not overlap. Answers how many were appended.
-int tCarregador::AfegeixEspaiImatge(const tFila& f)
+int tCarregador::AfegeixEspaiImatge(const tFilaLinia& f)
 {
     if (!inf.CalFerTestSaltPlanaSiImatgeMassaGran || th == nullptr || !tKDVECLImpressio::OnArticleAmbImatgeFitxa)
         return 0;
@@ -733,7 +785,7 @@ bool tCarregador::AfegeixSeguent(int* parBuides)
     SaltaComentarisInterns();
     if (seguent >= files.size())
         return false;
-    const tFila f = files[seguent];
+    const tFilaLinia f = files[seguent];
     if (capcaleraPendent) {
         // The header first: the lines' VAT column follows the party's class and rates.
         CarregaCapcaleraDocument(f);
@@ -797,7 +849,7 @@ void tCarregador::Primer()
         v.Pipe->Append();
         v.Pipe->SetValue(L("ID"), v.ID++);
         v.Pipe->Post();
-        CarregaCapcaleraDocument(files.isEmpty() ? tFila() : files[0]);
+        CarregaCapcaleraDocument(files.isEmpty() ? tFilaLinia() : files[0]);
         capcaleraPendent = false;
     } else if (global) {
         while (AfegeixSeguent()) {

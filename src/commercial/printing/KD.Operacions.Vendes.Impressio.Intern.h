@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace KDVECLIntern {
 
@@ -149,6 +150,39 @@ inline QString FT(const tFila& f, const char* c) { return Text(f.value(L(c))).tr
 inline int FE(const tFila& f, const char* c) { return Enter(f.value(L(c))); }
 inline Money FM(const tFila& f, const char* c) { return Moneda(f.value(L(c))); }
 
+// The columns of the line query as its rows name them: each upper-case name once, taken from the
+// first column that has it; shared by every row of the query.
+struct tColumnesLinia {
+    QStringList Noms;
+    QHash<QString, qsizetype> Index;
+};
+// A row of the line query: its values in the order of its columns' names.
+class tFilaLinia {
+public:
+    tFilaLinia() = default;
+    tFilaLinia(std::shared_ptr<const tColumnesLinia> parColumnes, QVariantList parValors)
+        : fColumnes(std::move(parColumnes)), fValors(std::move(parValors))
+    {
+    }
+    // The value of a column by its upper-case name; an invalid value for a name the row lacks.
+    QVariant value(const QString& parNom) const
+    {
+        if (!fColumnes)
+            return {};
+        const auto it = fColumnes->Index.constFind(parNom);
+        return it == fColumnes->Index.cend() ? QVariant() : fValors.at(*it);
+    }
+    const std::shared_ptr<const tColumnesLinia>& Columnes() const { return fColumnes; }
+    const QVariantList& Valors() const { return fValors; }
+
+private:
+    std::shared_ptr<const tColumnesLinia> fColumnes;
+    QVariantList fValors;
+};
+inline QString FT(const tFilaLinia& f, const char* c) { return Text(f.value(L(c))).trimmed(); }
+inline int FE(const tFilaLinia& f, const char* c) { return Enter(f.value(L(c))); }
+inline Money FM(const tFilaLinia& f, const char* c) { return Moneda(f.value(L(c))); }
+
 // The loader's work on one report: the data of Part of the document read, the header variables.
 class tCarregador {
 public:
@@ -170,7 +204,11 @@ private:
     tKDVECLVariablesDocument& v;
     tZ72DadesDeThread* th;
     tZ72Opcions& o;
-    QList<tFila> files;
+    QList<tFilaLinia> files;
+    // The pipe's field of each column of the rows' columns, as last worked out for that pipe.
+    std::shared_ptr<const tColumnesLinia> columnesPipe;
+    const MemoryTable* pipeColumnes = nullptr;
+    std::vector<int> campsPipe;
     QList<dal::FieldInfo> camps;
     // A ticket range's rows by ticket number, in their order in files: a ticket's header reads
     // only its own rows, never the whole range's.
@@ -186,24 +224,43 @@ private:
     // The header's statement, kept prepared for the next document of a range on the same connection.
     std::unique_ptr<dal::Query> consultaCapcalera;
     dal::Connection* connexioCapcalera = nullptr;
+    // The header rows a range has read, by statement and values: the documents of a range that
+    // name the same party and agent read it once.
+    struct tCapcaleraLlegida {
+        QList<dal::FieldInfo> Camps;
+        QStringList Noms;   // the columns' names in upper case
+        QVariantList Fila;  // empty when the statement gave no row
+        QList<qsizetype> Variables;  // the columns that become variables: every one not declared
+    };
+    QHash<QString, tCapcaleraLlegida> capcaleresLlegides;
+    QString clauCapcaleraPresa;  // the row the header last took its columns from
     tZ72Opcions matCLI, matPRO;
+    qsizetype midaCapcaleraParts = -1;  // the header's size when matCLI and matPRO were last given it
     QString nomLliure, domLliure, locLliure, nifLliure;
     bool ambClientLliure = false;
+    // How many due dates the layout's formulas read (P_FEC_VEN1, …; five at least), once worked out.
+    int venciments = -1;
+    // The company's settings a header takes, read for the first document of the run: its VAT and
+    // surcharge rates and the meaning of the two line variables.
+    bool ajustsLlegits = false;
+    tKDPercentatgesIVA ivasEmpresa{};
+    TKDOpcionsEspecials1 especials1 = topc1_Cap;
+    TKDOpcionsEspecials2 especials2 = topc2_Cap;
 
     void CreaPipe();
     void LlegeixFiles();
     const QList<int>& FilesTiquet(int parTiquet) const;
     void LlegeixClientSenseFitxa(int& i);
-    void AfegeixFila(const tFila& f, int& i);
+    void AfegeixFila(const tFilaLinia& f, int& i);
     void SaltaComentarisInterns();
-    int AfegeixEspaiImatge(const tFila& f);
+    int AfegeixEspaiImatge(const tFilaLinia& f);
     bool AfegeixSeguent(int* parBuides = nullptr);
     void Retalla(int parBuides);
-    int DonaIvaLinia(const tFila& f) const;
+    int DonaIvaLinia(const tFilaLinia& f) const;
     // The unit price a line prints with: its stored net price, VAT added where the document shows
     // prices with VAT (tickets, price levels with VAT, invoices of ticket series).
-    Money PreuImpres(const tFila& f) const;
-    void CarregaCapcaleraDocument(const tFila& primera);
+    Money PreuImpres(const tFilaLinia& f) const;
+    void CarregaCapcaleraDocument(const tFilaLinia& primera);
     void FoldFacturaGlobal();
     void PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals);
     void Var(const char* nom, const QString& t) { inf.Avaluador->AfegeixVariable(L(nom), t); }
