@@ -4,6 +4,17 @@
 // forward-only cursor, never run again for another page: a page of rows tied in its ORDER BY cannot
 // repeat or miss one); and the position in the text of an error that the server reports by line and
 // column.
+//
+// MariaDB sends a result as fast as its thread can make it, whatever the reader asks for: for a long
+// result that thread runs flat out until the network's buffers are full, and on a busy machine the
+// program waits behind it for its first rows (several milliseconds, against a few tenths for the same
+// rows of a bounded statement). So there the statement runs first bounded to the first pages
+// (FilesPrimeraLectura rows, by a LIMIT after its text; a text that does not take one runs as it is),
+// in a transaction of one snapshot. Only a reader who goes past those pages gets the statement run
+// whole, in the same snapshot; its rows that the bounded run already gave are passed over, each once
+// (the bounded run holds the first rows of the order, ties at its end taken in any order), so that
+// every row of the result is still shown exactly once and in the statement's order.
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -27,6 +38,8 @@ QString SentenciaUnicaSelect(const QString& parSQL, QString* parMotiu = nullptr)
 class tZ72ConsultaProvaSQL {
 public:
     static constexpr int FilesPerPagina = 100;
+    // Rows of the bounded first run on MariaDB: ten pages, and one more row to tell whether more follow.
+    static constexpr int FilesPrimeraLectura = 10 * FilesPerPagina + 1;
 
     explicit tZ72ConsultaProvaSQL(dal::Connection& parConnexio);
     ~tZ72ConsultaProvaSQL();
@@ -57,9 +70,20 @@ public:
 private:
     QList<QStringList> Pagina(int parPagina);
     bool LlegeixFins(qsizetype parFiles);
+    bool ObreQuery(const QString& parSQL);
+    QStringList FilaActual() const;
+    // Moves the open query on to the next row not shown yet; false (with fErrorLectura) when the
+    // server failed.
+    bool SeguentFila();
+    bool ObreSencera();
+    bool SaltaJaMostrades();
     dal::Connection& fConnexio;
     std::unique_ptr<dal::Transaction> fTransaccio;
     std::unique_ptr<dal::Query> fQuery;
+    QString fSentencia;         // the statement as the user wrote it
+    bool fLimitada = false;     // the open query is the bounded first run
+    QHash<QStringList, int> fJaMostrades;  // rows of the bounded run the whole run has not passed yet
+    qsizetype fNumJaMostrades = 0;
     QStringList fTitols;
     QList<QStringList> fFiles;  // the rows read so far
     QString fErrorLectura;
