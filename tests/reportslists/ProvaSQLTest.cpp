@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QSet>
 
@@ -273,6 +274,33 @@ TEST_P(ProvaSQL, PagesPastTheFirstReadShowEveryRowOfAWholeReadOnce)
     }
 }
 
+// Firebird: the first pages' rows come from the statement bounded to the first read, the statement as
+// written not running; past the first read, from the statement as written, its cursor open.
+TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnFirebird)
+{
+    if (!EsFirebird())
+        return;  // MariaDB: TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServer
+    const QString sql = L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 100) "
+                          "SELECT A.I, B.I AS J FROM N A CROSS JOIN N B");
+    auto obertes = [&](const QString& text) {
+        return Valor(L("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$STATE > 0 "
+                       "AND MON$SQL_TEXT CONTAINING 'CROSS JOIN' AND MON$SQL_TEXT NOT CONTAINING 'MON$' AND MON$SQL_TEXT ") + text)
+            .toInt();
+    };
+    tZ72ConsultaProvaSQL q(Empresa());
+    QString error;
+    ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
+    EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    // The bounded statement may have given all its rows to the client already (a server sends them in
+    // batches): the one as written is not running.
+    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), 0);
+    EXPECT_LE(obertes(L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura)), 1);
+    for (int i = 0; i < tZ72ConsultaProvaSQL::FilesPrimeraLectura / 100 + 1; ++i)
+        EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    EXPECT_EQ(obertes(L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura)), 0);
+    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), 1);
+}
+
 // On MariaDB the first page does not set the server making the whole of a long result: the session is
 // idle while the page shows, the rows past the first pages not made yet. Past those pages the rest is
 // read from the statement run whole, left on the server and not read into the program: the session is
@@ -294,11 +322,18 @@ TEST_P(ProvaSQLMySQL, TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServ
     EXPECT_EQ(q.FilesLlegides(), 100);
     dal::Query sessions(altra.Connexio(), L("SELECT COMMAND, COALESCE(INFO, '') FROM information_schema.PROCESSLIST WHERE ID = :ID"));
     sessions.SetParam(L("ID"), sessio);
-    // The bounded run's few rows all went out at once: the session waits for its next command.
-    ASSERT_TRUE(sessions.Open()) << sessions.LastError().message.toStdString();
-    ASSERT_FALSE(sessions.Eof());
-    EXPECT_EQ(sessions.Value(0).toString(), L("Sleep")) << sessions.Value(1).toString().toStdString();
-    sessions.Close();
+    // The bounded run's few rows fit in the network's buffers: the session sends them all and waits for
+    // its next command (the statement as written would never get there while its rows are not read).
+    QString ordre, info;
+    QDeadlineTimer limit(30000);
+    do {
+        ASSERT_TRUE(sessions.Open()) << sessions.LastError().message.toStdString();
+        ASSERT_FALSE(sessions.Eof());
+        ordre = sessions.Value(0).toString();
+        info = sessions.Value(1).toString();
+        sessions.Close();
+    } while (ordre != L("Sleep") && !limit.hasExpired());
+    EXPECT_EQ(ordre, L("Sleep")) << info.toStdString();
     QSet<QString> vistes;  // the rows shown, as text
     const int pagines = tZ72ConsultaProvaSQL::FilesPrimeraLectura / 100 + 2;
     for (int i = 1; i < pagines; ++i)

@@ -152,12 +152,10 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     const QString sentencia = SentenciaUnicaSelect(parSQL, &parError);
     if (sentencia.isEmpty())
         return false;
-    const bool limita = fConnexio.engine() == dal::Engine::MySQL;
     dal::TransactionOptions o;
     o.readOnly = true;
     o.wait = false;
-    if (limita)
-        o.isolation = dal::Isolation::Snapshot;  // the bounded run and the whole one see the same rows
+    o.isolation = dal::Isolation::Snapshot;  // the bounded run and the whole one see the same rows
     fTransaccio = std::make_unique<dal::Transaction>(fConnexio, o);
     if (!fTransaccio->Start()) {
         parError = fTransaccio->LastError().message;
@@ -165,9 +163,10 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
         return false;
     }
     fSentencia = sentencia;
-    // On its own line, after any comment that ends the text; a text that cannot take it (a LIMIT of its
-    // own, a locking clause) fails to prepare and runs as the user wrote it.
-    fLimitada = limita && ObreQuery(sentencia + QStringLiteral("\nLIMIT %1").arg(FilesPrimeraLectura));
+    // The engine's bound (LIMIT, ROWS) on a line of its own, after any comment that ends the text; a
+    // text that cannot take it (a bound of its own, a locking clause) fails to prepare and runs as the
+    // user wrote it.
+    fLimitada = ObreQuery(sentencia + QStringLiteral("\n{LIMIT(%1)}").arg(FilesPrimeraLectura));
     if (!fLimitada && !ObreQuery(sentencia)) {
         parError = fQuery->LastError().message;
         Tanca();

@@ -5,15 +5,16 @@
 // repeat or miss one); and the position in the text of an error that the server reports by line and
 // column.
 //
-// MariaDB sends a result as fast as its thread can make it, whatever the reader asks for: for a long
-// result that thread runs flat out until the network's buffers are full, and on a busy machine the
-// program waits behind it for its first rows (several milliseconds, against a few tenths for the same
-// rows of a bounded statement). So there the statement runs first bounded to the first pages
-// (FilesPrimeraLectura rows, by a LIMIT after its text; a text that does not take one runs as it is),
-// in a transaction of one snapshot. Only a reader who goes past those pages gets the statement run
-// whole, in the same snapshot; its rows that the bounded run already gave are passed over, each once
-// (the bounded run holds the first rows of the order, ties at its end taken in any order), so that
-// every row of the result is still shown exactly once and in the statement's order.
+// A server makes the rows of a result ahead of its reader: MariaDB as fast as its thread can until the
+// network's buffers are full, Firebird a batch of rows at a time. For a long result the server's thread
+// keeps running, and on a busy machine the program waits behind it for its first rows (several
+// milliseconds, against a few tenths for the same rows of a bounded statement). So the statement runs
+// first bounded to the first pages (FilesPrimeraLectura rows, by the engine's LIMIT or ROWS after its
+// text; a text that does not take one runs as it is), in a transaction of one snapshot. Only a reader
+// who goes past those pages gets the statement run whole, in the same snapshot; its rows that the
+// bounded run already gave are passed over, each once (the bounded run holds the first rows of the
+// order, ties at its end taken in any order), so that every row of the result is still shown exactly
+// once and in the statement's order.
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -38,7 +39,7 @@ QString SentenciaUnicaSelect(const QString& parSQL, QString* parMotiu = nullptr)
 class tZ72ConsultaProvaSQL {
 public:
     static constexpr int FilesPerPagina = 100;
-    // Rows of the bounded first run on MariaDB: ten pages, and one more row to tell whether more follow.
+    // Rows of the bounded first run: ten pages, and one more row to tell whether more follow.
     static constexpr int FilesPrimeraLectura = 10 * FilesPerPagina + 1;
 
     explicit tZ72ConsultaProvaSQL(dal::Connection& parConnexio);
