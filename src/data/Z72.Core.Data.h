@@ -152,6 +152,9 @@ public:
     void SetParam(const QString& key, const QString& value);
     // The engine named by DriverID.
     Engine engine() const;
+    // Whether that engine runs inside this process on a local file (embedded Firebird, SQLite) rather
+    // than behind a server, by the parameters.
+    bool InProcess() const;
 
     // Opens with the parameters; true when connected (already connected: true, nothing done).
     bool Open();

@@ -295,6 +295,36 @@ TEST(DataConnection, ReadsAndReplacesParameters)
     EXPECT_EQ(c.engine(), Engine::SQLite);
 }
 
+// In this process or behind a server, by the parameters alone: the same rule that picks the embedded
+// Firebird engine when it opens.
+TEST(DataConnection, TellsAnEngineInThisProcessFromAServer)
+{
+    const struct {
+        const char* driver;
+        const char* server;
+        const char* protocol;
+        bool enProces;
+    } casos[] = {
+        {"FB", "", "", true},
+        {"FB", "/24165", "", true},
+        {"FB", " / 24165", "", true},
+        {"FB", "127.0.0.1/24165", "", false},
+        {"FB", "dades", "TCPIP", false},
+        {"FB", "dades", "Local", true},
+        {"SQLite", "", "", true},
+        {"MySQL", "", "", false},
+        {"MariaDB", "127.0.0.1", "", false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.driver) + " " + k.server + " " + k.protocol);
+        Connection c;
+        c.Params() << QStringLiteral("DriverID=") + QLatin1String(k.driver) << QStringLiteral("Server=") + QLatin1String(k.server);
+        if (*k.protocol)
+            c.SetParam(QStringLiteral("Protocol"), QLatin1String(k.protocol));
+        EXPECT_EQ(c.InProcess(), k.enProces);
+    }
+}
+
 TEST(DataConnection, TakesAServerWithoutHostAsTheEmbeddedEngine)
 {
     QTemporaryDir dir;

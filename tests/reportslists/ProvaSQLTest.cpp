@@ -274,12 +274,16 @@ TEST_P(ProvaSQL, PagesPastTheFirstReadShowEveryRowOfAWholeReadOnce)
     }
 }
 
-// Firebird: the first pages' rows come from the statement bounded to the first read, the statement as
-// written not running; past the first read, from the statement as written, its cursor open.
-TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnFirebird)
+// On the Firebird server the first pages' rows come from the statement bounded to the first read, the
+// statement as written not running; past the first read, from the statement as written, its cursor
+// open. Embedded Firebird makes each row as it is fetched: the statement runs as written from the first
+// page on.
+TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnAFirebirdServer)
 {
     if (!EsFirebird())
         return;  // MariaDB: TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServer
+    const bool servidor = GetParam() == empresaprova::Motor::FirebirdServidor;
+    ASSERT_EQ(Empresa().InProcess(), !servidor);
     const QString sql = L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 100) "
                           "SELECT A.I, B.I AS J FROM N A CROSS JOIN N B");
     auto obertes = [&](const QString& text) {
@@ -287,17 +291,18 @@ TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnFirebird)
                        "AND MON$SQL_TEXT CONTAINING 'CROSS JOIN' AND MON$SQL_TEXT NOT CONTAINING 'MON$' AND MON$SQL_TEXT ") + text)
             .toInt();
     };
+    const QString limitada = L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura);
     tZ72ConsultaProvaSQL q(Empresa());
     QString error;
     ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
     EXPECT_EQ(q.PaginaSeguent().size(), 100);
     // The bounded statement may have given all its rows to the client already (a server sends them in
-    // batches): the one as written is not running.
-    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), 0);
-    EXPECT_LE(obertes(L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura)), 1);
+    // batches).
+    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), servidor ? 0 : 1);
+    EXPECT_LE(obertes(limitada), servidor ? 1 : 0);
     for (int i = 0; i < tZ72ConsultaProvaSQL::FilesPrimeraLectura / 100 + 1; ++i)
         EXPECT_EQ(q.PaginaSeguent().size(), 100);
-    EXPECT_EQ(obertes(L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura)), 0);
+    EXPECT_EQ(obertes(limitada), 0);
     EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), 1);
 }
 

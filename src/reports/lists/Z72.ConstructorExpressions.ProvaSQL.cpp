@@ -152,10 +152,13 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     const QString sentencia = SentenciaUnicaSelect(parSQL, &parError);
     if (sentencia.isEmpty())
         return false;
+    // An engine in this process makes rows only as they are fetched: nothing runs ahead to bound.
+    const bool limita = !fConnexio.InProcess();
     dal::TransactionOptions o;
     o.readOnly = true;
     o.wait = false;
-    o.isolation = dal::Isolation::Snapshot;  // the bounded run and the whole one see the same rows
+    if (limita)
+        o.isolation = dal::Isolation::Snapshot;  // the bounded run and the whole one see the same rows
     fTransaccio = std::make_unique<dal::Transaction>(fConnexio, o);
     if (!fTransaccio->Start()) {
         parError = fTransaccio->LastError().message;
@@ -166,7 +169,7 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     // The engine's bound (LIMIT, ROWS) on a line of its own, after any comment that ends the text; a
     // text that cannot take it (a bound of its own, a locking clause) fails to prepare and runs as the
     // user wrote it.
-    fLimitada = ObreQuery(sentencia + QStringLiteral("\n{LIMIT(%1)}").arg(FilesPrimeraLectura));
+    fLimitada = limita && ObreQuery(sentencia + QStringLiteral("\n{LIMIT(%1)}").arg(FilesPrimeraLectura));
     if (!fLimitada && !ObreQuery(sentencia)) {
         parError = fQuery->LastError().message;
         Tanca();

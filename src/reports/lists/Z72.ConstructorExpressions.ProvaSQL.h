@@ -8,8 +8,8 @@
 // A server makes the rows of a result ahead of its reader: MariaDB as fast as its thread can until the
 // network's buffers are full, Firebird a batch of rows at a time. For a long result the server's thread
 // keeps running, and on a busy machine the program waits behind it for its first rows (several
-// milliseconds, against a few tenths for the same rows of a bounded statement). So the statement runs
-// first bounded to the first pages (FilesPrimeraLectura rows, by the engine's LIMIT or ROWS after its
+// milliseconds, against a few tenths for the same rows of a bounded statement). So on a server (not on
+// embedded Firebird, which makes each row as it is fetched) the statement runs first bounded to the first pages (FilesPrimeraLectura rows, by the engine's LIMIT or ROWS after its
 // text; a text that does not take one runs as it is), in a transaction of one snapshot. Only a reader
 // who goes past those pages gets the statement run whole, in the same snapshot; its rows that the
 // bounded run already gave are passed over, each once (the bounded run holds the first rows of the
