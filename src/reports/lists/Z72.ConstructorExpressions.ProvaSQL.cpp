@@ -157,8 +157,12 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     dal::TransactionOptions o;
     o.readOnly = true;
     o.wait = false;
-    if (limita)
-        o.isolation = dal::Isolation::Snapshot;  // the bounded run and the whole one see the same rows
+    // MariaDB: the bounded run and the whole one see the same rows, as the one statement did (its read
+    // view lasted while it was open). Firebird keeps reading committed rows: a read-only read-committed
+    // transaction holds back no garbage collection while the window stays open, and its cursors read
+    // each row as committed when fetched, the whole run's as the bounded one's.
+    if (limita && fConnexio.engine() == dal::Engine::MySQL)
+        o.isolation = dal::Isolation::Snapshot;
     fTransaccio = std::make_unique<dal::Transaction>(fConnexio, o);
     if (!fTransaccio->Start()) {
         parError = fTransaccio->LastError().message;

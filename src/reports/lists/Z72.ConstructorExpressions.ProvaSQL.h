@@ -1,20 +1,21 @@
 #pragma once
 // The test run of one SELECT written in the expression builder: checked to be one read-only statement,
-// run in a read-only transaction, read one page of a hundred rows at a time from the one open query (a
-// forward-only cursor, never run again for another page: a page of rows tied in its ORDER BY cannot
+// run in a read-only transaction, read one page of a hundred rows at a time from an open query (a
+// forward-only cursor, never run again for the next page: a page of rows tied in its ORDER BY cannot
 // repeat or miss one); and the position in the text of an error that the server reports by line and
 // column.
 //
 // A server makes the rows of a result ahead of its reader: MariaDB as fast as its thread can until the
 // network's buffers are full, Firebird a batch of rows at a time. For a long result the server's thread
 // keeps running, and on a busy machine the program waits behind it for its first rows (several
-// milliseconds, against a few tenths for the same rows of a bounded statement). So on a server (not on
-// embedded Firebird, which makes each row as it is fetched) the statement runs first bounded to the first pages (FilesPrimeraLectura rows, by the engine's LIMIT or ROWS after its
-// text; a text that does not take one runs as it is), in a transaction of one snapshot. Only a reader
-// who goes past those pages gets the statement run whole, in the same snapshot; its rows that the
-// bounded run already gave are passed over, each once (the bounded run holds the first rows of the
-// order, ties at its end taken in any order), so that every row of the result is still shown exactly
-// once and in the statement's order.
+// milliseconds, against a few tenths for the same rows of a bounded statement). So behind a server (not
+// on embedded Firebird, which makes each row as it is fetched) the statement runs first bounded to the
+// first pages (FilesPrimeraLectura rows, by the engine's LIMIT or ROWS after its text; a text that does
+// not take one runs as it is), on MariaDB in a transaction of one snapshot. Only a reader who goes past
+// those pages gets the statement run whole, once, in the same transaction; its rows that the bounded run
+// already gave are passed over, each once (the bounded run holds the first rows of the order, ties at
+// its end taken in any order), so that every row of the result is still shown exactly once and in the
+// statement's order.
 #include <QHash>
 #include <QList>
 #include <QStringList>
