@@ -309,13 +309,15 @@ TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnAFirebirdServer)
 // On MariaDB the first page does not set the server making the whole of a long result: the session is
 // idle while the page shows, the rows past the first pages not made yet. Past those pages the rest is
 // read from the statement run whole, left on the server and not read into the program: the session is
-// still sending it (a million rows, far more than the network's buffers hold) while the page shows.
-// Firebird always reads as it goes.
+// still sending it (a million rows, far more than the network's buffers hold) while the page shows;
+// once let go, it is stopped there.
 class ProvaSQLMySQL : public ProvaSQL {};
 
 TEST_P(ProvaSQLMySQL, TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServer)
 {
     const qint64 sessio = Valor(L("SELECT CONNECTION_ID()")).toLongLong();
+    const QString enviades = L("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'ROWS_SENT'");
+    const qint64 enviadesAbans = Valor(enviades).toLongLong();
     AltraEstacio altra(Empresa());
     tZ72ConsultaProvaSQL q(Empresa());
     QString error;
@@ -364,6 +366,13 @@ TEST_P(ProvaSQLMySQL, TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServ
     }
     EXPECT_EQ(vistes.size(), pagines * 100);
     EXPECT_EQ(q.FilesLlegides(), pagines * 100);
+    // Let go, the rest is stopped on the server, not made and read away: of the million rows the
+    // session sends what the network's buffers held, and it serves the next statement.
+    q.Tanca();
+    EXPECT_LT(Valor(enviades).toLongLong() - enviadesAbans, 1000000);
+    EXPECT_EQ(Valor(L("SELECT COUNT(*) FROM KDFAC")).toInt(), 0);
+    ASSERT_TRUE(q.Obre(L("SELECT 7 AS N"), error)) << error.toStdString();
+    EXPECT_EQ(q.PaginaSeguent(), QList<QStringList>({{L("7")}}));
 }
 
 // A row the server fails on after the first page: the rows before it are shown, the error is told
