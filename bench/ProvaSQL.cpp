@@ -11,10 +11,15 @@
 //   transaction, prepare, run and first row: open_ms), the page's rows read and put in the grid
 //   (page_ms), the grid painted (paint_ms).
 // - The next and previous pages are measured against the plain 100-row fetch (x_floor).
+// - The window reads its first pages from the statement bounded to them (see tZ72ConsultaProvaSQL), so
+//   its first page may take less than the first page's floor. The page after that first read (page 11,
+//   BM_PaginaDespresPrimeraLectura) runs the statement whole and passes over the rows already shown; it
+//   too is measured against the plain 100-row fetch.
 // It prints figures; it never fails.
 #include "BasesBench.h"
 #include "Z72.Controls.Label.h"
 #include "Z72.Controls.SGrid.h"
+#include "Z72.ConstructorExpressions.ProvaSQL.h"
 #include "Z72.Core.Data.h"
 #include "Z72.Finestres.ConstructorExpressionsSQL.h"
 
@@ -208,6 +213,21 @@ void BM_PaginaAnterior(benchmark::State& state)
         });
 }
 
+void BM_PaginaDespresPrimeraLectura(benchmark::State& state)
+{
+    Mesura(
+        state, false,
+        [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection& c) {
+            Obre(f, c);
+            while (f.PaginaResultat() * 100 < tZ72ConsultaProvaSQL::FilesPrimeraLectura - 1)
+                f.BotoSEGUENTClick();
+        },
+        [](TZ72ConstructorExpressionsExecutaSQL& f, dal::Connection&, const QElapsedTimer&) {
+            f.BotoSEGUENTClick();
+            return Fases{};
+        });
+}
+
 void Arguments(benchmark::internal::Benchmark* b)
 {
     b->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(EntornBench("QUORVA_BENCH_ITERATIONS", 11))
@@ -217,6 +237,7 @@ void Arguments(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_PrimeraPagina)->Apply(Arguments);
 BENCHMARK(BM_PaginaSeguent)->Apply(Arguments);
 BENCHMARK(BM_PaginaAnterior)->Apply(Arguments);
+BENCHMARK(BM_PaginaDespresPrimeraLectura)->Apply(Arguments);
 
 }  // namespace
 

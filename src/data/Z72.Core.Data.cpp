@@ -380,6 +380,15 @@ Engine Connection::engine() const
     return EngineOf(Param(QStringLiteral("DriverID")));
 }
 
+bool Connection::InProcess() const
+{
+    switch (engine()) {
+    case Engine::SQLite: return true;
+    case Engine::Firebird: return d->settings().server.isEmpty();
+    default: return false;
+    }
+}
+
 namespace {
 
 // A new backend for the engine of the parameters, or an error.

@@ -152,6 +152,9 @@ public:
     void SetParam(const QString& key, const QString& value);
     // The engine named by DriverID.
     Engine engine() const;
+    // Whether that engine runs inside this process on a local file (embedded Firebird, SQLite) rather
+    // than behind a server, by the parameters.
+    bool InProcess() const;
 
     // Opens with the parameters; true when connected (already connected: true, nothing done).
     bool Open();
@@ -329,8 +332,11 @@ public:
     // statements can run on the session while it is read). With this on, rows come from the server
     // as Next asks for them: a reader of the first pages of a long result does not wait for the
     // rest. Any other statement on the connection while rows are still pending first reads the
-    // rest into memory, so it works as before; closing the query reads away what is left. Firebird
-    // and SQLite always read as they go. Off by default; takes effect at the next execution.
+    // rest into memory, so it works as before. Closing the query reads away a short rest; when more
+    // is left, the server is asked first (KILL QUERY, from a second session of the same login) to
+    // stop the statement, and only what was already on its way is read away; the session and its
+    // transaction go on. Firebird and SQLite always read as they go. Off by default; takes effect at
+    // the next execution.
     void SetFetchAsNeeded(bool value);
     bool FetchAsNeeded() const;
 

@@ -2,6 +2,7 @@
 #include "Z72.Util.Money.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cmath>
@@ -50,6 +51,10 @@ void MantenMemoriaCompressio()
 }
 
 constexpr unsigned kBinaryCharset = 63;
+// The rest of a result read away on closing, before the statement is stopped on the server instead:
+// about what a second session to stop it costs.
+constexpr int kRestRows = 20000;
+constexpr qint64 kRestTime = 2'000'000;  // nanoseconds
 constexpr unsigned long kFirstBuffer = 256;  // bytes fetched in place; longer values are fetched apart
 
 void InitLibrary()
@@ -498,6 +503,28 @@ public:
     // The session is going away: the pending rows go with it.
     void abandonStream();
 
+    // Stops the statement the session is running, from a second session of the same login (KILL QUERY
+    // of this session's id: the server allows it on one's own sessions); false when that session cannot
+    // be opened or the server refuses. The session itself stays open, and so does its transaction.
+    bool stopStatement()
+    {
+        if (!fDb)
+            return false;
+        MYSQL* other = mysql_init(nullptr);
+        if (!other)
+            return false;
+        configure(other, fSettings);
+        bool ok = false;
+        if (mysql_real_connect(other, fHost.constData(), fSettings.user.toUtf8().constData(),
+                               fSettings.password.toUtf8().constData(), nullptr, unsigned(qMax(0, fSettings.port)), nullptr,
+                               0)) {
+            const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(mysql_thread_id(fDb)));
+            ok = mysql_real_query(other, kill.constData(), kill.size()) == 0;
+        }
+        mysql_close(other);
+        return ok;
+    }
+
 private:
     // TCP keep-alive on the link: this workstation notices a data server that vanished in
     // about two minutes, not after the system's two hours. The other way round (the server
@@ -515,6 +542,44 @@ private:
         ::setsockopt(parSocket, IPPROTO_TCP, TCP_KEEPCNT, &intents, sizeof intents);
     }
 
+    // The options of a session of these settings, before it connects. The library copies the texts.
+    static void configure(MYSQL* db, const ConnectSettings& s)
+    {
+        // Never reconnect on its own: a new session would silently drop the named locks and
+        // the transaction of the old one.
+        const my_bool no = 0;
+        const my_bool yes = 1;
+        mysql_optionsv(db, MYSQL_OPT_RECONNECT, &no);
+        mysql_optionsv(db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (s.loginTimeout > 0) {
+            const unsigned timeout = unsigned(s.loginTimeout);
+            mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        }
+        if (s.compress) {
+            mysql_optionsv(db, MYSQL_OPT_COMPRESS, nullptr);
+            MantenMemoriaCompressio();
+        }
+        // The system's certificate store, for a server verified without a CA file of its own.
+        const QByteArray sistemaCA = QFileInfo(QStringLiteral("/etc/ssl/certs")).isDir() ? QByteArray("/etc/ssl/certs") : QByteArray();
+        if (s.useSsl) {
+            // TLS is required once asked for, and the server's certificate is always verified: against
+            // the CA file when one is configured, else against the system's certificate store.
+            const QByteArray key = s.sslKey.toUtf8();
+            const QByteArray cert = s.sslCert.toUtf8();
+            const QByteArray ca = s.sslCa.toUtf8();
+            if (!key.isEmpty())
+                mysql_optionsv(db, MYSQL_OPT_SSL_KEY, key.constData());
+            if (!cert.isEmpty())
+                mysql_optionsv(db, MYSQL_OPT_SSL_CERT, cert.constData());
+            if (!ca.isEmpty())
+                mysql_optionsv(db, MYSQL_OPT_SSL_CA, ca.constData());
+            else if (!sistemaCA.isEmpty())
+                mysql_optionsv(db, MYSQL_OPT_SSL_CAPATH, sistemaCA.constData());
+            mysql_optionsv(db, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &yes);
+            mysql_optionsv(db, MYSQL_OPT_SSL_ENFORCE, &yes);
+        }
+    }
+
     bool connect(const ConnectSettings& s, const QString& database, DbError& error)
     {
         close();
@@ -524,40 +589,7 @@ private:
             error = UsageError(QStringLiteral("Sin memoria para la conexión MySQL"));
             return false;
         }
-        // Never reconnect on its own: a new session would silently drop the named locks and
-        // the transaction of the old one.
-        const my_bool no = 0;
-        const my_bool yes = 1;
-        mysql_optionsv(fDb, MYSQL_OPT_RECONNECT, &no);
-        mysql_optionsv(fDb, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (s.loginTimeout > 0) {
-            const unsigned timeout = unsigned(s.loginTimeout);
-            mysql_optionsv(fDb, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-        }
-        if (s.compress) {
-            mysql_optionsv(fDb, MYSQL_OPT_COMPRESS, nullptr);
-            MantenMemoriaCompressio();
-        }
-        QByteArray key, cert, ca;
-        // The system's certificate store, for a server verified without a CA file of its own.
-        const QByteArray sistemaCA = QFileInfo(QStringLiteral("/etc/ssl/certs")).isDir() ? QByteArray("/etc/ssl/certs") : QByteArray();
-        if (s.useSsl) {
-            // TLS is required once asked for, and the server's certificate is always verified: against
-            // the CA file when one is configured, else against the system's certificate store.
-            key = s.sslKey.toUtf8();
-            cert = s.sslCert.toUtf8();
-            ca = s.sslCa.toUtf8();
-            if (!key.isEmpty())
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_KEY, key.constData());
-            if (!cert.isEmpty())
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_CERT, cert.constData());
-            if (!ca.isEmpty())
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_CA, ca.constData());
-            else if (!sistemaCA.isEmpty())
-                mysql_optionsv(fDb, MYSQL_OPT_SSL_CAPATH, sistemaCA.constData());
-            mysql_optionsv(fDb, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &yes);
-            mysql_optionsv(fDb, MYSQL_OPT_SSL_ENFORCE, &yes);
-        }
+        configure(fDb, s);
         const QByteArray host = (s.server.isEmpty() ? QStringLiteral("localhost") : s.server).toUtf8();
         const QByteArray user = s.user.toUtf8();
         const QByteArray password = s.password.toUtf8();
@@ -579,6 +611,8 @@ private:
             return false;
         }
         MantenViu(mysql_get_socket(fDb));
+        fSettings = s;
+        fHost = host;
         fDatabase = database;
         fLockWait = -1;
         fIsolation = nullptr;
@@ -597,6 +631,8 @@ private:
     }
 
     MYSQL* fDb = nullptr;
+    ConnectSettings fSettings;  // of the open session, for a second one that stops its statement
+    QByteArray fHost;
     QString fDatabase;
     bool fLost = false;
     long long fLockWait = -1;
@@ -807,6 +843,22 @@ public:
         endStream();
     }
 
+    // Reads on through the pending rows for a moment (kRestRows rows at most, or kRestTime); true when
+    // their end came.
+    bool restArrives()
+    {
+        QElapsedTimer t;
+        t.start();
+        for (int n = 0; n < kRestRows; ++n) {
+            const int rc = mysql_stmt_fetch(fStmt);
+            if (rc == MYSQL_NO_DATA || rc == 1)
+                return true;
+            if ((n & 255) == 255 && t.nsecsElapsed() > kRestTime)
+                return false;
+        }
+        return false;
+    }
+
     // The session closed under the pending rows.
     void endStream()
     {
@@ -865,7 +917,11 @@ public:
             fRow = nullptr;
         }
         if (fStored) {
-            // Rows still pending on the session are read away here.
+            // Rows still pending on the session are read away here: a short rest as it comes, a long one
+            // stopped on the server first, so that only what is already on its way is left to read (a
+            // result of millions of rows is not made and sent in full for nobody).
+            if (fLive && !restArrives())
+                fConn->stopStatement();
             mysql_stmt_free_result(fStmt);
             fStored = false;
         }

@@ -295,6 +295,36 @@ TEST(DataConnection, ReadsAndReplacesParameters)
     EXPECT_EQ(c.engine(), Engine::SQLite);
 }
 
+// In this process or behind a server, by the parameters alone: the same rule that picks the embedded
+// Firebird engine when it opens.
+TEST(DataConnection, TellsAnEngineInThisProcessFromAServer)
+{
+    const struct {
+        const char* driver;
+        const char* server;
+        const char* protocol;
+        bool enProces;
+    } casos[] = {
+        {"FB", "", "", true},
+        {"FB", "/24165", "", true},
+        {"FB", " / 24165", "", true},
+        {"FB", "127.0.0.1/24165", "", false},
+        {"FB", "dades", "TCPIP", false},
+        {"FB", "dades", "Local", true},
+        {"SQLite", "", "", true},
+        {"MySQL", "", "", false},
+        {"MariaDB", "127.0.0.1", "", false},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.driver) + " " + k.server + " " + k.protocol);
+        Connection c;
+        c.Params() << QStringLiteral("DriverID=") + QLatin1String(k.driver) << QStringLiteral("Server=") + QLatin1String(k.server);
+        if (*k.protocol)
+            c.SetParam(QStringLiteral("Protocol"), QLatin1String(k.protocol));
+        EXPECT_EQ(c.InProcess(), k.enProces);
+    }
+}
+
 TEST(DataConnection, TakesAServerWithoutHostAsTheEmbeddedEngine)
 {
     QTemporaryDir dir;
@@ -1327,6 +1357,58 @@ TEST_P(DataDb, FetchingAsNeededReadsTheSameRowsWhateverRunsBetween)
     }
     ASSERT_TRUE(t.Commit());
     EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM OTHER")).toInt(), 5);
+}
+
+// MariaDB: a query fetched as needed and closed with a long rest unread has its statement stopped on the
+// server rather than its million rows made and read away; a short rest is read as it comes. Either way
+// the session and its transaction go on: the rows it wrote before are still there to read and commit.
+TEST_P(DataMySQL, ClosingALongUnreadRestStopsTheStatementOnTheServer)
+{
+    Exec(QStringLiteral("CREATE TABLE KEPT (X INTEGER)"));
+    const QString sent = QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'ROWS_SENT'");
+    const QString many = QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                                        "SELECT A.I, B.I AS J, 'UNA FILA DE PRUEBA' AS T FROM N A CROSS JOIN N B");
+    const struct {
+        const char* what;
+        QString sql;
+        qint64 rows;  // of the whole result
+        bool all;     // all of them sent
+    } cases[] = {
+        {"a long rest", many, 1000000, false},
+        {"a short rest", many + QStringLiteral(" LIMIT 3000"), 3000, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Transaction t(db);
+        ASSERT_TRUE(t.Start());
+        Query ins(db, QStringLiteral("INSERT INTO KEPT (X) VALUES (1)"), &t);
+        ASSERT_TRUE(ins.Exec()) << Err(ins.LastError());
+        auto rowsSent = [&] {
+            Query q(db, sent, &t);
+            EXPECT_TRUE(q.Open()) << Err(q.LastError());
+            return q.Value(0).toLongLong();
+        };
+        const qint64 before = rowsSent();
+        {
+            Query q(db, k.sql, &t);
+            q.SetFetchAsNeeded(true);
+            ASSERT_TRUE(q.Open()) << Err(q.LastError());
+            for (int i = 0; i < 100; ++i)
+                ASSERT_TRUE(q.Next()) << Err(q.LastError());
+        }
+        // The statement of the rows sent counts one row itself.
+        const qint64 rows = rowsSent() - before - 1;
+        if (k.all)
+            EXPECT_EQ(rows, k.rows);
+        else
+            EXPECT_LT(rows, k.rows);
+        Query count(db, QStringLiteral("SELECT COUNT(*) FROM KEPT"), &t);
+        ASSERT_TRUE(count.Open()) << Err(count.LastError());
+        EXPECT_EQ(count.Value(0).toInt(), &k == &cases[0] ? 1 : 2);
+        count.Close();
+        ASSERT_TRUE(t.Commit()) << Err(t.LastError());
+    }
+    EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM KEPT")).toInt(), 2);
 }
 
 // ------------------------------------------------------------------ scripts

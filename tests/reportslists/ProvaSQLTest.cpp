@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -200,15 +202,122 @@ TEST_P(ProvaSQL, EveryRowOnceAcrossThePagesOfAnOrderFullOfTies)
     EXPECT_EQ(q.FilesLlegides(), 5000);
 }
 
-// On MariaDB the first page leaves the rest of a long result on the server, not read into the
-// program: the session is still sending it (a million rows, far more than the network's buffers
-// hold) while the page shows; read into memory, the session would be idle. Firebird always reads
-// as it goes.
+// Read forward past the first pages, every statement shows the rows of a whole read, each once, in
+// pages of a hundred and with no empty page at the end: rows that are all alike, rows in no order,
+// ties of alike rows, a statement with a bound of its own, one that ends in a comment, and results of exactly the first
+// read (on MariaDB the first pages come from a bounded run and the rest from the whole statement)
+// and of one row less.
+TEST_P(ProvaSQL, PagesPastTheFirstReadShowEveryRowOfAWholeReadOnce)
+{
+    const QString cent = EsMySQL() ? L("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100) ")
+                                   : L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                                       "WHERE I < 100) ");
+    const QString parelles = L("SELECT A.I, B.I AS J FROM N A CROSS JOIN N B ");
+    struct Cas {
+        const char* que;
+        QString sql;
+        int files;
+        bool ordenat;  // the statement's order is total: the pages keep it row for row
+    };
+    const Cas casos[] = {
+        {"rows all alike", cent + L("SELECT 'x' AS T FROM N A CROSS JOIN N B WHERE A.I <= 15"), 1500, false},
+        {"rows in no order", cent + parelles + L("WHERE A.I <= 15"), 1500, false},
+        // Ties of the order holding rows alike across the end of the first read: the runs bounded and
+        // whole take different rows of the tie first, and each alike row counts on its own.
+        {"ties of rows alike", cent + L("SELECT MOD(B.I, 2) AS K, MOD(A.I, 3) AS T FROM N A CROSS JOIN N B WHERE A.I <= 15 ORDER BY K"),
+         1500, false},
+        {"a bound of its own", cent + parelles + L("ORDER BY A.I DESC, B.I ") + (EsMySQL() ? L("LIMIT 1234") : L("ROWS 1234")), 1234,
+         true},
+        {"ends in a comment", cent + parelles + L("WHERE A.I <= 15 ORDER BY B.I, A.I -- fifteen hundred"), 1500, true},
+        {"exactly the first read", cent + parelles + L("WHERE (A.I - 1) * 100 + B.I <= %1 ORDER BY A.I, B.I").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura),
+         tZ72ConsultaProvaSQL::FilesPrimeraLectura, true},
+        {"one row less", cent + parelles + L("WHERE (A.I - 1) * 100 + B.I < %1").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura),
+         tZ72ConsultaProvaSQL::FilesPrimeraLectura - 1, false},
+    };
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(c.que);
+        QList<QStringList> tot;
+        {
+            dal::Query q(Empresa(), c.sql);
+            ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+            for (; !q.Eof(); q.Next()) {
+                QStringList fila;
+                for (int i = 0; i < q.FieldCount(); ++i)
+                    fila << q.Value(i).toString();
+                tot << fila;
+            }
+        }
+        ASSERT_EQ(tot.size(), c.files);
+        tZ72ConsultaProvaSQL q(Empresa());
+        QString error;
+        ASSERT_TRUE(q.Obre(c.sql, error)) << error.toStdString();
+        QList<QStringList> vistes;
+        QList<int> mides;
+        while (q.PotSeguent()) {
+            const QList<QStringList> p = q.PaginaSeguent();
+            mides << int(p.size());
+            vistes << p;
+            EXPECT_EQ(q.FilesLlegides(), vistes.size());
+        }
+        EXPECT_TRUE(q.ErrorLectura().isEmpty()) << q.ErrorLectura().toStdString();
+        ASSERT_FALSE(mides.isEmpty());
+        EXPECT_EQ(mides.size(), (c.files + 99) / 100);
+        EXPECT_EQ(mides.last(), c.files % 100 == 0 ? 100 : c.files % 100);
+        EXPECT_EQ(std::count(mides.cbegin(), mides.cend(), 100), c.files / 100);
+        if (c.ordenat) {
+            EXPECT_EQ(vistes, tot);
+        } else {
+            std::sort(vistes.begin(), vistes.end());
+            std::sort(tot.begin(), tot.end());
+            EXPECT_EQ(vistes, tot);
+        }
+    }
+}
+
+// On the Firebird server the first pages' rows come from the statement bounded to the first read, the
+// statement as written not running; past the first read, from the statement as written, its cursor
+// open. Embedded Firebird makes each row as it is fetched: the statement runs as written from the first
+// page on.
+TEST_P(ProvaSQL, TheFirstPagesComeFromTheBoundedStatementOnAFirebirdServer)
+{
+    if (!EsFirebird())
+        return;  // MariaDB: TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServer
+    const bool servidor = GetParam() == empresaprova::Motor::FirebirdServidor;
+    ASSERT_EQ(Empresa().InProcess(), !servidor);
+    const QString sql = L("WITH RECURSIVE N(I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 100) "
+                          "SELECT A.I, B.I AS J FROM N A CROSS JOIN N B");
+    auto obertes = [&](const QString& text) {
+        return Valor(L("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION AND MON$STATE > 0 "
+                       "AND MON$SQL_TEXT CONTAINING 'CROSS JOIN' AND MON$SQL_TEXT NOT CONTAINING 'MON$' AND MON$SQL_TEXT ") + text)
+            .toInt();
+    };
+    const QString limitada = L("CONTAINING 'ROWS %1'").arg(tZ72ConsultaProvaSQL::FilesPrimeraLectura);
+    tZ72ConsultaProvaSQL q(Empresa());
+    QString error;
+    ASSERT_TRUE(q.Obre(sql, error)) << error.toStdString();
+    EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    // The bounded statement may have given all its rows to the client already (a server sends them in
+    // batches).
+    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), servidor ? 0 : 1);
+    EXPECT_LE(obertes(limitada), servidor ? 1 : 0);
+    for (int i = 0; i < tZ72ConsultaProvaSQL::FilesPrimeraLectura / 100 + 1; ++i)
+        EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    EXPECT_EQ(obertes(limitada), 0);
+    EXPECT_EQ(obertes(L("NOT CONTAINING 'ROWS'")), 1);
+}
+
+// On MariaDB the first page does not set the server making the whole of a long result: the session is
+// idle while the page shows, the rows past the first pages not made yet. Past those pages the rest is
+// read from the statement run whole, left on the server and not read into the program: the session is
+// still sending it (a million rows, far more than the network's buffers hold) while the page shows;
+// once let go, it is stopped there.
 class ProvaSQLMySQL : public ProvaSQL {};
 
-TEST_P(ProvaSQLMySQL, TheFirstPageLeavesTheRestOfALongResultOnTheServer)
+TEST_P(ProvaSQLMySQL, TheFirstPagesAskNoMoreThanTheyShowAndTheRestStaysOnTheServer)
 {
     const qint64 sessio = Valor(L("SELECT CONNECTION_ID()")).toLongLong();
+    const QString enviades = L("SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'ROWS_SENT'");
+    const qint64 enviadesAbans = Valor(enviades).toLongLong();
     AltraEstacio altra(Empresa());
     tZ72ConsultaProvaSQL q(Empresa());
     QString error;
@@ -218,16 +327,52 @@ TEST_P(ProvaSQLMySQL, TheFirstPageLeavesTheRestOfALongResultOnTheServer)
         << error.toStdString();
     EXPECT_EQ(q.PaginaSeguent().size(), 100);
     EXPECT_EQ(q.FilesLlegides(), 100);
-    dal::Query sessions(altra.Connexio(), L("SELECT COMMAND, INFO FROM information_schema.PROCESSLIST WHERE ID = :ID"));
+    dal::Query sessions(altra.Connexio(), L("SELECT COMMAND, COALESCE(INFO, '') FROM information_schema.PROCESSLIST WHERE ID = :ID"));
     sessions.SetParam(L("ID"), sessio);
+    // The bounded run's few rows fit in the network's buffers: the session sends them all and waits for
+    // its next command (the statement as written would never get there while its rows are not read).
+    QString ordre, info;
+    QDeadlineTimer limit(30000);
+    do {
+        ASSERT_TRUE(sessions.Open()) << sessions.LastError().message.toStdString();
+        ASSERT_FALSE(sessions.Eof());
+        ordre = sessions.Value(0).toString();
+        info = sessions.Value(1).toString();
+        sessions.Close();
+    } while (ordre != L("Sleep") && !limit.hasExpired());
+    EXPECT_EQ(ordre, L("Sleep")) << info.toStdString();
+    QSet<QString> vistes;  // the rows shown, as text
+    const int pagines = tZ72ConsultaProvaSQL::FilesPrimeraLectura / 100 + 2;
+    for (int i = 1; i < pagines; ++i)
+        EXPECT_EQ(q.PaginaSeguent().size(), 100);
+    EXPECT_EQ(q.FilesLlegides(), pagines * 100);
     ASSERT_TRUE(sessions.Open()) << sessions.LastError().message.toStdString();
     ASSERT_FALSE(sessions.Eof());
     EXPECT_NE(sessions.Value(0).toString(), L("Sleep"));
     EXPECT_TRUE(sessions.Value(1).toString().contains(L("CROSS JOIN"))) << sessions.Value(1).toString().toStdString();
+    EXPECT_FALSE(sessions.Value(1).toString().contains(L("LIMIT"))) << sessions.Value(1).toString().toStdString();
     sessions.Close();
-    // The next page goes on from the same open query.
-    EXPECT_EQ(q.PaginaSeguent().size(), 100);
-    EXPECT_EQ(q.FilesLlegides(), 200);
+    // Back to the first page and forward again over the pages read: each row once across them.
+    QList<QStringList> p;
+    while (q.PotAnterior())
+        p = q.PaginaAnterior();
+    EXPECT_EQ(q.PaginaResultat(), 1);
+    for (;;) {
+        for (const QStringList& f : p)
+            vistes << f.join(u'|');
+        if (q.PaginaResultat() >= pagines)
+            break;
+        p = q.PaginaSeguent();
+    }
+    EXPECT_EQ(vistes.size(), pagines * 100);
+    EXPECT_EQ(q.FilesLlegides(), pagines * 100);
+    // Let go, the rest is stopped on the server, not made and read away: of the million rows the
+    // session sends what the network's buffers held, and it serves the next statement.
+    q.Tanca();
+    EXPECT_LT(Valor(enviades).toLongLong() - enviadesAbans, 1000000);
+    EXPECT_EQ(Valor(L("SELECT COUNT(*) FROM KDFAC")).toInt(), 0);
+    ASSERT_TRUE(q.Obre(L("SELECT 7 AS N"), error)) << error.toStdString();
+    EXPECT_EQ(q.PaginaSeguent(), QList<QStringList>({{L("7")}}));
 }
 
 // A row the server fails on after the first page: the rows before it are shown, the error is told

@@ -124,6 +124,10 @@ void tZ72ConsultaProvaSQL::Tanca()
         fTransaccio->Rollback();
         fTransaccio.reset();
     }
+    fSentencia.clear();
+    fLimitada = false;
+    fJaMostrades.clear();
+    fNumJaMostrades = 0;
     fTitols.clear();
     fFiles.clear();
     fErrorLectura.clear();
@@ -133,26 +137,44 @@ void tZ72ConsultaProvaSQL::Tanca()
 
 bool tZ72ConsultaProvaSQL::Oberta() const { return fQuery && fQuery->Active(); }
 
+bool tZ72ConsultaProvaSQL::ObreQuery(const QString& parSQL)
+{
+    fQuery = std::make_unique<dal::Query>(fConnexio, fTransaccio.get());
+    fQuery->SetSQL(parSQL);
+    // Pages are read as they are shown: the first one does not wait for the whole result.
+    fQuery->SetFetchAsNeeded(true);
+    return fQuery->Open();
+}
+
 bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
 {
     Tanca();
     const QString sentencia = SentenciaUnicaSelect(parSQL, &parError);
     if (sentencia.isEmpty())
         return false;
+    // An engine in this process makes rows only as they are fetched: nothing runs ahead to bound.
+    const bool limita = !fConnexio.InProcess();
     dal::TransactionOptions o;
     o.readOnly = true;
     o.wait = false;
+    // MariaDB: the bounded run and the whole one see the same rows, as the one statement did (its read
+    // view lasted while it was open). Firebird keeps reading committed rows: a read-only read-committed
+    // transaction holds back no garbage collection while the window stays open, and its cursors read
+    // each row as committed when fetched, the whole run's as the bounded one's.
+    if (limita && fConnexio.engine() == dal::Engine::MySQL)
+        o.isolation = dal::Isolation::Snapshot;
     fTransaccio = std::make_unique<dal::Transaction>(fConnexio, o);
     if (!fTransaccio->Start()) {
         parError = fTransaccio->LastError().message;
         fTransaccio.reset();
         return false;
     }
-    fQuery = std::make_unique<dal::Query>(fConnexio, fTransaccio.get());
-    fQuery->SetSQL(sentencia);
-    // Pages are read as they are shown: the first one does not wait for the whole result.
-    fQuery->SetFetchAsNeeded(true);
-    if (!fQuery->Open()) {
+    fSentencia = sentencia;
+    // The engine's bound (LIMIT, ROWS) on a line of its own, after any comment that ends the text; a
+    // text that cannot take it (a bound of its own, a locking clause) fails to prepare and runs as the
+    // user wrote it.
+    fLimitada = limita && ObreQuery(sentencia + QStringLiteral("\n{LIMIT(%1)}").arg(FilesPrimeraLectura));
+    if (!fLimitada && !ObreQuery(sentencia)) {
         parError = fQuery->LastError().message;
         Tanca();
         return false;
@@ -163,17 +185,66 @@ bool tZ72ConsultaProvaSQL::Obre(const QString& parSQL, QString& parError)
     return true;
 }
 
+QStringList tZ72ConsultaProvaSQL::FilaActual() const
+{
+    QStringList fila;
+    fila.reserve(fQuery->FieldCount());
+    for (int i = 0; i < fQuery->FieldCount(); ++i)
+        fila << (fQuery->IsNull(i) ? QString() : fQuery->Value(i).toString());
+    return fila;
+}
+
+bool tZ72ConsultaProvaSQL::SeguentFila()
+{
+    if (!fQuery->Next() && fQuery->LastError().isError()) {
+        fErrorLectura = fQuery->LastError().message;
+        return false;
+    }
+    // The bounded run ended at its bound: more rows may follow, from the statement run whole.
+    if (fLimitada && fQuery->Eof() && fFiles.size() >= FilesPrimeraLectura && !ObreSencera())
+        return false;
+    return SaltaJaMostrades();
+}
+
+bool tZ72ConsultaProvaSQL::ObreSencera()
+{
+    fQuery->Close();
+    fLimitada = false;
+    for (const QStringList& fila : std::as_const(fFiles))
+        ++fJaMostrades[fila];
+    fNumJaMostrades = fFiles.size();
+    if (!ObreQuery(fSentencia)) {
+        fErrorLectura = fQuery->LastError().message;
+        return false;
+    }
+    return true;
+}
+
+bool tZ72ConsultaProvaSQL::SaltaJaMostrades()
+{
+    while (fNumJaMostrades > 0 && !fQuery->Eof()) {
+        const auto i = fJaMostrades.find(FilaActual());
+        if (i == fJaMostrades.end())
+            return true;
+        if (--i.value() == 0)
+            fJaMostrades.erase(i);
+        --fNumJaMostrades;
+        if (!fQuery->Next() && fQuery->LastError().isError()) {
+            fErrorLectura = fQuery->LastError().message;
+            return false;
+        }
+    }
+    if (fNumJaMostrades == 0)
+        fJaMostrades.clear();
+    return true;
+}
+
 bool tZ72ConsultaProvaSQL::LlegeixFins(qsizetype parFiles)
 {
     while (fFiles.size() < parFiles && fQuery && !fFinal) {
-        QStringList fila;
-        fila.reserve(fQuery->FieldCount());
-        for (int i = 0; i < fQuery->FieldCount(); ++i)
-            fila << (fQuery->IsNull(i) ? QString() : fQuery->Value(i).toString());
-        fFiles.append(fila);
-        if (!fQuery->Next() && fQuery->LastError().isError()) {
+        fFiles.append(FilaActual());
+        if (!SeguentFila()) {
             // The server failed on a later row: what came is kept, the rest is not there to read.
-            fErrorLectura = fQuery->LastError().message;
             fFinal = true;
             break;
         }
