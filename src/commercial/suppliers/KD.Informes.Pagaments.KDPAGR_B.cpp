@@ -77,13 +77,19 @@ QString SQLRemesaPagaments()
              "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
 }
 
-QString SQLSumesRemesaPagaments()
+QString SQLSumesRemesaPagaments(dal::Engine parMotor, bool parAmbIndexImports)
 {
-    // Once per supplier and due date of the remittance, through the supplier-and-date index: the
-    // rows it sums are the pair's own, whatever else the supplier owes.
-    return L("SELECT P.R_NUM_PRO, P.R_VEN_REC, (SELECT SUM(X.R_IMP_REC) FROM KDREC X WHERE (X.R_NUM_PRO = P.R_NUM_PRO) "
-             "AND (X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)) AS SUMAACUMULADA FROM (SELECT DISTINCT R_NUM_PRO, "
-             "R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)) P");
+    // Once per supplier and due date of the remittance, through the index of supplier, date and
+    // amounts: the rows it sums are the pair's own unpaid ones, whatever else the supplier owes or
+    // has paid. Firebird takes that index of its own accord (it matches the most segments). MariaDB
+    // is told to: right after many receipts come at once its statistics still show the table as it
+    // was, and it would take the supplier-and-date index and fetch every receipt of the pair, paid
+    // or not, from the table, where the other index holds both amounts.
+    const bool forca = parAmbIndexImports && parMotor == dal::Engine::MySQL;
+    return L("SELECT P.R_NUM_PRO, P.R_VEN_REC, (SELECT SUM(X.R_IMP_REC) FROM KDREC X ") +
+           (forca ? L("FORCE INDEX (IDX_KDREC_PRO_VEN_IMP) ") : QString()) +
+           L("WHERE (X.R_NUM_PRO = P.R_NUM_PRO) AND (X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)) AS SUMAACUMULADA "
+             "FROM (SELECT DISTINCT R_NUM_PRO, R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)) P");
 }
 
 QString DescripcioFacturaProveidor(const QString& parNumFco, const QDate& parDataFco)
@@ -157,8 +163,16 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         // transaction as the rows.
         QHash<Clau, Money> sumes;
         {
-            dal::Query s(op.Connexio(), SQLSumesRemesaPagaments(), &op.Transaccio());
-            if (!s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !s.Open())
+            // A company whose processes pass has not made the index of the amounts yet cannot name
+            // it: the statement without its name gives the same sums.
+            const dal::Engine motor = op.Connexio().engine();
+            dal::Query s(op.Connexio(), SQLSumesRemesaPagaments(motor), &op.Transaccio());
+            bool obert = s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) && s.Open();
+            if (!obert && motor == dal::Engine::MySQL) {
+                s.SetSQL(SQLSumesRemesaPagaments(motor, false));
+                obert = s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) && s.Open();
+            }
+            if (!obert)
                 throw Exception(s.LastError().message);
             for (; !s.Eof(); s.Next()) {
                 const QDate venciment = Data(s.Value(1));
