@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -366,6 +367,29 @@ TEST(PagamentsSepaConfiguracio, TheSettingsBelongToTheBank)
     for (const char* nom : {"", "../X", "A/B", "..\\X", ".OCULTO", "C:X"})
         EXPECT_FALSE(NomFitxerPagamentsValid(QString::fromLatin1(nom))) << nom;
     EXPECT_EQ(DescripcioFacturaProveidor(QStringLiteral("F-7   "), QDate(2026, 1, 5)), QStringLiteral("S/F F-7 05-01-26"));
+}
+
+// The remittance text of an invoice: the number without any trailing blank, as a pattern of
+// trailing white space takes it off, and the date as the date format "dd-MM-yy" writes it.
+TEST(PagamentsSepaConfiguracio, TheInvoiceTextTakesOffTrailingBlanksAsThePatternDoes)
+{
+    auto perPatro = [](const QString& numero, const QDate& data) {
+        QString t = QStringLiteral("S/F ") + QString(numero).remove(QRegularExpression(QStringLiteral("\\s+$"))) + u' ';
+        if (data.isValid())
+            t += data.toString(QStringLiteral("dd-MM-yy"));
+        return t;
+    };
+    const QStringList numeros = {
+        QString(), QStringLiteral("   "), QStringLiteral("F-7"), QStringLiteral("F-7   "), QStringLiteral(" F 7 \t\r\n"),
+        QStringLiteral("F-7\v\f"), QStringLiteral("F-7 \nX"), QString::fromUtf8("F-7\u00a0"), QString::fromUtf8("F-7\u00a0  "),
+        QString::fromUtf8("F-7 \u0085"), QString::fromUtf8("NÚM-Ñ  "), QString::fromUtf8("\u2003X\u2003 "),
+        QString::fromUtf8("X\u3000"), QStringLiteral("F-\x01"),
+    };
+    const QList<QDate> dates = {QDate(), QDate(2026, 1, 5), QDate(2000, 12, 31), QDate(1999, 2, 28), QDate(2105, 10, 9),
+                                QDate(5, 7, 1)};
+    for (const QString& n : numeros)
+        for (const QDate& d : dates)
+            EXPECT_EQ(DescripcioFacturaProveidor(n, d), perPatro(n, d)) << n.toStdString() << " " << d.toString().toStdString();
 }
 
 }  // namespace

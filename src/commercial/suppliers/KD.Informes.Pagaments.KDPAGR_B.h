@@ -104,8 +104,8 @@ bool NomFitxerPagamentsValid(const QString& parNom);
 // brought to two characters (zero-filled on the left, or its first two).
 QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa);
 
-// The statement that reads the remittance's receipts (parameter "pRemesa").
-QString SQLRemesaPagaments();
+// The statement that reads the remittance's receipts (parameter "pRemesa") on an engine.
+QString SQLRemesaPagaments(dal::Engine parMotor);
 // The statement that reads, for each supplier and due date of the remittance's receipts, the
 // supplier's unpaid total of that date in any remittance (parameter "pRemesa"), as the engine
 // reads it best: on MariaDB it names the index of supplier, date and amounts unless
