@@ -4,7 +4,11 @@
 // rows of KDREC (QUORVA_BENCH_PAYMENT_ROWS) of 500 suppliers, every receipt due on one day or the
 // due dates spread over a year, read with each supplier's unpaid total of each due date and built
 // into the checked document; its floor, in the same run: a plain select of the remittance's rows,
-// and beside it the engine's part, the statement of the sums alone.
+// and beside it the engine's part, the statement of the sums alone. The sums need every unpaid
+// receipt of the remittance's suppliers on its due dates, in it or not (all the unpaid receipts
+// when every one is due on one day): the floor of the file's rule is the remittance's rows read and
+// those rows read once, each row where it lies next to the others (a copy of them in a table of
+// their own, summed in one pass).
 // It prints figures; it skips the run when the document does not hold a credit per receipt.
 #include "support/EmpresaBench.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
@@ -62,8 +66,29 @@ void BM_FitxerTransferencies(benchmark::State& state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
+    // The rows the sums need, copied to a table of KDREC's columns.
+    const QString necessaries = QStringLiteral("KDRECNEC");
+    if (error.isEmpty()) {
+        error = QStringLiteral("KDREC: no such table");
+        for (const tZ72DefTaula& t : e.Context().Taules)
+            if (t.TipusBaseDades == tZ72BD_Empresa && t.Nom == QLatin1String("KDREC")) {
+                tZ72DefTaula copia = t;
+                copia.Nom = necessaries;
+                error = e.Context().CreaTaula(e.C(), copia, te_edEstructura) ? QString() : e.C().LastError().message;
+            }
+    }
+    if (error.isEmpty())
+        error = e.Executa({QStringLiteral("INSERT INTO ") + necessaries +
+                           QStringLiteral(" SELECT X.* FROM (SELECT DISTINCT R_NUM_PRO, R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) "
+                                          "AND (R_REM_BCO = '0101')) P INNER JOIN KDREC X ON (X.R_NUM_PRO = P.R_NUM_PRO) AND "
+                                          "(X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)")});
+    if (!error.isEmpty()) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
     e.Context().RefrescaValorsTaulaINI();
-    double segons = 0, floor = 0, sumes = 0;
+    double segons = 0, floor = 0, sumes = 0, necessari = 0;
+    qint64 filesNecessaries = 0;
     int credits = 0;
     for (auto _ : state) {
         auto t0 = Rellotge::now();
@@ -103,12 +128,25 @@ void BM_FitxerTransferencies(benchmark::State& state)
         }
         // The engine's part: the statement of the suppliers' sums alone, read to its end.
         t0 = Rellotge::now();
-        dal::Query s(e.C(), SQLSumesRemesaPagaments());
+        dal::Query s(e.C(), SQLSumesRemesaPagaments(e.C().engine()));
         s.SetParam(QStringLiteral("pRemesa"), QStringLiteral("0101"));
         if (s.Open())
             for (; !s.Eof(); s.Next())
                 benchmark::DoNotOptimize(s.Value(2));
         sumes = Segons(t0);
+        // The least the sums need: their rows read once, one after the other.
+        t0 = Rellotge::now();
+        dal::Query c(e.C(), QStringLiteral("SELECT COUNT(*), SUM(R_IMP_REC) FROM ") + necessaries);
+        if (c.Open() && !c.Eof()) {
+            filesNecessaries = c.Value(0).toLongLong();
+            benchmark::DoNotOptimize(c.Value(1));
+        }
+        c.Close();
+        necessari = Segons(t0);
+        if (filesNecessaries < n) {
+            state.SkipWithError("the copy does not hold the rows the sums need");
+            return;
+        }
     }
     state.counters["rows"] = files;
     state.counters["credits"] = credits;
@@ -117,6 +155,10 @@ void BM_FitxerTransferencies(benchmark::State& state)
     state.counters["over_floor"] = floor > 0 ? segons / floor : 0;
     state.counters["sums_alone_s"] = sumes;
     state.counters["over_floor_and_sums"] = floor + sumes > 0 ? segons / (floor + sumes) : 0;
+    state.counters["needed_rows"] = double(filesNecessaries);
+    state.counters["needed_read_s"] = necessari;
+    state.counters["floor_needed_s"] = floor + necessari;
+    state.counters["over_floor_needed"] = floor + necessari > 0 ? segons / (floor + necessari) : 0;
     state.SetLabel(std::string(NomMotor(state)) + ", remittance of " + std::to_string(n) + " receipts, " +
                    (escampats ? "due dates spread over a year" : "all due on one day"));
 }

@@ -127,6 +127,9 @@ const IndexEmpresa kIndexsEmpresa[] = {
     {"KDREC", "IDX_KDREC_REM_VEN", "R_REM_BCO,R_VEN_REC,R_SERIE,R_NUM_FAC,R_LINEA,R_FECH_FAC,R_NUM_PRO"},
     // a supplier's receipts by due date (the transfer file sums each row's supplier and due date)
     {"KDREC", "IDX_KDREC_PRO_VEN", "R_NUM_PRO,R_VEN_REC"},
+    // the same with the paid and receipt amounts, as on MariaDB: the transfer file's sums pass
+    // over the paid receipts in the index and fetch only the unpaid ones
+    {"KDREC", "IDX_KDREC_PRO_VEN_IMP", "R_NUM_PRO,R_VEN_REC,R_IMP_PAG,R_IMP_REC"},
 };
 
 // Expression indexes of the company tables: the article lookup compares supplier references

@@ -343,12 +343,15 @@ TEST_P(ProcessosEmpresa, SecondaryIndexesServeTheFrequentLookups)
         SegonaPassada();
         EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN")), segmentsProveidor);
     }
-    // On MySQL the sums of the transfer file are read from an index that holds the amounts.
-    if (!EsFirebird()) {
+    // The sums of the transfer file pass over the paid receipts in an index that holds the amounts
+    // (on MySQL they are read from it alone); made again where missing.
+    {
         const QStringList segmentsImports{QStringLiteral("R_NUM_PRO"), QStringLiteral("R_VEN_REC"), QStringLiteral("R_IMP_PAG"),
                                           QStringLiteral("R_IMP_REC")};
         EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
-        Executa(QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP ON KDREC"));
+        Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP")
+                             : QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP ON KDREC"));
+        EXPECT_TRUE(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")).isEmpty());
         SegonaPassada();
         EXPECT_EQ(segments(QStringLiteral("IDX_KDREC_PRO_VEN_IMP")), segmentsImports);
     }

@@ -2,6 +2,7 @@
 // through the official schema and read back by an outside XML reader, the credits a credit note
 // nets or cancels, advances paid to the supplier's account, and the runs that must leave no file.
 #include "EmpresaProva.h"
+#include "KD.Defs.Funcions.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
 #include "SepaComu.h"
 #include "Z72.Core.Data.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -78,7 +80,8 @@ protected:
                 {{"p", p}, {"n", QString::fromUtf8(nom)}, {"f", QString::fromUtf8(fiscal)}, {"nif", nif}, {"iban", iban},
                  {"bic", bic}});
     }
-    // An invoice receipt (series "*": an advance, whose text lies in R_IBAN_BCO).
+    // An invoice receipt (series "*": an advance, whose text lies in R_IBAN_BCO); no due date when
+    // venc is not valid.
     void Rebut(const char* serie, int numero, int linia, int proveidor, const char* import, const QString& iban, const char* bic,
                QDate venc, const char* remesa = "0101", const char* pagat = "0")
     {
@@ -89,7 +92,7 @@ protected:
                 "'0000000',0,0,:iban,:bic,:rem,:v,0,:i,:pa,1,'X')",
                 {{"s", serie}, {"n", numero}, {"d", QDate(2026, 1, 15)}, {"l", linia}, {"p", proveidor},
                  {"fco", bestreta ? QString() : QStringLiteral("F-%1  ").arg(numero)}, {"i", M(import)}, {"pa", M(pagat)},
-                 {"rem", remesa}, {"v", venc}, {"iban", iban}, {"bic", bic}});
+                 {"rem", remesa}, {"v", venc.isValid() ? QVariant(venc) : QVariant()}, {"iban", iban}, {"bic", bic}});
     }
     // The fixture of a remittance "0101" with every kind of receipt.
     void Remesa()
@@ -260,6 +263,79 @@ TEST_P(PagamentsSepa, FailuresLeaveNoFile)
     EXPECT_TRUE(Fitxers(carpeta.path()).isEmpty());
 }
 
+// Each supplier and due date of the remittance with its unpaid total of the date in any remittance
+// or none, through the statement as each engine runs it, with the index of the amounts named, not
+// named, and missing from the company (the file then still comes out, with the same credits).
+TEST_P(PagamentsSepa, TheSumsAreEachSupplierAndDatesUnpaidReceiptsWhereverTheyLie)
+{
+    struct Cas {
+        const char* remesa;
+        int proveidor;
+        QDate venciment;
+        const char* import;
+        const char* pagat;
+    };
+    const Cas rebuts[] = {
+        {"0101", 4, kV1, "100", "0"}, {"0101", 4, kV1, "50.5", "0"},
+        {"0202", 4, kV1, "60", "0"},      // another remittance counts
+        {"", 4, kV1, "7.25", "0"},        // and so does a receipt of none
+        {"0101", 4, kV1, "40", "40"},     // a paid one does not
+        {"0202", 4, kV1, "1000", "1000"},
+        {"0101", 5, kV2, "80", "0"},  {"0101", 5, kV2, "-30", "0"},
+        {"0101", 5, kV4, "20", "0"},  {"0202", 5, kV4, "-20", "0"},  // zero
+        {"0101", 4, kV3, "10", "0"},  {"0202", 4, kV3, "-25", "0"},  // below zero
+        {"0202", 4, kV2, "500", "0"},     // the supplier's date outside the remittance: no sum
+        {"0101", 5, kV1, "70", "70"},     // only paid in the remittance: no sum
+        {"0101", 4, QDate(), "15", "0"},  // no due date: a sum of nothing
+        {"0202", 4, QDate(), "5", "0"},
+    };
+    int numero = 100;
+    for (const Cas& c : rebuts)
+        Rebut("A", ++numero, 1, c.proveidor, c.import, kIbanA, "CAIXESBBXXX", c.venciment, c.remesa, c.pagat);
+    const QStringList esperat = {
+        QStringLiteral("4|-|null"),           QStringLiteral("4|2026-04-01|217.75"), QStringLiteral("4|2026-05-01|-15.00"),
+        QStringLiteral("5|2026-04-15|50.00"), QStringLiteral("5|2026-06-01|0.00"),
+    };
+    auto sumes = [this](bool ambIndex) {
+        dal::Query q(Empresa(), SQLSumesRemesaPagaments(Empresa().engine(), ambIndex));
+        QStringList r;
+        if (!q.SetParam(QStringLiteral("pRemesa"), QStringLiteral("0101")) || !q.Open())
+            return QStringList{q.LastError().message};
+        for (; !q.Eof(); q.Next()) {
+            const QDate v = q.Value(1).typeId() == QMetaType::QDateTime ? q.Value(1).toDateTime().date() : q.Value(1).toDate();
+            r << QString::number(q.Value(0).toInt()) + u'|' + (v.isValid() ? v.toString(Qt::ISODate) : QStringLiteral("-")) +
+                     u'|' + (q.Value(2).isNull() ? QStringLiteral("null") : ImportSepa(VariantAMoneda(q.Value(2))));
+        }
+        q.Close();
+        Empresa().Commit();
+        r.sort();
+        return r;
+    };
+    // What the file makes of them: the credits' amounts and the groups left out.
+    auto fitxer = []() {
+        tKDRemesaPagaments r = ConstrueixRemesaPagaments(Parametres());
+        if (r.IdError != 0)
+            return r.Error;
+        QStringList t;
+        for (int i = 0; i < r.Norma34->GetDeutor(0)->CreditCount(); ++i)
+            t << ImportSepa(r.Norma34->GetDeutor(0)->GetCredit(i)->Import);
+        for (const tKDGrupPagamentExclos& x : r.Exclosos)
+            t << QStringLiteral("out %1 %2 %3").arg(x.Proveidor).arg(x.Venciment.toString(Qt::ISODate), ImportSepa(x.Suma));
+        return t.join(u' ');
+    };
+    EXPECT_EQ(sumes(true), esperat);
+    EXPECT_EQ(sumes(false), esperat);
+    const QString credits = fitxer();
+    EXPECT_EQ(credits.toStdString(), "100.00 50.50 50.00 out 4  0.00 out 4 2026-05-01 -15.00 out 5 2026-06-01 0.00");
+    Executa(EsFirebird() ? QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP")
+                         : QStringLiteral("DROP INDEX IDX_KDREC_PRO_VEN_IMP ON KDREC"));
+    EXPECT_EQ(sumes(false), esperat) << "without the index";
+    if (!EsFirebird()) {
+        EXPECT_NE(sumes(true), esperat) << "MariaDB refuses an index named but missing";
+    }
+    EXPECT_EQ(fitxer().toStdString(), credits.toStdString()) << "without the index";
+}
+
 TEST_P(PagamentsSepa, FaultyAccountsAreListedForReview)
 {
     Rebut("A", 1, 1, 4, "10", QStringLiteral("ES9121000418450200051333"), "", kV1);
@@ -291,6 +367,29 @@ TEST(PagamentsSepaConfiguracio, TheSettingsBelongToTheBank)
     for (const char* nom : {"", "../X", "A/B", "..\\X", ".OCULTO", "C:X"})
         EXPECT_FALSE(NomFitxerPagamentsValid(QString::fromLatin1(nom))) << nom;
     EXPECT_EQ(DescripcioFacturaProveidor(QStringLiteral("F-7   "), QDate(2026, 1, 5)), QStringLiteral("S/F F-7 05-01-26"));
+}
+
+// The remittance text of an invoice: the number without any trailing blank, as a pattern of
+// trailing white space takes it off, and the date as the date format "dd-MM-yy" writes it.
+TEST(PagamentsSepaConfiguracio, TheInvoiceTextTakesOffTrailingBlanksAsThePatternDoes)
+{
+    auto perPatro = [](const QString& numero, const QDate& data) {
+        QString t = QStringLiteral("S/F ") + QString(numero).remove(QRegularExpression(QStringLiteral("\\s+$"))) + u' ';
+        if (data.isValid())
+            t += data.toString(QStringLiteral("dd-MM-yy"));
+        return t;
+    };
+    const QStringList numeros = {
+        QString(), QStringLiteral("   "), QStringLiteral("F-7"), QStringLiteral("F-7   "), QStringLiteral(" F 7 \t\r\n"),
+        QStringLiteral("F-7\v\f"), QStringLiteral("F-7 \nX"), QString::fromUtf8("F-7\u00a0"), QString::fromUtf8("F-7\u00a0  "),
+        QString::fromUtf8("F-7 \u0085"), QString::fromUtf8("NÚM-Ñ  "), QString::fromUtf8("\u2003X\u2003 "),
+        QString::fromUtf8("X\u3000"), QStringLiteral("F-\x01"),
+    };
+    const QList<QDate> dates = {QDate(), QDate(2026, 1, 5), QDate(2000, 12, 31), QDate(1999, 2, 28), QDate(2105, 10, 9),
+                                QDate(5, 7, 1)};
+    for (const QString& n : numeros)
+        for (const QDate& d : dates)
+            EXPECT_EQ(DescripcioFacturaProveidor(n, d), perPatro(n, d)) << n.toStdString() << " " << d.toString().toStdString();
 }
 
 }  // namespace

@@ -68,30 +68,61 @@ tKDRemesaPagaments& tKDRemesaPagaments::operator=(tKDRemesaPagaments&&) noexcept
 int tKDRemesaPagaments::NumTransferencies() const { return Norma34 ? Norma34->CalculaNumTransferencies() : 0; }
 Money tKDRemesaPagaments::Total() const { return Norma34 ? Norma34->CalculaImportTotalCredits() : Money(); }
 
-QString SQLRemesaPagaments()
+QString SQLRemesaPagaments(dal::Engine parMotor)
 {
+    // The remittance's receipts first, each one's supplier by its key. MariaDB is held to that
+    // order: with the statistics of a table that has just had many receipts it reads every
+    // supplier and all of each one's receipts instead.
+    const QString unio = parMotor == dal::Engine::MySQL ? L("STRAIGHT_JOIN") : L("INNER JOIN");
     return L("SELECT R_NUM_PRO, R_NOM_PRO, R_IBAN_BCO, R_REM_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, "
              "R_NUM_FAC, R_NUM_FCO, R_FECH_FCO, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS "
              "IBAN_BCO, CASE WHEN R_SERIE = '*' THEN P_BIC_BCO ELSE R_BIC_BCO END AS BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF, "
-             "P_IDIOMA FROM KDREC INNER JOIN KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
+             "P_IDIOMA FROM KDREC ") +
+           unio +
+           L(" KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
              "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
 }
 
-QString SQLSumesRemesaPagaments()
+QString SQLSumesRemesaPagaments(dal::Engine parMotor, bool parAmbIndexImports)
 {
-    // Once per supplier and due date of the remittance, through the supplier-and-date index: the
-    // rows it sums are the pair's own, whatever else the supplier owes.
-    return L("SELECT P.R_NUM_PRO, P.R_VEN_REC, (SELECT SUM(X.R_IMP_REC) FROM KDREC X WHERE (X.R_NUM_PRO = P.R_NUM_PRO) "
-             "AND (X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)) AS SUMAACUMULADA FROM (SELECT DISTINCT R_NUM_PRO, "
-             "R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)) P");
+    // Once per supplier and due date of the remittance, through the index of supplier, date and
+    // amounts: the rows it sums are the pair's own unpaid ones, whatever else the supplier owes or
+    // has paid. Firebird takes that index of its own accord (it matches the most segments). MariaDB
+    // is told to: right after many receipts come at once its statistics still show the table as it
+    // was, and it would take the supplier-and-date index and fetch every receipt of the pair, paid
+    // or not, from the table, where the other index holds both amounts.
+    const bool forca = parAmbIndexImports && parMotor == dal::Engine::MySQL;
+    return L("SELECT P.R_NUM_PRO, P.R_VEN_REC, (SELECT SUM(X.R_IMP_REC) FROM KDREC X ") +
+           (forca ? L("FORCE INDEX (IDX_KDREC_PRO_VEN_IMP) ") : QString()) +
+           L("WHERE (X.R_NUM_PRO = P.R_NUM_PRO) AND (X.R_VEN_REC = P.R_VEN_REC) AND (X.R_IMP_PAG = 0)) AS SUMAACUMULADA "
+             "FROM (SELECT DISTINCT R_NUM_PRO, R_VEN_REC FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa)) P");
 }
 
 QString DescripcioFacturaProveidor(const QString& parNumFco, const QDate& parDataFco)
 {
-    static const QRegularExpression blancsFinals(QStringLiteral("\\s+$"));
-    QString t = L("S/F ") + QString(parNumFco).remove(blancsFinals) + u' ';
-    if (parDataFco.isValid())
+    // The number without its trailing blanks: the ASCII ones straight off (the column pads with
+    // spaces), and through the pattern when a character beyond ASCII is left last (the pattern
+    // decides which of those are blanks too).
+    qsizetype n = parNumFco.size();
+    while (n > 0 && (parNumFco.at(n - 1) == u' ' || (parNumFco.at(n - 1) >= u'\t' && parNumFco.at(n - 1) <= u'\r')))
+        --n;
+    QString numero;
+    if (n > 0 && parNumFco.at(n - 1).unicode() > 0x7f) {
+        static const QRegularExpression blancsFinals(QStringLiteral("\\s+$"));
+        numero = QString(parNumFco).remove(blancsFinals);
+    } else {
+        numero = parNumFco.left(n);
+    }
+    QString t = L("S/F ") + numero + u' ';
+    if (parDataFco.isValid() && parDataFco.year() >= 0) {
+        // dd-MM-yy by hand: a formatted date goes through the calendar's text machinery.
+        const int d = parDataFco.day(), m = parDataFco.month(), a = parDataFco.year() % 100;
+        const char16_t data[8] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'-', char16_t(u'0' + m / 10),
+                                  char16_t(u'0' + m % 10), u'-', char16_t(u'0' + a / 10), char16_t(u'0' + a % 10)};
+        t.append(QStringView(data, 8));
+    } else if (parDataFco.isValid()) {
         t += parDataFco.toString(QStringLiteral("dd-MM-yy"));
+    }
     return t;
 }
 
@@ -157,8 +188,16 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         // transaction as the rows.
         QHash<Clau, Money> sumes;
         {
-            dal::Query s(op.Connexio(), SQLSumesRemesaPagaments(), &op.Transaccio());
-            if (!s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !s.Open())
+            // A company whose processes pass has not made the index of the amounts yet cannot name
+            // it: the statement without its name gives the same sums.
+            const dal::Engine motor = op.Connexio().engine();
+            dal::Query s(op.Connexio(), SQLSumesRemesaPagaments(motor), &op.Transaccio());
+            bool obert = s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) && s.Open();
+            if (!obert && motor == dal::Engine::MySQL) {
+                s.SetSQL(SQLSumesRemesaPagaments(motor, false));
+                obert = s.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) && s.Open();
+            }
+            if (!obert)
                 throw Exception(s.LastError().message);
             for (; !s.Eof(); s.Next()) {
                 const QDate venciment = Data(s.Value(1));
@@ -168,7 +207,7 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
             if (s.LastError().isError())
                 throw Exception(s.LastError().message);
         }
-        dal::Query q(op.Connexio(), SQLRemesaPagaments(), &op.Transaccio());
+        dal::Query q(op.Connexio(), SQLRemesaPagaments(op.Connexio().engine()), &op.Transaccio());
         if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !q.Open())
             throw Exception(q.LastError().message);
         for (int i = 0; !q.Eof(); ++i) {
@@ -192,7 +231,7 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
             f.Empresa = Text(v.value(cEmpresa)).trimmed();
             f.NomFiscal = Text(v.value(cNomFis)).trimmed();
             f.NIF = Text(v.value(cNif)).trimmed();
-            files << f;
+            files << std::move(f);
             if (!q.Next() && q.LastError().isError())
                 throw Exception(q.LastError().message);
         }

@@ -8,6 +8,9 @@
 #include <memory>
 
 class LocalConnection;
+namespace dal {
+enum class Engine;
+}
 
 // The transfer file of one remittance of supplier receipts (R_REM_BCO in KDREC): a SEPA
 // credit-transfer document (pain.001.001.03) of its unpaid receipts, from the company's data and
@@ -101,11 +104,13 @@ bool NomFitxerPagamentsValid(const QString& parNom);
 // brought to two characters (zero-filled on the left, or its first two).
 QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa);
 
-// The statement that reads the remittance's receipts (parameter "pRemesa").
-QString SQLRemesaPagaments();
+// The statement that reads the remittance's receipts (parameter "pRemesa") on an engine.
+QString SQLRemesaPagaments(dal::Engine parMotor);
 // The statement that reads, for each supplier and due date of the remittance's receipts, the
-// supplier's unpaid total of that date in any remittance (parameter "pRemesa").
-QString SQLSumesRemesaPagaments();
+// supplier's unpaid total of that date in any remittance (parameter "pRemesa"), as the engine
+// reads it best: on MariaDB it names the index of supplier, date and amounts unless
+// parAmbIndexImports is false (a company that lacks the index).
+QString SQLSumesRemesaPagaments(dal::Engine parMotor, bool parAmbIndexImports = true);
 
 // Test seam: runs before each receipt row of the remittance is read; throwing stands for a
 // failure of the reading.
