@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -941,3 +945,107 @@ TEST_P(PanellsTPT, LayoutStoredPerUserAndMode)
 }
 
 EMPRESA_PROVA_MOTORS(PanellsTPT);
+
+namespace {
+
+// A picture with detail in every block (gradients, stripes, a disc), so that a JPEG of it is far
+// from flat and any other scaling or colour conversion shows in its pixels.
+QImage Foto(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(255 * x / std::max(1, w - 1), (x / 3 + y / 2) % 2 ? 230 : 20, 255 * y / std::max(1, h - 1)));
+    QPainter p(&img);
+    p.setBrush(QColor(250, 200, 30));
+    p.drawEllipse(QPoint(w / 2, h / 2), w / 4, h / 4);
+    return img;
+}
+
+QByteArray Codifica(const QImage& img, const char* format, bool progressiu = false)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, format);
+    w.setQuality(85);
+    w.setProgressiveScanWrite(progressiu);
+    return w.write(img) ? b : QByteArray();
+}
+
+// The thumbnail as the image reader and writer made it: the picture read at its size within
+// 100 x 100 (smoothly), kept as a JPEG of quality 90 and read back.
+QImage MiniaturaDelLector(const QByteArray& dades)
+{
+    QBuffer b;
+    b.setData(dades);
+    b.open(QIODevice::ReadOnly);
+    QImageReader r(&b);
+    const QSize mida = r.size();
+    if (mida.width() > 100 || mida.height() > 100) {
+        r.setScaledSize(mida.scaled(100, 100, Qt::KeepAspectRatio));
+        r.setQuality(100);
+    }
+    QImage img = r.read();
+    QByteArray jpg;
+    QBuffer desti(&jpg);
+    desti.open(QIODevice::WriteOnly);
+    img.convertToFormat(QImage::Format_RGB888).save(&desti, "JPG", 90);
+    QImage llegida;
+    llegida.loadFromData(jpg, "JPG");
+    return llegida;
+}
+
+}  // namespace
+
+// The thumbnail written for a picture is the one the image reader and writer make, at the same size
+// and with the same look, whatever the picture's size and kind (JPEG scaled by libjpeg by eighths or
+// further, progressive, grey, another format).
+TEST(MiniaturaImatge, IsTheImageReadersThumbnail)
+{
+    struct Cas {
+        int w, h;
+        const char* format;
+        bool progressiu = false;
+        bool gris = false;
+    };
+    const Cas casos[] = {{160, 120, "JPG"},  {640, 480, "JPG"},        {90, 120, "JPG"},
+                         {1000, 50, "JPG"},  {301, 300, "JPG"},        {800, 600, "JPG", true},
+                         {333, 200, "JPG", false, true},               {400, 300, "PNG"},
+                         {100, 100, "JPG"},  {101, 7, "JPG"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.format << (c.progressiu ? " progressive" : "")
+                                        << (c.gris ? " grey" : ""));
+        QImage foto = Foto(c.w, c.h);
+        if (c.gris)
+            foto = foto.convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray dades = Codifica(foto, c.format, c.progressiu);
+        ASSERT_FALSE(dades.isEmpty());
+        const QString fitxer = dir.filePath(QStringLiteral("Cache100x100.%1x%2.jpg").arg(c.w).arg(c.h));
+        ASSERT_TRUE(CreaMiniaturaImatge(dades, fitxer));
+        QImage feta(fitxer);
+        ASSERT_FALSE(feta.isNull());
+        const QImage esperada = MiniaturaDelLector(dades);
+        ASSERT_EQ(feta.size(), esperada.size());
+        feta = feta.convertToFormat(QImage::Format_RGB32);
+        const QImage ref = esperada.convertToFormat(QImage::Format_RGB32);
+        int pitjor = 0;
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x) {
+                const QRgb a = feta.pixel(x, y), b = ref.pixel(x, y);
+                pitjor = std::max({pitjor, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(pitjor, 2);
+    }
+    // A JPEG cut short reads to its end in grey, as the reader reads it; one damaged after its
+    // start marker is no picture at all.
+    const QByteArray sencera = Codifica(Foto(640, 480), "JPG");
+    const QString tallada = dir.filePath("Cache100x100.tallada.jpg");
+    ASSERT_TRUE(CreaMiniaturaImatge(sencera.left(sencera.size() / 2), tallada));
+    EXPECT_EQ(QImage(tallada).size(), MiniaturaDelLector(sencera.left(sencera.size() / 2)).size());
+    EXPECT_FALSE(CreaMiniaturaImatge(QByteArray("\xFF\xD8\xFF\xE0 not a picture", 22), dir.filePath("Cache100x100.x.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Cache100x100.x.jpg")));
+}

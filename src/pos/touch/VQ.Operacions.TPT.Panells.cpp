@@ -20,15 +20,21 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+// libjpeg's header needs the standard I/O declarations before it.
+#include <jpeglib.h>
 
 // --- Picture cache ---------------------------------------------------------------------------
 
@@ -160,12 +166,148 @@ QImage LlegeixImatge(const QByteArray& parDades)
     return img;
 }
 
+// --- JPEG through libjpeg ------------------------------------------------------------------------
+// The thumbnails' JPEGs are decoded and encoded with libjpeg directly, with the choices the image
+// reader and writer make (the same scale factor, the same colour conversion, the same quality
+// tables), so that the pixels are the same as theirs; what the plug-in adds around libjpeg (a header
+// read twice, each row decoded as RGB and widened to 32 bits afterwards) costs more than the
+// decoding of a thumbnail itself. Only colour JPEGs (YCbCr or RGB) take this way: the others, and
+// any damaged one, are left to the image reader.
+
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
+// routine that called libjpeg. No object with a destructor lives in those routines' frames
+// between the jump's target and libjpeg's calls.
+struct tErrorJpeg {
+    jpeg_error_mgr Base;
+    std::jmp_buf Salt;
+};
+
+[[noreturn]] void SurtJpeg(j_common_ptr parInfo)
+{
+    std::longjmp(reinterpret_cast<tErrorJpeg*>(parInfo->err)->Salt, 1);
+}
+
+// Warnings (a file cut short, decoded to its end in grey) are not shown, as the reader decodes on.
+void CallaJpeg(j_common_ptr) {}
+
+// The 32-bit pixels of QImage::Format_RGB32 in memory order, written by libjpeg with 0xFF as the
+// unused byte.
+constexpr J_COLOR_SPACE kJpegRgb32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// Decodes a colour JPEG into an RGB32 image as the image reader does; one bigger than parCaixa (when
+// valid) on a side, and not a colour sample (under 6 pixels on a side), at its size within the box
+// as the reader asked for that size gives it: at the scale M/8 the reader picks, then smoothly to
+// the size when libjpeg's differs. Its own size in parMida (when given). False, leaving parImatge
+// null, when it is not a colour JPEG or libjpeg fails on it (the caller then reads it with the image
+// reader).
+bool DescodificaJpeg(const QByteArray& parDades, const QSize& parCaixa, QImage& parImatge, QSize* parMida)
+{
+    parImatge = QImage();
+    if (parDades.size() < 4 || uchar(parDades[0]) != 0xFF || uchar(parDades[1]) != 0xD8)
+        return false;
+    jpeg_decompress_struct info;
+    tErrorJpeg error;
+    info.err = jpeg_std_error(&error.Base);
+    error.Base.error_exit = SurtJpeg;
+    error.Base.output_message = CallaJpeg;
+    jpeg_create_decompress(&info);
+    if (setjmp(error.Salt)) {
+        jpeg_destroy_decompress(&info);
+        parImatge = QImage();
+        return false;
+    }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(parDades.constData()), static_cast<unsigned long>(parDades.size()));
+    jpeg_read_header(&info, TRUE);
+    if ((info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB) || info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const QSize propia(int(info.image_width), int(info.image_height));
+    if (parMida)
+        *parMida = propia;
+    QSize escala;
+    if (parCaixa.isValid() && propia.width() >= 6 && propia.height() >= 6 &&
+        (propia.width() > parCaixa.width() || propia.height() > parCaixa.height()))
+        escala = propia.scaled(parCaixa, Qt::KeepAspectRatio);
+    if (escala.isValid() && !escala.isEmpty()) {
+        // The reader's rule: libjpeg's smallest M/8 (M up to 8) not smaller than the size asked.
+        const double f = std::min(double(info.image_width) / escala.width(), double(info.image_height) / escala.height());
+        info.scale_num = std::clamp(int(std::ceil(8 / f)), 1, 8);
+        info.scale_denom = 8;
+    }
+    info.out_color_space = kJpegRgb32;
+    jpeg_start_decompress(&info);
+    parImatge = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (parImatge.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    uchar* const bits = parImatge.bits();
+    const qsizetype fila = parImatge.bytesPerLine();
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW files[4];
+        JDIMENSION n = 0;
+        for (; n < 4 && info.output_scanline + n < info.output_height; ++n)
+            files[n] = bits + fila * qsizetype(info.output_scanline + n);
+        if (jpeg_read_scanlines(&info, files, n) == 0)
+            break;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    if (escala.isValid() && !escala.isEmpty() && parImatge.size() != escala)
+        parImatge = parImatge.scaled(escala, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
+// Encodes an RGB32 image as a baseline JPEG of that quality, as the image writer does (its default
+// tables and 2 x 2 colour subsampling, no optimised Huffman tables); empty when libjpeg fails.
+QByteArray CodificaJpeg(const QImage& parImatge, int parQualitat)
+{
+    if (parImatge.format() != QImage::Format_RGB32 || parImatge.isNull())
+        return {};
+    jpeg_compress_struct info;
+    tErrorJpeg error;
+    info.err = jpeg_std_error(&error.Base);
+    error.Base.error_exit = SurtJpeg;
+    error.Base.output_message = CallaJpeg;
+    // libjpeg allocates the output with malloc and keeps its address here (in memory, as its address
+    // is libjpeg's), also when it jumps back.
+    unsigned char* desti = nullptr;
+    unsigned long mida = 0;
+    jpeg_create_compress(&info);
+    if (setjmp(error.Salt)) {
+        jpeg_destroy_compress(&info);
+        std::free(desti);
+        return {};
+    }
+    jpeg_mem_dest(&info, &desti, &mida);
+    info.image_width = JDIMENSION(parImatge.width());
+    info.image_height = JDIMENSION(parImatge.height());
+    info.input_components = 4;
+    info.in_color_space = kJpegRgb32;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, parQualitat, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW fila = const_cast<JSAMPROW>(parImatge.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &fila, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray r(reinterpret_cast<const char*>(desti), qsizetype(mida));
+    std::free(desti);
+    return r;
+}
+
 // Reads a picture for its 100 x 100 thumbnail, answering its own size in parMida: a bigger one is
 // decoded straight at the thumbnail's size (a JPEG's decoder then skips most of its work), as the
 // whole picture scaled down smoothly would be; a colour sample (under 6 pixels on a side) whole.
 QImage LlegeixPerMiniatura(const QByteArray& parDades, QSize& parMida)
 {
     const auto mostra = [](const QSize& m) { return m.width() < 6 || m.height() < 6; };
+    QImage jpeg;
+    if (DescodificaJpeg(parDades, QSize(100, 100), jpeg, &parMida))
+        return jpeg;
     QBuffer b;
     b.setData(parDades);
     if (!b.open(QIODevice::ReadOnly))
@@ -211,10 +353,12 @@ bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QI
             parLlegida->loadFromData(dades, "BMP");
         return true;
     }
-    const QByteArray dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
+    QByteArray dades = CodificaJpeg(img.convertToFormat(QImage::Format_RGB32), 90);
+    if (dades.isEmpty())
+        dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
     if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris))
         return false;
-    if (parLlegida)
+    if (parLlegida && !DescodificaJpeg(dades, QSize(), *parLlegida, nullptr))
         parLlegida->loadFromData(dades, "JPG");
     return true;
 }
