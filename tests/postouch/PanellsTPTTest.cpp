@@ -302,6 +302,41 @@ TEST_P(PanellsTPT, ButtonPicturesAreDrawnOnceThenReadFromTheirCache)
     EXPECT_EQ(refeta.ThumbnailsRefets, 2);
 }
 
+// A button picture cut short (a crash while it was written, or read while another worker writes
+// it) is never shown as it is: the button is drawn again, whole, and its file made whole again.
+TEST_P(PanellsTPT, AButtonPictureCutShortIsDrawnAgain)
+{
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.MiniaturesFetes, 1);
+    const QImage sencera = Imatge(primera, "A1");
+    ASSERT_FALSE(sencera.isNull());
+    const QString boto = FitxerMiniaturaBoto(context.NumEmpresa() + QStringLiteral(".KDARTA1"), p.MidaArticles);
+    QFile f(boto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray png = f.readAll();
+    f.close();
+    const qsizetype ultimaPeca = png.size() - 12;  // the closing chunk
+    const qsizetype idat = png.indexOf("IDAT"), text = png.indexOf("tEXt");
+    ASSERT_GT(idat, 0);
+    ASSERT_GT(text, idat);  // the stamp after the pixels
+    for (const qsizetype tall : {qsizetype(0), qsizetype(8), idat + 4, idat + 40, text - 4, text + 6, ultimaPeca - 1}) {
+        SCOPED_TRACE(tall);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(png.left(tall));
+        f.close();
+        const tTPTLlistesPanells ll = Carrega(p);
+        EXPECT_EQ(ll.MiniaturesFetes, 1);
+        EXPECT_EQ(Imatge(ll, "A1"), sencera);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), png);
+        f.close();
+    }
+    EXPECT_EQ(Carrega(p).MiniaturesLlegides, 1);
+}
+
 TEST_P(PanellsTPT, AChangedPictureIsDrawnAgain)
 {
     Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));

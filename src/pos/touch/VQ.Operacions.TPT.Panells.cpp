@@ -91,17 +91,13 @@ bool PreparaDirectoriCache()
 // every worker making pictures waits for the folder's lock at each change. False (nothing left
 // behind) when the file is there already, or the system cannot (the caller then writes beside and
 // renames).
-bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
+// Writes the whole of parDades to the file descriptor; false when the system stops short.
+bool EscriuTot(int parFd, const QByteArray& parDades)
 {
-#ifdef O_TMPFILE
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(parFitxer).path());
-    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
     const char* p = parDades.constData();
     qsizetype resta = parDades.size();
     while (resta > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
+        const ssize_t n = ::write(parFd, p, size_t(resta));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -109,7 +105,17 @@ bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
         p += n;
         resta -= n;
     }
-    bool ok = resta == 0;
+    return resta == 0;
+}
+
+bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
+{
+#ifdef O_TMPFILE
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(parFitxer).path());
+    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    bool ok = EscriuTot(fd, parDades);
     if (ok) {
         const QByteArray font = "/proc/self/fd/" + QByteArray::number(fd);
         ok = ::linkat(AT_FDCWD, font.constData(), AT_FDCWD, QFile::encodeName(parFitxer).constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -123,8 +129,31 @@ bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
 #endif
 }
 
-bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris)
+// A new cache file that tells a whole copy from a part of one itself (a button picture: its
+// stamp comes after its pixels, each part with its check sum), written straight under its name:
+// a reader meanwhile, or after a crash, finds no stamp and draws it again, as for a missing one.
+// The cheapest change of its folder (one entry made), where an unnamed file linked in also puts
+// the file on the system's list of orphans and takes it off again. False (nothing left behind)
+// when the file is there already or cannot be made so.
+bool EscriuFitxerNouAlLloc(const QString& parFitxer, const QByteArray& parDades)
 {
+    const QByteArray nom = QFile::encodeName(parFitxer);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool ok = EscriuTot(fd, parDades);
+    ::close(fd);
+    if (!ok)
+        ::unlink(nom.constData());
+    return ok;
+}
+
+// parComprovat: the file tells a whole copy from a part of one (see EscriuFitxerNouAlLloc).
+bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris,
+                       bool parComprovat = false)
+{
+    if (parComprovat && EscriuFitxerNouAlLloc(parFitxer, parDades))
+        return true;
     if (EscriuFitxerNouCache(parFitxer, parDades))
         return true;
     // Each thread writes beside under a name of its own: two workers making the same picture (two
@@ -870,8 +899,37 @@ QString Segell(const QDateTime& parData)
     return parData.isValid() ? parData.toString(Qt::ISODateWithMs) : QStringLiteral("-");
 }
 
+// Each worker's deflate stream, made once and reset for each picture: its buffers (some 70 KB)
+// allocated and freed for every picture made the thread's heap grow and shrink each time.
+class tDeflador {
+public:
+    ~tDeflador()
+    {
+        if (fFinestra)
+            deflateEnd(&fZ);
+    }
+    // The stream ready for a new picture with that window; null when zlib fails.
+    z_stream* Prepara(int parFinestra)
+    {
+        if (fFinestra == parFinestra && deflateReset(&fZ) == Z_OK)
+            return &fZ;
+        if (fFinestra)
+            deflateEnd(&fZ);
+        fFinestra = 0;
+        fZ = z_stream{};
+        if (deflateInit2(&fZ, Z_BEST_SPEED, Z_DEFLATED, parFinestra, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+            return nullptr;
+        fFinestra = parFinestra;
+        return &fZ;
+    }
+
+private:
+    z_stream fZ{};
+    int fFinestra = 0;
+};
+
 // A button picture as PNG: 8-bit RGB rows without a filter, compressed at zlib's fastest level
-// with a window no bigger than the rows, its stamp in a text chunk before the pixels. It reads back
+// with a window no bigger than the rows, its stamp in a text chunk after the pixels. It reads back
 // pixel for pixel as drawn; a general writer's choice of a filter for every row costs more than
 // the rest of the picture's work. Empty when zlib fails.
 QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
@@ -887,17 +945,17 @@ QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
     int finestra = 9;
     while (finestra < 15 && (qsizetype(1) << finestra) < files.size())
         ++finestra;
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, finestra, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local tDeflador deflador;
+    z_stream* z = deflador.Prepara(finestra);
+    if (!z)
         return {};
-    QByteArray idat(qsizetype(deflateBound(&z, uLong(files.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(files.data());
-    z.avail_in = uInt(files.size());
-    z.next_out = reinterpret_cast<Bytef*>(idat.data());
-    z.avail_out = uInt(idat.size());
-    const int fet = deflate(&z, Z_FINISH);
-    idat.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
+    QByteArray idat(qsizetype(deflateBound(z, uLong(files.size()))), Qt::Uninitialized);
+    z->next_in = reinterpret_cast<Bytef*>(files.data());
+    z->avail_in = uInt(files.size());
+    z->next_out = reinterpret_cast<Bytef*>(idat.data());
+    z->avail_out = uInt(idat.size());
+    const int fet = deflate(z, Z_FINISH);
+    idat.resize(qsizetype(z->total_out));
     if (fet != Z_STREAM_END)
         return {};
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
@@ -917,20 +975,22 @@ QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
     capcalera[8] = 8;  // bits per sample
     capcalera[9] = 2;  // RGB; no palette, compression 0, filter method 0, not interlaced
     peca("IHDR", capcalera);
-    peca("tEXt", kSegell.toLatin1() + '\0' + parSegell.toLatin1());
     peca("IDAT", idat);
+    // After the pixels: a file cut short anywhere before has no stamp, and is drawn again.
+    peca("tEXt", kSegell.toLatin1() + '\0' + parSegell.toLatin1());
     peca("IEND", QByteArray());
     return png;
 }
 
-// Writes a button picture (lossless, so that it reads back as drawn) with its stamp, replacing the
-// file at once; a failure leaves no file behind and is only a cache miss the next time, as is a
-// file torn by a crash (it does not read back with its stamp).
+// Writes a button picture (lossless, so that it reads back as drawn) with its stamp: a new one
+// straight under its name, an old one replaced at once; a failure leaves no file behind and is only
+// a cache miss the next time, as is a file torn by a crash or read while being written (it does
+// not read back with its stamp).
 void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const QString& parSegell)
 {
     const QByteArray dades = PngBoto(parImatge, parSegell);
     if (!dades.isEmpty())
-        EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
+        EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()}, true);
 }
 
 // A button picture of the cache as PNG, or none when its file is not there. The file is opened
