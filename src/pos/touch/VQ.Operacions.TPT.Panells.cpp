@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,10 +49,38 @@ bool UsaCacheImatges()
     return !QFileInfo::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72IMGTPV.XML")));
 }
 
+namespace {
+
+// The names of a record's thumbnail and button picture inside their folders.
+QString NomCacheImatge(const QString& parClau, const QString& parExtensio)
+{
+    return QStringLiteral("Cache100x100.") + CodificaNomFitxer(parClau) + QLatin1Char('.') + parExtensio;
+}
+
+QString NomMiniaturaBoto(const QString& parClau, const QSize& parMida)
+{
+    return QStringLiteral("%1x%2.").arg(parMida.width()).arg(parMida.height()) + CodificaNomFitxer(parClau) +
+           QStringLiteral(".png");
+}
+
+// The names in a folder; false when it cannot be read (a missing folder has none).
+bool NomsDelDirectori(const QString& parDirectori, QSet<QString>& parNoms)
+{
+    parNoms.clear();
+    DIR* d = ::opendir(QFile::encodeName(parDirectori).constData());
+    if (!d)
+        return errno == ENOENT;
+    while (const dirent* e = ::readdir(d))
+        parNoms.insert(QFile::decodeName(e->d_name));
+    ::closedir(d);
+    return true;
+}
+
+}  // namespace
+
 QString FitxerCacheImatge(const QString& parClau, const QString& parExtensio)
 {
-    return QDir(DirectoriCacheImatges()).filePath(QStringLiteral("Cache100x100.") + CodificaNomFitxer(parClau) +
-                                                  QLatin1Char('.') + parExtensio);
+    return QDir(DirectoriCacheImatges()).filePath(NomCacheImatge(parClau, parExtensio));
 }
 
 QString DirectoriMiniaturesBoto()
@@ -61,9 +90,20 @@ QString DirectoriMiniaturesBoto()
 
 QString FitxerMiniaturaBoto(const QString& parClau, const QSize& parMida)
 {
-    return QDir(DirectoriMiniaturesBoto())
-        .filePath(QStringLiteral("%1x%2.").arg(parMida.width()).arg(parMida.height()) + CodificaNomFitxer(parClau) +
-                  QStringLiteral(".png"));
+    return QDir(DirectoriMiniaturesBoto()).filePath(NomMiniaturaBoto(parClau, parMida));
+}
+
+tTPTEntornImatges EntornImatges()
+{
+    tTPTEntornImatges e;
+    e.Cache = UsaCacheImatges();
+    e.DirCache = QDir(DirectoriCacheImatges()).path() + QLatin1Char('/');
+    e.DirBoto = QDir(DirectoriMiniaturesBoto()).path() + QLatin1Char('/');
+    if (e.Cache) {
+        e.LlistatCache = NomsDelDirectori(e.DirCache, e.NomsCache);
+        e.LlistatBoto = NomsDelDirectori(e.DirBoto, e.NomsBoto);
+    }
+    return e;
 }
 
 namespace {
@@ -1026,11 +1066,20 @@ tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTP
 tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTConnexionsAnnexos& parConnexions)
 {
     tTPTImatgeFeta r;
-    const bool cache = UsaCacheImatges();
+    // Without the load's view of the cache, one of now that knows no folder's names.
+    tTPTEntornImatges propi;
+    if (!parConnexions.Entorn) {
+        propi.Cache = UsaCacheImatges();
+        propi.DirCache = QDir(DirectoriCacheImatges()).path() + QLatin1Char('/');
+        propi.DirBoto = QDir(DirectoriMiniaturesBoto()).path() + QLatin1Char('/');
+    }
+    const tTPTEntornImatges& entorn = parConnexions.Entorn ? *parConnexions.Entorn : propi;
+    const bool cache = entorn.Cache;
     for (const tTPTFontImatge& font : parPendent.Fonts) {
-        const QString boto = FitxerMiniaturaBoto(font.Clau, parPendent.Mida);
+        const QString nomBoto = NomMiniaturaBoto(font.Clau, parPendent.Mida);
+        const QString boto = entorn.DirBoto + nomBoto;
         const QString segell = Segell(font.Data);
-        if (cache) {
+        if (cache && entorn.PotSerABoto(nomBoto)) {
             const QImage desada = LlegeixFitxerPng(boto);
             if (!desada.isNull() && desada.size() == parPendent.Mida && desada.text(kSegell) == segell) {
                 r.Imatge = desada.convertToFormat(QImage::Format_RGB32);
@@ -1048,20 +1097,26 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
         };
         QImage imatge;
         if (cache) {
-            const QString jpg = FitxerCacheImatge(font.Clau, QStringLiteral("jpg"));
-            QFileInfo f(jpg);
-            if (!f.exists())
-                f = QFileInfo(FitxerCacheImatge(font.Clau, QStringLiteral("bmp")));
-            if (!f.exists() || (font.Data.isValid() && f.lastModified() < font.Data)) {
+            const QString nomJpg = NomCacheImatge(font.Clau, QStringLiteral("jpg"));
+            const QString nomBmp = NomCacheImatge(font.Clau, QStringLiteral("bmp"));
+            const QString jpg = entorn.DirCache + nomJpg;
+            const bool potJpg = entorn.PotSerACache(nomJpg), potBmp = entorn.PotSerACache(nomBmp);
+            QFileInfo f;
+            if (potJpg)
+                f = QFileInfo(jpg);
+            if (potBmp && !(potJpg && f.exists()))
+                f = QFileInfo(entorn.DirCache + nomBmp);
+            const bool hiEs = (potJpg || potBmp) && f.exists();
+            if (!hiEs || (font.Data.isValid() && f.lastModified() < font.Data)) {
                 llegeix();
                 // The thumbnail just written is drawn from as it reads back, without reading it.
                 if (annex.Trobat && FesMiniaturaImatge(annex.Dades, jpg, &imatge))
                     r.MiniaturaRefeta = true;
             }
             if (!r.MiniaturaRefeta)
-                for (const char* ext : {"jpg", "bmp"}) {
-                    const QString fitxer = FitxerCacheImatge(font.Clau, QLatin1String(ext));
-                    if (QFileInfo::exists(fitxer) && imatge.load(fitxer))
+                for (const QString& nom : {nomJpg, nomBmp}) {
+                    const QString fitxer = entorn.DirCache + nom;
+                    if (entorn.PotSerACache(nom) && QFileInfo::exists(fitxer) && imatge.load(fitxer))
                         break;
                     imatge = QImage();
                 }
@@ -1136,9 +1191,11 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                          tTPTLlistesPanells& parLlistes)
 {
     CarregaLlistesPanells(parContext, parParametres, parLlistes);
-    const tTPTConnexionsAnnexos connexions{
+    const tTPTEntornImatges entorn = EntornImatges();
+    tTPTConnexionsAnnexos connexions{
         [&]() -> dal::Connection* { return EmpresaConnectada(&parContext) ? &parContext.ConnexioEmpresa() : nullptr; },
         [&] { return ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")); }};
+    connexions.Entorn = &entorn;
     const int n = int(parLlistes.ImatgesPendents.size());
     for (int k = 0; k < n; ++k) {
         if (parParametres.Progres)
@@ -1226,6 +1283,7 @@ void tTPTCarregadorImatges::Treballa()
     };
     tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
                                      [&] { return obre(comuns, fParamsComuns); }};
+    connexions.Entorn = &fEntorn;
     // Each table's lookup prepared once for all this worker's pictures; gone before its connections.
     tZ72LectorFitxes lector(connexions.Empresa, connexions.Comuns);
     connexions.Lector = &lector;
@@ -1248,6 +1306,9 @@ void tTPTCarregadorImatges::run()
 {
     // This thread is one of the workers; the others run beside it at its priority and are waited
     // for before it ends, so that nothing is made once it is destroyed.
+    // The cache's folders listed once for every worker, here rather than on the thread that shows
+    // the panels.
+    fEntorn = EntornImatges();
     std::vector<std::unique_ptr<QThread>> altres;
     for (int k = 1; k < fFils; ++k) {
         altres.emplace_back(QThread::create([this] { Treballa(); }));
