@@ -1008,9 +1008,8 @@ QByteArray Codifica(const QImage& img, const char* format, bool progressiu = fal
     return w.write(img) ? b : QByteArray();
 }
 
-// The thumbnail as the image reader and writer made it: the picture read at its size within
-// 100 x 100 (smoothly), kept as a JPEG of quality 90 and read back.
-QImage MiniaturaDelLector(const QByteArray& dades)
+// The picture as the image reader reads it at its size within 100 x 100 (smoothly).
+QImage LlegidaPerMiniatura(const QByteArray& dades)
 {
     QBuffer b;
     b.setData(dades);
@@ -1021,14 +1020,37 @@ QImage MiniaturaDelLector(const QByteArray& dades)
         r.setScaledSize(mida.scaled(100, 100, Qt::KeepAspectRatio));
         r.setQuality(100);
     }
-    QImage img = r.read();
+    return r.read();
+}
+
+// The thumbnail as the image reader and writer made it: the picture read at its size within
+// 100 x 100, kept as a JPEG of quality 90 and read back.
+QImage MiniaturaDelLector(const QByteArray& dades)
+{
     QByteArray jpg;
     QBuffer desti(&jpg);
     desti.open(QIODevice::WriteOnly);
-    img.convertToFormat(QImage::Format_RGB888).save(&desti, "JPG", 90);
+    LlegidaPerMiniatura(dades).convertToFormat(QImage::Format_RGB888).save(&desti, "JPG", 90);
     QImage llegida;
     llegida.loadFromData(jpg, "JPG");
     return llegida;
+}
+
+// How far apart two pictures of one size are: the largest difference on a channel and the mean.
+std::pair<int, double> Distancia(const QImage& parA, const QImage& parB)
+{
+    const QImage a = parA.convertToFormat(QImage::Format_RGB32), b = parB.convertToFormat(QImage::Format_RGB32);
+    int pitjor = 0;
+    qint64 suma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) {
+                pitjor = std::max(pitjor, d);
+                suma += d;
+            }
+        }
+    return {pitjor, double(suma) / (3.0 * std::max(1, a.width() * a.height()))};
 }
 
 }  // namespace
@@ -1083,4 +1105,33 @@ TEST(MiniaturaImatge, IsTheImageReadersThumbnail)
     EXPECT_EQ(QImage(tallada).size(), MiniaturaDelLector(sencera.left(sencera.size() / 2)).size());
     EXPECT_FALSE(CreaMiniaturaImatge(QByteArray("\xFF\xD8\xFF\xE0 not a picture", 22), dir.filePath("Cache100x100.x.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("Cache100x100.x.jpg")));
+}
+
+// A button drawn as its thumbnail is made looks as the one drawn later from the thumbnail's file
+// (at another opening, its button picture gone): the same size, and no further apart than the
+// thumbnail's own JPEG encoding puts the thumbnail from the picture, on a picture full of detail.
+TEST_P(PanellsTPT, AButtonDrawnWithItsThumbnailLooksAsOneDrawnFromIt)
+{
+    const QByteArray foto = Codifica(Foto(640, 480), "JPG");
+    Annex("KDART", "A1", "S", "FOTO", foto, QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.ThumbnailsRefets, 1);
+    const QImage feta = Imatge(primera, "A1");
+    QImage deLaMiniatura;
+    ASSERT_EQ(CarregaImatgeABitmap(context, deLaMiniatura, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+    deLaMiniatura = deLaMiniatura.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(feta.size(), deLaMiniatura.size());
+    const auto [pitjorJpeg, mitjanaJpeg] = Distancia(LlegidaPerMiniatura(foto), MiniaturaDelLector(foto));
+    const auto [pitjor, mitjana] = Distancia(feta, deLaMiniatura);
+    EXPECT_GT(pitjor, 0);  // the picture is not flat: its thumbnail is not read back exactly
+    EXPECT_LE(pitjor, pitjorJpeg);
+    EXPECT_LE(mitjana, mitjanaJpeg);
+    // Its button picture gone, it is drawn from the thumbnail's file, as CarregaImatgeABitmap draws it.
+    ASSERT_TRUE(QFile::remove(FitxerMiniaturaBoto(context.NumEmpresa() + QStringLiteral(".KDARTA1"), p.MidaArticles)));
+    const tTPTLlistesPanells segona = Carrega(p);
+    EXPECT_EQ(segona.MiniaturesFetes, 1);
+    EXPECT_EQ(segona.ThumbnailsRefets, 0);
+    EXPECT_EQ(Imatge(segona, "A1").convertToFormat(QImage::Format_RGB32), deLaMiniatura);
 }

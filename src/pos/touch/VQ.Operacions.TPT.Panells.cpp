@@ -402,7 +402,9 @@ QImage LlegeixPerMiniatura(const QByteArray& parDades, QSize& parMida)
 namespace {
 
 // Writes the 100 x 100 thumbnail (or the colour sample) and answers in parLlegida, when given, the
-// picture as it reads back from the file written.
+// thumbnail's picture: the colour sample as it reads back from its file, the thumbnail as it was
+// before its JPEG encoding (what the file reads back as, but for the encoding's small error, without
+// decoding it again).
 bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QImage* parLlegida)
 {
     QSize mida;
@@ -422,13 +424,14 @@ bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QI
             parLlegida->loadFromData(dades, "BMP");
         return true;
     }
-    QByteArray dades = CodificaJpeg(img.convertToFormat(QImage::Format_RGB32), 90);
+    const QImage rgb32 = img.convertToFormat(QImage::Format_RGB32);
+    QByteArray dades = CodificaJpeg(rgb32, 90);
     if (dades.isEmpty())
         dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
     if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris))
         return false;
-    if (parLlegida && !DescodificaJpeg(dades, QSize(), *parLlegida, nullptr))
-        parLlegida->loadFromData(dades, "JPG");
+    if (parLlegida)
+        *parLlegida = rgb32;
     return true;
 }
 
@@ -1109,7 +1112,7 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
             const bool hiEs = (potJpg || potBmp) && f.exists();
             if (!hiEs || (font.Data.isValid() && f.lastModified() < font.Data)) {
                 llegeix();
-                // The thumbnail just written is drawn from as it reads back, without reading it.
+                // The thumbnail just written is drawn from as it was made, without reading it back.
                 if (annex.Trobat && FesMiniaturaImatge(annex.Dades, jpg, &imatge))
                     r.MiniaturaRefeta = true;
             }
