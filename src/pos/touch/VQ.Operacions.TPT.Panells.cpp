@@ -1248,9 +1248,10 @@ void tTPTCarregadorImatges::Avanca(tTPTPanellImatges parPanell, const QList<int>
     }
 }
 
-int tTPTCarregadorImatges::Seguent()
+int tTPTCarregadorImatges::Seguent(bool& parAvancada)
 {
     QMutexLocker l(&fMutexCua);
+    parAvancada = true;
     while (!fAvancades.isEmpty()) {
         const int k = fAvancades.takeLast();
         if (!fPreses[size_t(k)]) {
@@ -1258,6 +1259,7 @@ int tTPTCarregadorImatges::Seguent()
             return k;
         }
     }
+    parAvancada = false;
     for (; fSeguent < fPendents.size(); ++fSeguent)
         if (!fPreses[size_t(fSeguent)]) {
             fPreses[size_t(fSeguent)] = 1;
@@ -1290,19 +1292,35 @@ void tTPTCarregadorImatges::Treballa()
     // Each table's lookup prepared once for all this worker's pictures; gone before its connections.
     tZ72LectorFitxes lector(connexions.Empresa, connexions.Comuns);
     connexions.Lector = &lector;
-    for (int k = Seguent(); k >= 0 && !isInterruptionRequested(); k = Seguent()) {
-        tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
-        feta.Pendent = k;
-        bool primera = false;
+    // One hand-over in the receiver's queue at a time, taking all that is made by then, and a few
+    // milliseconds after the last one at the soonest: one for each picture cost the receiver a
+    // wake-up and the worker an event, a tenth of the picture's own work. A picture asked for (a
+    // button on the screen) is handed over at once, and a worker that ends hands over what is left.
+    constexpr qint64 kMsEntreLliuraments = 10;
+    const auto lliura = [this](bool parAra) {
+        bool envia = false;
         {
             QMutexLocker l(&fMutex);
-            primera = fFetes.isEmpty();
+            if (!fLliuramentEnCua && !fFetes.isEmpty() &&
+                (parAra || !fDesDelLliurament.isValid() || fDesDelLliurament.elapsed() >= kMsEntreLliuraments)) {
+                fLliuramentEnCua = true;
+                envia = true;
+            }
+        }
+        if (envia)
+            QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
+    };
+    bool avancada = false;
+    for (int k = Seguent(avancada); k >= 0 && !isInterruptionRequested(); k = Seguent(avancada)) {
+        tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
+        feta.Pendent = k;
+        {
+            QMutexLocker l(&fMutex);
             fFetes << std::move(feta);
         }
-        // One hand-over in the receiver's queue at a time; it takes all that is made by then.
-        if (primera)
-            QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
+        lliura(avancada);
     }
+    lliura(true);
 }
 
 void tTPTCarregadorImatges::run()
@@ -1328,6 +1346,8 @@ void tTPTCarregadorImatges::Lliura()
     {
         QMutexLocker l(&fMutex);
         fetes.swap(fFetes);
+        fLliuramentEnCua = false;
+        fDesDelLliurament.start();
     }
     if (!fetes.isEmpty() && fRebuda)
         fRebuda(fetes);

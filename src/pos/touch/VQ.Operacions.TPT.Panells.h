@@ -2,6 +2,7 @@
 #include "VQ.Operacions.TPT.Geometria.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -192,7 +193,7 @@ protected:
 
 private:
     void Treballa();
-    int Seguent();
+    int Seguent(bool& parAvancada);
     void Lliura();
     QList<tTPTImatgePendent> fPendents;
     QStringList fParamsEmpresa, fParamsComuns;
@@ -201,6 +202,8 @@ private:
     tTPTEntornImatges fEntorn;  // found by the first worker before the others start
     QMutex fMutex;
     QList<tTPTImatgeFeta> fFetes;  // made and not yet handed over
+    bool fLliuramentEnCua = false;  // a hand-over waits in the receiver's queue
+    QElapsedTimer fDesDelLliurament;  // since the last hand-over
     // The order of the work: the places asked for first (a stack), then the list's order.
     QMutex fMutexCua;
     QList<int> fAvancades;
