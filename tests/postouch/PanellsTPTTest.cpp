@@ -337,6 +337,48 @@ TEST_P(PanellsTPT, AButtonPictureCutShortIsDrawnAgain)
     EXPECT_EQ(Carrega(p).MiniaturesLlegides, 1);
 }
 
+// A 100 x 100 thumbnail cut short (a crash while it was written, or read while another worker or
+// workstation writes it) is never drawn from: it is made again from the attachment, whole, and
+// the preview reads the attachment meanwhile.
+TEST_P(PanellsTPT, AThumbnailCutShortIsMadeAgain)
+{
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.ThumbnailsRefets, 1);
+    const QString clau = context.NumEmpresa() + QStringLiteral(".KDARTA1");
+    const QString jpg = FitxerCacheImatge(clau, "jpg");
+    QFile f(jpg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sencera = f.readAll();
+    f.close();
+    ASSERT_TRUE(sencera.endsWith("\xFF\xD9"));
+    QImage vista;
+    ASSERT_EQ(CarregaImatgeABitmap(context, vista, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+    for (const qsizetype tall : {qsizetype(2), sencera.size() / 3, sencera.size() - 2}) {
+        SCOPED_TRACE(tall);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(sencera.left(tall));
+        f.close();
+        // The preview: drawn from the attachment, not from the grey rows of the part.
+        QImage delPreview;
+        ASSERT_EQ(CarregaImatgeABitmap(context, delPreview, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+        EXPECT_TRUE(Proper(delPreview.pixelColor(45, 55), QColor(200, 40, 40)));
+        // The panels, their button picture gone: the thumbnail made again, the button as before.
+        ASSERT_TRUE(QFile::remove(FitxerMiniaturaBoto(clau, p.MidaArticles)));
+        const tTPTLlistesPanells ll = Carrega(p);
+        EXPECT_EQ(ll.ThumbnailsRefets, 1);
+        EXPECT_EQ(Imatge(ll, "A1"), Imatge(primera, "A1"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), sencera);
+        f.close();
+        QImage despres;
+        ASSERT_EQ(CarregaImatgeABitmap(context, despres, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+        EXPECT_EQ(despres, vista);
+    }
+}
+
 TEST_P(PanellsTPT, AChangedPictureIsDrawnAgain)
 {
     Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));

@@ -368,6 +368,26 @@ QByteArray CodificaJpeg(const QImage& parImatge, int parQualitat)
     return r;
 }
 
+// A thumbnail file as it reads: a JPEG only when whole (its end marker last: a JPEG cut short would
+// decode with its missing rows in grey), anything else as the image reader reads it; null when it
+// is not there or not whole.
+QImage LlegeixMiniaturaDeDisc(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray dades = f.readAll();
+    QImage img;
+    if (dades.startsWith("\xFF\xD8")) {
+        if (!dades.endsWith("\xFF\xD9"))
+            return {};
+        if (DescodificaJpeg(dades, QSize(), img, nullptr))
+            return img;
+    }
+    img.loadFromData(dades);
+    return img;
+}
+
 // Reads a picture for its 100 x 100 thumbnail, answering its own size in parMida: a bigger one is
 // decoded straight at the thumbnail's size (a JPEG's decoder then skips most of its work), as the
 // whole picture scaled down smoothly would be; a colour sample (under 6 pixels on a side) whole.
@@ -428,7 +448,8 @@ bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QI
     QByteArray dades = CodificaJpeg(rgb32, 90);
     if (dades.isEmpty())
         dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
-    if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris))
+    // A JPEG tells a whole copy from a part of one by its end marker (see LlegeixMiniaturaDeDisc).
+    if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris, true))
         return false;
     if (parLlegida)
         *parLlegida = rgb32;
@@ -496,10 +517,9 @@ QString CarregaImatgeABitmap(tZ72DadesDeThread& parContext, QImage& parImatge, c
     QImage font;
     if (UsaCacheImatges() && !parNoCache) {
         for (const char* ext : {"jpg", "bmp"}) {
-            const QString f = FitxerCacheImatge(parTaula + parCodi, QLatin1String(ext));
-            if (QFileInfo::exists(f) && font.load(f))
+            font = LlegeixMiniaturaDeDisc(FitxerCacheImatge(parTaula + parCodi, QLatin1String(ext)));
+            if (!font.isNull())
                 break;
-            font = QImage();
         }
     }
     tTPTAnnexFitxa annex;
@@ -1110,19 +1130,18 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
             if (potBmp && !(potJpg && f.exists()))
                 f = QFileInfo(entorn.DirCache + nomBmp);
             const bool hiEs = (potJpg || potBmp) && f.exists();
-            if (!hiEs || (font.Data.isValid() && f.lastModified() < font.Data)) {
+            const bool vella = hiEs && font.Data.isValid() && f.lastModified() < font.Data;
+            // A thumbnail there and up to date is read; one not whole (cut short) is made again.
+            if (hiEs && !vella)
+                imatge = LlegeixMiniaturaDeDisc(f.filePath());
+            if (imatge.isNull()) {
                 llegeix();
                 // The thumbnail just written is drawn from as it was made, without reading it back.
                 if (annex.Trobat && FesMiniaturaImatge(annex.Dades, jpg, &imatge))
                     r.MiniaturaRefeta = true;
             }
-            if (!r.MiniaturaRefeta)
-                for (const QString& nom : {nomJpg, nomBmp}) {
-                    const QString fitxer = entorn.DirCache + nom;
-                    if (entorn.PotSerACache(nom) && QFileInfo::exists(fitxer) && imatge.load(fitxer))
-                        break;
-                    imatge = QImage();
-                }
+            if (imatge.isNull() && vella)
+                imatge = LlegeixMiniaturaDeDisc(f.filePath());
         }
         if (imatge.isNull()) {
             llegeix();
