@@ -172,10 +172,11 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
 
 // Loads the pending pictures of a load on worker threads of their own (one per core, at most
 // kTPTFilsImatges; each with connections of its own opened from the context's parameters, only
-// when a picture must be made from its attachment), and hands them, a batch at a time, to
-// parRebuda on the thread that made it (through that thread's event loop), in whatever order they
-// are made. It never touches the lists nor a widget; destroying it stops it, waits for its workers
-// and drops what was not handed over yet.
+// when a picture must be made from its attachment), and hands them, a batch at a time (at most
+// every few milliseconds; a picture asked for through Avanca at once), to parRebuda on the thread
+// that made it (through that thread's event loop), in whatever order they are made. It never
+// touches the lists nor a widget; destroying it stops it, waits for its workers and drops what was
+// not handed over yet.
 constexpr int kTPTFilsImatges = 8;
 class tTPTCarregadorImatges : public QThread {
 public:
