@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
@@ -296,6 +300,83 @@ TEST_P(PanellsTPT, ButtonPicturesAreDrawnOnceThenReadFromTheirCache)
     const tTPTLlistesPanells refeta = Carrega(p);
     EXPECT_EQ(refeta.MiniaturesFetes, 2);
     EXPECT_EQ(refeta.ThumbnailsRefets, 2);
+}
+
+// A button picture cut short (a crash while it was written, or read while another worker writes
+// it) is never shown as it is: the button is drawn again, whole, and its file made whole again.
+TEST_P(PanellsTPT, AButtonPictureCutShortIsDrawnAgain)
+{
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.MiniaturesFetes, 1);
+    const QImage sencera = Imatge(primera, "A1");
+    ASSERT_FALSE(sencera.isNull());
+    const QString boto = FitxerMiniaturaBoto(context.NumEmpresa() + QStringLiteral(".KDARTA1"), p.MidaArticles);
+    QFile f(boto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray png = f.readAll();
+    f.close();
+    const qsizetype ultimaPeca = png.size() - 12;  // the closing chunk
+    const qsizetype idat = png.indexOf("IDAT"), text = png.indexOf("tEXt");
+    ASSERT_GT(idat, 0);
+    ASSERT_GT(text, idat);  // the stamp after the pixels
+    for (const qsizetype tall : {qsizetype(0), qsizetype(8), idat + 4, idat + 40, text - 4, text + 6, ultimaPeca - 1}) {
+        SCOPED_TRACE(tall);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(png.left(tall));
+        f.close();
+        const tTPTLlistesPanells ll = Carrega(p);
+        EXPECT_EQ(ll.MiniaturesFetes, 1);
+        EXPECT_EQ(Imatge(ll, "A1"), sencera);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), png);
+        f.close();
+    }
+    EXPECT_EQ(Carrega(p).MiniaturesLlegides, 1);
+}
+
+// A 100 x 100 thumbnail cut short (a crash while it was written, or read while another worker or
+// workstation writes it) is never drawn from: it is made again from the attachment, whole, and
+// the preview reads the attachment meanwhile.
+TEST_P(PanellsTPT, AThumbnailCutShortIsMadeAgain)
+{
+    Annex("KDART", "A1", "S", "FOTO", Jpeg(640, 480, QColor(200, 40, 40)), QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.ThumbnailsRefets, 1);
+    const QString clau = context.NumEmpresa() + QStringLiteral(".KDARTA1");
+    const QString jpg = FitxerCacheImatge(clau, "jpg");
+    QFile f(jpg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sencera = f.readAll();
+    f.close();
+    ASSERT_TRUE(sencera.endsWith("\xFF\xD9"));
+    QImage vista;
+    ASSERT_EQ(CarregaImatgeABitmap(context, vista, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+    for (const qsizetype tall : {qsizetype(2), sencera.size() / 3, sencera.size() - 2}) {
+        SCOPED_TRACE(tall);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(sencera.left(tall));
+        f.close();
+        // The preview: drawn from the attachment, not from the grey rows of the part.
+        QImage delPreview;
+        ASSERT_EQ(CarregaImatgeABitmap(context, delPreview, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+        EXPECT_TRUE(Proper(delPreview.pixelColor(45, 55), QColor(200, 40, 40)));
+        // The panels, their button picture gone: the thumbnail made again, the button as before.
+        ASSERT_TRUE(QFile::remove(FitxerMiniaturaBoto(clau, p.MidaArticles)));
+        const tTPTLlistesPanells ll = Carrega(p);
+        EXPECT_EQ(ll.ThumbnailsRefets, 1);
+        EXPECT_EQ(Imatge(ll, "A1"), Imatge(primera, "A1"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), sencera);
+        f.close();
+        QImage despres;
+        ASSERT_EQ(CarregaImatgeABitmap(context, despres, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+        EXPECT_EQ(despres, vista);
+    }
 }
 
 TEST_P(PanellsTPT, AChangedPictureIsDrawnAgain)
@@ -941,3 +1022,158 @@ TEST_P(PanellsTPT, LayoutStoredPerUserAndMode)
 }
 
 EMPRESA_PROVA_MOTORS(PanellsTPT);
+
+namespace {
+
+// A picture with detail in every block (gradients, stripes, a disc), so that a JPEG of it is far
+// from flat and any other scaling or colour conversion shows in its pixels.
+QImage Foto(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(255 * x / std::max(1, w - 1), (x / 3 + y / 2) % 2 ? 230 : 20, 255 * y / std::max(1, h - 1)));
+    QPainter p(&img);
+    p.setBrush(QColor(250, 200, 30));
+    p.drawEllipse(QPoint(w / 2, h / 2), w / 4, h / 4);
+    return img;
+}
+
+QByteArray Codifica(const QImage& img, const char* format, bool progressiu = false)
+{
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, format);
+    w.setQuality(85);
+    w.setProgressiveScanWrite(progressiu);
+    return w.write(img) ? b : QByteArray();
+}
+
+// The picture as the image reader reads it at its size within 100 x 100 (smoothly).
+QImage LlegidaPerMiniatura(const QByteArray& dades)
+{
+    QBuffer b;
+    b.setData(dades);
+    b.open(QIODevice::ReadOnly);
+    QImageReader r(&b);
+    const QSize mida = r.size();
+    if (mida.width() > 100 || mida.height() > 100) {
+        r.setScaledSize(mida.scaled(100, 100, Qt::KeepAspectRatio));
+        r.setQuality(100);
+    }
+    return r.read();
+}
+
+// The thumbnail as the image reader and writer made it: the picture read at its size within
+// 100 x 100, kept as a JPEG of quality 90 and read back.
+QImage MiniaturaDelLector(const QByteArray& dades)
+{
+    QByteArray jpg;
+    QBuffer desti(&jpg);
+    desti.open(QIODevice::WriteOnly);
+    LlegidaPerMiniatura(dades).convertToFormat(QImage::Format_RGB888).save(&desti, "JPG", 90);
+    QImage llegida;
+    llegida.loadFromData(jpg, "JPG");
+    return llegida;
+}
+
+// How far apart two pictures of one size are: the largest difference on a channel and the mean.
+std::pair<int, double> Distancia(const QImage& parA, const QImage& parB)
+{
+    const QImage a = parA.convertToFormat(QImage::Format_RGB32), b = parB.convertToFormat(QImage::Format_RGB32);
+    int pitjor = 0;
+    qint64 suma = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) {
+                pitjor = std::max(pitjor, d);
+                suma += d;
+            }
+        }
+    return {pitjor, double(suma) / (3.0 * std::max(1, a.width() * a.height()))};
+}
+
+}  // namespace
+
+// The thumbnail written for a picture is the one the image reader and writer make, at the same size
+// and with the same look, whatever the picture's size and kind (JPEG scaled by libjpeg by eighths or
+// further, progressive, grey, another format).
+TEST(MiniaturaImatge, IsTheImageReadersThumbnail)
+{
+    struct Cas {
+        int w, h;
+        const char* format;
+        bool progressiu = false;
+        bool gris = false;
+    };
+    const Cas casos[] = {{160, 120, "JPG"},  {640, 480, "JPG"},        {90, 120, "JPG"},
+                         {1000, 50, "JPG"},  {301, 300, "JPG"},        {800, 600, "JPG", true},
+                         {333, 200, "JPG", false, true},               {400, 300, "PNG"},
+                         {100, 100, "JPG"},  {101, 7, "JPG"}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Cas& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.format << (c.progressiu ? " progressive" : "")
+                                        << (c.gris ? " grey" : ""));
+        QImage foto = Foto(c.w, c.h);
+        if (c.gris)
+            foto = foto.convertToFormat(QImage::Format_Grayscale8);
+        const QByteArray dades = Codifica(foto, c.format, c.progressiu);
+        ASSERT_FALSE(dades.isEmpty());
+        const QString fitxer = dir.filePath(QStringLiteral("Cache100x100.%1x%2.jpg").arg(c.w).arg(c.h));
+        ASSERT_TRUE(CreaMiniaturaImatge(dades, fitxer));
+        QImage feta(fitxer);
+        ASSERT_FALSE(feta.isNull());
+        const QImage esperada = MiniaturaDelLector(dades);
+        ASSERT_EQ(feta.size(), esperada.size());
+        feta = feta.convertToFormat(QImage::Format_RGB32);
+        const QImage ref = esperada.convertToFormat(QImage::Format_RGB32);
+        int pitjor = 0;
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x) {
+                const QRgb a = feta.pixel(x, y), b = ref.pixel(x, y);
+                pitjor = std::max({pitjor, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                   std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(pitjor, 2);
+    }
+    // A JPEG cut short reads to its end in grey, as the reader reads it; one damaged after its
+    // start marker is no picture at all.
+    const QByteArray sencera = Codifica(Foto(640, 480), "JPG");
+    const QString tallada = dir.filePath("Cache100x100.tallada.jpg");
+    ASSERT_TRUE(CreaMiniaturaImatge(sencera.left(sencera.size() / 2), tallada));
+    EXPECT_EQ(QImage(tallada).size(), MiniaturaDelLector(sencera.left(sencera.size() / 2)).size());
+    EXPECT_FALSE(CreaMiniaturaImatge(QByteArray("\xFF\xD8\xFF\xE0 not a picture", 22), dir.filePath("Cache100x100.x.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Cache100x100.x.jpg")));
+}
+
+// A button drawn as its thumbnail is made looks as the one drawn later from the thumbnail's file
+// (at another opening, its button picture gone): the same size, and no further apart than the
+// thumbnail's own JPEG encoding puts the thumbnail from the picture, on a picture full of detail.
+TEST_P(PanellsTPT, AButtonDrawnWithItsThumbnailLooksAsOneDrawnFromIt)
+{
+    const QByteArray foto = Codifica(Foto(640, 480), "JPG");
+    Annex("KDART", "A1", "S", "FOTO", foto, QDateTime::currentDateTime().addDays(-1));
+    tTPTParametresCarrega p;
+    p.MidaArticles = QSize(90, 60);
+    const tTPTLlistesPanells primera = Carrega(p);
+    ASSERT_EQ(primera.ThumbnailsRefets, 1);
+    const QImage feta = Imatge(primera, "A1");
+    QImage deLaMiniatura;
+    ASSERT_EQ(CarregaImatgeABitmap(context, deLaMiniatura, p.MidaArticles, context.NumEmpresa() + ".KDART", "A1", false), "1");
+    deLaMiniatura = deLaMiniatura.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(feta.size(), deLaMiniatura.size());
+    const auto [pitjorJpeg, mitjanaJpeg] = Distancia(LlegidaPerMiniatura(foto), MiniaturaDelLector(foto));
+    const auto [pitjor, mitjana] = Distancia(feta, deLaMiniatura);
+    EXPECT_GT(pitjor, 0);  // the picture is not flat: its thumbnail is not read back exactly
+    EXPECT_LE(pitjor, pitjorJpeg);
+    EXPECT_LE(mitjana, mitjanaJpeg);
+    // Its button picture gone, it is drawn from the thumbnail's file, as CarregaImatgeABitmap draws it.
+    ASSERT_TRUE(QFile::remove(FitxerMiniaturaBoto(context.NumEmpresa() + QStringLiteral(".KDARTA1"), p.MidaArticles)));
+    const tTPTLlistesPanells segona = Carrega(p);
+    EXPECT_EQ(segona.MiniaturesFetes, 1);
+    EXPECT_EQ(segona.ThumbnailsRefets, 0);
+    EXPECT_EQ(Imatge(segona, "A1").convertToFormat(QImage::Format_RGB32), deLaMiniatura);
+}

@@ -20,15 +20,22 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+// libjpeg's header needs the standard I/O declarations before it.
+#include <jpeglib.h>
 
 // --- Picture cache ---------------------------------------------------------------------------
 
@@ -42,10 +49,38 @@ bool UsaCacheImatges()
     return !QFileInfo::exists(LocalPath(QStringLiteral("C:\\TOVRANE\\Z72IMGTPV.XML")));
 }
 
+namespace {
+
+// The names of a record's thumbnail and button picture inside their folders.
+QString NomCacheImatge(const QString& parClau, const QString& parExtensio)
+{
+    return QStringLiteral("Cache100x100.") + CodificaNomFitxer(parClau) + QLatin1Char('.') + parExtensio;
+}
+
+QString NomMiniaturaBoto(const QString& parClau, const QSize& parMida)
+{
+    return QStringLiteral("%1x%2.").arg(parMida.width()).arg(parMida.height()) + CodificaNomFitxer(parClau) +
+           QStringLiteral(".png");
+}
+
+// The names in a folder; false when it cannot be read (a missing folder has none).
+bool NomsDelDirectori(const QString& parDirectori, QSet<QString>& parNoms)
+{
+    parNoms.clear();
+    DIR* d = ::opendir(QFile::encodeName(parDirectori).constData());
+    if (!d)
+        return errno == ENOENT;
+    while (const dirent* e = ::readdir(d))
+        parNoms.insert(QFile::decodeName(e->d_name));
+    ::closedir(d);
+    return true;
+}
+
+}  // namespace
+
 QString FitxerCacheImatge(const QString& parClau, const QString& parExtensio)
 {
-    return QDir(DirectoriCacheImatges()).filePath(QStringLiteral("Cache100x100.") + CodificaNomFitxer(parClau) +
-                                                  QLatin1Char('.') + parExtensio);
+    return QDir(DirectoriCacheImatges()).filePath(NomCacheImatge(parClau, parExtensio));
 }
 
 QString DirectoriMiniaturesBoto()
@@ -55,9 +90,20 @@ QString DirectoriMiniaturesBoto()
 
 QString FitxerMiniaturaBoto(const QString& parClau, const QSize& parMida)
 {
-    return QDir(DirectoriMiniaturesBoto())
-        .filePath(QStringLiteral("%1x%2.").arg(parMida.width()).arg(parMida.height()) + CodificaNomFitxer(parClau) +
-                  QStringLiteral(".png"));
+    return QDir(DirectoriMiniaturesBoto()).filePath(NomMiniaturaBoto(parClau, parMida));
+}
+
+tTPTEntornImatges EntornImatges()
+{
+    tTPTEntornImatges e;
+    e.Cache = UsaCacheImatges();
+    e.DirCache = QDir(DirectoriCacheImatges()).path() + QLatin1Char('/');
+    e.DirBoto = QDir(DirectoriMiniaturesBoto()).path() + QLatin1Char('/');
+    if (e.Cache) {
+        e.LlistatCache = NomsDelDirectori(e.DirCache, e.NomsCache);
+        e.LlistatBoto = NomsDelDirectori(e.DirBoto, e.NomsBoto);
+    }
+    return e;
 }
 
 namespace {
@@ -85,17 +131,13 @@ bool PreparaDirectoriCache()
 // every worker making pictures waits for the folder's lock at each change. False (nothing left
 // behind) when the file is there already, or the system cannot (the caller then writes beside and
 // renames).
-bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
+// Writes the whole of parDades to the file descriptor; false when the system stops short.
+bool EscriuTot(int parFd, const QByteArray& parDades)
 {
-#ifdef O_TMPFILE
-    const QByteArray carpeta = QFile::encodeName(QFileInfo(parFitxer).path());
-    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
     const char* p = parDades.constData();
     qsizetype resta = parDades.size();
     while (resta > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
+        const ssize_t n = ::write(parFd, p, size_t(resta));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -103,7 +145,17 @@ bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
         p += n;
         resta -= n;
     }
-    bool ok = resta == 0;
+    return resta == 0;
+}
+
+bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
+{
+#ifdef O_TMPFILE
+    const QByteArray carpeta = QFile::encodeName(QFileInfo(parFitxer).path());
+    const int fd = ::open(carpeta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    bool ok = EscriuTot(fd, parDades);
     if (ok) {
         const QByteArray font = "/proc/self/fd/" + QByteArray::number(fd);
         ok = ::linkat(AT_FDCWD, font.constData(), AT_FDCWD, QFile::encodeName(parFitxer).constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -117,8 +169,31 @@ bool EscriuFitxerNouCache(const QString& parFitxer, const QByteArray& parDades)
 #endif
 }
 
-bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris)
+// A new cache file that tells a whole copy from a part of one itself (a button picture: its
+// stamp comes after its pixels, each part with its check sum), written straight under its name:
+// a reader meanwhile, or after a crash, finds no stamp and draws it again, as for a missing one.
+// The cheapest change of its folder (one entry made), where an unnamed file linked in also puts
+// the file on the system's list of orphans and takes it off again. False (nothing left behind)
+// when the file is there already or cannot be made so.
+bool EscriuFitxerNouAlLloc(const QString& parFitxer, const QByteArray& parDades)
 {
+    const QByteArray nom = QFile::encodeName(parFitxer);
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool ok = EscriuTot(fd, parDades);
+    ::close(fd);
+    if (!ok)
+        ::unlink(nom.constData());
+    return ok;
+}
+
+// parComprovat: the file tells a whole copy from a part of one (see EscriuFitxerNouAlLloc).
+bool EscriuFitxerCache(const QString& parFitxer, const QByteArray& parDades, const QStringList& parDirectoris,
+                       bool parComprovat = false)
+{
+    if (parComprovat && EscriuFitxerNouAlLloc(parFitxer, parDades))
+        return true;
     if (EscriuFitxerNouCache(parFitxer, parDades))
         return true;
     // Each thread writes beside under a name of its own: two workers making the same picture (two
@@ -160,12 +235,168 @@ QImage LlegeixImatge(const QByteArray& parDades)
     return img;
 }
 
+// --- JPEG through libjpeg ------------------------------------------------------------------------
+// The thumbnails' JPEGs are decoded and encoded with libjpeg directly, with the choices the image
+// reader and writer make (the same scale factor, the same colour conversion, the same quality
+// tables), so that the pixels are the same as theirs; what the plug-in adds around libjpeg (a header
+// read twice, each row decoded as RGB and widened to 32 bits afterwards) costs more than the
+// decoding of a thumbnail itself. Only colour JPEGs (YCbCr or RGB) take this way: the others, and
+// any damaged one, are left to the image reader.
+
+// libjpeg reports a fatal error through error_exit, which must not return: it jumps back to the
+// routine that called libjpeg. No object with a destructor lives in those routines' frames
+// between the jump's target and libjpeg's calls.
+struct tErrorJpeg {
+    jpeg_error_mgr Base;
+    std::jmp_buf Salt;
+};
+
+[[noreturn]] void SurtJpeg(j_common_ptr parInfo)
+{
+    std::longjmp(reinterpret_cast<tErrorJpeg*>(parInfo->err)->Salt, 1);
+}
+
+// Warnings (a file cut short, decoded to its end in grey) are not shown, as the reader decodes on.
+void CallaJpeg(j_common_ptr) {}
+
+// The 32-bit pixels of QImage::Format_RGB32 in memory order, written by libjpeg with 0xFF as the
+// unused byte.
+constexpr J_COLOR_SPACE kJpegRgb32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// Decodes a colour JPEG into an RGB32 image as the image reader does; one bigger than parCaixa (when
+// valid) on a side, and not a colour sample (under 6 pixels on a side), at its size within the box
+// as the reader asked for that size gives it: at the scale M/8 the reader picks, then smoothly to
+// the size when libjpeg's differs. Its own size in parMida (when given). False, leaving parImatge
+// null, when it is not a colour JPEG or libjpeg fails on it (the caller then reads it with the image
+// reader).
+bool DescodificaJpeg(const QByteArray& parDades, const QSize& parCaixa, QImage& parImatge, QSize* parMida)
+{
+    parImatge = QImage();
+    if (parDades.size() < 4 || uchar(parDades[0]) != 0xFF || uchar(parDades[1]) != 0xD8)
+        return false;
+    jpeg_decompress_struct info;
+    tErrorJpeg error;
+    info.err = jpeg_std_error(&error.Base);
+    error.Base.error_exit = SurtJpeg;
+    error.Base.output_message = CallaJpeg;
+    jpeg_create_decompress(&info);
+    if (setjmp(error.Salt)) {
+        jpeg_destroy_decompress(&info);
+        parImatge = QImage();
+        return false;
+    }
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(parDades.constData()), static_cast<unsigned long>(parDades.size()));
+    jpeg_read_header(&info, TRUE);
+    if ((info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_RGB) || info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const QSize propia(int(info.image_width), int(info.image_height));
+    if (parMida)
+        *parMida = propia;
+    QSize escala;
+    if (parCaixa.isValid() && propia.width() >= 6 && propia.height() >= 6 &&
+        (propia.width() > parCaixa.width() || propia.height() > parCaixa.height()))
+        escala = propia.scaled(parCaixa, Qt::KeepAspectRatio);
+    if (escala.isValid() && !escala.isEmpty()) {
+        // The reader's rule: libjpeg's smallest M/8 (M up to 8) not smaller than the size asked.
+        const double f = std::min(double(info.image_width) / escala.width(), double(info.image_height) / escala.height());
+        info.scale_num = std::clamp(int(std::ceil(8 / f)), 1, 8);
+        info.scale_denom = 8;
+    }
+    info.out_color_space = kJpegRgb32;
+    jpeg_start_decompress(&info);
+    parImatge = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (parImatge.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    uchar* const bits = parImatge.bits();
+    const qsizetype fila = parImatge.bytesPerLine();
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW files[4];
+        JDIMENSION n = 0;
+        for (; n < 4 && info.output_scanline + n < info.output_height; ++n)
+            files[n] = bits + fila * qsizetype(info.output_scanline + n);
+        if (jpeg_read_scanlines(&info, files, n) == 0)
+            break;
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    if (escala.isValid() && !escala.isEmpty() && parImatge.size() != escala)
+        parImatge = parImatge.scaled(escala, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
+// Encodes an RGB32 image as a baseline JPEG of that quality, as the image writer does (its default
+// tables and 2 x 2 colour subsampling, no optimised Huffman tables); empty when libjpeg fails.
+QByteArray CodificaJpeg(const QImage& parImatge, int parQualitat)
+{
+    if (parImatge.format() != QImage::Format_RGB32 || parImatge.isNull())
+        return {};
+    jpeg_compress_struct info;
+    tErrorJpeg error;
+    info.err = jpeg_std_error(&error.Base);
+    error.Base.error_exit = SurtJpeg;
+    error.Base.output_message = CallaJpeg;
+    // libjpeg allocates the output with malloc and keeps its address here (in memory, as its address
+    // is libjpeg's), also when it jumps back.
+    unsigned char* desti = nullptr;
+    unsigned long mida = 0;
+    jpeg_create_compress(&info);
+    if (setjmp(error.Salt)) {
+        jpeg_destroy_compress(&info);
+        std::free(desti);
+        return {};
+    }
+    jpeg_mem_dest(&info, &desti, &mida);
+    info.image_width = JDIMENSION(parImatge.width());
+    info.image_height = JDIMENSION(parImatge.height());
+    info.input_components = 4;
+    info.in_color_space = kJpegRgb32;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, parQualitat, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW fila = const_cast<JSAMPROW>(parImatge.constScanLine(int(info.next_scanline)));
+        jpeg_write_scanlines(&info, &fila, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray r(reinterpret_cast<const char*>(desti), qsizetype(mida));
+    std::free(desti);
+    return r;
+}
+
+// A thumbnail file as it reads: a JPEG only when whole (its end marker last: a JPEG cut short would
+// decode with its missing rows in grey), anything else as the image reader reads it; null when it
+// is not there or not whole.
+QImage LlegeixMiniaturaDeDisc(const QString& parFitxer)
+{
+    QFile f(parFitxer);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray dades = f.readAll();
+    QImage img;
+    if (dades.startsWith("\xFF\xD8")) {
+        if (!dades.endsWith("\xFF\xD9"))
+            return {};
+        if (DescodificaJpeg(dades, QSize(), img, nullptr))
+            return img;
+    }
+    img.loadFromData(dades);
+    return img;
+}
+
 // Reads a picture for its 100 x 100 thumbnail, answering its own size in parMida: a bigger one is
 // decoded straight at the thumbnail's size (a JPEG's decoder then skips most of its work), as the
 // whole picture scaled down smoothly would be; a colour sample (under 6 pixels on a side) whole.
 QImage LlegeixPerMiniatura(const QByteArray& parDades, QSize& parMida)
 {
     const auto mostra = [](const QSize& m) { return m.width() < 6 || m.height() < 6; };
+    QImage jpeg;
+    if (DescodificaJpeg(parDades, QSize(100, 100), jpeg, &parMida))
+        return jpeg;
     QBuffer b;
     b.setData(parDades);
     if (!b.open(QIODevice::ReadOnly))
@@ -191,7 +422,9 @@ QImage LlegeixPerMiniatura(const QByteArray& parDades, QSize& parMida)
 namespace {
 
 // Writes the 100 x 100 thumbnail (or the colour sample) and answers in parLlegida, when given, the
-// picture as it reads back from the file written.
+// thumbnail's picture: the colour sample as it reads back from its file, the thumbnail as it was
+// before its JPEG encoding (what the file reads back as, but for the encoding's small error, without
+// decoding it again).
 bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QImage* parLlegida)
 {
     QSize mida;
@@ -211,11 +444,15 @@ bool FesMiniaturaImatge(const QByteArray& parDades, const QString& parFitxer, QI
             parLlegida->loadFromData(dades, "BMP");
         return true;
     }
-    const QByteArray dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
-    if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris))
+    const QImage rgb32 = img.convertToFormat(QImage::Format_RGB32);
+    QByteArray dades = CodificaJpeg(rgb32, 90);
+    if (dades.isEmpty())
+        dades = CodificaImatge(img.convertToFormat(QImage::Format_RGB888), "JPG", 90);
+    // A JPEG tells a whole copy from a part of one by its end marker (see LlegeixMiniaturaDeDisc).
+    if (dades.isEmpty() || !EscriuFitxerCache(parFitxer, dades, directoris, true))
         return false;
     if (parLlegida)
-        parLlegida->loadFromData(dades, "JPG");
+        *parLlegida = rgb32;
     return true;
 }
 
@@ -280,10 +517,9 @@ QString CarregaImatgeABitmap(tZ72DadesDeThread& parContext, QImage& parImatge, c
     QImage font;
     if (UsaCacheImatges() && !parNoCache) {
         for (const char* ext : {"jpg", "bmp"}) {
-            const QString f = FitxerCacheImatge(parTaula + parCodi, QLatin1String(ext));
-            if (QFileInfo::exists(f) && font.load(f))
+            font = LlegeixMiniaturaDeDisc(FitxerCacheImatge(parTaula + parCodi, QLatin1String(ext)));
+            if (!font.isNull())
                 break;
-            font = QImage();
         }
     }
     tTPTAnnexFitxa annex;
@@ -726,8 +962,37 @@ QString Segell(const QDateTime& parData)
     return parData.isValid() ? parData.toString(Qt::ISODateWithMs) : QStringLiteral("-");
 }
 
+// Each worker's deflate stream, made once and reset for each picture: its buffers (some 70 KB)
+// allocated and freed for every picture made the thread's heap grow and shrink each time.
+class tDeflador {
+public:
+    ~tDeflador()
+    {
+        if (fFinestra)
+            deflateEnd(&fZ);
+    }
+    // The stream ready for a new picture with that window; null when zlib fails.
+    z_stream* Prepara(int parFinestra)
+    {
+        if (fFinestra == parFinestra && deflateReset(&fZ) == Z_OK)
+            return &fZ;
+        if (fFinestra)
+            deflateEnd(&fZ);
+        fFinestra = 0;
+        fZ = z_stream{};
+        if (deflateInit2(&fZ, Z_BEST_SPEED, Z_DEFLATED, parFinestra, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+            return nullptr;
+        fFinestra = parFinestra;
+        return &fZ;
+    }
+
+private:
+    z_stream fZ{};
+    int fFinestra = 0;
+};
+
 // A button picture as PNG: 8-bit RGB rows without a filter, compressed at zlib's fastest level
-// with a window no bigger than the rows, its stamp in a text chunk before the pixels. It reads back
+// with a window no bigger than the rows, its stamp in a text chunk after the pixels. It reads back
 // pixel for pixel as drawn; a general writer's choice of a filter for every row costs more than
 // the rest of the picture's work. Empty when zlib fails.
 QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
@@ -743,17 +1008,17 @@ QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
     int finestra = 9;
     while (finestra < 15 && (qsizetype(1) << finestra) < files.size())
         ++finestra;
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, finestra, 4, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local tDeflador deflador;
+    z_stream* z = deflador.Prepara(finestra);
+    if (!z)
         return {};
-    QByteArray idat(qsizetype(deflateBound(&z, uLong(files.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(files.data());
-    z.avail_in = uInt(files.size());
-    z.next_out = reinterpret_cast<Bytef*>(idat.data());
-    z.avail_out = uInt(idat.size());
-    const int fet = deflate(&z, Z_FINISH);
-    idat.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
+    QByteArray idat(qsizetype(deflateBound(z, uLong(files.size()))), Qt::Uninitialized);
+    z->next_in = reinterpret_cast<Bytef*>(files.data());
+    z->avail_in = uInt(files.size());
+    z->next_out = reinterpret_cast<Bytef*>(idat.data());
+    z->avail_out = uInt(idat.size());
+    const int fet = deflate(z, Z_FINISH);
+    idat.resize(qsizetype(z->total_out));
     if (fet != Z_STREAM_END)
         return {};
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
@@ -773,20 +1038,22 @@ QByteArray PngBoto(const QImage& parImatge, const QString& parSegell)
     capcalera[8] = 8;  // bits per sample
     capcalera[9] = 2;  // RGB; no palette, compression 0, filter method 0, not interlaced
     peca("IHDR", capcalera);
-    peca("tEXt", kSegell.toLatin1() + '\0' + parSegell.toLatin1());
     peca("IDAT", idat);
+    // After the pixels: a file cut short anywhere before has no stamp, and is drawn again.
+    peca("tEXt", kSegell.toLatin1() + '\0' + parSegell.toLatin1());
     peca("IEND", QByteArray());
     return png;
 }
 
-// Writes a button picture (lossless, so that it reads back as drawn) with its stamp, replacing the
-// file at once; a failure leaves no file behind and is only a cache miss the next time, as is a
-// file torn by a crash (it does not read back with its stamp).
+// Writes a button picture (lossless, so that it reads back as drawn) with its stamp: a new one
+// straight under its name, an old one replaced at once; a failure leaves no file behind and is only
+// a cache miss the next time, as is a file torn by a crash or read while being written (it does
+// not read back with its stamp).
 void DesaMiniaturaBoto(const QImage& parImatge, const QString& parFitxer, const QString& parSegell)
 {
     const QByteArray dades = PngBoto(parImatge, parSegell);
     if (!dades.isEmpty())
-        EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()});
+        EscriuFitxerCache(parFitxer, dades, {DirectoriCacheImatges(), DirectoriMiniaturesBoto()}, true);
 }
 
 // A button picture of the cache as PNG, or none when its file is not there. The file is opened
@@ -822,11 +1089,20 @@ tTPTAnnexFitxa LlegeixFont(const tTPTConnexionsAnnexos& parConnexions, const tTP
 tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTConnexionsAnnexos& parConnexions)
 {
     tTPTImatgeFeta r;
-    const bool cache = UsaCacheImatges();
+    // Without the load's view of the cache, one of now that knows no folder's names.
+    tTPTEntornImatges propi;
+    if (!parConnexions.Entorn) {
+        propi.Cache = UsaCacheImatges();
+        propi.DirCache = QDir(DirectoriCacheImatges()).path() + QLatin1Char('/');
+        propi.DirBoto = QDir(DirectoriMiniaturesBoto()).path() + QLatin1Char('/');
+    }
+    const tTPTEntornImatges& entorn = parConnexions.Entorn ? *parConnexions.Entorn : propi;
+    const bool cache = entorn.Cache;
     for (const tTPTFontImatge& font : parPendent.Fonts) {
-        const QString boto = FitxerMiniaturaBoto(font.Clau, parPendent.Mida);
+        const QString nomBoto = NomMiniaturaBoto(font.Clau, parPendent.Mida);
+        const QString boto = entorn.DirBoto + nomBoto;
         const QString segell = Segell(font.Data);
-        if (cache) {
+        if (cache && entorn.PotSerABoto(nomBoto)) {
             const QImage desada = LlegeixFitxerPng(boto);
             if (!desada.isNull() && desada.size() == parPendent.Mida && desada.text(kSegell) == segell) {
                 r.Imatge = desada.convertToFormat(QImage::Format_RGB32);
@@ -844,23 +1120,28 @@ tTPTImatgeFeta FesImatgePanell(const tTPTImatgePendent& parPendent, const tTPTCo
         };
         QImage imatge;
         if (cache) {
-            const QString jpg = FitxerCacheImatge(font.Clau, QStringLiteral("jpg"));
-            QFileInfo f(jpg);
-            if (!f.exists())
-                f = QFileInfo(FitxerCacheImatge(font.Clau, QStringLiteral("bmp")));
-            if (!f.exists() || (font.Data.isValid() && f.lastModified() < font.Data)) {
+            const QString nomJpg = NomCacheImatge(font.Clau, QStringLiteral("jpg"));
+            const QString nomBmp = NomCacheImatge(font.Clau, QStringLiteral("bmp"));
+            const QString jpg = entorn.DirCache + nomJpg;
+            const bool potJpg = entorn.PotSerACache(nomJpg), potBmp = entorn.PotSerACache(nomBmp);
+            QFileInfo f;
+            if (potJpg)
+                f = QFileInfo(jpg);
+            if (potBmp && !(potJpg && f.exists()))
+                f = QFileInfo(entorn.DirCache + nomBmp);
+            const bool hiEs = (potJpg || potBmp) && f.exists();
+            const bool vella = hiEs && font.Data.isValid() && f.lastModified() < font.Data;
+            // A thumbnail there and up to date is read; one not whole (cut short) is made again.
+            if (hiEs && !vella)
+                imatge = LlegeixMiniaturaDeDisc(f.filePath());
+            if (imatge.isNull()) {
                 llegeix();
-                // The thumbnail just written is drawn from as it reads back, without reading it.
+                // The thumbnail just written is drawn from as it was made, without reading it back.
                 if (annex.Trobat && FesMiniaturaImatge(annex.Dades, jpg, &imatge))
                     r.MiniaturaRefeta = true;
             }
-            if (!r.MiniaturaRefeta)
-                for (const char* ext : {"jpg", "bmp"}) {
-                    const QString fitxer = FitxerCacheImatge(font.Clau, QLatin1String(ext));
-                    if (QFileInfo::exists(fitxer) && imatge.load(fitxer))
-                        break;
-                    imatge = QImage();
-                }
+            if (imatge.isNull() && vella)
+                imatge = LlegeixMiniaturaDeDisc(f.filePath());
         }
         if (imatge.isNull()) {
             llegeix();
@@ -932,9 +1213,11 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
                          tTPTLlistesPanells& parLlistes)
 {
     CarregaLlistesPanells(parContext, parParametres, parLlistes);
-    const tTPTConnexionsAnnexos connexions{
+    const tTPTEntornImatges entorn = EntornImatges();
+    tTPTConnexionsAnnexos connexions{
         [&]() -> dal::Connection* { return EmpresaConnectada(&parContext) ? &parContext.ConnexioEmpresa() : nullptr; },
         [&] { return ConnexioAnnexos(parContext, QStringLiteral("ANEXOS")); }};
+    connexions.Entorn = &entorn;
     const int n = int(parLlistes.ImatgesPendents.size());
     for (int k = 0; k < n; ++k) {
         if (parParametres.Progres)
@@ -984,9 +1267,10 @@ void tTPTCarregadorImatges::Avanca(tTPTPanellImatges parPanell, const QList<int>
     }
 }
 
-int tTPTCarregadorImatges::Seguent()
+int tTPTCarregadorImatges::Seguent(bool& parAvancada)
 {
     QMutexLocker l(&fMutexCua);
+    parAvancada = true;
     while (!fAvancades.isEmpty()) {
         const int k = fAvancades.takeLast();
         if (!fPreses[size_t(k)]) {
@@ -994,6 +1278,7 @@ int tTPTCarregadorImatges::Seguent()
             return k;
         }
     }
+    parAvancada = false;
     for (; fSeguent < fPendents.size(); ++fSeguent)
         if (!fPreses[size_t(fSeguent)]) {
             fPreses[size_t(fSeguent)] = 1;
@@ -1022,28 +1307,48 @@ void tTPTCarregadorImatges::Treballa()
     };
     tTPTConnexionsAnnexos connexions{[&] { return obre(empresa, fParamsEmpresa); },
                                      [&] { return obre(comuns, fParamsComuns); }};
+    connexions.Entorn = &fEntorn;
     // Each table's lookup prepared once for all this worker's pictures; gone before its connections.
     tZ72LectorFitxes lector(connexions.Empresa, connexions.Comuns);
     connexions.Lector = &lector;
-    for (int k = Seguent(); k >= 0 && !isInterruptionRequested(); k = Seguent()) {
-        tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
-        feta.Pendent = k;
-        bool primera = false;
+    // One hand-over in the receiver's queue at a time, taking all that is made by then, and a few
+    // milliseconds after the last one at the soonest: one for each picture cost the receiver a
+    // wake-up and the worker an event, a tenth of the picture's own work. A picture asked for (a
+    // button on the screen) is handed over at once, and a worker that ends hands over what is left.
+    constexpr qint64 kMsEntreLliuraments = 10;
+    const auto lliura = [this](bool parAra) {
+        bool envia = false;
         {
             QMutexLocker l(&fMutex);
-            primera = fFetes.isEmpty();
+            if (!fLliuramentEnCua && !fFetes.isEmpty() &&
+                (parAra || !fDesDelLliurament.isValid() || fDesDelLliurament.elapsed() >= kMsEntreLliuraments)) {
+                fLliuramentEnCua = true;
+                envia = true;
+            }
+        }
+        if (envia)
+            QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
+    };
+    bool avancada = false;
+    for (int k = Seguent(avancada); k >= 0 && !isInterruptionRequested(); k = Seguent(avancada)) {
+        tTPTImatgeFeta feta = FesImatgePanell(fPendents[k], connexions);
+        feta.Pendent = k;
+        {
+            QMutexLocker l(&fMutex);
             fFetes << std::move(feta);
         }
-        // One hand-over in the receiver's queue at a time; it takes all that is made by then.
-        if (primera)
-            QMetaObject::invokeMethod(this, [this] { Lliura(); }, Qt::QueuedConnection);
+        lliura(avancada);
     }
+    lliura(true);
 }
 
 void tTPTCarregadorImatges::run()
 {
     // This thread is one of the workers; the others run beside it at its priority and are waited
     // for before it ends, so that nothing is made once it is destroyed.
+    // The cache's folders listed once for every worker, here rather than on the thread that shows
+    // the panels.
+    fEntorn = EntornImatges();
     std::vector<std::unique_ptr<QThread>> altres;
     for (int k = 1; k < fFils; ++k) {
         altres.emplace_back(QThread::create([this] { Treballa(); }));
@@ -1060,6 +1365,8 @@ void tTPTCarregadorImatges::Lliura()
     {
         QMutexLocker l(&fMutex);
         fetes.swap(fFetes);
+        fLliuramentEnCua = false;
+        fDesDelLliurament.start();
     }
     if (!fetes.isEmpty() && fRebuda)
         fRebuda(fetes);

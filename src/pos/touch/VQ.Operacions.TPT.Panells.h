@@ -2,10 +2,12 @@
 #include "VQ.Operacions.TPT.Geometria.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QSize>
 #include <QStringList>
 #include <QThread>
@@ -134,11 +136,28 @@ struct tTPTParametresCarrega {
 // in ImatgesPendents for FesImatgePanell; colours and "0" are known at once.
 void CarregaLlistesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarrega& parParametres,
                            tTPTLlistesPanells& parLlistes);
+// What every picture of one load shares, found once when it begins: whether the cache is on, its
+// two folders, and the names of the files in them then. A name missing there is taken as a file
+// missing without asking the system (which looks a missing name up in a large folder slowly, three
+// times for a picture made afresh); a file made since by someone else is only made again.
+struct tTPTEntornImatges {
+    bool Cache = true;
+    QString DirCache, DirBoto;       // each ending in "/"
+    bool LlistatCache = false, LlistatBoto = false;  // the folder's names below are known
+    QSet<QString> NomsCache, NomsBoto;
+    // Whether the file may be there: false only when its folder's names are known without it.
+    bool PotSerACache(const QString& parNom) const { return !LlistatCache || NomsCache.contains(parNom); }
+    bool PotSerABoto(const QString& parNom) const { return !LlistatBoto || NomsBoto.contains(parNom); }
+};
+// The cache's state now, its folders listed when the cache is on.
+tTPTEntornImatges EntornImatges();
+
 // The connections a picture is read from when it must be made: the company's (KDANX) and the
 // texts-and-attachments database's (ANEXOS); asked for only then, null when out of reach.
 struct tTPTConnexionsAnnexos {
     std::function<dal::Connection*()> Empresa, Comuns;
     tZ72LectorFitxes* Lector = nullptr;  // when given, the lookups go through it (on the same connections)
+    const tTPTEntornImatges* Entorn = nullptr;  // the load's; without one, the cache is asked for each picture
 };
 // Makes one pending picture: its button picture from the cache when it is there for the same stamp
 // and size, else from the 100 x 100 thumbnail (rebuilt from the attachment when missing or older),
@@ -153,10 +172,11 @@ void CarregaDadesPanells(tZ72DadesDeThread& parContext, const tTPTParametresCarr
 
 // Loads the pending pictures of a load on worker threads of their own (one per core, at most
 // kTPTFilsImatges; each with connections of its own opened from the context's parameters, only
-// when a picture must be made from its attachment), and hands them, a batch at a time, to
-// parRebuda on the thread that made it (through that thread's event loop), in whatever order they
-// are made. It never touches the lists nor a widget; destroying it stops it, waits for its workers
-// and drops what was not handed over yet.
+// when a picture must be made from its attachment), and hands them, a batch at a time (at most
+// every few milliseconds; a picture asked for through Avanca at once), to parRebuda on the thread
+// that made it (through that thread's event loop), in whatever order they are made. It never
+// touches the lists nor a widget; destroying it stops it, waits for its workers and drops what was
+// not handed over yet.
 constexpr int kTPTFilsImatges = 8;
 class tTPTCarregadorImatges : public QThread {
 public:
@@ -174,14 +194,17 @@ protected:
 
 private:
     void Treballa();
-    int Seguent();
+    int Seguent(bool& parAvancada);
     void Lliura();
     QList<tTPTImatgePendent> fPendents;
     QStringList fParamsEmpresa, fParamsComuns;
     std::function<void(const QList<tTPTImatgeFeta>&)> fRebuda;
     int fFils = 1;
+    tTPTEntornImatges fEntorn;  // found by the first worker before the others start
     QMutex fMutex;
     QList<tTPTImatgeFeta> fFetes;  // made and not yet handed over
+    bool fLliuramentEnCua = false;  // a hand-over waits in the receiver's queue
+    QElapsedTimer fDesDelLliurament;  // since the last hand-over
     // The order of the work: the places asked for first (a stack), then the list's order.
     QMutex fMutexCua;
     QList<int> fAvancades;
