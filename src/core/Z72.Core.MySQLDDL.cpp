@@ -197,17 +197,25 @@ QString DonaDDLCrearTaulaMySQL(const tZ72DefTaula& parDefTaula, tZ72DriverElemen
     // A party's lines newest first (the customers' movements, the pre-customers' detail, the
     // suppliers' operations), in the order of the page and its key: a page is read along the index
     // with no sort, however many lines share a day. An older company's index of the same name is
-    // made again this way (one statement: the party's foreign key keeps an index all along).
+    // made again this way (one statement: the party's foreign key keeps an index all along). The
+    // description closes each index: the pages' incremental search by it (the first letters of a
+    // description) is checked on the index entries as they are walked, so only the lines that
+    // match are read from the table, not every line of the party down to the page's last match.
     if (processos && parDefTaula.TipusBaseDades == tZ72BD_Empresa && parDefTaula.Nom == QLatin1String("KDLIN")
         && parDefTaula.DefCamps.IndexOf(QStringLiteral("L_FECH_DOC")) >= 0) {
-        const QStringList clau{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")};
+        const QStringList cerca =
+            parDefTaula.DefCamps.IndexOf(QStringLiteral("L_DESCRIP")) >= 0 ? QStringList{QStringLiteral("L_DESCRIP")} : QStringList();
+        const QStringList perClau =
+            QStringList{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")} + cerca;
         if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_CLI")) >= 0)
-            text += IndexLinies(QStringLiteral("IDX_KDLIN_CLI_FECH"), QStringLiteral("L_NUM_CLI"), clau);
+            text += IndexLinies(QStringLiteral("IDX_KDLIN_CLI_FECH"), QStringLiteral("L_NUM_CLI"), perClau);
         if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PCL")) >= 0)
             text += IndexLinies(QStringLiteral("IDX_KDLIN_PCL_FECH"), QStringLiteral("L_NUM_PCL"),
-                                {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE")});
+                                QStringList{QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"),
+                                            QStringLiteral("L_SERIE")}
+                                    + cerca);
         if (parDefTaula.DefCamps.IndexOf(QStringLiteral("L_NUM_PRO")) >= 0)
-            text += IndexLinies(QStringLiteral("IDX_KDLIN_PRO_FECH"), QStringLiteral("L_NUM_PRO"), clau);
+            text += IndexLinies(QStringLiteral("IDX_KDLIN_PRO_FECH"), QStringLiteral("L_NUM_PRO"), perClau);
     }
     // The last document of a channel and the number proposed after it (the key leads with the
     // series, so it does not serve an order by number across series).

@@ -190,9 +190,9 @@ TEST_P(ProcessosEmpresa, APartysLinesAreIndexedNewestFirst)
         bool ascendentFirebird;     // an older company had it ascending on Firebird
     };
     const Cas casos[] = {
-        {"IDX_KDLIN_CLI_FECH", "L_NUM_CLI", "L_NUM_CLI A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A", false},
-        {"IDX_KDLIN_PCL_FECH", "L_NUM_PCL", "L_NUM_PCL A,L_FECH_DOC D,L_NUM_DOC A,L_LINEA A,L_CANAL A,L_SERIE A", true},
-        {"IDX_KDLIN_PRO_FECH", "L_NUM_PRO", "L_NUM_PRO A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A", false},
+        {"IDX_KDLIN_CLI_FECH", "L_NUM_CLI", "L_NUM_CLI A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A,L_DESCRIP A", false},
+        {"IDX_KDLIN_PCL_FECH", "L_NUM_PCL", "L_NUM_PCL A,L_FECH_DOC D,L_NUM_DOC A,L_LINEA A,L_CANAL A,L_SERIE A,L_DESCRIP A", true},
+        {"IDX_KDLIN_PRO_FECH", "L_NUM_PRO", "L_NUM_PRO A,L_FECH_DOC D,L_CANAL A,L_SERIE A,L_NUM_DOC A,L_LINEA A,L_DESCRIP A", false},
     };
     const auto disposicio = [this](const QString& index) {
         if (EsFirebird()) {
