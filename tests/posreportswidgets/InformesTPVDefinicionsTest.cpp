@@ -2,6 +2,8 @@
 // back with pdftotext, on a small cash journal of each engine; the defaults of their questions; the
 // report group.
 #include "EmpresaProva.h"
+#include "Llistats.Motor.Avaluador.h"
+#include "Llistats.Motor.Document.h"
 #include "TestSupport.h"
 #include "VQ.Informes.TPV.h"
 #include "VQ.Informes.TPV_B.h"
@@ -431,6 +433,88 @@ TEST_P(InformesTPV, TicketCopiesPrintTheKeptPagesAndTexts)
         if (real.open(QIODevice::WriteOnly))
             real.write(text.toUtf8());
         ADD_FAILURE() << "the copies differ from the kept ones; what printed is in " << real.fileName().toStdString();
+    }
+}
+
+// The ticket copies on A4 that note, after every move of the report's rows, the ticket whose header
+// the report holds ("numerodocumento": the first ticket's, then each next one's once its header is
+// read) and what the header's variables say then.
+class CopiesA4Anotades : public TVQCOTIA4F {
+public:
+    using TVQCOTIA4F::TVQCOTIA4F;
+    static inline const QStringList Variables{S("V_NOMBRE"), S("V_NUMERO"), S("C_EMPRESA"), S("C_NUMERO"),
+                                              S("P_EMPRESA"), S("P_TOTAL"), S("P_DOC")};
+    static inline QList<std::pair<int, QStringList>> Anotades;
+
+    bool Previ(tLLComponent& parComponent) override
+    {
+        const bool r = TVQCOTIA4F::Previ(parComponent);
+        auto* informe = dynamic_cast<tLLInforme*>(&parComponent);
+        if (informe != nullptr && informe->OnCarregaRegistresaTaulaPIPE) {
+            auto carrega = informe->OnCarregaRegistresaTaulaPIPE;
+            informe->OnCarregaRegistresaTaulaPIPE = [carrega](tLLInforme& inf, MemoryTable*& taula, tLLSalta moviment) {
+                carrega(inf, taula, moviment);
+                if (!inf.Avaluador)
+                    return;
+                QStringList valors;
+                for (const QString& nom : Variables) {
+                    const int n = inf.Avaluador->Compila(nom);
+                    inf.Avaluador->Avalua(n);
+                    valors << inf.Avaluador->Resultat(n).toString();
+                }
+                Anotades.append({inf.Opcions.fBuscaValorOpcio(S("numerodocumento")).toInt(), valors});
+            };
+        }
+        return r;
+    }
+};
+
+// Each ticket of a range holds the header it holds printed alone: its own waiter's name and number
+// (none when its waiter's card has no name), whichever waiters served the tickets before it.
+TEST_P(InformesTPV, TicketCopiesGiveEachTicketItsOwnWaitersHeader)
+{
+    Executa(S("INSERT INTO KDART (A_CODIGO,A_DESCRIP,A_SECCION) VALUES ('CAFE','CAFE SOLO',5)"));
+    Executa(S("INSERT INTO KDCLI (C_NUMERO,C_EMPRESA) VALUES (0,'CLIENTES VARIOS')"));
+    // Ticket, waiter (1 ANA, 2 LUIS, 0 the one without a name), the name its header shows.
+    const struct {
+        int tiquet, venedor;
+        const char* nom;
+    } tiquets[] = {{1, 1, "ANA"}, {2, 2, "LUIS"}, {3, 2, "LUIS"}, {4, 0, ""}, {5, 1, "ANA"}, {6, 2, "LUIS"}};
+    for (const auto& t : tiquets)
+        for (int l = 1; l <= 2; ++l)
+            Executa(S("INSERT INTO KDTIK (T_NUMERO,T_LINEA,T_FECHA,T_VEN_CAM,T_CODIGO,T_DESCRIP,T_DTO,T_CANTIDAD,T_P_UNIT,"
+                      "T_SECCION,T_ACUMULAD) VALUES (:n,:l,:d,:v,'CAFE',:desc,0,1,:p,5,'N')"),
+                    {{S("n"), t.tiquet}, {S("l"), l}, {S("d"), kDia}, {S("v"), t.venedor}, {S("p"), t.tiquet},
+                     {S("desc"), QStringLiteral("T%1 LINEA %2").arg(t.tiquet).arg(l)}});
+    // What the header's variables say for each ticket of a run, every time they were noted.
+    auto anota = [&](int primer, int ultim) {
+        CopiesA4Anotades::Anotades.clear();
+        Imprimeix(ClasseLlista<CopiesA4Anotades>(),
+                  Opcions({{"Detalle", S("0")}, {"Numero_Inicial", QString::number(primer)},
+                           {"Numero_Final", QString::number(ultim)}, {"NombreDocumento", S("VQCOTIA401")}}));
+        QMap<int, QList<QStringList>> r;
+        for (const auto& [tiquet, valors] : CopiesA4Anotades::Anotades)
+            r[tiquet].append(valors);
+        CopiesA4Anotades::Anotades.clear();
+        return r;
+    };
+    const QMap<int, QList<QStringList>> rang = anota(1, 6);
+    EXPECT_EQ(rang.keys(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    for (const auto& t : tiquets) {
+        const QMap<int, QList<QStringList>> sol = anota(t.tiquet, t.tiquet);
+        ASSERT_EQ(sol.keys(), QList<int>{t.tiquet});
+        ASSERT_FALSE(sol[t.tiquet].isEmpty());
+        const QStringList esperat = sol[t.tiquet].first();
+        EXPECT_EQ(esperat.value(0), S(t.nom)) << t.tiquet;
+        EXPECT_EQ(esperat.value(1).toInt(), t.venedor) << t.tiquet;
+        EXPECT_EQ(esperat.value(2), S("CLIENTES VARIOS")) << t.tiquet;
+        // Every time it was noted in the range (each move of the rows while the ticket prints).
+        QStringList vistos;
+        for (const QStringList& valors : rang.value(t.tiquet))
+            if (!vistos.contains(valors.join(u'|')))
+                vistos << valors.join(u'|');
+        EXPECT_EQ(vistos.join(u'\n').toStdString(), esperat.join(u'|').toStdString())
+            << "ticket " << t.tiquet << " of the range";
     }
 }
 

@@ -375,21 +375,31 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
         llegida = capcaleresLlegides.insert(clau, std::move(r));
     }
     const tCapcaleraLlegida& cap = *llegida;
-    // The header takes the columns it lacks; the row the document before took has none left to give.
-    if (!cap.Fila.isEmpty() && clau != clauCapcaleraPresa)
-        for (qsizetype c = 0; c < cap.Noms.size(); ++c)
-            if (!capcalera.contains(cap.Noms[c]))
-                capcalera.insert(cap.Noms[c], cap.Fila[c]);
-    clauCapcaleraPresa = clau;
-    // The header only gains columns (a name once read keeps its value): the party's fields are
-    // given again only when it has gained some.
+    // A document that names another row starts its header afresh, as it does printed alone: the
+    // row's columns (the first column of a name wins), nothing of the document before it (another
+    // agent, a party whose row is missing). A document that names the row the one before took has
+    // that header already.
+    if (clau != clauCapcaleraPresa) {
+        capcalera.clear();
+        midaCapcaleraParts = -1;
+        if (!cap.Fila.isEmpty())
+            for (qsizetype c = 0; c < cap.Noms.size(); ++c)
+                if (!capcalera.contains(cap.Noms[c]))
+                    capcalera.insert(cap.Noms[c], cap.Fila[c]);
+        clauCapcaleraPresa = clau;
+    }
+    // The party's fields are given again, and only, when the header has been taken afresh: they are
+    // its customer's and supplier's columns and nothing else. Its names are upper case and each
+    // once, so the emptied lists take them as they come, in the header's order.
     if (capcalera.size() != midaCapcaleraParts) {
         midaCapcaleraParts = capcalera.size();
+        matCLI.Clear();
+        matPRO.Clear();
         for (auto it = capcalera.constBegin(); it != capcalera.constEnd(); ++it) {
             if (it.key().startsWith(L("C_")))
-                matCLI.fPosaValorOpcio(it.key(), it.value());
+                matCLI.fOpcions.append(tZ72Opcio{it.key(), it.value()});
             else if (it.key().startsWith(L("P_")))
-                matPRO.fPosaValorOpcio(it.key(), it.value());
+                matPRO.fOpcions.append(tZ72Opcio{it.key(), it.value()});
         }
     }
     auto C = [&](const char* c) { return FT(capcalera, c); };
