@@ -29,3 +29,21 @@ int CodiCp1252(QChar parC)
             return 0x80 + i;
     return -1;
 }
+
+// The reader and the plain-text reading skip the same destinations: one list serves both.
+// A control word is matched as a view: its length is compared before its bytes, and most names
+// differ in length, where a comparison with a C string measures the name and compares it whole.
+bool EsDestiSaltatRTF(QByteArrayView w)
+{
+    static constexpr QByteArrayView k[] = {"info", "stylesheet", "footnote", "annotation",
+                                    "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
+                                    "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
+                                    "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
+                                    "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
+                                    "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
+                                    "footerl", "objdata", "result", "nonesttables"};
+    for (QByteArrayView n : k)
+        if (w == n)
+            return true;
+    return false;
+}

@@ -621,24 +621,6 @@ void AplicaOmbra(QTextBlockFormat& f)
     f.setBackground(ColorOmbraRTF(patro, fons.isValid() ? fons : QColor(Qt::white), f.intProperty(PropOmbraPercent)));
 }
 
-// Control words that begin a destination we skip whole (with or without "\*").
-// A control word is matched as a view: its length is compared before its bytes, and most names
-// differ in length, where a comparison with a C string measures the name and compares it whole.
-bool EsDestiSaltat(QByteArrayView w)
-{
-    static constexpr QByteArrayView k[] = {"info", "stylesheet", "footnote", "annotation",
-                                    "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
-                                    "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
-                                    "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
-                                    "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
-                                    "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
-                                    "footerl", "objdata", "result", "nonesttables"};
-    for (QByteArrayView n : k)
-        if (w == n)
-            return true;
-    return false;
-}
-
 bool Lector::ParaulaControl(QByteArrayView w, bool parTeParam, int p, qsizetype parInici)
 {
     // Destinations first: they change where what follows goes.
@@ -725,7 +707,7 @@ bool Lector::ParaulaControl(QByteArrayView w, bool parTeParam, int p, qsizetype 
         else if (w == "ls") { fSobreLs = p; fSobreLlistes.insert(fSobreLs, fSobreId); }
         return true;
     }
-    if (EsDestiSaltat(w)) { fE.Desti = dSalta; return true; }
+    if (EsDestiSaltatRTF(w)) { fE.Desti = dSalta; return true; }
     if (fE.Desti == dSalta || fE.Desti == dObjecte)
         return true;
 

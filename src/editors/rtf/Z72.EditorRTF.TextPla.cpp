@@ -40,22 +40,6 @@ struct Camp {
     QString Instruccio;
 };
 
-// Control words that begin a destination the reader skips whole (its own list).
-bool EsDestiSaltat(QByteArrayView w)
-{
-    static constexpr QByteArrayView k[] = {"info", "stylesheet", "footnote", "annotation",
-                                    "pntext", "listtext", "revtbl", "filetbl", "nonshppict", "xe", "tc", "rxe", "txe",
-                                    "bkmkstart", "bkmkend", "atnid", "atnauthor", "comment", "generator",
-                                    "themedata", "colorschememapping", "latentstyles", "datastore", "rsidtbl",
-                                    "xmlnstbl", "mmathPr", "pgdsctbl", "fldtype", "template", "private",
-                                    "userprops", "docvar", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "headerl",
-                                    "footerl", "objdata", "result", "nonesttables"};
-    for (QByteArrayView n : k)
-        if (w == n)
-            return true;
-    return false;
-}
-
 // ASCII letters and digits: what std::isalpha and std::isdigit give the reader in the C and UTF-8 locales.
 bool EsAlfa(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool EsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -298,7 +282,7 @@ void Extractor::ParaulaControl(QByteArrayView w, int p)
         }
         return;
     }
-    if (w == "pn" || w == "listtable" || w == "listoverridetable" || EsDestiSaltat(w)) {
+    if (w == "pn" || w == "listtable" || w == "listoverridetable" || EsDestiSaltatRTF(w)) {
         fE.Desti = dSalta;
         return;
     }
