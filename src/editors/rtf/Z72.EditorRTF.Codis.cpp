@@ -47,3 +47,12 @@ bool EsDestiSaltatRTF(QByteArrayView w)
             return true;
     return false;
 }
+
+bool EsDestiConegutRTF(QByteArrayView parParaula)
+{
+    static constexpr QByteArrayView k[] = {"fldinst", "shppict", "pn", "listtable", "listoverridetable", "nesttableprops"};
+    for (QByteArrayView n : k)
+        if (parParaula == n)
+            return true;
+    return false;
+}

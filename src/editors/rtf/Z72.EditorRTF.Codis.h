@@ -11,3 +11,6 @@ int CodiCp1252(QChar parC);
 // Whether a control word begins a destination that reading an RTF stream skips whole (with or
 // without "\*"): the document reader and the plain-text reading of the search alike.
 bool EsDestiSaltatRTF(QByteArrayView parParaula);
+// Whether a control word after "\*" names a destination the readings know (and read), where any
+// other "\*" destination is skipped whole.
+bool EsDestiConegutRTF(QByteArrayView parParaula);

@@ -967,11 +967,7 @@ bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
                 while (r < n && std::isalpha(static_cast<unsigned char>(fIn[r])))
                     ++r;
                 const QByteArray paraula = q < n && fIn[q] == '\\' ? fIn.mid(q + 1, r - q - 1) : QByteArray();
-                static const QByteArray coneguts[] = {"fldinst", "shppict", "pn", "listtable", "listoverridetable", "nesttableprops"};
-                bool conegut = false;
-                for (const auto& k : coneguts)
-                    conegut = conegut || paraula == k;
-                if (!conegut && fE.Desti != dObjecte)
+                if (!EsDestiConegutRTF(QByteArrayView(paraula)) && fE.Desti != dObjecte)
                     fE.Desti = dSalta;
                 fPos += 2;
             }

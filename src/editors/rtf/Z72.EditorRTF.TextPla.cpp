@@ -411,10 +411,7 @@ tZ72ResultatTextPlaRTF Extractor::Llegeix()
                 const QByteArrayView paraula =
                     q < n && fIn[q] == '\\' ? QByteArrayView(fIn + q + 1, qMax<qsizetype>(0, qMin(r, n) - q - 1))
                                             : QByteArrayView();
-                const bool conegut = paraula == "fldinst" || paraula == "shppict" || paraula == "pn" ||
-                                     paraula == "listtable" || paraula == "listoverridetable" ||
-                                     paraula == "nesttableprops";
-                if (!conegut && fE.Desti != dObjecte)
+                if (!EsDestiConegutRTF(paraula) && fE.Desti != dObjecte)
                     fE.Desti = dSalta;
                 fPos += 2;
             }
