@@ -10,6 +10,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -189,6 +191,53 @@ TEST(DocumentsSepa, EveryDocumentPassesTheOfficialSchema)
             EXPECT_LE(n.size(), 70) << n.toStdString();
         EXPECT_FALSE(xml.contains("<S.L.>"));
         EXPECT_FALSE(xml.contains("Pe\xc3\xb1"));
+    }
+}
+
+// A direct-debit document of two dates with customers of private and organisation tax ids,
+// addresses, repeated and lower-case accounts, a missing BIC and amounts with half cents: byte for
+// byte the file kept under tests/data/sepa.
+TEST(DocumentsSepa, ADirectDebitDocumentIsTheStoredFileByteForByte)
+{
+    tZ72Sepa_Norma19 doc;
+    doc.PresentadorNom = QStringLiteral("Bar & Co <Centro>");
+    doc.PresentadorNIF = QStringLiteral("B12345678");
+    doc.Sufix = QStringLiteral("002");
+    doc.Tipus = QStringLiteral("b2b");
+    doc.PrefixIdentificador = QStringLiteral("fsdd");
+    for (int b = 0; b < 2; ++b) {
+        tZ72Sepa_Acreedor* a = doc.AfegeixAcreedor();
+        a->Nom = QStringLiteral("Bar & Co");
+        a->NIF = QStringLiteral("B12345678");
+        a->Pais = QStringLiteral("es");
+        a->AdrecaLinea1 = QStringLiteral("Calle Mayor, 1");
+        a->IBAN = kIbanEs;
+        a->BIC = QStringLiteral("caixesbbxxx");
+        a->DataCobro = QDate(2026, 4, 1 + 14 * b);
+        Deute(a->AfegeixDeute(), 7, QStringLiteral("Peña & Hijos <S.L.>"), QStringLiteral("12345678Z"), kIbanEs2,
+              QStringLiteral("CAIXESBBXXX"), "1234.565", 1);
+        Deute(a->AfegeixDeute(), 7, QStringLiteral("Peña & Hijos <S.L.>"), QStringLiteral("12345678Z"), kIbanEs2.toLower(),
+              QStringLiteral("CAIXESBBXXX"), "0.01", 2);
+        tZ72Sepa_Deute* d = a->AfegeixDeute();
+        Deute(d, 123456, QStringLiteral("Société Générale"), QStringLiteral("A58818501"), kIbanFr, {}, "99.995", 1, QStringLiteral("C"));
+        d->Pais = QStringLiteral("FR");
+        d->AdrecaLinea1 = QStringLiteral("Rue de l'Église, 3");
+        d->AdrecaLinea2 = QStringLiteral("75001 Paris");
+        d->ConcepteLinies << QString() << QStringLiteral("Línea \"dos\" & más");
+    }
+    QByteArray xml;
+    QString error;
+    ASSERT_TRUE(doc.OmpleStreamXML(xml, &error, kAra)) << error.toStdString();
+    QFile f(testsupport::DataFile(QStringLiteral("tests/data/sepa/CobramentsDocument.xml")));
+    const QByteArray esperat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (xml != esperat) {
+        QFile fet(QDir::temp().filePath(QStringLiteral("CobramentsDocument.xml")));
+        if (fet.open(QIODevice::WriteOnly))
+            fet.write(xml);
+        ADD_FAILURE() << "the file differs from " << f.fileName().toStdString() << ": written to " << fet.fileName().toStdString();
+    }
+    if (PotValidar()) {
+        EXPECT_EQ(ValidaAmbEsquema(xml, QStringLiteral("pain.008.001.02.xsd")), QString());
     }
 }
 
