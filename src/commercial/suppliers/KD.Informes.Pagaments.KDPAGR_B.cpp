@@ -285,11 +285,15 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         t->IBAN = f.IBAN;
         t->BIC = f.BIC;
         t->Import = c.Import;
-        QStringList textos;
-        for (int i : c.Files)
-            if (!files.at(i).Descripcio.trimmed().isEmpty())
-                textos << files.at(i).Descripcio.trimmed();
-        t->ConcepteLinies = {textos.join(QStringLiteral(", "))};
+        if (c.Files.size() == 1) {
+            t->ConcepteLinies = {files.at(c.Files.first()).Descripcio.trimmed()};
+        } else {
+            QStringList textos;
+            for (int i : c.Files)
+                if (!files.at(i).Descripcio.trimmed().isEmpty())
+                    textos << files.at(i).Descripcio.trimmed();
+            t->ConcepteLinies = {textos.join(QStringLiteral(", "))};
+        }
     }
 
     TKDIBANSWIFTF check;
