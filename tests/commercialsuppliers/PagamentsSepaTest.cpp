@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -454,6 +455,44 @@ TEST_P(PagamentsSepa, AMixedRemittanceGivesTheStoredFileByteForByte)
     EXPECT_TRUE(xml.isEmpty());
     EXPECT_EQ(error.toStdString(),
               "No se puede generar el fichero: el IBAN de 8 Bodega Filial no es válido: 21000813610123456789.");
+}
+
+// Suppliers are read apart from their receipts, a number of them at a time: with more suppliers
+// than one reading takes, in an order unlike their numbers', every credit carries its own
+// supplier's name, tax id and (for an advance) account.
+TEST_P(PagamentsSepa, EveryCreditCarriesItsOwnSuppliersData)
+{
+    const int n = 230;
+    for (int i = 0; i < n; ++i) {
+        const int p = 1000 + (i * 37) % n;  // numbers met out of their order
+        Proveidor(p, QStringLiteral("Proveedor %1").arg(p).toUtf8().constData(), "",
+                  QStringLiteral("B%1").arg(p, 8, 10, QChar(u'0')).toUtf8().constData(), p % 2 ? kIbanA : kIbanB,
+                  p % 2 ? "CAIXESBBXXX" : "");
+        if (p % 5 == 0)
+            Rebut("*", 0, 1, p, "10", QStringLiteral("ANTICIPO"), "", kV1);
+        else
+            Rebut("A", 5000 + i, 1, p, "10", p % 2 ? kIbanB : kIbanA, "", kV1);
+    }
+    tKDRemesaPagaments r = ConstrueixRemesaPagaments(Parametres());
+    ASSERT_EQ(r.IdError, 0) << r.Error.toStdString();
+    const tZ72Sepa_Deutor* d = r.Norma34->GetDeutor(0);
+    ASSERT_EQ(d->CreditCount(), n);
+    QSet<int> vistos;
+    for (int i = 0; i < n; ++i) {
+        const tZ72Sepa_Credit* c = d->GetCredit(i);
+        const int p = c->fNumeroDeutorZelvo;
+        SCOPED_TRACE(p);
+        vistos << p;
+        EXPECT_EQ(c->Nom, QStringLiteral("Proveedor %1").arg(p));
+        EXPECT_EQ(c->NIF, QStringLiteral("B%1").arg(p, 8, 10, QChar(u'0')));
+        const bool bestreta = p % 5 == 0;
+        EXPECT_EQ(c->fSerieZelvo, bestreta ? QStringLiteral("*") : QStringLiteral("A"));
+        // An advance goes to the supplier's account and BIC, an invoice to the receipt's.
+        const QString iban = bestreta ? (p % 2 ? kIbanA : kIbanB) : (p % 2 ? kIbanB : kIbanA);
+        EXPECT_EQ(c->IBAN, iban);
+        EXPECT_EQ(c->BIC, bestreta && p % 2 ? QStringLiteral("CAIXESBBXXX") : DonaBICDeBanc(iban.mid(4, 4)));
+    }
+    EXPECT_EQ(vistos.size(), n);
 }
 
 TEST(PagamentsSepaConfiguracio, TheSettingsBelongToTheBank)

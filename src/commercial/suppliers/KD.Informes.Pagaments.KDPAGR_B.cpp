@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 std::function<void(int)> OnLlegintFilaRemesaPagaments;
 
@@ -50,9 +51,12 @@ QString BicOBanc(const QString& parBic, const QString& parIban)
 
 // Columns of the remittance statement, in its order.
 enum : int {
-    cNumPro, cIbanRebut, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco, cIban, cBic, cEmpresa,
-    cNomFis, cNif
+    cNumPro, cIbanRebut, cBicRebut, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco
 };
+// Columns of the suppliers' statement.
+enum : int { cpNumero, cpIban, cpBic, cpEmpresa, cpNomFis, cpNif };
+// Suppliers read by one execution of the suppliers' statement.
+constexpr int kProveidorsPerLectura = 100;
 
 // The key of a supplier and a due date.
 using Clau = QPair<int, qint64>;
@@ -68,18 +72,23 @@ tKDRemesaPagaments& tKDRemesaPagaments::operator=(tKDRemesaPagaments&&) noexcept
 int tKDRemesaPagaments::NumTransferencies() const { return Norma34 ? Norma34->CalculaNumTransferencies() : 0; }
 Money tKDRemesaPagaments::Total() const { return Norma34 ? Norma34->CalculaImportTotalCredits() : Money(); }
 
-QString SQLRemesaPagaments(dal::Engine parMotor)
+QString SQLRemesaPagaments(dal::Engine)
 {
-    // The remittance's receipts first, each one's supplier by its key. MariaDB is held to that
-    // order: with the statistics of a table that has just had many receipts it reads every
-    // supplier and all of each one's receipts instead.
-    const QString unio = parMotor == dal::Engine::MySQL ? L("STRAIGHT_JOIN") : L("INNER JOIN");
-    return L("SELECT R_NUM_PRO, R_IBAN_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, R_NUM_FAC, R_NUM_FCO, "
-             "R_FECH_FCO, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS IBAN_BCO, CASE WHEN R_SERIE = '*' "
-             "THEN P_BIC_BCO ELSE R_BIC_BCO END AS BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF FROM KDREC ") +
-           unio +
-           L(" KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
-             "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
+    // The remittance's receipts alone, along the index of remittance and due date; their suppliers
+    // are read apart (SQLProveidorsRemesaPagaments), once each, where a join would look every
+    // receipt's supplier up again.
+    return L("SELECT R_NUM_PRO, R_IBAN_BCO, R_BIC_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, R_NUM_FAC, "
+             "R_NUM_FCO, R_FECH_FCO FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, "
+             "R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
+}
+
+QString SQLProveidorsRemesaPagaments(int parNombre)
+{
+    QStringList p;
+    for (int i = 0; i < parNombre; ++i)
+        p << QStringLiteral(":p%1").arg(i);
+    return L("SELECT P_NUMERO, P_IBAN_BCO, P_BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF FROM KDPRO WHERE P_NUMERO IN (") +
+           p.join(u',') + u')';
 }
 
 QString SQLSumesRemesaPagaments(dal::Engine parMotor, bool parAmbIndexImports)
@@ -214,18 +223,9 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         dal::Query q(op.Connexio(), SQLRemesaPagaments(op.Connexio().engine()), &op.Transaccio());
         if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !q.Open())
             throw Exception(q.LastError().message);
-        // A blank BIC comes from the IBAN's bank code: looked up once per code.
-        QHash<QString, QString> bicsDeBanc;
-        auto bic = [&bicsDeBanc](const QString& parBic, const QString& parIban) {
-            const QString b = parBic.trimmed();
-            if (!b.isEmpty())
-                return b;
-            const QString banc = parIban.mid(4, 4);
-            auto it = bicsDeBanc.constFind(banc);
-            if (it == bicsDeBanc.cend())
-                it = bicsDeBanc.insert(banc, DonaBICDeBanc(banc));
-            return *it;
-        };
+        // Each row with its own account; an advance is paid into the supplier's account instead.
+        QList<int> proveidors;  // in the order first met
+        QHash<int, int> vistos;
         for (int i = 0; !q.Eof(); ++i) {
             if (OnLlegintFilaRemesaPagaments)
                 OnLlegintFilaRemesaPagaments(i);
@@ -239,17 +239,79 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
             f.Venciment = Data(q.Value(cVenRec));
             f.Import = VariantAMoneda(q.Value(cImpRec));
             f.SumaAcumulada = sumes.value(ClauDe(f));
-            f.Descripcio = bestreta ? Text(q.Value(cIbanRebut)).trimmed()
-                                    : DescripcioFacturaProveidor(Text(q.Value(cNumFco)), Data(q.Value(cFechFco)));
-            f.IBAN = Text(q.Value(cIban)).trimmed();
-            f.BIC = bic(Text(q.Value(cBic)), f.IBAN);
-            f.Empresa = Text(q.Value(cEmpresa)).trimmed();
-            f.NomFiscal = Text(q.Value(cNomFis)).trimmed();
-            f.NIF = Text(q.Value(cNif)).trimmed();
+            if (bestreta) {
+                f.Descripcio = Text(q.Value(cIbanRebut)).trimmed();
+            } else {
+                f.Descripcio = DescripcioFacturaProveidor(Text(q.Value(cNumFco)), Data(q.Value(cFechFco)));
+                f.IBAN = Text(q.Value(cIbanRebut)).trimmed();
+                f.BIC = Text(q.Value(cBicRebut));
+            }
+            if (!vistos.contains(f.Proveidor)) {
+                vistos.insert(f.Proveidor, 0);
+                proveidors << f.Proveidor;
+            }
             files << std::move(f);
             if (!q.Next() && q.LastError().isError())
                 throw Exception(q.LastError().message);
         }
+        q.Close();
+
+        // The suppliers of the rows, a hundred at a time through one prepared statement (the last
+        // list filled up with its own last number).
+        struct Proveidor {
+            QString IBAN, BIC, Empresa, NomFiscal, NIF;
+        };
+        QHash<int, Proveidor> dades;
+        dades.reserve(proveidors.size());
+        if (!proveidors.isEmpty()) {
+            dal::Query pq(op.Connexio(), SQLProveidorsRemesaPagaments(kProveidorsPerLectura), &op.Transaccio());
+            for (qsizetype des = 0; des < proveidors.size(); des += kProveidorsPerLectura) {
+                for (int i = 0; i < kProveidorsPerLectura; ++i)
+                    pq.SetParamAt(i, proveidors.at(std::min(des + i, proveidors.size() - 1)));
+                if (!pq.Open())
+                    throw Exception(pq.LastError().message);
+                for (; !pq.Eof(); pq.Next())
+                    dades.insert(pq.Value(cpNumero).toInt(),
+                                 Proveidor{Text(pq.Value(cpIban)), Text(pq.Value(cpBic)), Text(pq.Value(cpEmpresa)).trimmed(),
+                                           Text(pq.Value(cpNomFis)).trimmed(), Text(pq.Value(cpNif)).trimmed()});
+                if (pq.LastError().isError())
+                    throw Exception(pq.LastError().message);
+                pq.Close();
+            }
+        }
+
+        // A receipt whose supplier is missing pays no one (as a join of the two would leave it
+        // out); a blank BIC comes from the IBAN's bank code, looked up once per code.
+        QHash<QString, QString> bicsDeBanc;
+        auto bic = [&bicsDeBanc](const QString& parBic, const QString& parIban) {
+            const QString b = parBic.trimmed();
+            if (!b.isEmpty())
+                return b;
+            const QString banc = parIban.mid(4, 4);
+            auto it = bicsDeBanc.constFind(banc);
+            if (it == bicsDeBanc.cend())
+                it = bicsDeBanc.insert(banc, DonaBICDeBanc(banc));
+            return *it;
+        };
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            tKDFilaPagament& f = files[i];
+            const auto d = dades.constFind(f.Proveidor);
+            if (d == dades.cend())
+                continue;
+            if (f.Serie == QLatin1String("*")) {
+                f.IBAN = d->IBAN.trimmed();
+                f.BIC = d->BIC;
+            }
+            f.BIC = bic(f.BIC, f.IBAN);
+            f.Empresa = d->Empresa;
+            f.NomFiscal = d->NomFiscal;
+            f.NIF = d->NIF;
+            if (n != i)
+                files[n] = std::move(f);
+            ++n;
+        }
+        files.resize(n);
     } catch (const std::exception& e) {
         r.IdError = IdPagamentsErrorLectura;
         r.Error = L("Error al leer los recibos de la remesa: ") + QString::fromUtf8(e.what());
