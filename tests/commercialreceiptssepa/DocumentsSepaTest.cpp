@@ -10,9 +10,12 @@
 #include "Z72.Util.Text.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace sepaprova;
 
@@ -108,6 +111,77 @@ TEST(TextosSepa, EndToEndIdentifierHoldsTheReceiptLine)
     EXPECT_EQ(sepa::PrefixEndToEnd(QDate(2026, 1, 15), QStringLiteral("*"), -7, 3, QDate(2026, 4, 1)).mid(9, 2), QStringLiteral("99"));
 }
 
+// The account checks follow the schema's patterns exactly, the identifiers and amounts are the
+// ones the formatting functions give: every character of a valid account and identifier swapped
+// for letters of each case, digits, blanks, a line end and letters beyond ASCII, and lengths
+// around the limits.
+TEST(TextosSepa, HandWrittenChecksAgreeWithThePatternsAndFormats)
+{
+    const QRegularExpression iban(QStringLiteral("^[A-Z]{2}[0-9]{2}[a-zA-Z0-9]{1,30}$"));
+    const QRegularExpression bic(QStringLiteral("^[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?$"));
+    const QString cambis = QString::fromUtf8("AZaOo0129 \n\t/-Ñé");
+    QStringList comptes = {QString(), QStringLiteral("\n"), QStringLiteral("ES91\n"), QStringLiteral("ES912\n"),
+                           QStringLiteral("ES912\n\n"), QStringLiteral("CAIXESBB\n"), QStringLiteral("CAIXESBBXXX\n ")};
+    for (const QString& base : {kIbanEs, kIbanFr, QStringLiteral("CAIXESBBXXX"), QStringLiteral("CAIXES2A"),
+                                QStringLiteral("DE89370400440532013000AAAAAAAAAAAA")}) {
+        for (int n = 0; n <= base.size() + 2; ++n)
+            comptes << base.left(n) << base + QStringLiteral("X").repeated(n);
+        for (int i = 0; i < base.size(); ++i)
+            for (QChar c : cambis) {
+                QString t = base;
+                t[i] = c;
+                comptes << t << t.toLower();
+            }
+    }
+    for (const QString& t : comptes) {
+        EXPECT_EQ(IbanSegonsEsquemaSepa(t), iban.match(t).hasMatch()) << t.toStdString();
+        EXPECT_EQ(BicSegonsEsquemaSepa(t), bic.match(t).hasMatch()) << t.toStdString();
+        QString net;
+        for (QChar ch : t)
+            if (!ch.isSpace())
+                net += ch.toUpper();
+        EXPECT_EQ(NormalitzaCompteSepa(t), net) << t.toStdString();
+        QString neta;
+        const QString font = QString::fromUtf8(" abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-?:().,'+"
+                                               "áéíóúàèìòùäëïöüâêîôûñçÁÉÍÓÚÀÈÌÒÙÄËÏÖÜÑºª/");
+        const QString desti = QStringLiteral(" abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-?:().,'+"
+                                             "aeiouaeiouaeiouaeiouncAEIOUAEIOUAEIOUNoa-");
+        for (QChar ch : t + QString::fromUtf8("ºª€\u0100"))
+            neta += font.indexOf(ch) < 0 ? QChar(u' ') : desti.at(font.indexOf(ch));
+        EXPECT_EQ(NetejaTextSepa(t + QString::fromUtf8("ºª€\u0100")), neta) << t.toStdString();
+    }
+    // Amounts: the formatted cents of each, rounded half away from zero.
+    for (qint64 u : {0LL, 1LL, 49LL, 50LL, 99LL, 100LL, 12345LL, -1LL, -50LL, -12345LL, 99999999999LL, -99999999999LL,
+                     std::numeric_limits<qint64>::max() / 2, -(std::numeric_limits<qint64>::max() / 2)}) {
+        const Money m = Money::fromUnits(u);
+        const qint64 cents = ArrodoneixA2Decimals(m).units() / 100;
+        const qint64 a = cents < 0 ? -cents : cents;
+        EXPECT_EQ(ImportSepa(m), QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QChar(u'0')))
+            << u;
+    }
+    // End-to-end prefixes: every field at and beyond its width, every kind of series.
+    auto general = [](const QDate& f, const QString& serie, int num, int linia, const QDate& v) {
+        QString codi;
+        if (serie == QLatin1String("*"))
+            codi = QStringLiteral("99");
+        else if (!serie.isEmpty())
+            codi = QString::number(serie.at(0).unicode() - 64);
+        return QStringLiteral("ENDID") + QString::number(f.isValid() ? f.year() : 0).rightJustified(4, u'0') +
+               codi.rightJustified(2, u'0').right(2) + QString::number(qAbs(num)).rightJustified(7, u'0') +
+               QString::number(qAbs(linia) % 100).rightJustified(2, u'0') +
+               (v.isValid() ? v.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000"));
+    };
+    for (const QDate& f : {QDate(), QDate(2026, 1, 15), QDate(5, 1, 1), QDate(12345, 1, 1), QDate(-7, 1, 1)})
+        for (const char* serie : {"", "*", "A", "Z", "a", "1", "@", "~", "\xc3\x91"})
+            for (int num : {0, 12, -12, 9999999, 10000000, -10000000})
+                for (int linia : {0, 1, 99, 100, -7, 12345})
+                    for (const QDate& v : {QDate(), QDate(2026, 4, 1), QDate(999, 12, 31), QDate(10000, 1, 1)}) {
+                        const QString s = QString::fromUtf8(serie);
+                        EXPECT_EQ(sepa::PrefixEndToEnd(f, s, num, linia, v), general(f, s, num, linia, v))
+                            << serie << " " << num << " " << linia;
+                    }
+}
+
 // Every kind of document through the official schema.
 TEST(DocumentsSepa, EveryDocumentPassesTheOfficialSchema)
 {
@@ -189,6 +263,53 @@ TEST(DocumentsSepa, EveryDocumentPassesTheOfficialSchema)
             EXPECT_LE(n.size(), 70) << n.toStdString();
         EXPECT_FALSE(xml.contains("<S.L.>"));
         EXPECT_FALSE(xml.contains("Pe\xc3\xb1"));
+    }
+}
+
+// A direct-debit document of two dates with customers of private and organisation tax ids,
+// addresses, repeated and lower-case accounts, a missing BIC and amounts with half cents: byte for
+// byte the file kept under tests/data/sepa.
+TEST(DocumentsSepa, ADirectDebitDocumentIsTheStoredFileByteForByte)
+{
+    tZ72Sepa_Norma19 doc;
+    doc.PresentadorNom = QStringLiteral("Bar & Co <Centro>");
+    doc.PresentadorNIF = QStringLiteral("B12345678");
+    doc.Sufix = QStringLiteral("002");
+    doc.Tipus = QStringLiteral("b2b");
+    doc.PrefixIdentificador = QStringLiteral("fsdd");
+    for (int b = 0; b < 2; ++b) {
+        tZ72Sepa_Acreedor* a = doc.AfegeixAcreedor();
+        a->Nom = QStringLiteral("Bar & Co");
+        a->NIF = QStringLiteral("B12345678");
+        a->Pais = QStringLiteral("es");
+        a->AdrecaLinea1 = QStringLiteral("Calle Mayor, 1");
+        a->IBAN = kIbanEs;
+        a->BIC = QStringLiteral("caixesbbxxx");
+        a->DataCobro = QDate(2026, 4, 1 + 14 * b);
+        Deute(a->AfegeixDeute(), 7, QStringLiteral("Peña & Hijos <S.L.>"), QStringLiteral("12345678Z"), kIbanEs2,
+              QStringLiteral("CAIXESBBXXX"), "1234.565", 1);
+        Deute(a->AfegeixDeute(), 7, QStringLiteral("Peña & Hijos <S.L.>"), QStringLiteral("12345678Z"), kIbanEs2.toLower(),
+              QStringLiteral("CAIXESBBXXX"), "0.01", 2);
+        tZ72Sepa_Deute* d = a->AfegeixDeute();
+        Deute(d, 123456, QStringLiteral("Société Générale"), QStringLiteral("A58818501"), kIbanFr, {}, "99.995", 1, QStringLiteral("C"));
+        d->Pais = QStringLiteral("FR");
+        d->AdrecaLinea1 = QStringLiteral("Rue de l'Église, 3");
+        d->AdrecaLinea2 = QStringLiteral("75001 Paris");
+        d->ConcepteLinies << QString() << QStringLiteral("Línea \"dos\" & más");
+    }
+    QByteArray xml;
+    QString error;
+    ASSERT_TRUE(doc.OmpleStreamXML(xml, &error, kAra)) << error.toStdString();
+    QFile f(testsupport::DataFile(QStringLiteral("tests/data/sepa/CobramentsDocument.xml")));
+    const QByteArray esperat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (xml != esperat) {
+        QFile fet(QDir::temp().filePath(QStringLiteral("CobramentsDocument.xml")));
+        if (fet.open(QIODevice::WriteOnly))
+            fet.write(xml);
+        ADD_FAILURE() << "the file differs from " << f.fileName().toStdString() << ": written to " << fet.fileName().toStdString();
+    }
+    if (PotValidar()) {
+        EXPECT_EQ(ValidaAmbEsquema(xml, QStringLiteral("pain.008.001.02.xsd")), QString());
     }
 }
 

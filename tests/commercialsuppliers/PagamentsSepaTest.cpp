@@ -12,9 +12,11 @@
 #include "Z72.Util.Text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 using empresaprova::EmpresaProva;
@@ -350,6 +352,147 @@ TEST_P(PagamentsSepa, FaultyAccountsAreListedForReview)
     for (; !q.Eof(); q.Next())
         ibans << q.Value(0).toString().trimmed();
     EXPECT_EQ(ibans, QStringList{QStringLiteral("ES9121000418450200051333")});
+}
+
+// A remittance of many suppliers and dates, accounts repeated across suppliers and receipts,
+// accounts written in lower case or with blanks, a foreign one without BIC and one with a wrong
+// check digit: the file, with and without the blocks' counts, is byte for byte the one kept under
+// tests/data/sepa (the schema accepts it), and the faulty account is listed for review.
+TEST_P(PagamentsSepa, AMixedRemittanceGivesTheStoredFileByteForByte)
+{
+    const QString ibanFr = QStringLiteral("fr14 2004 1010 0505 0001 3m02 606");
+    const QString ibanMalament = QStringLiteral("ES9121000418450200051333");
+    Proveidor(6, "Fromagerie <Dupont>", "", "FR40303265045", ibanFr, "");
+    Proveidor(7, "Pescados Ñandú", "Pescados Ñandú S.A. de las Rías Baixas", "A58818501",
+              ibanMalament, "BSCHESMM");
+    Proveidor(8, "Bodega Filial", "", "B22222222", kIbanA, "caixesbbxxx");  // the account of supplier 4
+    struct Cas {
+        const char* serie;
+        int numero, linia, proveidor;
+        const char* import;
+        QString iban;
+        const char* bic;
+        QDate venc;
+        const char* remesa;
+    };
+    const QDate kV5(2026, 12, 31);
+    const Cas rebuts[] = {
+        {"A", 20, 1, 4, "100", kIbanA, "CAIXESBBXXX", kV1, "0101"},
+        {"A", 20, 2, 4, "100.005", kIbanA, "CAIXESBBXXX", kV2, "0101"},  // half a cent rounds up
+        {"B", 21, 1, 4, "12.34", kIbanB, "", kV1, "0101"},                  // another account for one receipt
+        {"A", 22, 1, 5, "80", kIbanB, "", kV2, "0101"},                     // netted with its credit note
+        {"A", 23, 1, 5, "-30", kIbanB, "", kV2, "0101"},
+        {"A", 24, 1, 5, "9.99", kIbanB, "", kV3, "0101"},
+        {"C", 25, 1, 6, "1500", ibanFr, "", kV1, "0101"},
+        {"C", 26, 1, 6, "0.01", ibanFr, "", kV5, "0101"},
+        {"A", 27, 1, 7, "250", ibanMalament, "BSCHESMM", kV3, "0101"},
+        {"A", 28, 1, 8, "75.5", kIbanA, "caixesbbxxx", kV1, "0101"},
+        {"A", 29, 1, 8, "24.5", kIbanA, "caixesbbxxx", kV4, "0101"},
+        {"A", 30, 1, 8, "-24.5", kIbanA, "caixesbbxxx", kV4, "0202"},   // cancels the date elsewhere
+        {"A", 31, 1, 4, "1000", kIbanA, "CAIXESBBXXX", kV5, "0202"},    // another remittance only
+    };
+    for (const Cas& c : rebuts)
+        Rebut(c.serie, c.numero, c.linia, c.proveidor, c.import, c.iban, c.bic, c.venc, c.remesa);
+    Rebut("*", 0, 4, 7, "60", QStringLiteral("ANTICIPO <JUNIO> & CIA"), "", kV4);
+    tKDRemesaPagaments r = ConstrueixRemesaPagaments(Parametres());
+    ASSERT_EQ(r.IdError, 0) << r.Error.toStdString();
+    ASSERT_NE(r.Norma34, nullptr);
+    EXPECT_EQ(r.NumTransferencies(), 10);
+    ASSERT_EQ(r.Exclosos.size(), 1);
+    EXPECT_EQ(r.Exclosos[0].Proveidor, 8);
+
+    // The faulty account: one row per credit that carries it, nothing for the others.
+    EXPECT_FALSE(r.ComptesCorrectes);
+    ASSERT_NE(r.Connexio, nullptr);
+    {
+        dal::Query q(r.Connexio->Connection(),
+                     QStringLiteral("SELECT C_NUMERO, P_EMPRESA, R_RECIBO, R_IBAN, R_BIC, R_IDENTIF, R_SERIE, R_NUM_FAC, R_LINEA FROM KDTEM"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        QStringList filesKdtem;
+        for (; !q.Eof(); q.Next()) {
+            QStringList v;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                v << q.Value(i).toString().trimmed();
+            filesKdtem << v.join(u'|');
+        }
+        const QStringList esperat = {
+            QStringLiteral("7|Pescados Ñandú|A      27|ES9121000418450200051333||P|A|27|1"),
+            QStringLiteral("7|Pescados Ñandú|*     704/4|ES9121000418450200051333||P|*|704|4"),
+        };
+        EXPECT_EQ(filesKdtem.join(u'\n').toStdString(), esperat.join(u'\n').toStdString());
+    }
+
+    const QDateTime ara(QDate(2026, 3, 10), QTime(9, 30, 15));
+    for (bool sepa2017 : {false, true}) {
+        SCOPED_TRACE(sepa2017 ? "without the blocks' counts" : "with the blocks' counts");
+        QByteArray xml;
+        QString error;
+        ASSERT_TRUE(r.Norma34->OmpleStreamXML(xml, &error, ara, sepa2017)) << error.toStdString();
+        const QString nom = sepa2017 ? QStringLiteral("sepa/PagamentsRemesaMixta2017.xml") : QStringLiteral("sepa/PagamentsRemesaMixta.xml");
+        QFile f(testsupport::DataFile(QStringLiteral("tests/data/") + nom));
+        const QByteArray esperat = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if (xml != esperat) {
+            QFile fet(QDir::temp().filePath(QFileInfo(nom).fileName()));
+            if (fet.open(QIODevice::WriteOnly))
+                fet.write(xml);
+            ADD_FAILURE() << "the file differs from " << f.fileName().toStdString() << ": written to "
+                          << fet.fileName().toStdString();
+        }
+        if (PotValidar()) {
+            EXPECT_EQ(ValidaAmbEsquema(xml, QStringLiteral("pain.001.001.03.xsd")), QString());
+        }
+    }
+
+    // An account outside the schema's pattern refuses the whole file, naming the first credit
+    // that carries it.
+    Rebut("A", 32, 1, 8, "5", QStringLiteral("21000813610123456789"), "", kV3);
+    Rebut("A", 33, 1, 5, "5", QStringLiteral("ES00 12"), "", kV3);
+    tKDRemesaPagaments m = ConstrueixRemesaPagaments(Parametres());
+    ASSERT_EQ(m.IdError, 0) << m.Error.toStdString();
+    QByteArray xml = "old";
+    QString error;
+    EXPECT_FALSE(m.Norma34->OmpleStreamXML(xml, &error, ara, false));
+    EXPECT_TRUE(xml.isEmpty());
+    EXPECT_EQ(error.toStdString(),
+              "No se puede generar el fichero: el IBAN de 8 Bodega Filial no es válido: 21000813610123456789.");
+}
+
+// Suppliers are read apart from their receipts, a number of them at a time: with more suppliers
+// than one reading takes, in an order unlike their numbers', every credit carries its own
+// supplier's name, tax id and (for an advance) account.
+TEST_P(PagamentsSepa, EveryCreditCarriesItsOwnSuppliersData)
+{
+    const int n = 230;
+    for (int i = 0; i < n; ++i) {
+        const int p = 1000 + (i * 37) % n;  // numbers met out of their order
+        Proveidor(p, QStringLiteral("Proveedor %1").arg(p).toUtf8().constData(), "",
+                  QStringLiteral("B%1").arg(p, 8, 10, QChar(u'0')).toUtf8().constData(), p % 2 ? kIbanA : kIbanB,
+                  p % 2 ? "CAIXESBBXXX" : "");
+        if (p % 5 == 0)
+            Rebut("*", 0, 1, p, "10", QStringLiteral("ANTICIPO"), "", kV1);
+        else
+            Rebut("A", 5000 + i, 1, p, "10", p % 2 ? kIbanB : kIbanA, "", kV1);
+    }
+    tKDRemesaPagaments r = ConstrueixRemesaPagaments(Parametres());
+    ASSERT_EQ(r.IdError, 0) << r.Error.toStdString();
+    const tZ72Sepa_Deutor* d = r.Norma34->GetDeutor(0);
+    ASSERT_EQ(d->CreditCount(), n);
+    QSet<int> vistos;
+    for (int i = 0; i < n; ++i) {
+        const tZ72Sepa_Credit* c = d->GetCredit(i);
+        const int p = c->fNumeroDeutorZelvo;
+        SCOPED_TRACE(p);
+        vistos << p;
+        EXPECT_EQ(c->Nom, QStringLiteral("Proveedor %1").arg(p));
+        EXPECT_EQ(c->NIF, QStringLiteral("B%1").arg(p, 8, 10, QChar(u'0')));
+        const bool bestreta = p % 5 == 0;
+        EXPECT_EQ(c->fSerieZelvo, bestreta ? QStringLiteral("*") : QStringLiteral("A"));
+        // An advance goes to the supplier's account and BIC, an invoice to the receipt's.
+        const QString iban = bestreta ? (p % 2 ? kIbanA : kIbanB) : (p % 2 ? kIbanB : kIbanA);
+        EXPECT_EQ(c->IBAN, iban);
+        EXPECT_EQ(c->BIC, bestreta && p % 2 ? QStringLiteral("CAIXESBBXXX") : DonaBICDeBanc(iban.mid(4, 4)));
+    }
+    EXPECT_EQ(vistos.size(), n);
 }
 
 TEST(PagamentsSepaConfiguracio, TheSettingsBelongToTheBank)

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
 
 std::function<void(int)> OnLlegintFilaRemesaPagaments;
 
@@ -50,9 +51,12 @@ QString BicOBanc(const QString& parBic, const QString& parIban)
 
 // Columns of the remittance statement, in its order.
 enum : int {
-    cNumPro, cNomPro, cIbanRebut, cRemesa, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco,
-    cIban, cBic, cEmpresa, cNomFis, cNif, cIdioma
+    cNumPro, cIbanRebut, cBicRebut, cImpRec, cVenRec, cSerie, cLinia, cFechFac, cNumFac, cNumFco, cFechFco
 };
+// Columns of the suppliers' statement.
+enum : int { cpNumero, cpIban, cpBic, cpEmpresa, cpNomFis, cpNif };
+// Suppliers read by one execution of the suppliers' statement.
+constexpr int kProveidorsPerLectura = 100;
 
 // The key of a supplier and a due date.
 using Clau = QPair<int, qint64>;
@@ -68,19 +72,23 @@ tKDRemesaPagaments& tKDRemesaPagaments::operator=(tKDRemesaPagaments&&) noexcept
 int tKDRemesaPagaments::NumTransferencies() const { return Norma34 ? Norma34->CalculaNumTransferencies() : 0; }
 Money tKDRemesaPagaments::Total() const { return Norma34 ? Norma34->CalculaImportTotalCredits() : Money(); }
 
-QString SQLRemesaPagaments(dal::Engine parMotor)
+QString SQLRemesaPagaments(dal::Engine)
 {
-    // The remittance's receipts first, each one's supplier by its key. MariaDB is held to that
-    // order: with the statistics of a table that has just had many receipts it reads every
-    // supplier and all of each one's receipts instead.
-    const QString unio = parMotor == dal::Engine::MySQL ? L("STRAIGHT_JOIN") : L("INNER JOIN");
-    return L("SELECT R_NUM_PRO, R_NOM_PRO, R_IBAN_BCO, R_REM_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, "
-             "R_NUM_FAC, R_NUM_FCO, R_FECH_FCO, CASE WHEN R_SERIE = '*' THEN P_IBAN_BCO ELSE R_IBAN_BCO END AS "
-             "IBAN_BCO, CASE WHEN R_SERIE = '*' THEN P_BIC_BCO ELSE R_BIC_BCO END AS BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF, "
-             "P_IDIOMA FROM KDREC ") +
-           unio +
-           L(" KDPRO ON (KDREC.R_NUM_PRO = KDPRO.P_NUMERO) WHERE (R_IMP_PAG = 0) AND "
-             "(R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
+    // The remittance's receipts alone, along the index of remittance and due date; their suppliers
+    // are read apart (SQLProveidorsRemesaPagaments), once each, where a join would look every
+    // receipt's supplier up again.
+    return L("SELECT R_NUM_PRO, R_IBAN_BCO, R_BIC_BCO, R_IMP_REC, R_VEN_REC, R_SERIE, R_LINEA, R_FECH_FAC, R_NUM_FAC, "
+             "R_NUM_FCO, R_FECH_FCO FROM KDREC WHERE (R_IMP_PAG = 0) AND (R_REM_BCO = :pRemesa) ORDER BY R_VEN_REC, "
+             "R_SERIE, R_NUM_FAC, R_FECH_FAC, R_NUM_PRO, R_LINEA");
+}
+
+QString SQLProveidorsRemesaPagaments(int parNombre)
+{
+    QStringList p;
+    for (int i = 0; i < parNombre; ++i)
+        p << QStringLiteral(":p%1").arg(i);
+    return L("SELECT P_NUMERO, P_IBAN_BCO, P_BIC_BCO, P_EMPRESA, P_NOM_FIS, P_NIF FROM KDPRO WHERE P_NUMERO IN (") +
+           p.join(u',') + u')';
 }
 
 QString SQLSumesRemesaPagaments(dal::Engine parMotor, bool parAmbIndexImports)
@@ -128,39 +136,44 @@ QString DescripcioFacturaProveidor(const QString& parNumFco, const QDate& parDat
 
 QList<tKDCreditPagament> AgrupaPagaments(const QList<tKDFilaPagament>& parFiles, QList<tKDGrupPagamentExclos>& parExclosos)
 {
-    // Which suppliers and dates of the remittance hold a negative receipt, and their sums.
-    QHash<Clau, bool> negatius;
-    QHash<Clau, Money> sumes;
-    QHash<Clau, QList<int>> files;
+    // Each supplier and date of the remittance, in one pass: whether it holds a negative receipt,
+    // its sum and its rows.
+    struct Grup {
+        bool negatiu = false, fet = false;
+        Money suma;
+        QList<int> files;
+    };
+    QHash<Clau, Grup> grups;
+    grups.reserve(parFiles.size());
     for (int i = 0; i < parFiles.size(); ++i) {
-        const Clau k = ClauDe(parFiles[i]);
-        negatius[k] = negatius.value(k) || parFiles[i].Import < Money();
-        sumes[k] += parFiles[i].Import;
-        files[k] << i;
+        Grup& g = grups[ClauDe(parFiles[i])];
+        g.negatiu = g.negatiu || parFiles[i].Import < Money();
+        g.suma += parFiles[i].Import;
+        g.files << i;
     }
     QList<tKDCreditPagament> r;
-    QHash<Clau, bool> fets;
+    r.reserve(parFiles.size());
     auto exclou = [&](const tKDFilaPagament& f, Money parSuma) {
         parExclosos << tKDGrupPagamentExclos{f.Proveidor, f.NomFiscal.isEmpty() ? f.Empresa : f.NomFiscal, f.Venciment, parSuma};
     };
     for (int i = 0; i < parFiles.size(); ++i) {
         const tKDFilaPagament& f = parFiles[i];
-        const Clau k = ClauDe(f);
-        if (fets.value(k))
+        Grup& g = grups[ClauDe(f)];
+        if (g.fet)
             continue;
         if (f.SumaAcumulada <= Money()) {
             // The supplier's unpaid total of the date is 0 or less: nothing of that date is paid.
-            fets[k] = true;
+            g.fet = true;
             exclou(f, f.SumaAcumulada);
             continue;
         }
-        if (negatius.value(k)) {
-            fets[k] = true;
-            if (sumes.value(k) <= Money()) {
-                exclou(f, sumes.value(k));
+        if (g.negatiu) {
+            g.fet = true;
+            if (g.suma <= Money()) {
+                exclou(f, g.suma);
                 continue;
             }
-            r << tKDCreditPagament{i, files.value(k), sumes.value(k)};
+            r << tKDCreditPagament{i, g.files, g.suma};
             continue;
         }
         if (f.Import > Money())
@@ -210,31 +223,95 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         dal::Query q(op.Connexio(), SQLRemesaPagaments(op.Connexio().engine()), &op.Transaccio());
         if (!q.SetParam(QStringLiteral("pRemesa"), p.Remesa.trimmed()) || !q.Open())
             throw Exception(q.LastError().message);
+        // Each row with its own account; an advance is paid into the supplier's account instead.
+        QList<int> proveidors;  // in the order first met
+        QHash<int, int> vistos;
         for (int i = 0; !q.Eof(); ++i) {
             if (OnLlegintFilaRemesaPagaments)
                 OnLlegintFilaRemesaPagaments(i);
-            const QVariantList v = q.Row();
             tKDFilaPagament f;
-            f.Proveidor = v.value(cNumPro).toInt();
-            f.Serie = Text(v.value(cSerie)).trimmed();
+            f.Proveidor = q.Value(cNumPro).toInt();
+            f.Serie = Text(q.Value(cSerie)).trimmed();
             const bool bestreta = f.Serie == QLatin1String("*");
-            f.Factura = v.value(cNumFac).toInt();
-            f.Linia = v.value(cLinia).toInt();
-            f.DataFactura = Data(v.value(cFechFac));
-            f.Venciment = Data(v.value(cVenRec));
-            f.Import = VariantAMoneda(v.value(cImpRec));
+            f.Factura = q.Value(cNumFac).toInt();
+            f.Linia = q.Value(cLinia).toInt();
+            f.DataFactura = Data(q.Value(cFechFac));
+            f.Venciment = Data(q.Value(cVenRec));
+            f.Import = VariantAMoneda(q.Value(cImpRec));
             f.SumaAcumulada = sumes.value(ClauDe(f));
-            f.Descripcio = bestreta ? Text(v.value(cIbanRebut)).trimmed()
-                                    : DescripcioFacturaProveidor(Text(v.value(cNumFco)), Data(v.value(cFechFco)));
-            f.IBAN = Text(v.value(cIban)).trimmed();
-            f.BIC = BicOBanc(Text(v.value(cBic)), f.IBAN);
-            f.Empresa = Text(v.value(cEmpresa)).trimmed();
-            f.NomFiscal = Text(v.value(cNomFis)).trimmed();
-            f.NIF = Text(v.value(cNif)).trimmed();
+            if (bestreta) {
+                f.Descripcio = Text(q.Value(cIbanRebut)).trimmed();
+            } else {
+                f.Descripcio = DescripcioFacturaProveidor(Text(q.Value(cNumFco)), Data(q.Value(cFechFco)));
+                f.IBAN = Text(q.Value(cIbanRebut)).trimmed();
+                f.BIC = Text(q.Value(cBicRebut));
+            }
+            if (!vistos.contains(f.Proveidor)) {
+                vistos.insert(f.Proveidor, 0);
+                proveidors << f.Proveidor;
+            }
             files << std::move(f);
             if (!q.Next() && q.LastError().isError())
                 throw Exception(q.LastError().message);
         }
+        q.Close();
+
+        // The suppliers of the rows, a hundred at a time through one prepared statement (the last
+        // list filled up with its own last number).
+        struct Proveidor {
+            QString IBAN, BIC, Empresa, NomFiscal, NIF;
+        };
+        QHash<int, Proveidor> dades;
+        dades.reserve(proveidors.size());
+        if (!proveidors.isEmpty()) {
+            dal::Query pq(op.Connexio(), SQLProveidorsRemesaPagaments(kProveidorsPerLectura), &op.Transaccio());
+            for (qsizetype des = 0; des < proveidors.size(); des += kProveidorsPerLectura) {
+                for (int i = 0; i < kProveidorsPerLectura; ++i)
+                    pq.SetParamAt(i, proveidors.at(std::min(des + i, proveidors.size() - 1)));
+                if (!pq.Open())
+                    throw Exception(pq.LastError().message);
+                for (; !pq.Eof(); pq.Next())
+                    dades.insert(pq.Value(cpNumero).toInt(),
+                                 Proveidor{Text(pq.Value(cpIban)), Text(pq.Value(cpBic)), Text(pq.Value(cpEmpresa)).trimmed(),
+                                           Text(pq.Value(cpNomFis)).trimmed(), Text(pq.Value(cpNif)).trimmed()});
+                if (pq.LastError().isError())
+                    throw Exception(pq.LastError().message);
+                pq.Close();
+            }
+        }
+
+        // A receipt whose supplier is missing pays no one (as a join of the two would leave it
+        // out); a blank BIC comes from the IBAN's bank code, looked up once per code.
+        QHash<QString, QString> bicsDeBanc;
+        auto bic = [&bicsDeBanc](const QString& parBic, const QString& parIban) {
+            const QString b = parBic.trimmed();
+            if (!b.isEmpty())
+                return b;
+            const QString banc = parIban.mid(4, 4);
+            auto it = bicsDeBanc.constFind(banc);
+            if (it == bicsDeBanc.cend())
+                it = bicsDeBanc.insert(banc, DonaBICDeBanc(banc));
+            return *it;
+        };
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            tKDFilaPagament& f = files[i];
+            const auto d = dades.constFind(f.Proveidor);
+            if (d == dades.cend())
+                continue;
+            if (f.Serie == QLatin1String("*")) {
+                f.IBAN = d->IBAN.trimmed();
+                f.BIC = d->BIC;
+            }
+            f.BIC = bic(f.BIC, f.IBAN);
+            f.Empresa = d->Empresa;
+            f.NomFiscal = d->NomFiscal;
+            f.NIF = d->NIF;
+            if (n != i)
+                files[n] = std::move(f);
+            ++n;
+        }
+        files.resize(n);
     } catch (const std::exception& e) {
         r.IdError = IdPagamentsErrorLectura;
         r.Error = L("Error al leer los recibos de la remesa: ") + QString::fromUtf8(e.what());
@@ -270,11 +347,15 @@ tKDRemesaPagaments ConstrueixRemesaPagaments(const tKDParametresPagamentsSepa& p
         t->IBAN = f.IBAN;
         t->BIC = f.BIC;
         t->Import = c.Import;
-        QStringList textos;
-        for (int i : c.Files)
-            if (!files.at(i).Descripcio.trimmed().isEmpty())
-                textos << files.at(i).Descripcio.trimmed();
-        t->ConcepteLinies = {textos.join(QStringLiteral(", "))};
+        if (c.Files.size() == 1) {
+            t->ConcepteLinies = {files.at(c.Files.first()).Descripcio.trimmed()};
+        } else {
+            QStringList textos;
+            for (int i : c.Files)
+                if (!files.at(i).Descripcio.trimmed().isEmpty())
+                    textos << files.at(i).Descripcio.trimmed();
+            t->ConcepteLinies = {textos.join(QStringLiteral(", "))};
+        }
     }
 
     TKDIBANSWIFTF check;

@@ -106,6 +106,9 @@ QString IdentificadorConfiguracioRemesaPagaments(const QString& parRemesa);
 
 // The statement that reads the remittance's receipts (parameter "pRemesa") on an engine.
 QString SQLRemesaPagaments(dal::Engine parMotor);
+// The statement that reads the suppliers numbered by its parameters "p0" to "p<parNombre - 1>":
+// number, account, BIC, name, fiscal name and tax id.
+QString SQLProveidorsRemesaPagaments(int parNombre);
 // The statement that reads, for each supplier and due date of the remittance's receipts, the
 // supplier's unpaid total of that date in any remittance (parameter "pRemesa"), as the engine
 // reads it best: on MariaDB it names the index of supplier, date and amounts unless

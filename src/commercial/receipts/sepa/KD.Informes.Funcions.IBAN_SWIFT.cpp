@@ -4,6 +4,9 @@
 #include "Z72.Util.Bank.h"
 #include "Z72.Util.Exception.h"
 
+#include <QHash>
+#include <utility>
+
 namespace {
 
 bool Lletra(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
@@ -27,6 +30,33 @@ tZ72DefTaula DefinicioKDTEM()
     d.DefCamps.Add(QStringLiteral("R_NUM_CLI"), tNumericPositiu, tcNormal, 6, 0, d_Total);
     return d;
 }
+
+// ComprovaCompte's verdicts on the accounts of one document: a remittance repeats a few accounts
+// many times, and each distinct IBAN and BIC is checked once.
+class VeredictesComptes {
+public:
+    void Comprova(QString& parIban, const QString& parBic, bool& parIbanValid, bool& parBicValid)
+    {
+        const auto k = std::make_pair(parIban, parBic);
+        auto it = fFets.constFind(k);
+        if (it == fFets.cend()) {
+            Veredicte v;
+            v.Iban = parIban;
+            TKDIBANSWIFTF::ComprovaCompte(v.Iban, parBic, v.IbanValid, v.BicValid);
+            it = fFets.insert(k, v);
+        }
+        parIban = it->Iban;
+        parIbanValid = it->IbanValid;
+        parBicValid = it->BicValid;
+    }
+
+private:
+    struct Veredicte {
+        QString Iban;  // as ComprovaCompte leaves it
+        bool IbanValid = false, BicValid = false;
+    };
+    QHash<std::pair<QString, QString>, Veredicte> fFets;
+};
 
 }  // namespace
 
@@ -84,13 +114,14 @@ bool TKDIBANSWIFTF::KDVerificaIBAN_SWIFT_RemesaCobraments(tZ72Sepa_Norma19& parD
                                                           std::unique_ptr<LocalConnection>& parConnexio)
 {
     bool tot = true;
+    VeredictesComptes comptes;
     for (int a = 0; a < parDocument.AcreedorCount(); ++a) {
         tZ72Sepa_Acreedor* acr = parDocument.GetAcreedor(a);
         for (int i = 0; i < acr->DeuteCount(); ++i) {
             tZ72Sepa_Deute* d = acr->GetDeute(i);
             const QString original = d->IBAN;
             bool ibanOk = false, bicOk = false;
-            ComprovaCompte(d->IBAN, d->BIC, ibanOk, bicOk);
+            comptes.Comprova(d->IBAN, d->BIC, ibanOk, bicOk);
             if (!ibanOk || !bicOk) {
                 tot = false;
                 Afegeix(parConnexio, *d, original, ibanOk, bicOk, true, {});
@@ -105,13 +136,14 @@ bool TKDIBANSWIFTF::KDVerificaIBAN_SWIFT_RemesaAbonamentsoPagaments(tZ72Sepa_Nor
                                                                     std::unique_ptr<LocalConnection>& parConnexio)
 {
     bool tot = true;
+    VeredictesComptes comptes;
     for (int b = 0; b < parDocument.DeutorCount(); ++b) {
         tZ72Sepa_Deutor* deu = parDocument.GetDeutor(b);
         for (int i = 0; i < deu->CreditCount(); ++i) {
             tZ72Sepa_Credit* c = deu->GetCredit(i);
             const QString original = c->IBAN;
             bool ibanOk = false, bicOk = false;
-            ComprovaCompte(c->IBAN, c->BIC, ibanOk, bicOk);
+            comptes.Comprova(c->IBAN, c->BIC, ibanOk, bicOk);
             if (!ibanOk || !bicOk) {
                 tot = false;
                 Afegeix(parConnexio, *c, original, ibanOk, bicOk, false, parIdentificador);

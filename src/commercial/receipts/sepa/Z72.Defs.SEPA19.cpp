@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -29,17 +31,45 @@ QString CodiInstalacioSepa()
     return c;
 }
 
-QString DonaIdMissatgeSepa(const QString& parPrefix, const QDateTime& parMoment, const QString& parCodiInstalacio)
+namespace {
+
+// The moment and the installation code as an identifier ends: only letters and digits of the
+// code, so that the identifier stays plain text.
+QString CuaIdentificador(const QDateTime& parMoment, const QString& parCodiInstalacio)
 {
-    // Only letters and digits of the installation code: the identifier must stay plain text.
     QString codi;
     for (QChar ch : NetejaTextSepa(parCodiInstalacio.left(8).toUpper().trimmed()))
         if (ch.isLetterOrNumber())
             codi += ch;
-    QString r = parPrefix + parMoment.toString(QStringLiteral("yyyyMMddhhmmss")) + codi;
-    if (r.size() > 35)
-        return r.left(35);
-    return r.leftJustified(35, u'B');
+    return parMoment.toString(QStringLiteral("yyyyMMddhhmmss")) + codi;
+}
+
+// The prefix and the tail cut to 35 characters, or padded with "B" to them.
+template <class tEscriu>
+void Identificador(QStringView parPrefix, QStringView parCua, tEscriu parEscriu)
+{
+    const qsizetype n = parPrefix.size() + parCua.size();
+    if (parPrefix.size() >= 35) {
+        parEscriu(parPrefix.left(35));
+        return;
+    }
+    parEscriu(parPrefix);
+    parEscriu(parCua.left(35 - parPrefix.size()));
+    static const char16_t kPadding[35] = {u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B',
+                                          u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B',
+                                          u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B', u'B'};
+    if (n < 35)
+        parEscriu(QStringView(kPadding, 35 - n));
+}
+
+}  // namespace
+
+QString DonaIdMissatgeSepa(const QString& parPrefix, const QDateTime& parMoment, const QString& parCodiInstalacio)
+{
+    QString r;
+    r.reserve(35);
+    Identificador(parPrefix, CuaIdentificador(parMoment, parCodiInstalacio), [&r](QStringView t) { r.append(t); });
+    return r;
 }
 
 QString DonaIdMissatgeSepa(const QString& parPrefix)
@@ -47,14 +77,35 @@ QString DonaIdMissatgeSepa(const QString& parPrefix)
     return DonaIdMissatgeSepa(parPrefix, QDateTime::currentDateTime(), CodiInstalacioSepa());
 }
 
+namespace {
+
+// Each character below 256 as NetejaTextSepa writes it (every one of the set lies below 256; any
+// other character becomes a blank).
+struct TaulaNeteja {
+    char16_t c[256];
+    TaulaNeteja()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const qsizetype p = kFont.indexOf(QChar(char16_t(i)));
+            c[i] = p < 0 ? u' ' : kDesti.at(p).unicode();
+        }
+    }
+};
+const TaulaNeteja& Neteja()
+{
+    static const TaulaNeteja t;
+    return t;
+}
+
+}  // namespace
+
 QString NetejaTextSepa(const QString& parText)
 {
-    QString r;
-    r.reserve(parText.size());
-    for (QChar ch : parText) {
-        const qsizetype p = kFont.indexOf(ch);
-        r += p < 0 ? QChar(u' ') : kDesti.at(p);
-    }
+    const TaulaNeteja& t = Neteja();
+    QString r(parText.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (QChar ch : parText)
+        *d++ = ch.unicode() < 256 ? t.c[ch.unicode()] : u' ';
     return r;
 }
 
@@ -87,43 +138,225 @@ bool EsModeSepa2017()
     return false;
 }
 
-QString ImportSepa(Money parImport)
+namespace {
+
+// The amount's characters, written backwards from the end of the buffer; the first one's place.
+// Two decimals with a point, rounded half away from zero.
+char* DigitsImport(Money parImport, char* parFi)
 {
     const qint64 cents = ArrodoneixA2Decimals(parImport).units() / 100;
-    const qint64 a = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QChar(u'0'));
+    quint64 a = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    char* p = parFi;
+    *--p = char('0' + a % 10);
+    a /= 10;
+    *--p = char('0' + a % 10);
+    a /= 10;
+    *--p = '.';
+    do {
+        *--p = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (cents < 0)
+        *--p = '-';
+    return p;
+}
+
+bool Majuscula(char16_t c) { return c >= u'A' && c <= u'Z'; }
+bool Digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool Alfanumeric(char16_t c) { return Majuscula(c) || Digit(c) || (c >= u'a' && c <= u'z'); }
+
+// The text without the one line end a pattern's "$" lets through before the end.
+QStringView SenseFinalDeLinia(QStringView t) { return t.endsWith(u'\n') ? t.chopped(1) : t; }
+
+// "^[A-Z]{2}[0-9]{2}[a-zA-Z0-9]{1,30}$"
+bool IbanSegonsPatro(QStringView t)
+{
+    t = SenseFinalDeLinia(t);
+    if (t.size() < 5 || t.size() > 34 || !Majuscula(t[0].unicode()) || !Majuscula(t[1].unicode()) || !Digit(t[2].unicode()) ||
+        !Digit(t[3].unicode()))
+        return false;
+    for (qsizetype i = 4; i < t.size(); ++i)
+        if (!Alfanumeric(t[i].unicode()))
+            return false;
+    return true;
+}
+
+// "^[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?$"
+bool BicSegonsPatro(QStringView t)
+{
+    t = SenseFinalDeLinia(t);
+    if (t.size() != 8 && t.size() != 11)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (!Majuscula(t[i].unicode()))
+            return false;
+    const char16_t c6 = t[6].unicode(), c7 = t[7].unicode();
+    if (!(Majuscula(c6) || (c6 >= u'2' && c6 <= u'9')))
+        return false;
+    if (!((Majuscula(c7) && c7 != u'O') || Digit(c7)))
+        return false;
+    for (qsizetype i = 8; i < t.size(); ++i)
+        if (!(Majuscula(t[i].unicode()) || Digit(t[i].unicode())))
+            return false;
+    return true;
+}
+
+// Whether an account, as NormalitzaCompteSepa writes it, follows the pattern (or is empty where
+// parBuitValid): ASCII, the usual case, normalised on the stack.
+bool CompteSegons(const QString& parCompte, bool (*parPatro)(QStringView), bool parBuitValid)
+{
+    char16_t b[64];
+    int n = 0;
+    for (QChar ch : parCompte) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80 || n == 64) {
+            const QString net = NormalitzaCompteSepa(parCompte);
+            return (parBuitValid && net.isEmpty()) || parPatro(net);
+        }
+        if (c == u' ' || (c >= u'\t' && c <= u'\r'))
+            continue;
+        b[n++] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    return (parBuitValid && n == 0) || parPatro(QStringView(b, n));
+}
+
+}  // namespace
+
+QString ImportSepa(Money parImport)
+{
+    char b[32];
+    const char* p = DigitsImport(parImport, b + sizeof b);
+    return QString::fromLatin1(p, b + sizeof b - p);
 }
 
 QString NormalitzaCompteSepa(const QString& parText)
 {
-    QString r;
-    for (QChar ch : parText)
-        if (!ch.isSpace())
-            r += ch.toUpper();
+    // ASCII, the usual case, by hand; anything else through the character tables.
+    QString r(parText.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (QChar ch : parText) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80) {
+            r.clear();
+            for (QChar x : parText)
+                if (!x.isSpace())
+                    r += x.toUpper();
+            return r;
+        }
+        if (c == u' ' || (c >= u'\t' && c <= u'\r'))
+            continue;
+        *d++ = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    r.truncate(d - reinterpret_cast<const char16_t*>(r.constData()));
     return r;
 }
 
-bool IbanSegonsEsquemaSepa(const QString& parIban)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Z]{2}[0-9]{2}[a-zA-Z0-9]{1,30}$"));
-    return re.match(parIban).hasMatch();
-}
+bool IbanSegonsEsquemaSepa(const QString& parIban) { return IbanSegonsPatro(parIban); }
 
-bool BicSegonsEsquemaSepa(const QString& parBic)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Z]{6}[A-Z2-9][A-NP-Z0-9]([A-Z0-9]{3})?$"));
-    return re.match(parBic).hasMatch();
-}
+bool BicSegonsEsquemaSepa(const QString& parBic) { return BicSegonsPatro(parBic); }
 
 namespace sepa {
 
 QString Escapa(const QString& parText) { return parText.toHtmlEscaped(); }
 
+Linies& Linies::Text(QStringView parText)
+{
+    // ASCII, the usual case, byte for byte; anything else through the UTF-8 encoder.
+    for (QChar ch : parText)
+        if (ch.unicode() >= 0x80) {
+            fText.append(parText.toUtf8());
+            return *this;
+        }
+    const qsizetype n = fText.size();
+    fText.resize(n + parText.size());
+    char* d = fText.data() + n;
+    for (QChar ch : parText)
+        *d++ = char(ch.unicode());
+    return *this;
+}
+
+Linies& Linies::Escapat(QStringView parText)
+{
+    qsizetype des = 0;
+    for (qsizetype i = 0; i < parText.size(); ++i) {
+        const char16_t c = parText[i].unicode();
+        const char* e = c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'&' ? "&amp;" : c == u'"' ? "&quot;" : nullptr;
+        if (e != nullptr) {
+            Text(parText.mid(des, i - des));
+            fText.append(e);
+            des = i + 1;
+        }
+    }
+    return Text(parText.mid(des));
+}
+
+Linies& Linies::Import(Money parImport)
+{
+    char b[32];
+    const char* p = DigitsImport(parImport, b + sizeof b);
+    fText.append(p, b + sizeof b - p);
+    return *this;
+}
+
+
 QString NomSepa(const QString& parNom) { return NetejaTextSepa(parNom.trimmed()).left(70).trimmed(); }
+
+namespace {
+
+// Writes n's decimal digits right-aligned in w places filled with "0"; false when they take more.
+bool DigitsFixos(char16_t* parDesti, quint64 n, int w)
+{
+    for (int i = w - 1; i >= 0; --i) {
+        parDesti[i] = char16_t(u'0' + n % 10);
+        n /= 10;
+    }
+    return n == 0;
+}
+
+// PrefixEndToEnd for the values every receipt has (years 1000 to 9999, a series from "@"), into
+// a buffer of 28 characters; false for any other, which the general form writes.
+bool PrefixEndToEndFix(char16_t* b, const QDate& parDataFactura, const QString& parSerie, int parNumFactura, int parLinia,
+                       const QDate& parVenciment)
+{
+    const int any = parDataFactura.isValid() ? parDataFactura.year() : 0;
+    if (any < 0 || any > 9999 || parNumFactura == std::numeric_limits<int>::min() ||
+        parLinia == std::numeric_limits<int>::min())
+        return false;
+    if (parVenciment.isValid() && (parVenciment.year() < 1000 || parVenciment.year() > 9999))
+        return false;
+    int serie = 0;
+    if (parSerie == QLatin1String("*"))
+        serie = 99;
+    else if (!parSerie.isEmpty()) {
+        serie = parSerie.at(0).unicode() - 64;
+        if (serie < 0)
+            return false;
+        serie %= 100;  // the last two digits
+    }
+    const char16_t e[5] = {u'E', u'N', u'D', u'I', u'D'};
+    std::copy(e, e + 5, b);
+    if (!DigitsFixos(b + 5, quint64(any), 4) || !DigitsFixos(b + 11, quint64(qAbs(parNumFactura)), 7))
+        return false;
+    DigitsFixos(b + 9, quint64(serie), 2);
+    DigitsFixos(b + 18, quint64(qAbs(parLinia) % 100), 2);
+    if (parVenciment.isValid()) {
+        DigitsFixos(b + 20, quint64(parVenciment.year()), 4);
+        DigitsFixos(b + 24, quint64(parVenciment.month()), 2);
+        DigitsFixos(b + 26, quint64(parVenciment.day()), 2);
+    } else {
+        std::fill(b + 20, b + 28, u'0');
+    }
+    return true;
+}
+
+}  // namespace
 
 QString PrefixEndToEnd(const QDate& parDataFactura, const QString& parSerie, int parNumFactura, int parLinia,
                        const QDate& parVenciment)
 {
+    char16_t b[28];
+    if (PrefixEndToEndFix(b, parDataFactura, parSerie, parNumFactura, parLinia, parVenciment))
+        return QString(reinterpret_cast<const QChar*>(b), 28);
     QString codiSerie;
     if (parSerie == QLatin1String("*"))
         codiSerie = QStringLiteral("99");
@@ -148,6 +381,27 @@ bool ComprovaTransaccio(const QString& parIban, const QString& parBic, Money par
     if (!e.isEmpty() && parError)
         *parError = e;
     return e.isEmpty();
+}
+
+IdentificadorsSepa::IdentificadorsSepa(const QDateTime& parMoment, const QString& parCodiInstalacio)
+    : fCua(CuaIdentificador(parMoment, parCodiInstalacio))
+{
+}
+
+void IdentificadorsSepa::Escriu(Linies& l, QStringView parPrefix) const
+{
+    Identificador(parPrefix, fCua, [&l](QStringView t) { l.Text(t); });
+}
+
+void IdentificadorsSepa::EscriuEndToEnd(Linies& l, const tZ72Sepa_Deute& d) const
+{
+    char16_t b[28];
+    if (PrefixEndToEndFix(b, d.fDataFacturaZelvo, d.fSerieZelvo, d.fNumFacturaZelvo, d.fNumRebutZelvo,
+                          d.fDataVencimentRebutZelvo))
+        Escriu(l, QStringView(b, 28));
+    else
+        Escriu(l, PrefixEndToEnd(d.fDataFacturaZelvo, d.fSerieZelvo, d.fNumFacturaZelvo, d.fNumRebutZelvo,
+                                 d.fDataVencimentRebutZelvo));
 }
 
 }  // namespace sepa
@@ -193,6 +447,10 @@ bool ComprovaBloc(const tZ72Sepa_BlocCompte& parBloc, const QDate& parData, cons
     }
     for (int i = 0; i < parBloc.TransaccioCount(); ++i) {
         const tZ72Sepa_Deute* d = parBloc.GetTransaccio(i);
+        // Most transactions pass: checked without a copy, and the reason made only for one that fails.
+        if (ArrodoneixA2Decimals(d->Import) > Money() && CompteSegons(d->IBAN, IbanSegonsPatro, false) &&
+            CompteSegons(d->BIC, BicSegonsPatro, true))
+            continue;
         QString e;
         if (!ComprovaTransaccio(NormalitzaCompteSepa(d->IBAN), NormalitzaCompteSepa(d->BIC), ArrodoneixA2Decimals(d->Import),
                                 QStringLiteral("%1 %2").arg(d->fNumeroDeutorZelvo).arg(d->fDeutorZelvo.trimmed()), &e)) {

@@ -3,7 +3,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -166,14 +168,53 @@ struct tTextsRebuig {
 // each transaction's amount and accounts. False with the reason.
 bool ComprovaBloc(const tZ72Sepa_BlocCompte& parBloc, const QDate& parData, const tTextsRebuig& parTexts, QString& parError);
 
-// The document's lines, each ended by CR LF, written as UTF-8.
+// The document's lines, each ended by CR LF, written straight into UTF-8 bytes: a whole line at a
+// time (<<), or a line in pieces (the markup as it stands, texts converted or escaped as they are
+// added) ended by Fi.
 class Linies {
 public:
-    void operator<<(const QString& parLinia) { fText += parLinia + QStringLiteral("\r\n"); }
-    QByteArray Bytes() const { return fText.toUtf8(); }
+    Linies() { fText.reserve(4096); }
+    void operator<<(const QString& parLinia)
+    {
+        Text(parLinia);
+        Fi();
+    }
+    // Markup as it stands (ASCII).
+    template <qsizetype N>
+    Linies& Marca(const char (&parMarca)[N])
+    {
+        fText.append(parMarca, N - 1);
+        return *this;
+    }
+    Linies& Text(QStringView parText);
+    // The text escaped as Escapa does.
+    Linies& Escapat(QStringView parText);
+    // An amount as ImportSepa writes it.
+    Linies& Import(Money parImport);
+    void Fi() { fText.append("\r\n", 2); }
+    void Reserva(qsizetype parBytes) { fText.reserve(parBytes); }
+    qsizetype Mida() const { return fText.size(); }
+    QByteArray Bytes() const { return fText; }
+    // The bytes written from parDes on (a piece kept to be written again).
+    QByteArray Tros(qsizetype parDes) const { return fText.mid(parDes); }
+    void AfegeixBytes(const QByteArray& parBytes) { fText.append(parBytes); }
 
 private:
-    QString fText;
+    QByteArray fText;
+};
+
+// The 35-character identifiers of one document (DonaIdMissatgeSepa at one moment with one
+// installation code), the moment and the code prepared once for all of them.
+class IdentificadorsSepa {
+public:
+    IdentificadorsSepa(const QDateTime& parMoment, const QString& parCodiInstalacio);
+    // DonaIdMissatgeSepa(parPrefix, moment, code), written into the lines.
+    void Escriu(Linies& l, QStringView parPrefix) const;
+    // The end-to-end identifier of a transaction: PrefixEndToEnd and the moment.
+    void EscriuEndToEnd(Linies& l, const tZ72Sepa_Deute& parDeute) const;
+
+private:
+    QString fCua;  // the moment "yyyyMMddhhmmss" and the code's letters and digits
 };
 
 // Empties the document and gives the reason; false.

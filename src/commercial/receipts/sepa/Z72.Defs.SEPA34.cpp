@@ -3,6 +3,8 @@
 #include "Z72.Util.Text.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <utility>
 
 namespace {
 
@@ -22,6 +24,16 @@ void EscriuPartSepa34(Linies& l, const QString& parNom, const QString& parNif, c
         l << QStringLiteral("<SchmeNm><Prtry>SEPA</Prtry></SchmeNm>");
         l << QStringLiteral("</Othr></OrgId></Id>");
     }
+}
+
+// A bank as an agent element's content, as sepa::Agent gives it.
+void EscriuAgent(Linies& l, const QString& parBic)
+{
+    const QString bic = NormalitzaCompteSepa(parBic);
+    if (bic.isEmpty())
+        l.Marca("<FinInstnId></FinInstnId>");
+    else
+        l.Marca("<FinInstnId><BIC>").Text(bic).Marca("</BIC></FinInstnId>");
 }
 
 }  // namespace
@@ -47,6 +59,9 @@ bool tZ72Sepa_Norma34::OmpleStreamXML(QByteArray& parXml, QString* parError, con
     }
 
     Linies l;
+    l.Reserva(4096 + qsizetype(CalculaNumTransferencies()) * 1024);
+    const sepa::IdentificadorsSepa ids(ara, codi);
+    QHash<std::pair<QString, QString>, QByteArray> parts;
     const QString arrel = QStringLiteral("CstmrCdtTrfInitn");
     sepa::ObreDocument(l, QStringLiteral("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03"), arrel);
     sepa::EscriuCapcaleraGrup(l, DonaIdMissatgeSepa(QStringLiteral("PRE"), ara, codi), ara, CalculaNumTransferencies(),
@@ -76,16 +91,36 @@ bool tZ72Sepa_Norma34::OmpleStreamXML(QByteArray& parXml, QString* parError, con
         l << QStringLiteral("<ChrgBr>SLEV</ChrgBr>");
         for (int i = 0; i < b->CreditCount(); ++i) {
             const tZ72Sepa_Credit* c = b->GetCredit(i);
-            l << QStringLiteral("<CdtTrfTxInf>");
-            sepa::EscriuEndToEnd(l, *c, ara, codi);
-            l << QStringLiteral("<Amt><InstdAmt Ccy=\"EUR\">") + ImportSepa(c->Import) + QStringLiteral("</InstdAmt></Amt>");
-            l << QStringLiteral("<CdtrAgt>") + sepa::Agent(c->BIC) + QStringLiteral("</CdtrAgt>");
-            l << QStringLiteral("<Cdtr>");
-            EscriuPartSepa34(l, c->Nom, c->NIF, Sufix);
-            l << QStringLiteral("</Cdtr>");
-            l << QStringLiteral("<CdtrAcct><Id><IBAN>") + NormalitzaCompteSepa(c->IBAN) + QStringLiteral("</IBAN></Id></CdtrAcct>");
-            sepa::EscriuConcepte(l, c->ConcepteLinies);
-            l << QStringLiteral("</CdtTrfTxInf>");
+            l.Marca("<CdtTrfTxInf>").Fi();
+            l.Marca("<PmtId><EndToEndId>");
+            ids.EscriuEndToEnd(l, *c);
+            l.Marca("</EndToEndId></PmtId>").Fi();
+            l.Marca("<Amt><InstdAmt Ccy=\"EUR\">").Import(c->Import).Marca("</InstdAmt></Amt>").Fi();
+            l.Marca("<CdtrAgt>");
+            EscriuAgent(l, c->BIC);
+            l.Marca("</CdtrAgt>").Fi();
+            l.Marca("<Cdtr>").Fi();
+            // A remittance pays a few suppliers many times: each one's party is written once and
+            // its bytes copied for the others.
+            const auto k = std::make_pair(c->Nom, c->NIF);
+            auto part = parts.constFind(k);
+            if (part == parts.cend()) {
+                const qsizetype des = l.Mida();
+                EscriuPartSepa34(l, c->Nom, c->NIF, Sufix);
+                parts.insert(k, l.Tros(des));
+            } else {
+                l.AfegeixBytes(*part);
+            }
+            l.Marca("</Cdtr>").Fi();
+            l.Marca("<CdtrAcct><Id><IBAN>").Text(NormalitzaCompteSepa(c->IBAN)).Marca("</IBAN></Id></CdtrAcct>").Fi();
+            l.Marca("<RmtInf>").Fi();
+            for (const QString& t : c->ConcepteLinies) {
+                const QString net = NetejaTextSepa(t).trimmed().left(140);
+                if (!net.isEmpty())
+                    l.Marca("<Ustrd>").Escapat(net).Marca("</Ustrd>").Fi();
+            }
+            l.Marca("</RmtInf>").Fi();
+            l.Marca("</CdtTrfTxInf>").Fi();
         }
         l << QStringLiteral("</PmtInf>");
     }
