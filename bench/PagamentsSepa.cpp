@@ -9,6 +9,9 @@
 // when every one is due on one day): the floor of the file's rule is the remittance's rows read and
 // those rows read once, each row where it lies next to the others (a copy of them in a table of
 // their own, summed in one pass).
+// It runs twice and prints the second run's figures: the first leaves the file's rows in the
+// server's cache as the floors' reads after it find them, so the file and its floors are measured
+// alike (on MariaDB the test server's buffer pool is smaller than the table).
 // It prints figures; it skips the run when the document does not hold a credit per receipt.
 #include "support/EmpresaBench.h"
 #include "KD.Informes.Pagaments.KDPAGR_B.h"
@@ -169,6 +172,6 @@ void Motors(benchmark::internal::Benchmark* b)
     b->ArgsProduct({{int(Motor::FirebirdIncrustat), int(Motor::MySQL)}, {0, 1}});
 }
 
-BENCHMARK(BM_FitxerTransferencies)->Apply(Motors)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_FitxerTransferencies)->Apply(Motors)->Iterations(2)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
