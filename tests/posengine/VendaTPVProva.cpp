@@ -379,7 +379,7 @@ void DuesCaixesProva::Reinicia()
 namespace {
 
 // The sessions InnoDB's own report lists waiting for a row lock of table KDTPV of database parBase:
-// each transaction's part of the report names its session and, while it waits, the lock it waits
+// each transaction's section of the report names its session and, while it waits, the lock it waits
 // for. The report is made from the server as it stands when asked. information_schema's
 // INNODB_TRX, INNODB_LOCKS and INNODB_LOCK_WAITS are not: they are a copy the server takes again
 // only once nobody has read it for a tenth of a second, so a watcher reading them more often than
