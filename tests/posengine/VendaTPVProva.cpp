@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 void VendaTPVProva::SetUp()
@@ -375,8 +376,37 @@ void DuesCaixesProva::Reinicia()
     ASSERT_TRUE(ReiniciaServidorPropi()) << ErrorServidorPropi().toStdString();
 }
 
+namespace {
+
+// The sessions InnoDB's own report lists waiting for a row lock of table KDTPV of database parBase:
+// each transaction's section of the report names its session and, while it waits, the lock it waits
+// for. The report is made from the server as it stands when asked. information_schema's
+// INNODB_TRX, INNODB_LOCKS and INNODB_LOCK_WAITS are not: they are a copy the server takes again
+// only once nobody has read it for a tenth of a second, so a watcher reading them more often than
+// that keeps reading the copy of its first look, taken before the other session began to wait.
+QList<qint64> SessionsQueEsperenKDTPV(const QString& parInforme, const QString& parBase)
+{
+    static const QRegularExpression sessio(QStringLiteral(" thread id (\\d+),"));
+    const QString taula = QStringLiteral(" of table `%1`.`KDTPV` ").arg(parBase);
+    QList<qint64> r;
+    for (const QString& t : parInforme.split(QStringLiteral("\n---TRANSACTION "))) {
+        const qsizetype espera = t.indexOf(QStringLiteral("FOR THIS LOCK TO BE GRANTED:\n"));
+        if (espera < 0)
+            continue;
+        const QString bloqueig = t.mid(espera).section(u'\n', 1, 1);
+        const QRegularExpressionMatch m = sessio.match(t);
+        if (bloqueig.startsWith(QStringLiteral("RECORD LOCKS ")) && bloqueig.contains(taula, Qt::CaseInsensitive)
+            && m.hasMatch())
+            r << m.captured(1).toLongLong();
+    }
+    return r;
+}
+
+}  // namespace
+
 // The other till of ReteDocumentTaula: holds the row of table TAULA's open document, and ends the
-// session of this program that waits on it to write it.
+// session of this program whose write waits on it. A write of another row of KDTPV (the program
+// storing another table first) is left to finish: ended, it would lose the link at another step.
 QUORVA_FILL(AltraCaixaReteDocument)
 {
     testsupport::EstacioEmpresa estacio;
@@ -386,38 +416,48 @@ QUORVA_FILL(AltraCaixaReteDocument)
     dal::Connection vigia;
     vigia.Params() = c.Params();
     ASSERT_TRUE(vigia.Open()) << vigia.LastError().message.toStdString();
-    qint64 propia = -1;
-    {
-        dal::Query q(c, mysql ? QStringLiteral("SELECT CONNECTION_ID()") : QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    qint64 propia = -1, delVigia = -1;
+    QString base;
+    for (dal::Connection* x : {&c, &vigia}) {
+        dal::Query q(*x, mysql ? QStringLiteral("SELECT CONNECTION_ID(), DATABASE()")
+                               : QStringLiteral("SELECT CURRENT_CONNECTION, '' FROM RDB$DATABASE"));
         ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-        propia = q.Value(0).toLongLong();
+        (x == &c ? propia : delVigia) = q.Value(0).toLongLong();
+        base = q.Value(1).toString();
     }
     c.Commit();
+    vigia.Commit();
     ASSERT_TRUE(c.StartTransaction());
     ASSERT_TRUE(c.ExecSQL(QStringLiteral("UPDATE KDTPV SET V_PERSONAS=V_PERSONAS WHERE V_MESA=:M"),
                           {{QStringLiteral("M"), testsupport::ValorFill(QStringLiteral("TAULA")).toInt()}}))
         << c.LastError().message.toStdString();
     ASSERT_GE(c.RowsAffected(), 1);
     testsupport::DiuAlPare(QStringLiteral("RETINGUDA"));
-    // A write of the row waits on it while it is held; a read never does. The server is shared by
-    // the tests that run beside this one, each in a database of its own: only a session of this
-    // company's database is this program's.
+    // A write of the held row waits on it; a read never does. The server is shared by the tests
+    // that run beside this one, each in a database of its own: only a session of this company's
+    // database is this program's. Firebird counts a record wait of the statement when it begins.
     const QString espera =
-        mysql ? QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() AND ID <> :P "
-                               "AND DB = DATABASE() AND COMMAND <> 'Sleep' "
-                               "AND (INFO LIKE 'UPDATE KDTPV%' OR INFO LIKE 'INSERT INTO KDTPV%')")
-              : QStringLiteral("SELECT MON$ATTACHMENT_ID FROM MON$STATEMENTS WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> "
-                               "CURRENT_CONNECTION AND MON$ATTACHMENT_ID <> :P AND (MON$SQL_TEXT STARTING WITH "
-                               "'UPDATE KDTPV' OR MON$SQL_TEXT STARTING WITH 'INSERT INTO KDTPV')");
+        mysql ? QStringLiteral("SHOW ENGINE INNODB STATUS")
+              : QStringLiteral("SELECT s.MON$ATTACHMENT_ID FROM MON$STATEMENTS s JOIN MON$RECORD_STATS r ON "
+                               "r.MON$STAT_ID = s.MON$STAT_ID WHERE s.MON$STATE = 1 AND r.MON$RECORD_WAITS > 0 AND "
+                               "s.MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND s.MON$ATTACHMENT_ID <> :P AND "
+                               "(s.MON$SQL_TEXT STARTING WITH 'UPDATE KDTPV' OR s.MON$SQL_TEXT STARTING WITH "
+                               "'INSERT INTO KDTPV')");
     qint64 sessio = -1;
     QDeadlineTimer limit(std::chrono::seconds(60));
     while (sessio < 0) {
         {
             dal::Query q(vigia, espera);
-            q.SetParam(QStringLiteral("P"), propia);
+            if (!mysql)
+                q.SetParam(QStringLiteral("P"), propia);
             ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
-            if (!q.Eof())
+            if (mysql) {
+                for (qint64 s : SessionsQueEsperenKDTPV(q.Value(2).toString(), base))
+                    if (s != propia && s != delVigia)
+                        sessio = s;
+            } else if (!q.Eof()) {
                 sessio = q.Value(0).toLongLong();
+            }
         }
         vigia.Commit();  // a new snapshot of the monitoring tables on Firebird
         ASSERT_FALSE(sessio < 0 && limit.hasExpired()) << "no session waited on the document's row";

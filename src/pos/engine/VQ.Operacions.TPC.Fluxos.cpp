@@ -330,26 +330,30 @@ void tVQTPC_Dades::FerGravaDocument(tEstatDocumentTPV parNouEstat, int parNumTau
         }
     }
     const tVQTPC_B_DadesDocumentAparcat linies = doc;
+    // What was stored, read back as any later read will find it (the columns round what the screen
+    // holds), in the transaction that stores it: once it commits, the model holds the stored
+    // document before anything else can fail. A link lost at the next statement then leaves the
+    // model as stored, and the lock taken again on connecting again finds the document unchanged.
+    tVQTPC_B_DadesDocumentAparcat llegit;
     EnTransaccio(
         [&] {
             if (traca)
                 tVQTPC_B::GravaModificacioDocumentACaixa(guardada, guardada.V_TIP_DOC, pVenedorCambrerDocument);
             tVQTPC_B::GravaDocument(doc, DadesEmpresa.TipusOperacio, estat, magatzem, explotacio, Acumulats, classeIva,
                                     irpf);
+            if (!tVQTPC_B::CarregaDocumentSegonsID(doc.Capcalera.V_NUM_CAP, llegit))
+                llegit.Buida();
         },
         [&] { doc = linies; });
     ffEstat = eTPC_Carregat;
+    DocumentGuardat = llegit;
+    // The model keeps the lines it showed: they are the kitchen's baseline for the next park.
+    doc.Linies = linies.Linies;
+    DocumentAparcat = doc;
     if (restaurant && guardada.V_NUM_CAP != 0 && guardada.V_MESA != c.V_MESA) {
         tVQTPC_B::RefrescaStatusTaulaAPlanell(guardada.V_MESA);
         tVQTPC_B::RefrescaStatusTaulaAPlanell(c.V_MESA);
     }
-    // What was stored, read back as any later read will find it (the columns round what the screen
-    // holds).
-    if (!tVQTPC_B::CarregaDocumentSegonsID(doc.Capcalera.V_NUM_CAP, DocumentGuardat))
-        DocumentGuardat.Buida();
-    // The model keeps the lines it showed: they are the kitchen's baseline for the next park.
-    doc.Linies = linies.Linies;
-    DocumentAparcat = doc;
     if (cuina)
         cuina->ImprimeixResultatCalculsElaboracions(*this);
     if (restaurant && c.V_MESA != 0 && VenedorCambrerEscollit >= 0 && SincronitzaKDMES_M(c.V_MESA))
