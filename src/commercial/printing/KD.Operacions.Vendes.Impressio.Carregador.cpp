@@ -178,8 +178,6 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         return Enter(p.Value(L("L_LINEA")));
     }()
                                                      : 0;
-    p.Append();
-    p.SetValue(L("ID"), v.ID++);
     // The pipe's field of each column, worked out once for the rows of the query.
     if (f.Columnes() != columnesPipe || pipeColumnes != &p) {
         columnesPipe = f.Columnes();
@@ -188,11 +186,27 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         if (columnesPipe)
             for (const QString& nom : columnesPipe->Noms)
                 campsPipe.push_back(p.FieldIndex(nom));
+        campIdPipe = p.FieldIndex(L("ID"));
     }
     const QVariantList& valors = f.Valors();
-    for (size_t k = 0; k < campsPipe.size(); ++k)
-        if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
-            p.SetValue(camp, valors.at(qsizetype(k)));
+    if (p.Tag() <= 0 && campIdPipe >= 0) {
+        // The row's values go in as one record, shared rather than set field by field (each value
+        // the pipe's field holds as it is stays as it came): the number first, then each non-null
+        // column over it, as the fields would be set one after the other on an empty record.
+        QVariantList registre(p.FieldCount());
+        registre[campIdPipe] = v.ID++;
+        for (size_t k = 0; k < campsPipe.size(); ++k)
+            if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+                registre[camp] = valors.at(qsizetype(k));
+        if (!p.AppendRecord(std::move(registre)) || !p.Edit())
+            throw Exception(p.LastError().message);
+    } else {
+        p.Append();
+        p.SetValue(L("ID"), v.ID++);
+        for (size_t k = 0; k < campsPipe.size(); ++k)
+            if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+                p.SetValue(camp, valors.at(qsizetype(k)));
+    }
     p.SetValue(L("L_LINEA"), ultimaLinia + 1);
     const int pcl = FE(f, "L_NUM_PCL"), cli = FE(f, "L_NUM_CLI"), pro = FE(f, "L_NUM_PRO");
     const int part = pcl != 0 ? pcl : cli != 0 ? cli : pro;
@@ -270,25 +284,32 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         throw Exception(p.LastError().message);
 }
 
-void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals)
+void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals,
+                               tLLAvaluador::VariableRepetida* cau)
 {
     tLLAvaluador& a = *inf.Avaluador;
+    const auto posa = [&](const auto& v) {
+        if (cau != nullptr)
+            a.AfegeixVariable(*cau, nom, v);
+        else
+            a.AfegeixVariable(nom, v);
+    };
     switch (tipus) {
     case dal::FieldType::Date:
     case dal::FieldType::Timestamp:
     case dal::FieldType::Time:
-        a.AfegeixVariable(nom, DiaFormula(valor.toDate()));
+        posa(DiaFormula(valor.toDate()));
         break;
-    case dal::FieldType::Boolean: a.AfegeixVariable(nom, false); break;
+    case dal::FieldType::Boolean: posa(false); break;
     case dal::FieldType::Char:
     case dal::FieldType::VarChar:
     case dal::FieldType::TextBlob:
-    case dal::FieldType::BinaryBlob: a.AfegeixVariable(nom, Text(valor).trimmed()); break;
+    case dal::FieldType::BinaryBlob: posa(Text(valor).trimmed()); break;
     default:
         if (decimals > 0 || valor.metaType() == QMetaType::fromType<Money>() || valor.metaType().id() == QMetaType::Double)
-            a.AfegeixVariable(nom, Real(valor));
+            posa(Real(valor));
         else
-            a.AfegeixVariable(nom, qint32(Enter(valor)));
+            posa(qint32(Enter(valor)));
         break;
     }
 }
@@ -479,16 +500,32 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
     inf.Avaluador->AfegeixVariable(L("NUM_ARTICULOS"), articles);
 
     // The declared variables, then every field of the header tables.
-    for (const tVarDeclarada& d : VariablesDeclarades) {
-        if (d.Moneda)
-            inf.Avaluador->AfegeixVariable(L(d.Nom), 0.0);
+    // Each through its name's cache: the documents of a range set the same ones again.
+    static const QStringList nomsDeclarades = [] {
+        QStringList r;
+        for (const tVarDeclarada& d : VariablesDeclarades)
+            r << L(d.Nom);
+        return r;
+    }();
+    variablesDeclarades.resize(size_t(nomsDeclarades.size()));
+    for (qsizetype k = 0; k < nomsDeclarades.size(); ++k) {
+        if (VariablesDeclarades[k].Moneda)
+            inf.Avaluador->AfegeixVariable(variablesDeclarades[size_t(k)], nomsDeclarades[k], 0.0);
         else
-            inf.Avaluador->AfegeixVariable(L(d.Nom), QString());
+            inf.Avaluador->AfegeixVariable(variablesDeclarades[size_t(k)], nomsDeclarades[k], QString());
     }
-    for (const qsizetype c : cap.Variables) {
-        const QString& nom = cap.Noms[c];
+    // The header's values are looked up again only when the header has taken another row.
+    if (clauVariablesCapcalera != clauCapcaleraPresa || variablesCapcalera.size() != size_t(cap.Variables.size())) {
+        variablesCapcalera.assign(size_t(cap.Variables.size()), tVariableCapcalera());
+        for (qsizetype k = 0; k < cap.Variables.size(); ++k)
+            variablesCapcalera[size_t(k)].Valor = capcalera.value(cap.Noms[cap.Variables[k]]);
+        clauVariablesCapcalera = clauCapcaleraPresa;
+    }
+    for (qsizetype k = 0; k < cap.Variables.size(); ++k) {
+        const qsizetype c = cap.Variables[k];
+        tVariableCapcalera& vc = variablesCapcalera[size_t(k)];
         try {
-            PosaVariable(nom, capcalera.value(nom), cap.Camps[c].type, cap.Camps[c].scale);
+            PosaVariable(cap.Noms[c], vc.Valor, cap.Camps[c].type, cap.Camps[c].scale, &vc.Cau);
         } catch (...) {
             // a name another variable already holds with another type keeps that one
         }
