@@ -210,6 +210,12 @@ private:
     const MemoryTable* pipeColumnes = nullptr;
     std::vector<int> campsPipe;
     int campIdPipe = -1;
+    // The line's own values a record appended takes after it (see AfegeixFila), and the text of the
+    // last line's date.
+    std::vector<std::pair<QString, QVariant>> tardans;
+    QDate dataLinia;
+    QString textDataLinia;
+    bool dataLiniaPresa = false;
     QList<dal::FieldInfo> camps;
     // A ticket range's rows by ticket number, in their order in files: a ticket's header reads
     // only its own rows, never the whole range's.
