@@ -420,6 +420,38 @@ void tLLAvaluador::PosaVariable(const QString& nom, const T& valor) {
     variable->SetValue(valor);
 }
 
+template <class V, int tipus, class T>
+void tLLAvaluador::PosaVariable(VariableRepetida& cau, const QString& nom, const T& valor) {
+    if (cau.Variable == nullptr || cau.Versio != VariablesVersion() || cau.Tipus != tipus) {
+        cau = VariableRepetida();
+        const int index = IndexOfVariable(nom);
+        V* variable = nullptr;
+        if (index < 0) {
+            variable = CreateVariable(nom, QString(), valor, QString());
+        } else {
+            variable = dynamic_cast<V*>(GetVariable(index));
+            if (variable == nullptr) throw Exception(QStringLiteral("Invalid class typecast"));
+            variable->SetValue(valor);
+        }
+        cau = VariableRepetida{variable, VariablesVersion(), tipus};
+        return;
+    }
+    static_cast<V*>(cau.Variable)->SetValue(valor);
+}
+
+void tLLAvaluador::AfegeixVariable(VariableRepetida& c, const QString& parNomVariable, qint32 parValor) {
+    PosaVariable<TIntegerVariable, 1>(c, parNomVariable, parValor);
+}
+void tLLAvaluador::AfegeixVariable(VariableRepetida& c, const QString& parNomVariable, double parValor) {
+    PosaVariable<TRealVariable, 2>(c, parNomVariable, parValor);
+}
+void tLLAvaluador::AfegeixVariable(VariableRepetida& c, const QString& parNomVariable, const QString& parValor) {
+    PosaVariable<TStringVariable, 3>(c, parNomVariable, parValor);
+}
+void tLLAvaluador::AfegeixVariable(VariableRepetida& c, const QString& parNomVariable, bool parValor) {
+    PosaVariable<TBooleanVariable, 4>(c, parNomVariable, parValor);
+}
+
 void tLLAvaluador::AfegeixVariable(const QString& parNomVariable, qint32 parValor) {
     PosaVariable<TIntegerVariable>(parNomVariable, parValor);
 }

@@ -81,6 +81,20 @@ public:
     }
     void AfegeixVariable(const QString& parNomVariable, bool parValor);
 
+    // A variable set again and again under one name (a loader's header fields, for each document of
+    // a range): found once, then set straight while the evaluator's variables are still the ones it
+    // was found among. Each name has a cache of its own.
+    struct VariableRepetida {
+        TCustomValue* Variable = nullptr;
+        quint64 Versio = 0;
+        int Tipus = 0;  // which of the four kinds it was found to be (0: not found yet)
+    };
+    // As AfegeixVariable with the same name and value, through the name's cache.
+    void AfegeixVariable(VariableRepetida& parCau, const QString& parNomVariable, qint32 parValor);
+    void AfegeixVariable(VariableRepetida& parCau, const QString& parNomVariable, double parValor);
+    void AfegeixVariable(VariableRepetida& parCau, const QString& parNomVariable, const QString& parValor);
+    void AfegeixVariable(VariableRepetida& parCau, const QString& parNomVariable, bool parValor);
+
     // Replaces option placeholders "[name]" from the option list in one pass: dates as 'yyyymmdd',
     // numbers with "." as decimal separator, texts as hidden variables of this evaluator (so a quote
     // or code in a value stays text); an unknown name, or a "[" without "]", disappears.
@@ -113,6 +127,8 @@ private:
     void OblidaFontDades(const void* font);
     template <class V, class T>
     void PosaVariable(const QString& nom, const T& valor);
+    template <class V, int tipus, class T>
+    void PosaVariable(VariableRepetida& cau, const QString& nom, const T& valor);
 
     dal::Query* fQuerySQL = nullptr;
     MemoryTable* fTaulaPIPE = nullptr;

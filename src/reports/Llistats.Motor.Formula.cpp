@@ -262,6 +262,36 @@ void PenDeText(QPainter* p, const QColor& color) {
     if (p->pen() != pen) p->setPen(pen);
 }
 
+// The texts a band's items draw straight on a PDF page while a tLLTextsPdfJunts is open on its painter:
+// the glyphs of consecutive texts of one font and colour, each at its place on the page, drawn as one
+// run when the font or colour changes or anything else is to be drawn. The page gets the same glyphs at
+// the same places, without the state saved, set and restored around each text's run.
+struct TextsPdfPendents {
+    QPainter* Painter = nullptr;
+    QRawFont Font;
+    QColor Color;
+    QTransform Transformacio;
+    std::vector<quint32> Glifs;
+    std::vector<QPointF> Posicions;
+    int Oberts = 0;
+};
+TextsPdfPendents& Pendents() {
+    thread_local TextsPdfPendents t;
+    return t;
+}
+void PenDeText(QPainter* p, const QColor& color);
+void DibuixaPendents() {
+    TextsPdfPendents& t = Pendents();
+    if (t.Glifs.empty() || t.Painter == nullptr) return;
+    thread_local QGlyphRun run;
+    run.setRawFont(t.Font);
+    run.setRawData(t.Glifs.data(), t.Posicions.data(), int(t.Glifs.size()));
+    PenDeText(t.Painter, t.Color);
+    t.Painter->drawGlyphRun(QPointF(), run);
+    t.Glifs.clear();
+    t.Posicions.clear();
+}
+
 // A one-line text drawn as the painter lays it out, without laying it out again: the line is left, right or
 // centred in the frame, its baseline the ascent below the frame's top. A PDF page gets the glyphs with their
 // positions, a recording canvas the line as it stands. False when the text needs the painter's own layout:
@@ -359,6 +389,24 @@ bool DibuixaLiniaDirecta(QPainter* p, const QRectF& r, int flags, const QString&
         return true;
     }
     if (pdf) {
+        TextsPdfPendents& t = Pendents();
+        if (t.Oberts > 0 && t.Painter == p) {
+            // Kept for the band's run: each glyph where the painter would place it (the line's origin
+            // plus its advance).
+            if (!t.Glifs.empty() && (t.Color != color || t.Font != m.Cru || t.Transformacio != p->transform())) DibuixaPendents();
+            if (t.Glifs.empty()) {
+                t.Font = m.Cru;
+                t.Color = color;
+                t.Transformacio = p->transform();
+            }
+            double desp = 0;
+            for (size_t i = 0; i < avancos.size(); ++i) {
+                t.Glifs.push_back(glifs[i]);
+                t.Posicions.push_back(base + QPointF(desp, 0));
+                desp += avancos[i];
+            }
+            return true;
+        }
         thread_local std::vector<QPointF> posicions;
         posicions.resize(avancos.size());
         double desp = 0;
@@ -395,6 +443,10 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
                   tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
                   const QColor& color) {
     if (p == nullptr) return QRect();
+    // The texts kept for the band's run go first when this one is drawn another way.
+    const auto dibuixaApart = [p] {
+        if (Pendents().Painter == p) DibuixaPendents();
+    };
     const double ppp = p->device()->logicalDpiX(), pppY = p->device()->logicalDpiY();
     const int left = zoom * ConverteixCmATwips(zona.LeftCm + item.LeftCm) / 100;
     const int top = zoom * ConverteixCmATwips(zona.TopCm + item.TopCm) / 100;
@@ -415,8 +467,10 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
         const bool imatge = !disseny && motor != nullptr && motor->type() == QPaintEngine::Raster && p->transform().isIdentity();
         const CanvasGlifs glifs = pdf ? CanvasGlifs::Pdf : imatge ? CanvasGlifs::Imatge : CanvasGlifs::Cap;
         if (!salts && DibuixaLiniaDirecta(p, r, flags, text, font.Name, estil, punts, retalla, color, glifs)) return r.toAlignedRect();
+        dibuixaApart();
         if (pdf) return DibuixaTextPdf(p, r, flags, text, FontDeText(font.Name, estil, punts), retalla, color);
     }
+    dibuixaApart();
     QFont f = FontDeText(font.Name, estil, punts);
     p->save();
     p->setPen(color);
@@ -890,4 +944,30 @@ void tLLEtiqueta::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamany
     if (parCanvas == nullptr) return;
     DibuixaText(parCanvas, *this, zona, parZoom, disseny, TexteSegonsIdiomaActiu(inf), Alineacion, Fuente, 0, RecortarTexto,
                 false, ColorQt(Fuente.Color));
+}
+
+tLLTextsPdfJunts::tLLTextsPdfJunts(QPainter* parPainter) {
+    QPaintEngine* motor = parPainter != nullptr ? parPainter->paintEngine() : nullptr;
+    TextsPdfPendents& t = Pendents();
+    // One painter at a time: another painter's texts go first, and one opened inside another adds nothing.
+    if (motor == nullptr || motor->type() != QPaintEngine::Pdf || (t.Oberts > 0 && t.Painter != parPainter)) return;
+    if (t.Painter != parPainter) {
+        DibuixaPendents();
+        t.Painter = parPainter;
+    }
+    ++t.Oberts;
+    fPainter = parPainter;
+}
+
+tLLTextsPdfJunts::~tLLTextsPdfJunts() {
+    if (fPainter == nullptr) return;
+    TextsPdfPendents& t = Pendents();
+    if (--t.Oberts == 0) {
+        DibuixaPendents();
+        t.Painter = nullptr;
+    }
+}
+
+void tLLTextsPdfJunts::Buida() {
+    if (fPainter != nullptr) DibuixaPendents();
 }

@@ -1263,8 +1263,14 @@ void tLLBanda::Imprimir(tLLInforme& inf, QPainter* parCanvas, const tLLTamanyPla
         }
     }
     if (!EsFullaCalcul(inf.TipusDestiImpressio) && !EsCsvTxt(inf.TipusDestiImpressio)) {
+        // On a PDF page the texts of the band's formulas and labels go out as few runs; what another
+        // item draws comes after the texts of the items before it, as drawn one by one.
+        tLLTextsPdfJunts texts(inf.TipusDestiImpressio == tLLTDIExportPDF && !parModusDisseny ? parCanvas : nullptr);
         for (int i = 0; i < ItemCount(); ++i)
-            if (tLLfItem* it = Item(i); it != nullptr && it->AvaluaCondicionImpresion(inf)) it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+            if (tLLfItem* it = Item(i); it != nullptr && it->AvaluaCondicionImpresion(inf)) {
+                if (dynamic_cast<tLLFormula*>(it) == nullptr && dynamic_cast<tLLEtiqueta*>(it) == nullptr) texts.Buida();
+                it->Imprimir(inf, parCanvas, zona, parZoom, parModusDisseny);
+            }
         return;
     }
     // A group's head or foot and the report's totals go under the detail's columns (a report with no

@@ -33,6 +33,22 @@ QRect DibuixaText(QPainter* p, const tLLfItem& item, const tLLTamanyPlana& zona,
                   tLLAlineacion a, const tLLFuente& font, int estilObligat, tLLTipusRecortarTexto retall, bool salts,
                   const QColor& color);
 
+// While open on a PDF page's painter, the one-line texts that DibuixaText draws straight on it are kept
+// and drawn as few glyph runs as their fonts and colours allow, with the same glyphs at the same places:
+// drawn when it closes, when Buida is called (before anything else is drawn on the painter), and before
+// a text drawn another way. On any other painter it does nothing.
+class tLLTextsPdfJunts {
+public:
+    explicit tLLTextsPdfJunts(QPainter* parPainter);
+    ~tLLTextsPdfJunts();
+    tLLTextsPdfJunts(const tLLTextsPdfJunts&) = delete;
+    tLLTextsPdfJunts& operator=(const tLLTextsPdfJunts&) = delete;
+    void Buida();
+
+private:
+    QPainter* fPainter = nullptr;
+};
+
 // A recording canvas (the preview's pages) that takes a line of text already laid out: its baseline origin,
 // the text, the font as the painter resolves it on the device, the line's ascent, descent and width, and each
 // character's advance. False when it cannot take the line as the painter stands (the text is then drawn

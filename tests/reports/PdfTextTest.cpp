@@ -122,3 +122,58 @@ TEST(PdfText, TextsReadBackWholeInTheirColoursAndOnlyWhatLeavesAClippingFrameIsC
     EXPECT_EQ(Mira(img, top + 3, 4.1, 12).foscos + Mira(img, top + 3, 4.1, 12).altres, 0);
     EXPECT_GT(Mira(img, top + 4, 4.1, 12).foscos, 20);
 }
+
+namespace {
+tLLFigura* Tapa(tLLBanda* banda, double top, double left, double ample) {
+    auto* f = banda->Crea<tLLFigura>();
+    f->TopCm = top;
+    f->LeftCm = left;
+    f->WidthCm = ample;
+    f->HeightCm = 0.6;
+    f->Relleno = tLLrrcRelleno;
+    f->ColorFondo = 0xFFFFFF;
+    f->ColorLinea = 0xFFFFFF;
+    return f;
+}
+}  // namespace
+
+// The texts of a band keep their place among the band's other items: a white shape drawn after a text
+// hides it, a text drawn after a shape shows over it, whichever texts of the same font and colour
+// stand before and after it.
+TEST(PdfText, TextsAndShapesOfABandCoverEachOtherInTheirOrder) {
+    LocalConnection lc;
+    ASSERT_TRUE(dal::Query(lc.Connection(), QStringLiteral("CREATE TABLE FILES (N INTEGER)")).Exec());
+    ASSERT_TRUE(dal::Query(lc.Connection(), QStringLiteral("INSERT INTO FILES VALUES (1)")).Exec());
+    tLLDocument doc;
+    auto* inf = doc.Crea<tLLInforme>();
+    inf->SQL = QStringLiteral("SELECT N FROM FILES");
+    inf->Papel.Tipo = tLLTP_DINA4;
+    tLLBanda* det = inf->Bandas->fGetBanda(0);
+    det->HeightCm = 4;
+    // Row 0: a text, then a shape over it; row 1: a shape, then a text over it; row 2: a text of the
+    // same font and colour after both, in the clear.
+    Etiqueta(det, QStringLiteral("Tapado del todo"), 0, 1, 8, tLLRtSi);
+    Tapa(det, -0.05, 0.5, 9);
+    Tapa(det, 0.95, 0.5, 9);
+    Etiqueta(det, QStringLiteral("Encima de la figura"), 1, 1, 8, tLLRtSi);
+    Etiqueta(det, QStringLiteral("Al final"), 2, 1, 8, tLLRtSi);
+
+    QTemporaryDir dir;
+    const QString fitxer = dir.filePath(QStringLiteral("ordre.pdf"));
+    ASSERT_EQ(Exporta(doc, lc.Connection(), fitxer), QString());
+    const QString text = testsupport::RunProgram(QStringLiteral("pdftotext"), {fitxer, QStringLiteral("-")});
+    for (const char* esperat : {"Tapado del todo", "Encima de la figura", "Al final"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(esperat))) << esperat << "\n" << text.toStdString();
+    int codi = -1;
+    testsupport::RunProgram(QStringLiteral("pdftoppm"),
+                            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                             fitxer, dir.filePath(QStringLiteral("pagina"))},
+                            &codi);
+    ASSERT_EQ(codi, 0);
+    const QImage img(dir.filePath(QStringLiteral("pagina.png")));
+    ASSERT_FALSE(img.isNull());
+    const Zona tapat = Mira(img, 0, 1, 9), damunt = Mira(img, 1, 1, 9), final = Mira(img, 2, 1, 9);
+    EXPECT_EQ(tapat.foscos + tapat.altres, 0);
+    EXPECT_GT(damunt.foscos, 20);
+    EXPECT_GT(final.foscos, 20);
+}

@@ -322,6 +322,71 @@ TEST(ReportEvaluatorWithoutData, AVariableSetAgainFollowsItsNameAfterRemovalRena
     }
 }
 
+// A variable set again through its name's cache writes the variable that holds the name now, as setting
+// it by name does: one removed, renamed, cleared or made again with another kind since the cache found
+// it is never written through; other variables made in between leave the cache's variable as it was.
+TEST(ReportEvaluatorWithoutData, AVariableSetThroughItsCacheFollowsItsName) {
+    const struct {
+        const char* cas;
+        std::function<void(tLLAvaluador&)> canvi;
+        const char* error;  // what setting the real value again says; empty: it is set
+    } casos[] = {
+        {"untouched", [](tLLAvaluador&) {}, ""},
+        {"another made", [](tLLAvaluador& a) { a.AfegeixVariable(QStringLiteral("ALTRA"), qint32(1)); }, ""},
+        {"removed", [](tLLAvaluador& a) { a.RemoveVariable(a.GetVariable(a.IndexOfVariable(QStringLiteral("PREU")))); }, ""},
+        {"renamed",
+         [](tLLAvaluador& a) {
+             int i = a.IndexOfVariable(QStringLiteral("PREU"));
+             a.RenameVariable(i, QStringLiteral("COST"), QString());
+         },
+         ""},
+        {"cleared", [](tLLAvaluador& a) { a.ClearVariables(); }, ""},
+        {"made again as text",
+         [](tLLAvaluador& a) {
+             a.RemoveVariable(a.GetVariable(a.IndexOfVariable(QStringLiteral("PREU"))));
+             a.AfegeixVariable(QStringLiteral("PREU"), "t");
+         },
+         "Invalid class typecast"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cas);
+        tLLAvaluador a;
+        tLLAvaluador::VariableRepetida cau;
+        a.AfegeixVariable(cau, QStringLiteral("PREU"), 2.0);
+        a.AfegeixVariable(cau, QStringLiteral("PREU"), 3.0);
+        auto* abans = dynamic_cast<TRealVariable*>(a.GetVariable(a.IndexOfVariable(QStringLiteral("PREU"))));
+        ASSERT_NE(abans, nullptr);
+        c.canvi(a);
+        const QString error = QString::fromUtf8(c.error);
+        if (!error.isEmpty()) {
+            EXPECT_EQ(Missatge([&] { a.AfegeixVariable(cau, QStringLiteral("PREU"), 7.0); }), error);
+            EXPECT_EQ(Calcula(a, QStringLiteral("PREU")), QVariant(QStringLiteral("t")));
+            continue;
+        }
+        a.AfegeixVariable(cau, QStringLiteral("PREU"), 7.0);
+        const int i = a.IndexOfVariable(QStringLiteral("PREU"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(Calcula(a, QStringLiteral("PREU")), QVariant(7.0));
+        const QString cas = QString::fromUtf8(c.cas);
+        if (cas == QStringLiteral("renamed")) {
+            EXPECT_NE(a.GetVariable(i), abans);
+            EXPECT_EQ(Calcula(a, QStringLiteral("COST")), QVariant(3.0));
+        } else if (cas == QStringLiteral("untouched") || cas == QStringLiteral("another made")) {
+            EXPECT_EQ(a.GetVariable(i), abans);
+        }
+        // The other kinds through a cache of their own, set and set again.
+        tLLAvaluador::VariableRepetida n, b, t;
+        for (int pas = 0; pas < 2; ++pas) {
+            a.AfegeixVariable(n, QStringLiteral("N"), qint32(4 + pas));
+            a.AfegeixVariable(b, QStringLiteral("B"), pas == 0);
+            a.AfegeixVariable(t, QStringLiteral("T"), QStringLiteral("t%1").arg(pas));
+        }
+        EXPECT_EQ(Calcula(a, QStringLiteral("N")), QVariant(qint32(5)));
+        EXPECT_EQ(Calcula(a, QStringLiteral("B")), QVariant(false));
+        EXPECT_EQ(Calcula(a, QStringLiteral("T")), QVariant(QStringLiteral("t1")));
+    }
+}
+
 TEST(ReportEvaluatorWithoutData, NumbersVariablesAndPlaceholders) {
     tLLAvaluador a;
     const int n = a.Compila(QStringLiteral("1 + 1"));

@@ -170,6 +170,32 @@ Money tCarregador::PreuImpres(const tFilaLinia& f) const
     return preu;
 }
 
+// Whether a field takes the value whatever it holds, as a value set on it: null, a text, an amount or a
+// whole number in a text field, a whole number in a whole-number field, an amount in a numeric one, and
+// anything in a field of a kind the pipe keeps as it is given.
+bool CampPrenSempre(dal::FieldType parTipus, const QVariant& parValor)
+{
+    // The same test of null as the pipe's.
+    if (!parValor.isValid() || EsVariantNull(parValor))
+        return true;
+    const int t = parValor.typeId();
+    switch (parTipus) {
+    case dal::FieldType::Char:
+    case dal::FieldType::VarChar:
+    case dal::FieldType::TextBlob:
+        return t == QMetaType::QString || t == QMetaType::Int || t == qMetaTypeId<Money>();
+    case dal::FieldType::SmallInt:
+    case dal::FieldType::Integer:
+    case dal::FieldType::BigInt: return t == QMetaType::Int;
+    case dal::FieldType::Numeric: return t == qMetaTypeId<Money>();
+    case dal::FieldType::Boolean:
+    case dal::FieldType::Date:
+    case dal::FieldType::Time:
+    case dal::FieldType::Timestamp: return false;
+    default: return true;
+    }
+}
+
 void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
 {
     MemoryTable& p = *v.Pipe;
@@ -178,8 +204,6 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         return Enter(p.Value(L("L_LINEA")));
     }()
                                                      : 0;
-    p.Append();
-    p.SetValue(L("ID"), v.ID++);
     // The pipe's field of each column, worked out once for the rows of the query.
     if (f.Columnes() != columnesPipe || pipeColumnes != &p) {
         columnesPipe = f.Columnes();
@@ -188,46 +212,81 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         if (columnesPipe)
             for (const QString& nom : columnesPipe->Noms)
                 campsPipe.push_back(p.FieldIndex(nom));
+        campIdPipe = p.FieldIndex(L("ID"));
     }
     const QVariantList& valors = f.Valors();
-    for (size_t k = 0; k < campsPipe.size(); ++k)
-        if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
-            p.SetValue(camp, valors.at(qsizetype(k)));
-    p.SetValue(L("L_LINEA"), ultimaLinia + 1);
+    // The row's values go in as one record, shared rather than set field by field (each value the
+    // pipe's field holds as it is stays as it came): the number first, each non-null column over it,
+    // then the line's own values over those, as the fields would be set one after the other on an
+    // empty record. A value its field might refuse is set on the record appended, in its turn.
+    const bool unRegistre = p.Tag() <= 0 && campIdPipe >= 0;
+    QVariantList registre;
+    tardans.clear();
+    if (unRegistre) {
+        registre = QVariantList(p.FieldCount());
+        registre[campIdPipe] = v.ID++;
+        for (size_t k = 0; k < campsPipe.size(); ++k)
+            if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+                registre[camp] = valors.at(qsizetype(k));
+    } else {
+        p.Append();
+        p.SetValue(L("ID"), v.ID++);
+        for (size_t k = 0; k < campsPipe.size(); ++k)
+            if (const int camp = campsPipe[k]; camp >= 0 && !EsNul(valors.at(qsizetype(k))))
+                p.SetValue(camp, valors.at(qsizetype(k)));
+    }
+    const auto posa = [&](const QString& nom, const QVariant& valor) {
+        if (!unRegistre) {
+            p.SetValue(nom, valor);
+            return;
+        }
+        const int camp = p.FieldIndex(nom);
+        const bool darrere = std::any_of(tardans.cbegin(), tardans.cend(), [&](const auto& t) { return t.first == nom; });
+        if (camp < 0 || darrere || !CampPrenSempre(p.Field(camp).type, valor))
+            tardans.emplace_back(nom, valor);
+        else
+            registre[camp] = valor;
+    };
+    posa(L("L_LINEA"), ultimaLinia + 1);
     const int pcl = FE(f, "L_NUM_PCL"), cli = FE(f, "L_NUM_CLI"), pro = FE(f, "L_NUM_PRO");
     const int part = pcl != 0 ? pcl : cli != 0 ? cli : pro;
-    p.SetValue(L("L_NUM_CLPR"), part);
+    posa(L("L_NUM_CLPR"), part);
     if (v.Canal == u"C@")
-        p.SetValue(L("L_NUM_ALB"), FE(f, "L_NUM_DOC"));
-    p.SetValue(L("D_NUM_DOC"), FE(f, "L_NUM_DOC"));
-    p.SetValue(L("D_SERIE"), FT(f, "L_SERIE"));
+        posa(L("L_NUM_ALB"), FE(f, "L_NUM_DOC"));
+    posa(L("D_NUM_DOC"), FE(f, "L_NUM_DOC"));
+    posa(L("D_SERIE"), FT(f, "L_SERIE"));
     const QDate data = f.value(L("L_FECH_DOC")).toDate();
-    p.SetValue(L("D_FECHA"), data.isValid() ? data.toString(L("dd/MM/yyyy")) : QString());
+    if (!dataLiniaPresa || data != dataLinia) {
+        dataLinia = data;
+        textDataLinia = data.isValid() ? data.toString(L("dd/MM/yyyy")) : QString();
+        dataLiniaPresa = true;
+    }
+    posa(L("D_FECHA"), textDataLinia);
     QString descripcio = Text(f.value(L("L_DESCRIP")));
     if (!FT(f, "K_DESCRIP").isEmpty())
         descripcio = FT(f, "K_DESCRIP");
     const QString codi = FT(f, "L_CODIGO");
     if (Opcio(o, "canal").startsWith(L("C2PS")) && FT(f, "L_CANAL") == u"C1") {
-        p.SetValue(L("L_P_UNIT"), QVariant::fromValue(Money()));
-        p.SetValue(L("L_DTO"), QVariant::fromValue(Money()));
+        posa(L("L_P_UNIT"), QVariant::fromValue(Money()));
+        posa(L("L_DTO"), QVariant::fromValue(Money()));
     } else {
-        p.SetValue(L("L_IVA"), DonaIvaLinia(f));
+        posa(L("L_IVA"), DonaIvaLinia(f));
         const Money preu = PreuImpres(f);
-        p.SetValue(L("L_IMPORTE"), QVariant::fromValue(CalculaImportLinia(v.Tarifa, FM(f, "L_CANTIDAD"), preu,
+        posa(L("L_IMPORTE"), QVariant::fromValue(CalculaImportLinia(v.Tarifa, FM(f, "L_CANTIDAD"), preu,
                                                                           FM(f, "L_DTO"), FM(f, "L_DTO_GEN"))));
-        p.SetValue(L("L_P_UNIT"), QVariant::fromValue(preu));
+        posa(L("L_P_UNIT"), QVariant::fromValue(preu));
     }
-    p.SetValue(L("L_REF_PROV"), !FT(f, "Q_REF_PROV").isEmpty() ? FT(f, "Q_REF_PROV") : FT(f, "A_REF_PROV"));
-    p.SetValue(L("L_NOM_SEC"), FT(f, "S_NOMBRE"));
+    posa(L("L_REF_PROV"), !FT(f, "Q_REF_PROV").isEmpty() ? FT(f, "Q_REF_PROV") : FT(f, "A_REF_PROV"));
+    posa(L("L_NOM_SEC"), FT(f, "S_NOMBRE"));
     // Quantity by the section's formula: both sides use the formula the window uses (S_FORCAN).
     const int costat = compra ? 1 : 0;
     if (!codi.isEmpty() && codi != u"0" && VariablesCombinadesPerFormula(costat, th)) {
         const QString formula = FT(f, "S_FORCAN");
         QString valor;
         AvaluaExpressioDescripcio(descripcio, formula, valor);
-        p.SetValue(L("L_VAL_DESC"), QVariant::fromValue(TextAMoneda(valor)));
+        posa(L("L_VAL_DESC"), QVariant::fromValue(TextAMoneda(valor)));
         const QString quantitat = MonedaATextAmbPunt(FM(f, "L_CANTIDAD"));
-        p.SetValue(L("L_VAL_CALC"), QVariant::fromValue(CalculaQuantitatFormula(
+        posa(L("L_VAL_CALC"), QVariant::fromValue(CalculaQuantitatFormula(
                                         costat, codi, QString::number(FE(f, "L_NUM_CLPR") ? FE(f, "L_NUM_CLPR") : 0),
                                         descripcio, FT(f, "L_ADIC2"), FT(f, "L_ADIC1"), quantitat, quantitat, formula,
                                         false, th ? &th->ConnexioEmpresa() : nullptr)));
@@ -241,7 +300,7 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
         else if (v.OpcionsEspecials2 == topc2_SubCarnics || v.OpcionsEspecials2 == topc2_BegudesEnsucrades)
             impost = FT(f, "L_ADIC2");
         if (!impost.isEmpty())
-            p.SetValue(L("L_IMPU_ESP"), QVariant::fromValue(TextAMonedaAmbPunt(impost)));
+            posa(L("L_IMPU_ESP"), QVariant::fromValue(TextAMonedaAmbPunt(impost)));
     }
     // An article with a multi-line description: the following line without article gives the
     // description printed.
@@ -259,36 +318,60 @@ void tCarregador::AfegeixFila(const tFilaLinia& f, int& i)
     if (descripcio.trimmed().endsWith(u'-')) {
         descripcio = descripcio.trimmed();
         descripcio.chop(1);
-        p.SetValue(L("L_CANTIDAD"), QVariant::fromValue(Money()));
-        p.SetValue(L("L_P_UNIT"), QVariant::fromValue(Money()));
-        p.SetValue(L("L_VAL_CALC"), QVariant::fromValue(Money()));
+        posa(L("L_CANTIDAD"), QVariant::fromValue(Money()));
+        posa(L("L_P_UNIT"), QVariant::fromValue(Money()));
+        posa(L("L_VAL_CALC"), QVariant::fromValue(Money()));
     }
-    p.SetValue(L("L_DESCRIP"), descripcio);
+    posa(L("L_DESCRIP"), descripcio);
     // The total of the document on every row, for the layouts that print it from the rows.
-    p.SetValue(L("D_TOTAL"), QVariant::fromValue(Money::fromDouble(v.P_TOTAL)));
+    posa(L("D_TOTAL"), QVariant::fromValue(Money::fromDouble(v.P_TOTAL)));
+    if (!unRegistre) {
+        if (!p.Post())
+            throw Exception(p.LastError().message);
+        return;
+    }
+    // A field the pipe lacks says so before any record is added, as setting it would.
+    for (const auto& [nom, valor] : tardans)
+        if (p.FieldIndex(nom) < 0)
+            p.SetValue(nom, valor);
+    if (!p.AppendRecord(std::move(registre)))
+        throw Exception(p.LastError().message);
+    if (tardans.empty())
+        return;
+    if (!p.Edit())
+        throw Exception(p.LastError().message);
+    for (const auto& [nom, valor] : tardans)
+        p.SetValue(nom, valor);
     if (!p.Post())
         throw Exception(p.LastError().message);
 }
 
-void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals)
+void tCarregador::PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals,
+                               tLLAvaluador::VariableRepetida* cau)
 {
     tLLAvaluador& a = *inf.Avaluador;
+    const auto posa = [&](const auto& v) {
+        if (cau != nullptr)
+            a.AfegeixVariable(*cau, nom, v);
+        else
+            a.AfegeixVariable(nom, v);
+    };
     switch (tipus) {
     case dal::FieldType::Date:
     case dal::FieldType::Timestamp:
     case dal::FieldType::Time:
-        a.AfegeixVariable(nom, DiaFormula(valor.toDate()));
+        posa(DiaFormula(valor.toDate()));
         break;
-    case dal::FieldType::Boolean: a.AfegeixVariable(nom, false); break;
+    case dal::FieldType::Boolean: posa(false); break;
     case dal::FieldType::Char:
     case dal::FieldType::VarChar:
     case dal::FieldType::TextBlob:
-    case dal::FieldType::BinaryBlob: a.AfegeixVariable(nom, Text(valor).trimmed()); break;
+    case dal::FieldType::BinaryBlob: posa(Text(valor).trimmed()); break;
     default:
         if (decimals > 0 || valor.metaType() == QMetaType::fromType<Money>() || valor.metaType().id() == QMetaType::Double)
-            a.AfegeixVariable(nom, Real(valor));
+            posa(Real(valor));
         else
-            a.AfegeixVariable(nom, qint32(Enter(valor)));
+            posa(qint32(Enter(valor)));
         break;
     }
 }
@@ -479,16 +562,32 @@ void tCarregador::CarregaCapcaleraDocument(const tFilaLinia& primera)
     inf.Avaluador->AfegeixVariable(L("NUM_ARTICULOS"), articles);
 
     // The declared variables, then every field of the header tables.
-    for (const tVarDeclarada& d : VariablesDeclarades) {
-        if (d.Moneda)
-            inf.Avaluador->AfegeixVariable(L(d.Nom), 0.0);
+    // Each through its name's cache: the documents of a range set the same ones again.
+    static const QStringList nomsDeclarades = [] {
+        QStringList r;
+        for (const tVarDeclarada& d : VariablesDeclarades)
+            r << L(d.Nom);
+        return r;
+    }();
+    variablesDeclarades.resize(size_t(nomsDeclarades.size()));
+    for (qsizetype k = 0; k < nomsDeclarades.size(); ++k) {
+        if (VariablesDeclarades[k].Moneda)
+            inf.Avaluador->AfegeixVariable(variablesDeclarades[size_t(k)], nomsDeclarades[k], 0.0);
         else
-            inf.Avaluador->AfegeixVariable(L(d.Nom), QString());
+            inf.Avaluador->AfegeixVariable(variablesDeclarades[size_t(k)], nomsDeclarades[k], QString());
     }
-    for (const qsizetype c : cap.Variables) {
-        const QString& nom = cap.Noms[c];
+    // The header's values are looked up again only when the header has taken another row.
+    if (clauVariablesCapcalera != clauCapcaleraPresa || variablesCapcalera.size() != size_t(cap.Variables.size())) {
+        variablesCapcalera.assign(size_t(cap.Variables.size()), tVariableCapcalera());
+        for (qsizetype k = 0; k < cap.Variables.size(); ++k)
+            variablesCapcalera[size_t(k)].Valor = capcalera.value(cap.Noms[cap.Variables[k]]);
+        clauVariablesCapcalera = clauCapcaleraPresa;
+    }
+    for (qsizetype k = 0; k < cap.Variables.size(); ++k) {
+        const qsizetype c = cap.Variables[k];
+        tVariableCapcalera& vc = variablesCapcalera[size_t(k)];
         try {
-            PosaVariable(nom, capcalera.value(nom), cap.Camps[c].type, cap.Camps[c].scale);
+            PosaVariable(cap.Noms[c], vc.Valor, cap.Camps[c].type, cap.Camps[c].scale, &vc.Cau);
         } catch (...) {
             // a name another variable already holds with another type keeps that one
         }

@@ -209,6 +209,13 @@ private:
     std::shared_ptr<const tColumnesLinia> columnesPipe;
     const MemoryTable* pipeColumnes = nullptr;
     std::vector<int> campsPipe;
+    int campIdPipe = -1;
+    // The line's own values a record appended takes after it (see AfegeixFila), and the text of the
+    // last line's date.
+    std::vector<std::pair<QString, QVariant>> tardans;
+    QDate dataLinia;
+    QString textDataLinia;
+    bool dataLiniaPresa = false;
     QList<dal::FieldInfo> camps;
     // A ticket range's rows by ticket number, in their order in files: a ticket's header reads
     // only its own rows, never the whole range's.
@@ -234,6 +241,15 @@ private:
     };
     QHash<QString, tCapcaleraLlegida> capcaleresLlegides;
     QString clauCapcaleraPresa;  // the row the header last took its columns from
+    // The header's columns that become variables, as the header last took them (clauVariables):
+    // each one's value there and its variable, found once for the documents that take the same row.
+    struct tVariableCapcalera {
+        QVariant Valor;
+        tLLAvaluador::VariableRepetida Cau;
+    };
+    std::vector<tVariableCapcalera> variablesCapcalera;
+    QString clauVariablesCapcalera;
+    std::vector<tLLAvaluador::VariableRepetida> variablesDeclarades;
     tZ72Opcions matCLI, matPRO;
     qsizetype midaCapcaleraParts = -1;  // the header's size when matCLI and matPRO were last given it
     QString nomLliure, domLliure, locLliure, nifLliure;
@@ -262,7 +278,8 @@ private:
     Money PreuImpres(const tFilaLinia& f) const;
     void CarregaCapcaleraDocument(const tFilaLinia& primera);
     void FoldFacturaGlobal();
-    void PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals);
+    void PosaVariable(const QString& nom, const QVariant& valor, dal::FieldType tipus, int decimals,
+                      tLLAvaluador::VariableRepetida* cau = nullptr);
     void Var(const char* nom, const QString& t) { inf.Avaluador->AfegeixVariable(L(nom), t); }
     void VarM(const char* nom, Money m) { inf.Avaluador->AfegeixVariable(L(nom), m.toDouble()); }
 };
