@@ -117,6 +117,7 @@ void ObreOperacions(tZ72DBGridModel& m, dal::Connection& c)
 {
     m.SetConnexio(&c);
     m.SetSQL(SQLOperacionsProveidor(7, false));
+    m.SetFilesAmbComplements(SQLLiniesOperacionsProveidor(7, false), ComplementsOperacionsProveidor(), CampsComplementsOperacions());
     // As the supplier window sets it.
     m.OrdresAmbIndex = OrdresLiniesAmbIndex(c.engine(), {QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
                                                          QStringLiteral("L_LINEA")});

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 // ---- Filters ----------------------------------------------------------------------------
 
@@ -87,7 +88,8 @@ QString NomTaulaDeSQL(const QString& parSQL)
     if (pos < 0)
         return QString();
     QString resta = upper.mid(pos + 4, 1000).trimmed();
-    const int blanc = resta.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    static const QRegularExpression espai(QStringLiteral("\\s"));
+    const int blanc = resta.indexOf(espai);
     return blanc < 0 ? resta : resta.left(blanc);
 }
 
@@ -137,9 +139,13 @@ QString SenseOrdreFinal(const QString& parSQL)
 
 QString QuotaIdentificador(dal::Engine engine, const QString& nom)
 {
-    static const QRegularExpression valid(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_$]{0,62}\\z"));
-    if (!valid.match(nom).hasMatch())
+    // A letter or "_", then up to 62 letters, digits, "_" or "$" (ASCII only).
+    const auto lletra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
+    if (nom.isEmpty() || nom.size() > 63 || !lletra(nom.front()))
         return QString();
+    for (const QChar c : nom)
+        if (!lletra(c) && !(c >= u'0' && c <= u'9') && c != u'$')
+            return QString();
     if (engine == dal::Engine::MySQL)
         return QLatin1Char('`') + nom + QLatin1Char('`');
     // Firebird keeps unquoted names in upper case; quoted ones must be written the same way.
@@ -153,12 +159,44 @@ QString tZ72DBGridSQL::NomTaulaEfectiva() const
     return SQL.trimmed().isEmpty() ? NomTaula : NomTaulaDeSQL(SQL);
 }
 
+bool tZ72DBGridSQL::LlegeixFiles() const
+{
+    // MariaDB walks the index of the whole order through the joins and stops at the page's end;
+    // Firebird sorts the rows up to the page's bound, joined when the joins are in the statement.
+    if (Engine != dal::Engine::Firebird || SQL.trimmed().isEmpty() || SQLFiles.trimmed().isEmpty()
+        || !Complements.contains(QLatin1String("%FILES%")))
+        return false;
+    const auto complement = [this](const QString& camp) { return CampsComplements.contains(camp, Qt::CaseInsensitive); };
+    for (const auto& o : Ordre)
+        if (complement(o.Camp))
+            return false;
+    for (const QString& c : CampsClau)
+        if (complement(c))
+            return false;
+    for (const auto& g : Filtre.Grups)
+        for (const auto& item : g.Items)
+            if (complement(item.Camp))
+                return false;
+    // The window's own conditions are program text: any mention of a joined column keeps them on SQL.
+    for (const QString& c : CampsComplements) {
+        if (FiltreAfegit.trimmed().isEmpty() && FiltreAfegit2.trimmed().isEmpty())
+            break;
+        const QRegularExpression paraula(QStringLiteral("\\b") + QRegularExpression::escape(c) + QStringLiteral("\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (FiltreAfegit.contains(paraula) || FiltreAfegit2.contains(paraula))
+            return false;
+    }
+    return true;
+}
+
 QString tZ72DBGridSQL::From() const
 {
     // With an order of its own the grid never needs the statement's (without one, rows come as
     // the statement gives them).
-    if (!SQL.trimmed().isEmpty())
-        return QStringLiteral("(") + (OrderBy(false).isEmpty() ? SQL : SenseOrdreFinal(SQL)) + QStringLiteral(") Q");
+    if (!SQL.trimmed().isEmpty()) {
+        const QString& font = LlegeixFiles() ? SQLFiles : SQL;
+        return QStringLiteral("(") + (OrderBy(false).isEmpty() ? font : SenseOrdreFinal(font)) + QStringLiteral(") Q");
+    }
     return Q(NomTaula);
 }
 
@@ -495,8 +533,10 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVa
     QStringList camps;
     for (const QString& c : CampsSeleccionats())
         camps << Q(c);
-    s.SQL = QStringLiteral("SELECT ") + (camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "))) +
-            QStringLiteral(" FROM ") + From();
+    const QString llista = camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "));
+    // Of the rows alone, the page's rows in order with all their columns; the joins add theirs after.
+    const bool files = LlegeixFiles();
+    s.SQL = QStringLiteral("SELECT ") + (files ? QStringLiteral("Q.*") : llista) + QStringLiteral(" FROM ") + From();
     QString where = Where(s.Parametres);
     if (limit.isValid() && !limit.isNull() && !Ordre.isEmpty() && Ordre.first().Descendent && !invers) {
         // Descending, NULL sorts last: the rows before the bound are the ones at or above it.
@@ -521,6 +561,13 @@ tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVa
     if (!order.isEmpty())
         s.SQL += QLatin1Char(' ') + order;
     s.SQL += QStringLiteral(" {LIMIT(%1,%2)}").arg(std::max(0, offset)).arg(std::max(1, n));
+    if (files) {
+        QString complements = Complements;
+        complements.replace(QLatin1String("%FILES%"), QLatin1Char('(') + s.SQL + QLatin1Char(')'));
+        s.SQL = QStringLiteral("SELECT ") + llista + QStringLiteral(" FROM (") + complements + QStringLiteral(") Q");
+        if (!order.isEmpty())
+            s.SQL += QLatin1Char(' ') + order;
+    }
     return s;
 }
 
@@ -582,6 +629,42 @@ tZ72SentenciaSQL tZ72DBGridSQL::CompteAbans(const QVariantMap& valorsFila) const
 
 // ---- Model ------------------------------------------------------------------------------
 
+// The reads of one step of the model (a page with its bound, a count, a row's place) on Firebird
+// run in a read-only read-committed transaction of their own while the connection's default
+// transaction is idle in auto-commit: each statement sees what is committed, as an auto-committed
+// one does, and the step ends with one read-only commit, which costs next to nothing, in place of
+// a read-write commit per statement (Firebird writes the database file at each of those). Inside
+// an active default transaction (or without auto-commit) the reads stay in it, so they see its
+// own changes. MariaDB and SQLite hold one transaction per connection: they read as before.
+class tZ72DBGridModel::AbastLectura {
+public:
+    explicit AbastLectura(const tZ72DBGridModel& parModel)
+        : fModel(parModel)
+    {
+        dal::Connection* c = parModel.fConnexio;
+        if (parModel.fLectura || !c || c->engine() != dal::Engine::Firebird || !c->Connected() || !c->AutoCommit()
+            || c->InTransaction())
+            return;
+        dal::TransactionOptions opcions;
+        opcions.readOnly = true;
+        fTransaccio = std::make_unique<dal::Transaction>(*c, opcions);
+        fModel.fLectura = fTransaccio.get();
+    }
+    ~AbastLectura()
+    {
+        if (!fTransaccio)
+            return;
+        fModel.fLectura = nullptr;
+        fTransaccio->Commit();
+    }
+    AbastLectura(const AbastLectura&) = delete;
+    AbastLectura& operator=(const AbastLectura&) = delete;
+
+private:
+    const tZ72DBGridModel& fModel;
+    std::unique_ptr<dal::Transaction> fTransaccio;
+};
+
 tZ72DBGridModel::tZ72DBGridModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -609,6 +692,18 @@ void tZ72DBGridModel::SetSQL(const QString& sql)
     SetActive(false);
     fSQL.SQL = sql;
     fSQL.NomTaula.clear();
+    fSQL.SQLFiles.clear();
+    fSQL.Complements.clear();
+    fSQL.CampsComplements.clear();
+}
+
+void tZ72DBGridModel::SetFilesAmbComplements(const QString& sqlFiles, const QString& complements,
+                                             const QStringList& campsComplements)
+{
+    SetActive(false);
+    fSQL.SQLFiles = sqlFiles;
+    fSQL.Complements = complements;
+    fSQL.CampsComplements = campsComplements;
 }
 
 void tZ72DBGridModel::SetCampsClau(const QStringList& camps)
@@ -670,7 +765,7 @@ bool tZ72DBGridModel::llegeixTipus()
     tZ72DBGridSQL provaTipus = fSQL;
     provaTipus.Filtre = tZ72DBGridFiltre();
     const tZ72SentenciaSQL s = provaTipus.Pagina(0, 1);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
     if (!q.Prepare()) {
@@ -723,6 +818,7 @@ void tZ72DBGridModel::reinicia()
     fCompteExacte = true;
     fDesDelFinal = false;
     fCampsSeleccionats = fSQL.CampsSeleccionats();
+    AbastLectura lectura(*this);
     if (fActiu && ((!fTipusConeguts && !fSQL.Filtre.Buit() && !llegeixTipus()) || !llegeixPrimeraPagina()))
         fActiu = false;
     endResetModel();
@@ -741,7 +837,8 @@ bool tZ72DBGridModel::ordreAmbIndexSenseMajuscules()
     bool hiHa = false;
     dal::Query q(*fConnexio, QStringLiteral("SELECT RDB$EXPRESSION_SOURCE FROM RDB$INDICES WHERE RDB$RELATION_NAME = :T "
                                             "AND RDB$EXPRESSION_SOURCE IS NOT NULL AND COALESCE(RDB$INDEX_INACTIVE, 0) = 0 "
-                                            "AND COALESCE(RDB$INDEX_TYPE, 0) = 0"));
+                                            "AND COALESCE(RDB$INDEX_TYPE, 0) = 0"),
+                 fLectura);
     q.SetParam(QStringLiteral("T"), fSQL.NomTaula.toUpper());
     if (q.Open()) {
         const QString buscat = QStringLiteral("UPPER(") + camp + QLatin1Char(')');
@@ -779,7 +876,7 @@ bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
     if (OrdreCompletAmbIndex(OrdresAmbIndex, fSQL))
         return true;
     const tZ72SentenciaSQL s = fSQL.ValorLimit(k);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
     ++ConsultesExecutades;
@@ -797,7 +894,7 @@ bool tZ72DBGridModel::valorLimit(int k, QVariant& limit, bool& ambNuls)
         return true;  // NULL sorts last there: no NULL row comes before the bound
     // "<= bound OR IS NULL" takes no index: ask whether there are NULL rows at all (indexed).
     const tZ72SentenciaSQL n = fSQL.HiHaNuls();
-    dal::Query qn(*fConnexio, n.SQL);
+    dal::Query qn(*fConnexio, n.SQL, fLectura);
     for (auto it = n.Parametres.cbegin(); it != n.Parametres.cend(); ++it)
         qn.SetParam(it.key(), it.value());
     ++ConsultesExecutades;
@@ -822,7 +919,7 @@ bool tZ72DBGridModel::llegeixPrimeraPagina()
         return false;
     }
     const tZ72SentenciaSQL s = fSQL.Pagina(0, MidaPagina + 1, false, limit, ambNuls);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
     ++ConsultesExecutades;
@@ -850,8 +947,9 @@ bool tZ72DBGridModel::llegeixPrimeraPagina()
 
 bool tZ72DBGridModel::compteServidor(int limit, int& n)
 {
+    AbastLectura lectura(*this);
     const tZ72SentenciaSQL s = fSQL.Compte(limit);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
     ++ComptesExecutats;
@@ -1001,6 +1099,7 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
     }
     if (!fActiu || !fConnexio)
         return nullptr;
+    AbastLectura lectura(*this);
     if (fDesDelFinal)
         return paginaDesDelFinal(numPagina);
     const int inici = numPagina * MidaPagina;
@@ -1014,7 +1113,7 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::pagina(int numPagina) const
         return nullptr;
     const tZ72SentenciaSQL s = invers ? fSQL.Pagina(fFiles - fi, fi - inici, true)
                                       : fSQL.Pagina(inici, MidaPagina + 1, false, limit, ambNuls);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
         q.SetParam(jt.key(), jt.value());
     ++const_cast<tZ72DBGridModel*>(this)->ConsultesExecutades;
@@ -1063,7 +1162,7 @@ const tZ72DBGridModel::Pagina* tZ72DBGridModel::paginaDesDelFinal(int numPagina)
     // Page n holds the rows n * MidaPagina onwards counted from the last one, read backwards.
     const int inici = numPagina * MidaPagina;
     const tZ72SentenciaSQL s = fSQL.Pagina(inici, MidaPagina, true);
-    dal::Query q(*fConnexio, s.SQL);
+    dal::Query q(*fConnexio, s.SQL, fLectura);
     for (auto jt = s.Parametres.cbegin(); jt != s.Parametres.cend(); ++jt)
         q.SetParam(jt.key(), jt.value());
     ++const_cast<tZ72DBGridModel*>(this)->ConsultesExecutades;
@@ -1157,6 +1256,7 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
 {
     if (!fActiu || fSQL.CampsClau.isEmpty() || clau.size() != fSQL.CampsClau.size())
         return -1;
+    AbastLectura lectura(*this);
     // The row's place counts the rows before it from the start.
     if (fDesDelFinal)
         ComptaExacte();
@@ -1187,7 +1287,7 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
                                                       : QStringLiteral("(") + fSQL.SQL + QStringLiteral(") Q")) +
                         QLatin1Char(' ') + (where.isEmpty() ? QStringLiteral("WHERE ") : where + QStringLiteral(" AND ")) +
                         condicions.join(QStringLiteral(" AND "));
-    dal::Query q(*fConnexio, sql);
+    dal::Query q(*fConnexio, sql, fLectura);
     for (auto it = parametres.cbegin(); it != parametres.cend(); ++it)
         q.SetParam(it.key(), it.value());
     if (!q.Open()) {
@@ -1201,7 +1301,7 @@ int tZ72DBGridModel::FilaDeClau(const QVariantList& clau)
         valors.insert(complet.at(i).Camp, q.Value(i));
     q.Close();
     const tZ72SentenciaSQL s = fSQL.CompteAbans(valors);
-    dal::Query c(*fConnexio, s.SQL);
+    dal::Query c(*fConnexio, s.SQL, fLectura);
     for (auto it = s.Parametres.cbegin(); it != s.Parametres.cend(); ++it)
         c.SetParam(it.key(), it.value());
     if (!c.Open()) {

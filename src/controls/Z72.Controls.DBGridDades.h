@@ -110,6 +110,15 @@ public:
     dal::Engine Engine = dal::Engine::Firebird;
     QString NomTaula;            // table source (used when SQL is empty)
     QString SQL;                 // query source: a SELECT, read as a derived table
+    // The rows of SQL, when its joins only add columns to the rows of its first table (LEFT
+    // JOINs on a key of the joined table, which never add or drop a row): SQLFiles reads those
+    // rows alone, Complements is the statement that adds the joined columns (CampsComplements)
+    // to the rows of the derived table written "%FILES%". On Firebird, a filter, order and key
+    // that name none of those columns bound, count and sort the rows of SQLFiles, and the joins
+    // run on the page's rows only; anything else reads SQL.
+    QString SQLFiles;
+    QString Complements;
+    QStringList CampsComplements;
     QStringList CampsClau;       // key fields
     QStringList Camps;           // one per column; empty for a calculated column
     QList<tZ72DBGridOrdre> Ordre;
@@ -127,6 +136,8 @@ public:
 
     // The table name the special conditions go by: NomTaula, or the one read from SQL.
     QString NomTaulaEfectiva() const;
+    // Whether pages, bounds and counts read the rows of SQLFiles (see there).
+    bool LlegeixFiles() const;
     // The WHERE text (with ":F<n>" parameters filled into parametres), extra conditions included.
     QString Where(QVariantMap& parametres) const;
     // The field list fetched, in order (column fields without duplicates, then key fields).
@@ -153,6 +164,7 @@ public:
     tZ72SentenciaSQL CompteAbans(const QVariantMap& valorsFila) const;
 
 private:
+    // The source as a derived table (or the table): SQLFiles when LlegeixFiles().
     QString From() const;
     QString Q(const QString& nom) const { return QuotaIdentificador(Engine, nom); }
 };
@@ -180,8 +192,12 @@ public:
     // Table or statement source (writing one clears the other); closes the model.
     void SetNomTaula(const QString& nom);
     QString NomTaula() const { return fSQL.NomTaula; }
+    // Writing the statement forgets the rows statement of SetFilesAmbComplements.
     void SetSQL(const QString& sql);
     QString SQL() const { return fSQL.SQL; }
+    // The statement's rows alone and the joins that add columns to them (see
+    // tZ72DBGridSQL::SQLFiles), after SetSQL; closes the model.
+    void SetFilesAmbComplements(const QString& sqlFiles, const QString& complements, const QStringList& campsComplements);
     void SetCampsClau(const QStringList& camps);
     QStringList CampsClau() const { return fSQL.CampsClau; }
     // The bound field of every column; changes the column count.
@@ -254,6 +270,9 @@ private:
         QList<QVariantList> Files;  // fetched fields, in CampsSeleccionats order
         quint64 Us = 0;
     };
+    // While it lives, the model's reads share one transaction (see the .cpp); scopes nest.
+    class AbastLectura;
+    friend class AbastLectura;
     void reinicia();
     // Tells the views the rows added or removed since the count was parAbans.
     void AnunciaCanviFiles(int parAbans);
@@ -281,6 +300,8 @@ private:
     int indexCamp(const QString& camp) const;
 
     dal::Connection* fConnexio = nullptr;
+    // The transaction the reads of the current scope run in; nullptr: the connection's default.
+    mutable dal::Transaction* fLectura = nullptr;
     tZ72DBGridSQL fSQL;
     QStringList fCampsSeleccionats;
     QStringList fTitols;

@@ -53,11 +53,21 @@ struct Pagina {
     const char* canals[2];
     QStringList ordre;  // after the date, ascending; the rest of the key follows
     QString (*sql)(int);
+    QString (*files)(int) = nullptr;  // the lines alone, when the page looks up its joined columns after
 };
 
 QString SQLClient(int n) { return SQLMovimentsClient(n, false); }
 QString SQLPreclient(int n) { return SQLLiniesPreclient(n, false); }
 QString SQLProveidor(int n) { return SQLOperacionsProveidor(n, false); }
+QString SQLLiniesProveidor(int n) { return SQLLiniesOperacionsProveidor(n, false); }
+
+// The grid's source as the page's window sets it.
+void PosaFont(tZ72DBGridModel& m, const Pagina& p)
+{
+    m.SetSQL(p.sql(p.tercer));
+    if (p.files)
+        m.SetFilesAmbComplements(p.files(p.tercer), ComplementsOperacionsProveidor(), CampsComplementsOperacions());
+}
 
 const QStringList kClau{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA")};
 
@@ -81,7 +91,7 @@ TEST_P(PaginesLinies, NewestFirstThenTheKeyAcrossPagesOfOneDay)
         {"customers' movements", "L_NUM_CLI", 1, 2, {"C0", "C3"}, kClau, SQLClient},
         {"pre-customers' detail", "L_NUM_PCL", 20000, 20001, {"C0", "C3"},
          {QStringLiteral("L_NUM_DOC"), QStringLiteral("L_LINEA"), QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE")}, SQLPreclient},
-        {"suppliers' operations", "L_NUM_PRO", 7, 8, {"P1", "P3"}, kClau, SQLProveidor},
+        {"suppliers' operations", "L_NUM_PRO", 7, 8, {"P1", "P3"}, kClau, SQLProveidor, SQLLiniesProveidor},
     };
     const QDate dia(2026, 5, 4);
     for (const Pagina& p : pagines) {
@@ -166,7 +176,7 @@ TEST_P(PaginesLinies, NewestFirstThenTheKeyAcrossPagesOfOneDay)
             // As the page's window sets its grid.
             tZ72DBGridModel m;
             m.SetConnexio(&Empresa());
-            m.SetSQL(p.sql(p.tercer));
+            PosaFont(m, p);
             m.OrdresAmbIndex = OrdresLiniesAmbIndex(Empresa().engine(), p.ordre);
             m.SetCampsClau(kClau);
             const QStringList camps{QStringLiteral("L_CANAL"), QStringLiteral("L_SERIE"), QStringLiteral("L_NUM_DOC"),
@@ -199,7 +209,7 @@ TEST_P(PaginesLinies, NewestFirstThenTheKeyAcrossPagesOfOneDay)
             // The same rows read from the end (the last page backwards).
             tZ72DBGridModel f;
             f.SetConnexio(&Empresa());
-            f.SetSQL(p.sql(p.tercer));
+            PosaFont(f, p);
             f.OrdresAmbIndex = m.OrdresAmbIndex;
             f.SetCampsClau(kClau);
             f.SetCamps(camps);

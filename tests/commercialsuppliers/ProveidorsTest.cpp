@@ -7,9 +7,11 @@
 #include "Z72.Util.Text.h"
 #include "KD.Proveidors.Historic.h"
 #include "KD.Proveidors.Regles.h"
+#include "KD.Tercers.Historic.h"
 #include "Z72.Core.DriverTypes.h"
 #include "Z72.Core.Driver.h"
 #include "Z72.Core.Glob.h"
+#include "Z72.Controls.DBGridDades.h"
 #include "Z72.Tractaments.ImportacioDades_B.h"
 
 #include <functional>
@@ -203,6 +205,130 @@ TEST_P(Proveidors, OperationsPageReadsTheSuppliersLines)
                         + u'|' + q.Value("A_REF_PROV").toString().trimmed();
         q.Close();
         EXPECT_EQ(vist, (QStringList{U("6|REF-1"), U("A/FAC-000123|REF-1"), U("A/FAC-000123|REF-1")}));
+    }
+}
+
+// The operations page as its window sets the grid (the lines sorted alone, the article's reference
+// and the invoice's number looked up for the shown ones): every column of every row, in the page's
+// order across pages of one busy day, is what the whole statement gives; a search or a condition
+// on a looked-up column reads the whole statement.
+TEST_P(Proveidors, OperationsPageLooksUpTheArticleAndInvoiceOfTheShownLinesOnly)
+{
+    Proveidor(8);
+    Proveidor(9);
+    for (int a = 0; a < 4; ++a)
+        Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP, A_REF_PROV) VALUES (:c, 'Art', :r)",
+                {{"c", QStringLiteral("ART%1").arg(a)}, {"r", QStringLiteral("R%1").arg(a)}});
+    Executa("INSERT INTO KDART (A_CODIGO, A_DESCRIP) VALUES ('ART4', 'Sin referencia')");
+    for (int doc = 1; doc <= 12; doc += 2)
+        Executa("INSERT INTO KDFAC (F_CANAL, F_SERIE, F_NUM_FAC, F_FECH_FAC, F_NUM_PRO, F_NUM_FCO) VALUES ('P', 'B', :n, :d, 8, :f)",
+                {{"n", doc}, {"d", QDate(2026, 4, 2)}, {"f", QStringLiteral("FCO-%1").arg(doc)}});
+    // 144 lines of one day over two channels and series (written against the page's order), a
+    // newer and an older day, articles without a reference, and another supplier's lines that day.
+    int i = 0;
+    const auto linia = [&](const char* canal, const char* serie, int doc, int lin, QDate dia, int proveidor) {
+        const QString codi = QStringLiteral("ART%1").arg(i % 5);
+        Executa("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_NUM_PRO, "
+                "L_CANTIDAD, L_NUM_ALB) VALUES (:c, :s, :n, :l, :d, :a, :t, :p, 1, :n)",
+                {{"c", U(canal)}, {"s", U(serie)}, {"n", doc}, {"l", lin}, {"d", dia}, {"a", codi},
+                 {"t", i % 3 ? U("Botella") : U("Caja")}, {"p", proveidor}});
+        ++i;
+    };
+    const QDate dia(2026, 4, 2);
+    for (const char* canal : {"P3", "P2"})
+        for (const char* serie : {"B", "A"})
+            for (int doc = 12; doc >= 1; --doc)
+                for (int lin = 3; lin >= 1; --lin)
+                    linia(canal, serie, doc, lin, dia, 8);
+    for (int doc = 20; doc < 24; ++doc) {
+        linia("P3", "B", doc, 1, dia.addDays(1), 8);
+        linia("P1", "A", doc, 1, dia.addDays(-2), 8);
+        linia("P3", "A", doc, 1, dia, 9);
+    }
+    Empresa().Commit();
+
+    const QStringList camps{U("L_CANAL"), U("L_SERIE"), U("L_NUM_DOC"), U("L_LINEA"), U("L_FECH_DOC"), U("L_CODIGO"),
+                            U("A_REF_PROV"), U("F_NUM_FCO"), U("L_DESCRIP")};
+    const auto text = [](const QVariantList& v) {
+        QStringList parts;
+        for (const QVariant& x : v)
+            parts << (x.isNull() ? U("-") : x.toString().trimmed());
+        return parts.join(u'|');
+    };
+    // The whole statement in the page's order, each row with the values a condition looks at.
+    struct Fila {
+        QString text, descripcio, referencia, factura;
+    };
+    QList<Fila> totes;
+    {
+        dal::Query q(Empresa(), SQLOperacionsProveidor(8, false)
+                                    + U(" ORDER BY L_FECH_DOC DESC, L_CANAL ASC, L_SERIE ASC, L_NUM_DOC ASC, L_LINEA ASC"));
+        ASSERT_TRUE(q.Open()) << q.LastError().message.toStdString();
+        for (; !q.Eof(); q.Next()) {
+            QVariantList v;
+            for (const QString& c : camps)
+                v << q.Value(c);
+            totes << Fila{text(v), q.Value("L_DESCRIP").toString(), q.Value("A_REF_PROV").toString().trimmed(),
+                          q.Value("F_NUM_FCO").toString().trimmed()};
+        }
+    }
+    ASSERT_EQ(totes.size(), 152);
+
+    struct Cas {
+        const char* nom;
+        QString camp;  // searched column, empty for none
+        QVariant valor;
+        tZ72CondicioFiltre condicio;
+        QString filtreAfegit;
+        bool nomesLinies;  // read from the lines alone (Firebird)
+        std::function<bool(const Fila&)> passa;
+    };
+    const Cas casos[] = {
+        {"every line", {}, {}, tcf_Igual, {}, true, [](const Fila&) { return true; }},
+        {"searching the description", U("L_DESCRIP"), U("B*"), tcf_Like, {}, true,
+         [](const Fila& f) { return f.descripcio.startsWith(u'B'); }},
+        {"searching the article's reference", U("A_REF_PROV"), U("R1"), tcf_Igual, {}, false,
+         [](const Fila& f) { return f.referencia == QLatin1String("R1"); }},
+        {"a condition on the invoice", {}, {}, tcf_Igual, U("f_num_fco IS NOT NULL"), false,
+         [](const Fila& f) { return !f.factura.isEmpty(); }},
+    };
+    for (const Cas& cas : casos) {
+        SCOPED_TRACE(cas.nom);
+        tZ72DBGridModel m;
+        m.SetConnexio(&Empresa());
+        m.SetSQL(SQLOperacionsProveidor(8, false));
+        m.SetFilesAmbComplements(SQLLiniesOperacionsProveidor(8, false), ComplementsOperacionsProveidor(),
+                                 CampsComplementsOperacions());
+        m.OrdresAmbIndex = OrdresLiniesAmbIndex(Empresa().engine(), {U("L_CANAL"), U("L_SERIE"), U("L_NUM_DOC"), U("L_LINEA")});
+        m.SetCampsClau({U("L_CANAL"), U("L_SERIE"), U("L_NUM_DOC"), U("L_LINEA")});
+        m.SetCamps(camps);
+        m.SetOrdre({{U("L_FECH_DOC"), true}, {U("L_CANAL"), false}, {U("L_SERIE"), false}, {U("L_NUM_DOC"), false},
+                    {U("L_LINEA"), false}});
+        m.SetFiltresAfegits(cas.filtreAfegit, {});
+        ASSERT_TRUE(m.SetActive(true)) << m.LastError().message.toStdString();
+        if (!cas.camp.isEmpty()) {
+            tZ72ConficioFiltreBusca b;
+            b.Camp = cas.camp;
+            b.Valor = cas.valor;
+            b.Condicio = cas.condicio;
+            m.SetFiltre(ConstrueixFiltre({b}, tobcf_and, {}, camps));
+        }
+        EXPECT_EQ(m.ConstructorSQL().LlegeixFiles(), cas.nomesLinies && !EsMySQL());
+        while (m.canFetchMore({}))
+            m.fetchMore({});
+        QStringList esperat, vist;
+        for (const Fila& f : totes)
+            if (cas.passa(f))
+                esperat << f.text;
+        for (int r = 0; r < m.rowCount(); ++r) {
+            QVariantList v;
+            for (int c = 0; c < camps.size(); ++c)
+                v << m.Valor(r, c);
+            vist << text(v);
+        }
+        EXPECT_TRUE(m.LastError().message.isEmpty()) << m.LastError().message.toStdString();
+        EXPECT_EQ(vist, esperat);
+        EXPECT_FALSE(esperat.isEmpty());
     }
 }
 

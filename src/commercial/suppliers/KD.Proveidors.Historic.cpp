@@ -8,16 +8,45 @@
 
 #include <QDateTime>
 
+namespace {
+
+QString MagatzemOperacions(bool parMultiMagatzem)
+{
+    return parMultiMagatzem ? QStringLiteral("{fn IIF(L_ALMACEN_E=0,'',L_ALMACEN_E)}") : QStringLiteral("''");
+}
+
+// The article and the invoice a line shows beside it: one row at most of each (their keys).
+const char* const kJoinsOperacions = "LEFT JOIN KDART ON (L_CODIGO = A_CODIGO) "
+                                     "LEFT JOIN KDFAC ON ((F_CANAL = {SUBSTRING(L_CANAL,1,1)}) AND (L_SERIE = F_SERIE) "
+                                     "AND (L_NUM_DOC = F_NUM_FAC))";
+
+}  // namespace
+
 QString SQLOperacionsProveidor(int parProveidor, bool parMultiMagatzem)
 {
-    const QString magatzem = parMultiMagatzem ? QStringLiteral("{fn IIF(L_ALMACEN_E=0,'',L_ALMACEN_E)}") : QStringLiteral("''");
     return QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_ALB, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_CANTIDAD, "
                           "L_P_UNIT, L_ST_STOCK, F_NUM_FCO, ")
-           + magatzem
-           + QStringLiteral(" AS ALMACEN, A_REF_PROV FROM KDLIN LEFT JOIN KDART ON (L_CODIGO = A_CODIGO) "
-                            "LEFT JOIN KDFAC ON ((F_CANAL = {SUBSTRING(L_CANAL,1,1)}) AND (L_SERIE = F_SERIE) AND (L_NUM_DOC = F_NUM_FAC)) "
-                            "WHERE L_NUM_PRO=")
+           + MagatzemOperacions(parMultiMagatzem) + QStringLiteral(" AS ALMACEN, A_REF_PROV FROM KDLIN ")
+           + QLatin1String(kJoinsOperacions) + QStringLiteral(" WHERE L_NUM_PRO=") + QString::number(parProveidor);
+}
+
+QString SQLLiniesOperacionsProveidor(int parProveidor, bool parMultiMagatzem)
+{
+    return QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_LINEA, L_NUM_ALB, L_FECH_DOC, L_CODIGO, L_DESCRIP, L_CANTIDAD, "
+                          "L_P_UNIT, L_ST_STOCK, ")
+           + MagatzemOperacions(parMultiMagatzem) + QStringLiteral(" AS ALMACEN FROM KDLIN WHERE L_NUM_PRO=")
            + QString::number(parProveidor);
+}
+
+QString ComplementsOperacionsProveidor()
+{
+    return QStringLiteral("SELECT L.*, F_NUM_FCO, A_REF_PROV FROM %FILES% L ") + QLatin1String(kJoinsOperacions);
+}
+
+const QStringList& CampsComplementsOperacions()
+{
+    static const QStringList camps{QStringLiteral("F_NUM_FCO"), QStringLiteral("A_REF_PROV")};
+    return camps;
 }
 
 QString ReferenciaOperacio(const QString& parCanal, const QString& parSerie, const QVariant& parNumDoc,

@@ -20,6 +20,13 @@ class Connection;
 // The document lines of a supplier (a whole number), with the warehouse column as the company
 // keeps warehouses.
 QString SQLOperacionsProveidor(int parProveidor, bool parMultiMagatzem);
+// The same lines alone (without the article's reference and the invoice's number), and the
+// statement that adds those two columns (CampsComplementsOperacions) to the lines of the derived
+// table "%FILES%": the page reads and sorts the lines alone and looks up the shown ones only
+// (tZ72DBGridModel::SetFilesAmbComplements).
+QString SQLLiniesOperacionsProveidor(int parProveidor, bool parMultiMagatzem);
+QString ComplementsOperacionsProveidor();
+const QStringList& CampsComplementsOperacions();
 
 // The reference a line shows: "P3" the series, "/" and the supplier's invoice number; "P2" the
 // delivery note number; any other channel the document number.

@@ -204,6 +204,9 @@ void TKDPRMF::CarregaOperacions()
     }
     GridMovim->SetConnection(c);
     GridMovim->SetSQL(SQLOperacionsProveidor(NumeroProveidor(), MultiMagatzemActiu(t)));
+    // The page sorts the lines alone and looks up the article and invoice of the shown ones.
+    GridMovim->Model()->SetFilesAmbComplements(SQLLiniesOperacionsProveidor(NumeroProveidor(), MultiMagatzemActiu(t)),
+                                               ComplementsOperacionsProveidor(), CampsComplementsOperacions());
     GridMovim->SetKeyFieldNames(QStringLiteral("L_CANAL;L_SERIE;L_NUM_DOC;L_LINEA"));
     // Newest first is served by the supplier-and-date index of the lines.
     GridMovim->Model()->OrdresAmbIndex =
