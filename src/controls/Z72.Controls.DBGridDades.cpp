@@ -87,7 +87,9 @@ QString NomTaulaDeSQL(const QString& parSQL)
     if (pos < 0)
         return QString();
     QString resta = upper.mid(pos + 4, 1000).trimmed();
-    const int blanc = resta.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    // Every page's statement asks for it: the pattern is compiled once.
+    static const QRegularExpression espai(QStringLiteral("\\s"));
+    const int blanc = resta.indexOf(espai);
     return blanc < 0 ? resta : resta.left(blanc);
 }
 
@@ -135,10 +137,28 @@ QString SenseOrdreFinal(const QString& parSQL)
     return parSQL.left(posicio).trimmed();
 }
 
+namespace {
+
+// A plain name: an ASCII letter or "_", then up to 62 letters, digits, "_" or "$". Checked by hand:
+// a page's statement quotes every field several times over.
+bool NomPla(const QString& nom)
+{
+    if (nom.isEmpty() || nom.size() > 63)
+        return false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom.at(i).unicode();
+        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!lletra && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'$')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString QuotaIdentificador(dal::Engine engine, const QString& nom)
 {
-    static const QRegularExpression valid(QStringLiteral("\\A[A-Za-z_][A-Za-z0-9_$]{0,62}\\z"));
-    if (!valid.match(nom).hasMatch())
+    if (!NomPla(nom))
         return QString();
     if (engine == dal::Engine::MySQL)
         return QLatin1Char('`') + nom + QLatin1Char('`');

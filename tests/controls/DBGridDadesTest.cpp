@@ -69,8 +69,14 @@ TEST(DBGridSQL, NamesAreQuotedOrRefused)
     EXPECT_EQ(QuotaIdentificador(dal::Engine::Firebird, S("a_codigo")), S("\"A_CODIGO\""));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S("A_CODIGO")), S("`A_CODIGO`"));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, S("Nom")), S("\"Nom\""));
-    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP", "A\n", "A\n\"--"})
+    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP", "A\n", "A\n\"--", "$A", "A-B", "A.B", "CAMP\u00D1"})
         EXPECT_TRUE(QuotaIdentificador(dal::Engine::Firebird, S(dolent)).isEmpty()) << dolent;
+    // Up to 63 characters, "_" anywhere, digits and "$" after the first.
+    for (const char* bo : {"_", "_1", "A$", "x_9$Z", "Z"})
+        EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S(bo)), u'`' + S(bo) + u'`') << bo;
+    const QString llarg(63, u'N');
+    EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, llarg), u'"' + llarg + u'"');
+    EXPECT_TRUE(QuotaIdentificador(dal::Engine::SQLite, llarg + u'N').isEmpty());
 
     // A column bound to a name that is not one is neither fetched nor filtered.
     tZ72DBGridSQL sql;
