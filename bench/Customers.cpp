@@ -5,7 +5,11 @@
 //   the rows were loaded, which walks them once); its floor, the MAX + 1 read;
 // - the first page of the movements page of a customer with QUORVA_BENCH_LINES document lines
 //   (500,000 by default), as the grid reads it (its statement, key and order); its floor, one page
-//   of the same rows read by the customer's key in key order;
+//   of the same rows read by the customer's key in key order (on MariaDB that walks the primary key
+//   itself, the table's rows in place, while a page newest first walks the customer's index and
+//   looks each row up by its key); on MariaDB also floor_newest_ms, the page's own rows and
+//   columns newest first along that index through the same bare client loop, read after the
+//   grid's pages so that it warms nothing for them;
 // - saving QUORVA_BENCH_PRICES special prices (5,000) of a customer in one transaction; its floor,
 //   one prepared insert per row of the same rows.
 // It prints figures and ratios; it never fails.
@@ -156,6 +160,27 @@ void BM_MovimentsClient(benchmark::State& state)
     state.counters["ms"] = 1e3 * cadaU;
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    if (e->mysql) {
+        // The same page as a bare statement: the grid's columns (the warehouse a constant), the
+        // customer's lines newest first, then the key, one row longer than a page as the grid
+        // reads it. MariaDB's index of a customer's lines holds that whole order, so no sort.
+        double floorRecents = 0;
+        const auto t1 = Rellotge::now();
+        for (int i = 0; i < 10; ++i) {
+            dal::Query q(e->C(), QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_DTO, L_DTO_GEN, "
+                                                "L_CANTIDAD, L_P_UNIT, L_ST_STOCK, L_FECH_DOC, L_CODIGO, L_DESCRIP, '' AS ALMACEN "
+                                                "FROM KDLIN WHERE L_NUM_CLI=1 ORDER BY L_FECH_DOC DESC, L_CANAL, L_SERIE, "
+                                                "L_NUM_DOC, L_LINEA {LIMIT(%1)}")
+                                     .arg(tZ72DBGridModel::MidaPagina + 1));
+            q.Open();
+            while (!q.Eof())
+                q.Next();
+            q.Close();
+        }
+        floorRecents = Segons(t1) / 10;
+        state.counters["floor_newest_ms"] = 1e3 * floorRecents;
+        state.counters["ratio_newest"] = floorRecents > 0 ? cadaU / floorRecents : 0;
+    }
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n / 2) + " lines of the customer, first page "
                    + std::to_string(files) + " rows");
 }
