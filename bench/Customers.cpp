@@ -9,7 +9,9 @@
 //   itself, the table's rows in place, while a page newest first walks the customer's index and
 //   looks each row up by its key); on MariaDB also floor_newest_ms, the page's own rows and
 //   columns newest first along that index through the same bare client loop, read after the
-//   grid's pages so that it warms nothing for them;
+//   grid's pages so that it warms nothing for them; the first read of the page and of the floor
+//   apart (first_ms, floor_first_ms: the pages of the rows read from the engine's files) and the
+//   ratio of the reads after them (warm_ratio);
 // - saving QUORVA_BENCH_PRICES special prices (5,000) of a customer in one transaction; its floor,
 //   one prepared insert per row of the same rows.
 // It prints figures and ratios; it never fails.
@@ -119,6 +121,7 @@ void BM_MovimentsClient(benchmark::State& state)
         return;
     }
     double floor = 0;
+    double floorPrimer = 0;  // the first read after the rows were loaded (its pages maybe not cached yet)
     {
         const auto t0 = Rellotge::now();
         for (int i = 0; i < 10; ++i) {
@@ -129,6 +132,8 @@ void BM_MovimentsClient(benchmark::State& state)
             while (!q.Eof())
                 q.Next();
             q.Close();
+            if (i == 0)
+                floorPrimer = Segons(t0);
         }
         floor = Segons(t0) / 10;
     }
@@ -140,6 +145,7 @@ void BM_MovimentsClient(benchmark::State& state)
                                    QStringLiteral("L_CANTIDAD"), QString(), QString()};
     long veces = 0;
     int files = 0;
+    double primer = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
         tZ72DBGridModel m;
@@ -154,12 +160,21 @@ void BM_MovimentsClient(benchmark::State& state)
                     {QStringLiteral("L_NUM_DOC"), false}, {QStringLiteral("L_LINEA"), false}});
         m.SetActive(true);
         files = m.rowCount();
-        ++veces;
+        if (++veces == 1)
+            primer = Segons(t0);
     }
-    const double cadaU = veces ? Segons(t0) / double(veces) : 0;
+    const double total = Segons(t0);
+    const double cadaU = veces ? total / double(veces) : 0;
     state.counters["ms"] = 1e3 * cadaU;
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    // The first read of each apart (the engine fetching the pages the rows lie in), and the
+    // ratio of the reads after it.
+    state.counters["first_ms"] = 1e3 * primer;
+    state.counters["floor_first_ms"] = 1e3 * floorPrimer;
+    const double calentU = veces > 1 ? (total - primer) / double(veces - 1) : 0;
+    const double floorCalent = (10 * floor - floorPrimer) / 9;
+    state.counters["warm_ratio"] = floorCalent > 0 ? calentU / floorCalent : 0;
     if (e->mysql) {
         // The same page as a bare statement: the grid's columns (the warehouse a constant), the
         // customer's lines newest first, then the key, one row longer than a page as the grid
