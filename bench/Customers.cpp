@@ -5,7 +5,13 @@
 //   the rows were loaded, which walks them once); its floor, the MAX + 1 read;
 // - the first page of the movements page of a customer with QUORVA_BENCH_LINES document lines
 //   (500,000 by default), as the grid reads it (its statement, key and order); its floor, one page
-//   of the same rows read by the customer's key in key order;
+//   of the same rows read by the customer's key in key order (on MariaDB that walks the primary key
+//   itself, the table's rows in place, while a page newest first walks the customer's index and
+//   looks each row up by its key); on MariaDB also floor_newest_ms, the page's own rows and
+//   columns newest first along that index through the same bare client loop, read after the
+//   grid's pages so that it warms nothing for them; the first read of the page and of the floor
+//   apart (first_ms, floor_first_ms: the pages of the rows read from the engine's files) and the
+//   ratio of the reads after them (warm_ratio);
 // - saving QUORVA_BENCH_PRICES special prices (5,000) of a customer in one transaction; its floor,
 //   one prepared insert per row of the same rows.
 // It prints figures and ratios; it never fails.
@@ -115,6 +121,7 @@ void BM_MovimentsClient(benchmark::State& state)
         return;
     }
     double floor = 0;
+    double floorPrimer = 0;  // the first read after the rows were loaded (its pages maybe not cached yet)
     {
         const auto t0 = Rellotge::now();
         for (int i = 0; i < 10; ++i) {
@@ -125,6 +132,8 @@ void BM_MovimentsClient(benchmark::State& state)
             while (!q.Eof())
                 q.Next();
             q.Close();
+            if (i == 0)
+                floorPrimer = Segons(t0);
         }
         floor = Segons(t0) / 10;
     }
@@ -136,6 +145,7 @@ void BM_MovimentsClient(benchmark::State& state)
                                    QStringLiteral("L_CANTIDAD"), QString(), QString()};
     long veces = 0;
     int files = 0;
+    double primer = 0;
     const auto t0 = Rellotge::now();
     for (auto _ : state) {
         tZ72DBGridModel m;
@@ -150,12 +160,42 @@ void BM_MovimentsClient(benchmark::State& state)
                     {QStringLiteral("L_NUM_DOC"), false}, {QStringLiteral("L_LINEA"), false}});
         m.SetActive(true);
         files = m.rowCount();
-        ++veces;
+        if (++veces == 1)
+            primer = Segons(t0);
     }
-    const double cadaU = veces ? Segons(t0) / double(veces) : 0;
+    const double total = Segons(t0);
+    const double cadaU = veces ? total / double(veces) : 0;
     state.counters["ms"] = 1e3 * cadaU;
     state.counters["floor_ms"] = 1e3 * floor;
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
+    // The first read of each apart (the engine fetching the pages the rows lie in), and the
+    // ratio of the reads after it.
+    state.counters["first_ms"] = 1e3 * primer;
+    state.counters["floor_first_ms"] = 1e3 * floorPrimer;
+    const double calentU = veces > 1 ? (total - primer) / double(veces - 1) : 0;
+    const double floorCalent = (10 * floor - floorPrimer) / 9;
+    state.counters["warm_ratio"] = floorCalent > 0 ? calentU / floorCalent : 0;
+    if (e->mysql) {
+        // The same page as a bare statement: the grid's columns (the warehouse a constant), the
+        // customer's lines newest first, then the key, one row longer than a page as the grid
+        // reads it. MariaDB's index of a customer's lines holds that whole order, so no sort.
+        double floorRecents = 0;
+        const auto t1 = Rellotge::now();
+        for (int i = 0; i < 10; ++i) {
+            dal::Query q(e->C(), QStringLiteral("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_DTO, L_DTO_GEN, "
+                                                "L_CANTIDAD, L_P_UNIT, L_ST_STOCK, L_FECH_DOC, L_CODIGO, L_DESCRIP, '' AS ALMACEN "
+                                                "FROM KDLIN WHERE L_NUM_CLI=1 ORDER BY L_FECH_DOC DESC, L_CANAL, L_SERIE, "
+                                                "L_NUM_DOC, L_LINEA {LIMIT(%1)}")
+                                     .arg(tZ72DBGridModel::MidaPagina + 1));
+            q.Open();
+            while (!q.Eof())
+                q.Next();
+            q.Close();
+        }
+        floorRecents = Segons(t1) / 10;
+        state.counters["floor_newest_ms"] = 1e3 * floorRecents;
+        state.counters["ratio_newest"] = floorRecents > 0 ? cadaU / floorRecents : 0;
+    }
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n / 2) + " lines of the customer, first page "
                    + std::to_string(files) + " rows");
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // ---- Filters ----------------------------------------------------------------------------
 
@@ -88,15 +89,18 @@ QString NomTaulaDeSQL(const QString& parSQL)
     if (pos < 0)
         return QString();
     QString resta = upper.mid(pos + 4, 1000).trimmed();
+    // Every page's statement asks for it: the pattern is compiled once.
     static const QRegularExpression espai(QStringLiteral("\\s"));
     const int blanc = resta.indexOf(espai);
     return blanc < 0 ? resta : resta.left(blanc);
 }
 
-QString SenseOrdreFinal(const QString& parSQL)
+namespace {
+
+// The text of a statement outside brackets and quotes, upper-cased, with everything else blanked,
+// so that positions match the statement's; empty when a quote or bracket is left open.
+QString TextForaDeParentesis(const QString& parSQL)
 {
-    // The text outside brackets and quotes, upper-cased, with everything else blanked, so
-    // positions match the statement's.
     QString pla(parSQL.size(), QLatin1Char(' '));
     int nivell = 0;
     QChar cometa;
@@ -123,6 +127,16 @@ QString SenseOrdreFinal(const QString& parSQL)
             pla[i] = c.isSpace() ? QChar(u' ') : c.toUpper();
     }
     if (!cometa.isNull() || nivell != 0)
+        return QString();
+    return pla;
+}
+
+}  // namespace
+
+QString SenseOrdreFinal(const QString& parSQL)
+{
+    const QString pla = TextForaDeParentesis(parSQL);
+    if (pla.isEmpty())
         return parSQL;
     static const QRegularExpression ordre(QStringLiteral("\\bORDER\\s+BY\\b"));
     qsizetype posicio = -1;
@@ -137,15 +151,29 @@ QString SenseOrdreFinal(const QString& parSQL)
     return parSQL.left(posicio).trimmed();
 }
 
+namespace {
+
+// A plain name: an ASCII letter or "_", then up to 62 letters, digits, "_" or "$". Checked by hand:
+// a page's statement quotes every field several times over.
+bool NomPla(const QString& nom)
+{
+    if (nom.isEmpty() || nom.size() > 63)
+        return false;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const char16_t c = nom.at(i).unicode();
+        const bool lletra = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!lletra && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'$')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString QuotaIdentificador(dal::Engine engine, const QString& nom)
 {
-    // A letter or "_", then up to 62 letters, digits, "_" or "$" (ASCII only).
-    const auto lletra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; };
-    if (nom.isEmpty() || nom.size() > 63 || !lletra(nom.front()))
+    if (!NomPla(nom))
         return QString();
-    for (const QChar c : nom)
-        if (!lletra(c) && !(c >= u'0' && c <= u'9') && c != u'$')
-            return QString();
     if (engine == dal::Engine::MySQL)
         return QLatin1Char('`') + nom + QLatin1Char('`');
     // Firebird keeps unquoted names in upper case; quoted ones must be written the same way.
@@ -527,17 +555,110 @@ tZ72SentenciaSQL tZ72DBGridSQL::HiHaNuls() const
     return s;
 }
 
+namespace {
+
+// A source statement that names its table and its condition plainly: "SELECT items FROM table
+// WHERE condition" with nothing after the condition, each item a field or "expression AS name".
+struct tFontPlana {
+    QString Taula;
+    QString Condicio;
+    QHash<QString, QString> Items;  // upper-case name -> its expression; empty for the field itself
+};
+
+std::optional<tFontPlana> LlegeixFontPlana(const QString& sql)
+{
+    // Positions are taken from pla and texts from sql: a quoted text is blank in pla, so no blank
+    // of pla is trimmed away from sql.
+    const QString pla = TextForaDeParentesis(sql);
+    if (pla.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression select(QStringLiteral("\\A\\s*SELECT\\b"));
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"));
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"));
+    const QRegularExpressionMatch s = select.match(pla);
+    if (!s.hasMatch())
+        return std::nullopt;
+    const QRegularExpressionMatch f = from.match(pla, s.capturedEnd());
+    if (!f.hasMatch())
+        return std::nullopt;
+    const QRegularExpressionMatch w = where.match(pla, f.capturedEnd());
+    if (!w.hasMatch())
+        return std::nullopt;
+    // Nothing that changes which rows come or how many: a further clause, a join, a distinct or
+    // whole-row list (brackets and quoted texts are blank in pla).
+    static const QRegularExpression clausula(
+        QStringLiteral("\\b(SELECT|FROM|WHERE|ORDER|GROUP|HAVING|LIMIT|ROWS|FETCH|OFFSET|UNION|EXCEPT|INTERSECT|FOR|LOCK|INTO|"
+                       "WINDOW|JOIN|DISTINCT|DISTINCTROW|ALL|PROCEDURE|STRAIGHT_JOIN)\\b|[*;]"));
+    const qsizetype iniciItems = s.capturedEnd();
+    const qsizetype fiItems = f.capturedStart();
+    if (clausula.match(pla.mid(iniciItems, fiItems - iniciItems)).hasMatch() || clausula.match(pla.mid(w.capturedEnd())).hasMatch())
+        return std::nullopt;
+    tFontPlana font;
+    font.Taula = sql.mid(f.capturedEnd(), w.capturedStart() - f.capturedEnd()).trimmed();
+    font.Condicio = sql.mid(w.capturedEnd()).trimmed();
+    if (!NomPla(font.Taula) || font.Condicio.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression alies(QStringLiteral("\\bAS\\s+([A-Z_][A-Z0-9_$]*)\\s*\\z"));
+    qsizetype inici = iniciItems;
+    for (qsizetype i = iniciItems; i <= fiItems; ++i) {
+        if (i < fiItems && pla.at(i) != u',')
+            continue;
+        const QString item = sql.mid(inici, i - inici).trimmed();
+        inici = i + 1;
+        QString nom;
+        QString expressio;
+        if (NomPla(item)) {
+            nom = item.toUpper();
+        } else {
+            const QRegularExpressionMatch a = alies.match(TextForaDeParentesis(item));
+            if (!a.hasMatch())
+                return std::nullopt;
+            nom = a.captured(1);
+            expressio = item.left(a.capturedStart(0)).trimmed();
+            if (expressio.isEmpty())
+                return std::nullopt;
+        }
+        if (font.Items.contains(nom))
+            return std::nullopt;
+        font.Items.insert(nom, expressio);
+    }
+    return font;
+}
+
+}  // namespace
+
 tZ72SentenciaSQL tZ72DBGridSQL::Pagina(int offset, int n, bool invers, const QVariant& limit, bool limitAmbNuls) const
 {
     tZ72SentenciaSQL s;
-    QStringList camps;
-    for (const QString& c : CampsSeleccionats())
-        camps << Q(c);
-    const QString llista = camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "));
-    // Of the rows alone, the page's rows in order with all their columns; the joins add theirs after.
-    const bool files = LlegeixFiles();
-    s.SQL = QStringLiteral("SELECT ") + (files ? QStringLiteral("Q.*") : llista) + QStringLiteral(" FROM ") + From();
     QString where = Where(s.Parametres);
+    // MariaDB prepares a statement over a derived table at a cost of its own on every page: a
+    // plain source without a filter is read straight from its table when every fetched field is
+    // one of its items and every sort field one of its fields (the same rows, values and order).
+    std::optional<tFontPlana> plana;
+    if (Engine == dal::Engine::MySQL && where.isEmpty() && !SQL.trimmed().isEmpty()) {
+        if (!CampsSeleccionats().isEmpty())
+            plana = LlegeixFontPlana(SQL);
+        bool serveix = plana.has_value();
+        for (const QString& c : CampsSeleccionats())
+            serveix = serveix && plana->Items.contains(c.toUpper());
+        for (const tZ72DBGridOrdre& o : ordreComplet(Ordre, CampsClau, [this](const QString& c) { return Q(c); }))
+            serveix = serveix && plana->Items.value(o.Camp.toUpper(), QStringLiteral("?")).isEmpty();
+        if (!serveix)
+            plana.reset();
+    }
+    QStringList camps;
+    for (const QString& c : CampsSeleccionats()) {
+        const QString expressio = plana ? plana->Items.value(c.toUpper()) : QString();
+        camps << (expressio.isEmpty() ? Q(c) : expressio + QStringLiteral(" AS ") + Q(c));
+    }
+    const QString llista = camps.isEmpty() ? QStringLiteral("*") : camps.join(QStringLiteral(", "));
+    // Of the rows alone (Firebird), the page's rows in order with all their columns; the joins add
+    // theirs after.
+    const bool files = LlegeixFiles();
+    s.SQL = QStringLiteral("SELECT ") + (files ? QStringLiteral("Q.*") : llista) + QStringLiteral(" FROM ") +
+            (plana ? plana->Taula : From());
+    if (plana)
+        where = QStringLiteral("WHERE (") + plana->Condicio + QLatin1Char(')');
     if (limit.isValid() && !limit.isNull() && !Ordre.isEmpty() && Ordre.first().Descendent && !invers) {
         // Descending, NULL sorts last: the rows before the bound are the ones at or above it.
         s.Parametres.insert(QStringLiteral("LIMITORDRE"), limit);

@@ -64,13 +64,91 @@ TEST(DBGridSQL, TheGridDropsTheClosingOrderOfItsStatement)
     EXPECT_TRUE(sql.Pagina(0, 50, false, QVariant(), false).SQL.contains(S("(SELECT L_CANAL FROM KDLIN WHERE L_CODIGO='A') Q")));
 }
 
+TEST(DBGridSQL, APlainSourceIsReadStraightFromItsTableOnMariaDB)
+{
+    // The movements page's kind of source: fields and a constant column of one table under one
+    // condition, its page newest first, then the key.
+    const QString plana = S("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_FECH_DOC, '' AS ALMACEN, {fn IIF(L_DTO=0,'',L_DTO)} AS D "
+                            "FROM KDLIN WHERE L_NUM_CLI=1");
+    const auto pagina = [](const QString& font, dal::Engine motor, const QStringList& camps,
+                           const QList<tZ72DBGridOrdre>& ordre, const tZ72DBGridFiltre& filtre = {}) {
+        tZ72DBGridSQL sql;
+        sql.Engine = motor;
+        sql.SQL = font;
+        sql.CampsClau = {S("L_CANAL"), S("L_SERIE"), S("L_NUM_DOC")};
+        sql.Camps = camps;
+        sql.Ordre = ordre;
+        sql.Filtre = filtre;
+        return sql.Pagina(0, 65).SQL;
+    };
+    const QStringList camps{S("L_NUM_DOC"), S("ALMACEN"), S("L_FECH_DOC"), S("D")};
+    const QList<tZ72DBGridOrdre> recents{{S("L_FECH_DOC"), true}};
+    EXPECT_EQ(pagina(plana, dal::Engine::MySQL, camps, recents),
+              S("SELECT `L_NUM_DOC`, '' AS `ALMACEN`, `L_FECH_DOC`, {fn IIF(L_DTO=0,'',L_DTO)} AS `D`, `L_CANAL`, `L_SERIE` "
+                "FROM KDLIN WHERE (L_NUM_CLI=1) ORDER BY `L_FECH_DOC` DESC, `L_CANAL` ASC, `L_SERIE` ASC, `L_NUM_DOC` ASC "
+                "{LIMIT(0,65)}"));
+    // Whatever the plain form cannot say the same way is read through the derived table, as ever.
+    tZ72DBGridFiltre cerca;
+    cerca.Grups = {{false, {{S("L_NUM_DOC"), tcf_Igual, S("7")}}}};
+    struct Cas {
+        const char* nom;
+        QString font;
+        dal::Engine motor = dal::Engine::MySQL;
+        QStringList camps;
+        QList<tZ72DBGridOrdre> ordre;
+        tZ72DBGridFiltre filtre;
+    };
+    const Cas derivades[] = {
+        {"Firebird", plana, dal::Engine::Firebird, camps, recents, {}},
+        {"a filter", plana, dal::Engine::MySQL, camps, recents, cerca},
+        {"a sort by a computed column", plana, dal::Engine::MySQL, camps, {{S("ALMACEN"), false}}, {}},
+        {"a field the source lacks", plana, dal::Engine::MySQL, {S("L_LINEA")}, recents, {}},
+        {"a join", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN JOIN KDCLI ON C_NUMERO=L_NUM_CLI WHERE L_NUM_CLI=1"),
+         dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"a table alias", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN L WHERE L_NUM_CLI=1"), dal::Engine::MySQL,
+         {S("L_CANAL")}, recents, {}},
+        {"no condition", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN"), dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"a grouping", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_NUM_CLI=1 GROUP BY L_CANAL, L_SERIE, L_NUM_DOC"),
+         dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"an order of its own", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_NUM_CLI=1 ORDER BY L_NUM_DOC"),
+         dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"distinct rows", S("SELECT DISTINCT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_NUM_CLI=1"), dal::Engine::MySQL,
+         {S("L_CANAL")}, recents, {}},
+        {"every column", S("SELECT * FROM KDLIN WHERE L_NUM_CLI=1"), dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"a field named twice", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC, L_SERIE AS L_CANAL FROM KDLIN WHERE L_NUM_CLI=1"),
+         dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"a union", S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_NUM_CLI=1 UNION SELECT L_CANAL, L_SERIE, L_NUM_DOC "
+                      "FROM KDLIN WHERE L_NUM_CLI=2"),
+         dal::Engine::MySQL, {S("L_CANAL")}, recents, {}},
+        {"a quoted field", S("SELECT `L_CANAL`, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_NUM_CLI=1"), dal::Engine::MySQL,
+         {S("L_CANAL")}, recents, {}},
+    };
+    for (const Cas& c : derivades) {
+        const QString sql = pagina(c.font, c.motor, c.camps, c.ordre, c.filtre);
+        EXPECT_TRUE(sql.contains(S(" FROM (SELECT ")) && sql.contains(S(") Q"))) << c.nom << ": " << sql.toStdString();
+    }
+    // A condition's subquery or quoted words are the condition's own.
+    const QString subconsulta = S("SELECT L_CANAL, L_SERIE, L_NUM_DOC FROM KDLIN WHERE L_CODIGO IN (SELECT A_CODIGO FROM KDART "
+                                  "ORDER BY A_CODIGO) AND L_DESCRIP <> 'A UNION B'");
+    EXPECT_EQ(pagina(subconsulta, dal::Engine::MySQL, {S("L_CANAL")}, {{S("L_NUM_DOC"), true}}),
+              S("SELECT `L_CANAL`, `L_SERIE`, `L_NUM_DOC` FROM KDLIN WHERE (L_CODIGO IN (SELECT A_CODIGO FROM KDART ORDER BY "
+                "A_CODIGO) AND L_DESCRIP <> 'A UNION B') ORDER BY `L_NUM_DOC` DESC, `L_CANAL` ASC, `L_SERIE` ASC "
+                "{LIMIT(0,65)}"));
+}
+
 TEST(DBGridSQL, NamesAreQuotedOrRefused)
 {
     EXPECT_EQ(QuotaIdentificador(dal::Engine::Firebird, S("a_codigo")), S("\"A_CODIGO\""));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S("A_CODIGO")), S("`A_CODIGO`"));
     EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, S("Nom")), S("\"Nom\""));
-    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP", "A\n", "A\n\"--"})
+    for (const char* dolent : {"A B", "A\"--", "A`B", "", "1A", "X;DROP", "A\n", "A\n\"--", "$A", "A-B", "A.B", "CAMP\u00D1"})
         EXPECT_TRUE(QuotaIdentificador(dal::Engine::Firebird, S(dolent)).isEmpty()) << dolent;
+    // Up to 63 characters, "_" anywhere, digits and "$" after the first.
+    for (const char* bo : {"_", "_1", "A$", "x_9$Z", "Z"})
+        EXPECT_EQ(QuotaIdentificador(dal::Engine::MySQL, S(bo)), u'`' + S(bo) + u'`') << bo;
+    const QString llarg(63, u'N');
+    EXPECT_EQ(QuotaIdentificador(dal::Engine::SQLite, llarg), u'"' + llarg + u'"');
+    EXPECT_TRUE(QuotaIdentificador(dal::Engine::SQLite, llarg + u'N').isEmpty());
 
     // A column bound to a name that is not one is neither fetched nor filtered.
     tZ72DBGridSQL sql;
