@@ -5,8 +5,8 @@
 //   MAX + 1 read;
 // - the first page of the detail page of a pre-customer with QUORVA_BENCH_LINES document lines in
 //   the table (100,000 by default; one in a hundred its own), as the grid reads it once the
-//   processes pass has run over the lines (before_pass_ms, before it); its floor, one page of the
-//   same rows read by the pre-customer's key.
+//   processes pass has run over the lines (before_pass_ms, before it), its lines on three days or
+//   their dates spread; its floor, one page of the same rows read by the pre-customer's key.
 // It prints figures and ratios; it never fails.
 #include "EmpresaProva.h"
 #include "support/EmpresaBench.h"
@@ -81,6 +81,12 @@ void BM_NumeroPreclientNou(benchmark::State& state)
 void BM_DetallPreclient(benchmark::State& state)
 {
     const int n = Entorn("QUORVA_BENCH_LINES", 100000);
+    // The lines' dates go round 300 days; the pre-customer's (one line in a hundred) then fall on
+    // three days, 333 lines each, so its first page reads and sorts a whole day of them (the case
+    // of many lines of one day). With dates spread, its own lines go round the 300 days.
+    const bool escampades = state.range(1) != 0;
+    const QString diaMy = escampades ? QStringLiteral("(seq DIV 100) MOD 300") : QStringLiteral("seq MOD 300");
+    const QString diaFb = escampades ? QStringLiteral("MOD(:I / 100, 300)") : QStringLiteral("MOD(:I, 300)");
     auto e = Empresa(state);
     if (!e)
         return;
@@ -94,11 +100,11 @@ void BM_DetallPreclient(benchmark::State& state)
             n,
             QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
                            "L_NUM_PCL, L_NUM_CLI, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN) SELECT 'C0', 'A', seq DIV 10, seq DIV 10, "
-                           "seq MOD 10, '2026-03-01' + INTERVAL (seq MOD 300) DAY, 'ART', 'Línea', "
+                           "seq MOD 10, '2026-03-01' + INTERVAL (") + diaMy + QStringLiteral(") DAY, 'ART', 'Línea', "
                            "IF(seq MOD 100 = 0, 20000, NULL), IF(seq MOD 100 = 0, NULL, 1), 2, 10, 5, 0"),
             QStringLiteral("INSERT INTO KDLIN (L_CANAL, L_SERIE, L_NUM_DOC, L_NUM_ALB, L_LINEA, L_FECH_DOC, L_CODIGO, L_DESCRIP, "
                            "L_NUM_PCL, L_NUM_CLI, L_CANTIDAD, L_P_UNIT, L_DTO, L_DTO_GEN) VALUES ('C0', 'A', :I / 10, :I / 10, "
-                           "MOD(:I, 10), DATEADD(MOD(:I, 300) DAY TO DATE '2026-03-01'), 'ART', 'Línea', "
+                           "MOD(:I, 10), DATEADD((") + diaFb + QStringLiteral(") DAY TO DATE '2026-03-01'), 'ART', 'Línea', "
                            "IIF(MOD(:I, 100) = 0, 20000, NULL), IIF(MOD(:I, 100) = 0, NULL, 1), 2, 10, 5, 0)"));
     if (!error.isEmpty()) {
         state.SkipWithError(error.toStdString().c_str());
@@ -163,10 +169,13 @@ void BM_DetallPreclient(benchmark::State& state)
     state.counters["ratio"] = floor > 0 ? cadaU / floor : 0;
     state.counters["before_pass_ms"] = 1e3 * abansPassada;
     state.SetLabel(std::string(NomMotor(state)) + " " + std::to_string(n / 100) + " lines of the pre-customer in " + std::to_string(n)
-                   + ", first page " + std::to_string(files) + " rows");
+                   + ", first page " + std::to_string(files) + " rows" + (escampades ? ", its dates spread" : ", on three days"));
 }
 
 }  // namespace
 
 BENCHMARK(BM_NumeroPreclientNou)->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL))->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DetallPreclient)->Arg(int(Motor::FirebirdIncrustat))->Arg(int(Motor::MySQL))->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetallPreclient)
+    ->ArgsProduct({{int(Motor::FirebirdIncrustat), int(Motor::MySQL)}, {0, 1}})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
