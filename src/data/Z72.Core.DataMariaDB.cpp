@@ -1,5 +1,6 @@
 #include "Z72.Core.DataBackend.h"
 #include "Z72.Util.Money.h"
+#include "Z72.Util.System.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -16,8 +17,6 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
-#include <malloc.h>
-
 #include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -32,23 +31,6 @@
 namespace dal::detail {
 
 namespace {
-
-// A compressed session makes and frees the compressor's buffers (some 300 KB) for every packet. The
-// C library gives the top of its heap back to the system as soon as 128 KB lie free there, so each
-// statement paid for shrinking the heap and for faulting the same pages in again (most of a short
-// statement's time). The heap keeps up to this much free memory at its top instead; set once, for
-// the whole process, when the first compressed session opens. Fixing it stops the library from
-// raising its mapping threshold by itself, so that threshold is set where it would have risen to:
-// large blocks (the bound values of a long statement) still come from the heap, not from a
-// mapping of their own made and unmade at each statement.
-void MantenMemoriaCompressio()
-{
-    static std::once_flag fet;
-    std::call_once(fet, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-}
 
 constexpr unsigned kBinaryCharset = 63;
 // The rest of a result read away on closing, before the statement is stopped on the server instead:
@@ -557,7 +539,10 @@ private:
         }
         if (s.compress) {
             mysql_optionsv(db, MYSQL_OPT_COMPRESS, nullptr);
-            MantenMemoriaCompressio();
+            // A compressed session makes and frees the compressor's buffers (some 300 KB) for every
+            // packet: without this each statement paid for shrinking the heap and faulting the same
+            // pages in again (most of a short statement's time).
+            MantenMemoriaAlCimDelHeap();
         }
         // The system's certificate store, for a server verified without a CA file of its own.
         const QByteArray sistemaCA = QFileInfo(QStringLiteral("/etc/ssl/certs")).isDir() ? QByteArray("/etc/ssl/certs") : QByteArray();

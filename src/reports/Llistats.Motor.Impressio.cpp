@@ -32,12 +32,9 @@
 
 #include <xlsxwriter.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <mutex>
 
 tLLDemanaFitxerExportacio OnDemanaFitxerExportacio;
 
@@ -68,27 +65,14 @@ QByteArray XifraNoRectificable(const QByteArray& pdf) {
     return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
 }
 
-// Qt's PDF writer compresses each page it ends through two working buffers of 10 MB and the
-// compressor's state, made and freed for every page. The C library's own thresholds let those
-// buffers come from the top of its heap and give that top back to the system once they are freed,
-// so every page paid for growing the heap again and faulting the same pages in (as much as the
-// compression itself on a report of many short pages). The heap keeps up to 64 MB free at its top
-// instead, and blocks up to 32 MB come from the heap; set once for the whole process, with the same
-// values as the compressed database sessions set them.
-void MantenMemoriaPaginesPdf() {
-    static std::once_flag fet;
-    std::call_once(fet, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-}
-
 class ExportPDFQt : public tLLExportPDF {
 public:
     // Without encryption the PDF goes straight to the stream; with it, through memory first.
     ExportPDFQt(QIODevice* stream, const QString& titol, bool xifrat)
         : fDesti(stream), fXifrat(xifrat), fWriter(xifrat ? static_cast<QIODevice*>(&fMemoria) : stream) {
-        MantenMemoriaPaginesPdf();
+        // Qt's PDF writer compresses each page it ends through two working buffers of 10 MB, made
+        // and freed for every page: kept in the heap, not given back to the system at each page.
+        MantenMemoriaAlCimDelHeap();
         if (fXifrat) fMemoria.open(QIODevice::WriteOnly);
         fWriter.setResolution(96);
         fWriter.setTitle(titol);

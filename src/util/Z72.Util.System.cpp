@@ -22,6 +22,9 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <mutex>
+
+#include <malloc.h>
 
 namespace {
 
@@ -518,6 +521,18 @@ void SonaAvis(TipusAvis kind)
 {
     if (gAvisSonor)
         gAvisSonor(kind);
+}
+
+void MantenMemoriaAlCimDelHeap()
+{
+    // Fixing the trim threshold stops the library raising its mapping threshold by itself, so that
+    // threshold is set where it would have risen to: large blocks still come from the heap, not
+    // from a mapping of their own made and unmade each time.
+    static std::once_flag fet;
+    std::call_once(fet, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
 }
 
 void ProcessaMissatgesCadaN(int& counter, int n)

@@ -123,6 +123,12 @@ enum class TipusAvis { Informacio, Avis, Error, Confirmacio };
 void SonaAvis(TipusAvis kind);
 void SetAvisSonorHandler(std::function<void(TipusAvis)> handler);
 
+// Keeps up to 64 MB free at the top of the C library's heap, and blocks up to 32 MB coming from
+// the heap, for the whole process (set once; later calls do nothing). Work that makes and frees
+// large buffers over and over (a compressed server session's packets, the PDF writer's pages)
+// otherwise pays at each turn for the heap given back to the system and faulted in again.
+void MantenMemoriaAlCimDelHeap();
+
 // Inside long loops: processes pending events every n calls.
 void ProcessaMissatgesCadaN(int& counter, int n);
 

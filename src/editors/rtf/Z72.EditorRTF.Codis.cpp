@@ -1,5 +1,7 @@
 #include "Z72.EditorRTF.Codis.h"
 
+#include <limits>
+
 namespace {
 
 // Bytes 0x80 to 0x9F of code page 1252 (0 where the code page has no character).
@@ -55,4 +57,37 @@ bool EsDestiConegutRTF(QByteArrayView parParaula)
         if (parParaula == n)
             return true;
     return false;
+}
+
+bool LlegeixParaulaControlRTF(const char* parIn, qsizetype parN, qsizetype& parPos, tRTFParaulaControl& parParaula)
+{
+    // ASCII only, as std::isalpha and std::isdigit answer in the C and UTF-8 locales.
+    const auto lletra = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    qsizetype q = parPos;
+    while (q < parN && lletra(parIn[q]) && q - parPos < 32)
+        ++q;
+    const QByteArrayView nom(parIn + parPos, q - parPos);
+    bool negatiu = false;
+    if (q < parN && parIn[q] == '-' && q + 1 < parN && digit(parIn[q + 1])) {
+        negatiu = true;
+        ++q;
+    }
+    qint64 param = 0;
+    int digits = 0;
+    while (q < parN && digit(parIn[q])) {
+        if (digits < 10)
+            param = param * 10 + (parIn[q] - '0');
+        ++digits;
+        ++q;
+    }
+    if (digits > 10 || param > std::numeric_limits<int>::max())
+        return false;
+    if (q < parN && parIn[q] == ' ')
+        ++q;
+    parPos = q;
+    parParaula.Nom = nom;
+    parParaula.Param = int(negatiu ? -param : param);
+    parParaula.TeParam = digits > 0;
+    return true;
 }

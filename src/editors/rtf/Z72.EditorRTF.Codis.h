@@ -14,3 +14,14 @@ bool EsDestiSaltatRTF(QByteArrayView parParaula);
 // Whether a control word after "\*" names a destination the readings know (and read), where any
 // other "\*" destination is skipped whole.
 bool EsDestiConegutRTF(QByteArrayView parParaula);
+
+// A control word of an RTF stream: its letters and its numeric parameter (0 when it has none).
+struct tRTFParaulaControl {
+    QByteArrayView Nom;
+    int Param = 0;
+    bool TeParam = false;
+};
+// Reads the control word whose first letter is at parPos in the parN bytes of parIn: up to 32
+// ASCII letters, an optional "-" and digits, and the one space that ends it; parPos is left after
+// it. False (parPos unchanged) when the parameter has more than 10 digits or is beyond an int.
+bool LlegeixParaulaControlRTF(const char* parIn, qsizetype parN, qsizetype& parPos, tRTFParaulaControl& parParaula);

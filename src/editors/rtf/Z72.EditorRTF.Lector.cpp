@@ -998,32 +998,14 @@ bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
                 break;
             const char d = fIn[fPos];
             if (std::isalpha(static_cast<unsigned char>(d))) {
-                qsizetype q = fPos;
-                while (q < n && std::isalpha(static_cast<unsigned char>(fIn[q])) && q - fPos < 32)
-                    ++q;
-                const QByteArray paraula = fIn.mid(fPos, q - fPos);
-                bool teParam = false, negatiu = false;
-                qint64 param = 0;
-                if (q < n && fIn[q] == '-' && q + 1 < n && std::isdigit(static_cast<unsigned char>(fIn[q + 1]))) {
-                    negatiu = true;
-                    ++q;
-                }
-                int digits = 0;
-                while (q < n && std::isdigit(static_cast<unsigned char>(fIn[q]))) {
-                    if (digits < 10)
-                        param = param * 10 + (fIn[q] - '0');
-                    ++digits;
-                    ++q;
-                    teParam = true;
-                }
-                if (digits > 10 || param > std::numeric_limits<int>::max()) {
+                tRTFParaulaControl w;
+                if (!LlegeixParaulaControlRTF(fIn.constData(), n, fPos, w)) {
                     Falla(iniciParaula, QStringLiteral("Parámetro numérico fuera de rango"));
                     break;
                 }
-                if (q < n && fIn[q] == ' ')
-                    ++q;
-                fPos = q;
-                const int p = int(negatiu ? -param : param);
+                const QByteArrayView paraula = w.Nom;
+                const bool teParam = w.TeParam;
+                const int p = w.Param;
                 if (paraula == "bin") {
                     // Binary data: exactly p bytes follow, which must be there.
                     if (p < 0 || p > n - fPos || p > kRTFDadesImatgeMaxim) {

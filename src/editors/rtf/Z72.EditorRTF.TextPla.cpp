@@ -14,7 +14,6 @@
 #include "Z72.EditorRTF.Document.h"
 
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -40,9 +39,8 @@ struct Camp {
     QString Instruccio;
 };
 
-// ASCII letters and digits: what std::isalpha and std::isdigit give the reader in the C and UTF-8 locales.
+// ASCII letters: what std::isalpha gives the reader in the C and UTF-8 locales.
 bool EsAlfa(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool EsDigit(char c) { return c >= '0' && c <= '9'; }
 int ValorHex(char c)
 {
     if (c >= '0' && c <= '9')
@@ -434,31 +432,13 @@ tZ72ResultatTextPlaRTF Extractor::Llegeix()
                 break;
             const char d = fIn[fPos];
             if (EsAlfa(d)) {
-                qsizetype q = fPos;
-                while (q < n && EsAlfa(fIn[q]) && q - fPos < 32)
-                    ++q;
-                const QByteArrayView paraula(fIn + fPos, q - fPos);
-                bool negatiu = false;
-                qint64 param = 0;
-                if (q < n && fIn[q] == '-' && q + 1 < n && EsDigit(fIn[q + 1])) {
-                    negatiu = true;
-                    ++q;
-                }
-                int digits = 0;
-                while (q < n && EsDigit(fIn[q])) {
-                    if (digits < 10)
-                        param = param * 10 + (fIn[q] - '0');
-                    ++digits;
-                    ++q;
-                }
-                if (digits > 10 || param > std::numeric_limits<int>::max()) {
+                tRTFParaulaControl w;
+                if (!LlegeixParaulaControlRTF(fIn, n, fPos, w)) {
                     fError = true;
                     break;
                 }
-                if (q < n && fIn[q] == ' ')
-                    ++q;
-                fPos = q;
-                const int p = int(negatiu ? -param : param);
+                const QByteArrayView paraula = w.Nom;
+                const int p = w.Param;
                 if (paraula == "bin") {
                     // Binary data: exactly p bytes follow, which must be there.
                     if (p < 0 || p > n - fPos || p > kRTFDadesImatgeMaxim) {
