@@ -202,22 +202,11 @@ bool BicSegonsPatro(QStringView t)
 }
 
 // Whether an account, as NormalitzaCompteSepa writes it, follows the pattern (or is empty where
-// parBuitValid): ASCII, the usual case, normalised on the stack.
+// parBuitValid).
 bool CompteSegons(const QString& parCompte, bool (*parPatro)(QStringView), bool parBuitValid)
 {
-    char16_t b[64];
-    int n = 0;
-    for (QChar ch : parCompte) {
-        const char16_t c = ch.unicode();
-        if (c >= 0x80 || n == 64) {
-            const QString net = NormalitzaCompteSepa(parCompte);
-            return (parBuitValid && net.isEmpty()) || parPatro(net);
-        }
-        if (c == u' ' || (c >= u'\t' && c <= u'\r'))
-            continue;
-        b[n++] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    }
-    return (parBuitValid && n == 0) || parPatro(QStringView(b, n));
+    const QString net = NormalitzaCompteSepa(parCompte);
+    return (parBuitValid && net.isEmpty()) || parPatro(net);
 }
 
 }  // namespace
@@ -395,13 +384,7 @@ void IdentificadorsSepa::Escriu(Linies& l, QStringView parPrefix) const
 
 void IdentificadorsSepa::EscriuEndToEnd(Linies& l, const tZ72Sepa_Deute& d) const
 {
-    char16_t b[28];
-    if (PrefixEndToEndFix(b, d.fDataFacturaZelvo, d.fSerieZelvo, d.fNumFacturaZelvo, d.fNumRebutZelvo,
-                          d.fDataVencimentRebutZelvo))
-        Escriu(l, QStringView(b, 28));
-    else
-        Escriu(l, PrefixEndToEnd(d.fDataFacturaZelvo, d.fSerieZelvo, d.fNumFacturaZelvo, d.fNumRebutZelvo,
-                                 d.fDataVencimentRebutZelvo));
+    Escriu(l, PrefixEndToEnd(d.fDataFacturaZelvo, d.fSerieZelvo, d.fNumFacturaZelvo, d.fNumRebutZelvo, d.fDataVencimentRebutZelvo));
 }
 
 }  // namespace sepa
