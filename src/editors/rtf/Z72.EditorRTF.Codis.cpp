@@ -59,6 +59,19 @@ bool EsDestiConegutRTF(QByteArrayView parParaula)
     return false;
 }
 
+bool EsDestiOpcionalConegutRTF(const char* parIn, qsizetype parN, qsizetype parPos)
+{
+    qsizetype q = parPos + 2;
+    while (q < parN && (parIn[q] == '\r' || parIn[q] == '\n' || parIn[q] == ' '))
+        ++q;
+    if (q >= parN || parIn[q] != '\\')
+        return EsDestiConegutRTF(QByteArrayView());
+    qsizetype r = q + 1;
+    while (r < parN && ((parIn[r] >= 'a' && parIn[r] <= 'z') || (parIn[r] >= 'A' && parIn[r] <= 'Z')))
+        ++r;
+    return EsDestiConegutRTF(QByteArrayView(parIn + q + 1, r - q - 1));
+}
+
 bool LlegeixParaulaControlRTF(const char* parIn, qsizetype parN, qsizetype& parPos, tRTFParaulaControl& parParaula)
 {
     // ASCII only, as std::isalpha and std::isdigit answer in the C and UTF-8 locales.

@@ -14,6 +14,9 @@ bool EsDestiSaltatRTF(QByteArrayView parParaula);
 // Whether a control word after "\*" names a destination the readings know (and read), where any
 // other "\*" destination is skipped whole.
 bool EsDestiConegutRTF(QByteArrayView parParaula);
+// Whether the optional destination "\*" at parPos of the parN bytes of parIn names one the readings
+// know (EsDestiConegutRTF of the control word after it, blanks and line ends between them skipped).
+bool EsDestiOpcionalConegutRTF(const char* parIn, qsizetype parN, qsizetype parPos);
 
 // A control word of an RTF stream: its letters and its numeric parameter (0 when it has none).
 struct tRTFParaulaControl {

@@ -960,14 +960,7 @@ bool Lector::Llegeix(tZ72ErrorLecturaRTF* parError)
             ++fPos;
             // "{\*\word": an optional destination; unknown ones are skipped.
             if (fPos + 1 < n && fIn[fPos] == '\\' && fIn[fPos + 1] == '*') {
-                qsizetype q = fPos + 2;
-                while (q < n && (fIn[q] == '\r' || fIn[q] == '\n' || fIn[q] == ' '))
-                    ++q;
-                qsizetype r = q + 1;
-                while (r < n && std::isalpha(static_cast<unsigned char>(fIn[r])))
-                    ++r;
-                const QByteArray paraula = q < n && fIn[q] == '\\' ? fIn.mid(q + 1, r - q - 1) : QByteArray();
-                if (!EsDestiConegutRTF(QByteArrayView(paraula)) && fE.Desti != dObjecte)
+                if (!EsDestiOpcionalConegutRTF(fIn.constData(), n, fPos) && fE.Desti != dObjecte)
                     fE.Desti = dSalta;
                 fPos += 2;
             }

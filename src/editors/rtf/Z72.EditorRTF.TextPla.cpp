@@ -400,16 +400,7 @@ tZ72ResultatTextPlaRTF Extractor::Llegeix()
             ++fPos;
             // "{\*\word": an optional destination; unknown ones are skipped.
             if (fPos + 1 < n && fIn[fPos] == '\\' && fIn[fPos + 1] == '*') {
-                qsizetype q = fPos + 2;
-                while (q < n && (fIn[q] == '\r' || fIn[q] == '\n' || fIn[q] == ' '))
-                    ++q;
-                qsizetype r = q + 1;
-                while (r < n && EsAlfa(fIn[r]))
-                    ++r;
-                const QByteArrayView paraula =
-                    q < n && fIn[q] == '\\' ? QByteArrayView(fIn + q + 1, qMax<qsizetype>(0, qMin(r, n) - q - 1))
-                                            : QByteArrayView();
-                if (!EsDestiConegutRTF(paraula) && fE.Desti != dObjecte)
+                if (!EsDestiOpcionalConegutRTF(fIn, n, fPos) && fE.Desti != dObjecte)
                     fE.Desti = dSalta;
                 fPos += 2;
             }
